@@ -1,0 +1,229 @@
+#include "Kevcalc.h"
+
+#include "BatchRun.h"
+#include "data/FileIO.h"
+#include "data/Format.h"
+#include "data/GridLoader.h"
+#include "results/CalculationRun.h"
+#include "results/Report.h"
+#include "results/SpectrumFile.h"
+#include "seismic/SiteClass.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <ostream>
+
+namespace kev {
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage:
+  kevcalc --lon X --lat Y [--class SA|SBC|SC|SD|SE|all] [--tmax T] [--place NAME]
+          [--format text|json] [--spectrum FILE] [--data DIR]
+  kevcalc --csv FILE [--class SA|SBC|SC|SD|SE|all] [--data DIR]
+  kevcalc --print-sums [--data DIR]
+
+Computes the design response spectrum of SNI 1726:2019 at a site from the hazard grid.
+  --lon, --lat   site in decimal degrees ("." as decimal point; south is negative)
+  --class        site class, or all five (default SE)
+  --tmax         longest period of the spectrum, 1 to 20 s (default 6)
+  --place        place name printed in the report
+  --format       text prints the report; json prints every value of the run
+  --spectrum     also write the class's spectrum as a "T<TAB>Sa" file for analysis programs
+  --csv          one site per row "lon,lat[,class]"; writes CSV rows to standard output
+  --print-sums   print the integrity sums of the grid files in DIR
+  --data         folder of the data files (default: the working directory)
+Exit codes: 0 success, 1 data integrity failure, 2 usage or input error.
+)";
+
+const std::map<std::string, bool, std::less<>> kOptionTakesValue = {
+    {"--lon", true},   {"--lat", true},         {"--class", true},    {"--tmax", true},
+    {"--place", true}, {"--format", true},      {"--spectrum", true}, {"--csv", true},
+    {"--data", true},  {"--print-sums", false}, {"--help", false},
+};
+
+struct Options {
+    std::map<std::string, std::string, std::less<>> values;
+    bool has(std::string_view name) const { return values.find(name) != values.end(); }
+    std::string get(std::string_view name, std::string fallback = {}) const {
+        const auto it = values.find(name);
+        return it == values.end() ? fallback : it->second;
+    }
+};
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::ostream& err) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const auto equals = name.find('='); name.starts_with("--") && equals != name.npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        const auto known = kOptionTakesValue.find(name);
+        if (known == kOptionTakesValue.end()) {
+            err << "kevcalc: unknown argument '" << args[i] << "'\n";
+            return std::nullopt;
+        }
+        if (known->second && !value) {
+            if (i + 1 == args.size()) {
+                err << "kevcalc: " << name << " needs a value\n";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!known->second && value) {
+            err << "kevcalc: " << name << " takes no value\n";
+            return std::nullopt;
+        }
+        options.values[name] = value.value_or("");
+    }
+    return options;
+}
+
+nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run) {
+    using nlohmann::ordered_json;
+    ordered_json json;
+    json["site"] = {{"lon", run.Bujur}, {"lat", run.Lintang}, {"place", request.placeText}};
+    json["Tmax"] = run.Tmax;
+    json["class"] = run.Kelas == kAllClasses
+                        ? std::string("all")
+                        : std::string(kSiteClassCodes[static_cast<std::size_t>(run.Kelas)]);
+    const SiteHazard& h = run.hazard;
+    json["hazard"] = {{"PGA", h.PGA}, {"Ss", h.Ss},   {"S1", h.S1},
+                      {"CRs", h.CRs}, {"CR1", h.CR1}, {"TL", h.TL}};
+    json["FPGA"] = run.FPGA;
+    json["PGAm"] = run.PGAm;
+    ordered_json classes = ordered_json::array();
+    for (const ClassResult& result : run.classes) {
+        const valrec& r = result.record;
+        ordered_json curve = ordered_json::array();
+        for (const SpectrumPoint& point : result.curve.points())
+            curve.push_back({point.T, point.Sa});
+        classes.push_back({
+            {"class", kSiteClassCodes[static_cast<std::size_t>(result.Kelas)]},
+            {"name", kSiteClassItems[static_cast<std::size_t>(result.Kelas)]},
+            {"FPGA", r.FPGA},
+            {"PGAm", r.PGAm},
+            {"Fa", r.Fa},
+            {"Fv", r.Fv},
+            {"Sms", r.Sms},
+            {"Sm1", r.Sm1},
+            {"Sds", r.Sds},
+            {"Sd1", r.Sd1},
+            {"T0", r.T0},
+            {"Ts", r.Ts},
+            {"Samax", result.Samax},
+            {"curve", std::move(curve)},
+        });
+    }
+    json["classes"] = std::move(classes);
+    return json;
+}
+
+int printSums(const std::string& dataDir, std::ostream& out, std::ostream& err) {
+    GridSums sums;
+    std::string error;
+    if (!measureGridSums(dataDir, sums, error)) {
+        err << "kevcalc: " << error << '\n';
+        return kExitUsage;
+    }
+    out << "const std::int32_t SUMPGA1 = " << sums.pgaInteger << ";\n"
+        << "const double SUMPGA2 = " << formatShortest(sums.pgaReal) << ";\n"
+        << "const std::int32_t SUMTL1 = " << sums.tlInteger << ";\n"
+        << "const double SUMTL2 = " << formatShortest(sums.tlReal) << ";\n"
+        << "const std::int32_t SUMBIN1 = " << sums.binaryInteger << ";\n"
+        << "const double SUMBIN2 = " << formatShortest(sums.binaryReal) << ";\n";
+    return kExitSuccess;
+}
+
+} // namespace
+
+int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const GridSums& expectedSums) {
+    const auto options = parseOptions(args, err);
+    if (!options) {
+        err << kUsage;
+        return kExitUsage;
+    }
+    if (options->has("--help")) {
+        out << kUsage;
+        return kExitSuccess;
+    }
+    const std::string dataDir = options->get("--data", ".");
+    if (options->has("--print-sums"))
+        return printSums(dataDir, out, err);
+
+    const bool batch = options->has("--csv");
+    if (!batch && !(options->has("--lon") && options->has("--lat"))) {
+        err << "kevcalc: give --lon and --lat, --csv or --print-sums\n" << kUsage;
+        return kExitUsage;
+    }
+    const int Kelas = classFromCode(options->get("--class", "SE"));
+    if (Kelas < 0) {
+        err << "kevcalc: unknown site class '" << options->get("--class") << "'\n";
+        return kExitUsage;
+    }
+    const std::string format = options->get("--format", "text");
+    if (format != "text" && format != "json") {
+        err << "kevcalc: unknown format '" << format << "'\n";
+        return kExitUsage;
+    }
+    if (options->has("--spectrum") && Kelas == kAllClasses) {
+        err << "kevcalc: --spectrum writes one site class; choose it with --class\n";
+        return kExitUsage;
+    }
+    std::string batchInput;
+    if (batch) {
+        std::string error;
+        if (!readWholeFile(options->get("--csv"), batchInput, error)) {
+            err << "kevcalc: " << error << '\n';
+            return kExitUsage;
+        }
+    }
+
+    const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums);
+    if (loaded.status == GridLoadStatus::IntegrityFailure) {
+        err << loaded.message << '\n';
+        return kExitIntegrity;
+    }
+    if (loaded.status == GridLoadStatus::FileError) {
+        err << "kevcalc: " << loaded.message << '\n';
+        return kExitUsage;
+    }
+    if (!loaded.binaryWriteError.empty())
+        err << "kevcalc: warning: the grid could not be saved for faster starts: "
+            << loaded.binaryWriteError << '\n';
+
+    if (batch)
+        return runBatch(loaded.grid, batchInput, Kelas, out, err) == 0 ? kExitSuccess : kExitUsage;
+
+    RunRequest request;
+    request.lonText = options->get("--lon");
+    request.latText = options->get("--lat");
+    request.tmaxText = options->get("--tmax", "6");
+    request.placeText = options->get("--place");
+    request.classIndex = Kelas;
+    const RunResult run = runCalculation(loaded.grid, request);
+    if (!run.ok()) {
+        err << run.refusal << '\n';
+        return kExitUsage;
+    }
+    if (options->has("--spectrum")) {
+        std::string error;
+        if (!writeFileAtomically(options->get("--spectrum"),
+                                 spectrumFileText(request, run.classes.front()), error)) {
+            err << "kevcalc: " << error << '\n';
+            return kExitUsage;
+        }
+    }
+    if (format == "json")
+        out << runToJson(request, run).dump(2) << '\n';
+    else
+        out << joinLines(run.report, "\n");
+    return kExitSuccess;
+}
+
+} // namespace kev

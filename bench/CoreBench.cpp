@@ -1,0 +1,375 @@
+// Speed of the core on a full-size grid: loading it (binary and text), the line tokenizer, one
+// complete run with its report, and the site-class throughput of batch work.
+//
+// No grid ships with the sources, so the first benchmark to need one writes a full-size synthetic
+// grid (smooth, deterministic values on every node of 94.0..142.0 E, 12.0 S..8.0 N) into a fresh
+// temporary folder, measures its integrity sums and loads it once from text to obtain the binary
+// file. The folder is removed when the process ends.
+
+#include "data/GridLoader.h"
+#include "data/HazardGrid.h"
+#include "data/IntegritySums.h"
+#include "data/Routines.h"
+#include "results/CalculationRun.h"
+#include "seismic/DesignSpectrum.h"
+#include "seismic/Interpolation.h"
+#include "seismic/SiteClass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The TL values the hazard maps use, in seconds.
+constexpr std::array<int, 6> kTlSteps = {4, 6, 8, 12, 16, 20};
+
+// A coordinate in tenths of a degree as the data files print it: one decimal, no rounding.
+std::string tenthsText(int tenths) {
+    const int whole = std::abs(tenths) / 10;
+    const int decimal = std::abs(tenths) % 10;
+    char text[16];
+    std::snprintf(text, sizeof text, "%s%d.%d", tenths < 0 ? "-" : "", whole, decimal);
+    return text;
+}
+
+// Smooth synthetic hazard values of the node (lon, lat), in degrees. Ss and S1 follow PGA loosely,
+// as the real maps do, and every value stays in the range the real maps cover.
+struct NodeValues {
+    double PGA, Ss, S1, CRs, CR1;
+    int TL;
+};
+
+NodeValues syntheticNode(double lon, double lat) {
+    NodeValues v{};
+    v.PGA = 0.30 + 0.15 * std::sin(0.37 * lon) * std::cos(0.53 * lat) +
+            0.10 * std::cos(0.21 * (lon + lat));
+    v.Ss = 2.2 * v.PGA + 0.06 * std::sin(0.71 * lon - 0.43 * lat);
+    v.S1 = 0.42 * v.Ss + 0.03 * std::cos(0.29 * lon + 0.61 * lat);
+    v.CRs = 0.92 + 0.06 * std::sin(0.17 * lon + 0.23 * lat);
+    v.CR1 = 0.88 + 0.08 * std::cos(0.19 * lon - 0.31 * lat);
+    const double level = 2.5 + 2.99 * std::sin(0.11 * lon) * std::cos(0.17 * lat);
+    const int step = std::clamp(static_cast<int>(std::floor(level)), 0, 5);
+    v.TL = kTlSteps[static_cast<std::size_t>(step)];
+    return v;
+}
+
+bool writeText(const fs::path& path, const std::string& text, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot create " + path.string();
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+// Writes "PGA-SS-S1.CSV" and "TL.CSV" with one line for every node of the grid, CR LF line ends.
+bool writeSyntheticGrid(const fs::path& dir, std::uintmax_t& textBytes, std::string& error) {
+    std::string pga = "LON,LAT,PGA,SS,S1,CRS,CR1\r\n";
+    std::string tl = "LON,LAT,TL\r\n";
+    pga.reserve(5'000'000);
+    tl.reserve(2'000'000);
+    char line[160];
+    for (int lon = kev::HazardGrid::kLonFirst; lon <= kev::HazardGrid::kLonLast; ++lon) {
+        for (int lat = kev::HazardGrid::kLatFirst; lat <= kev::HazardGrid::kLatLast; ++lat) {
+            const NodeValues v = syntheticNode(lon / 10.0, lat / 10.0);
+            const std::string coords = tenthsText(lon) + "," + tenthsText(lat);
+            std::snprintf(line, sizeof line, "%s,%.4f,%.4f,%.4f,%.4f,%.4f\r\n", coords.c_str(),
+                          v.PGA, v.Ss, v.S1, v.CRs, v.CR1);
+            pga += line;
+            std::snprintf(line, sizeof line, "%s,%d\r\n", coords.c_str(), v.TL);
+            tl += line;
+        }
+    }
+    textBytes = pga.size() + tl.size();
+    return writeText(dir / kev::kPgaFileName, pga, error) &&
+           writeText(dir / kev::kTlFileName, tl, error);
+}
+
+// A site the batch benchmark computes, in the units interpolateSite takes.
+struct Site {
+    double xx = 0.0; // longitude, tenths of a degree
+    double yy = 0.0; // latitude, tenths of a degree
+    double Lintang = 0.0;
+};
+
+// The generated data, shared by all benchmarks of the process.
+class GridFixture {
+public:
+    static GridFixture& instance() {
+        static GridFixture fixture;
+        return fixture;
+    }
+
+    GridFixture(const GridFixture&) = delete;
+    GridFixture& operator=(const GridFixture&) = delete;
+
+    ~GridFixture() {
+        if (!root.empty()) {
+            std::error_code ignored;
+            fs::remove_all(root, ignored);
+        }
+    }
+
+    bool ok() const { return error.empty(); }
+
+    fs::path root;
+    fs::path textDir;   // the two text files only
+    fs::path binaryDir; // "TABVAL.BIN" only
+    kev::GridSums sums;
+    kev::HazardGrid grid;
+    std::uintmax_t textBytes = 0;
+    std::vector<Site> sites;
+    std::string error;
+
+private:
+    GridFixture() {
+        if (!createFolders() || !writeSyntheticGrid(textDir, textBytes, error) || !prepareBinary())
+            return;
+        chooseSites();
+    }
+
+    bool createFolders() {
+        std::error_code ec;
+        const fs::path temp = fs::temp_directory_path(ec);
+        if (ec) {
+            error = "no temporary folder: " + ec.message();
+            return false;
+        }
+        std::random_device entropy;
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            char name[64];
+            std::snprintf(name, sizeof name, "kevcore-bench-%ld-%08x",
+                          static_cast<long>(::getpid()), static_cast<unsigned>(entropy()));
+            const fs::path candidate = temp / name;
+            if (fs::create_directory(candidate, ec)) {
+                root = candidate;
+                break;
+            }
+        }
+        if (root.empty()) {
+            error = "cannot create a temporary folder in " + temp.string();
+            return false;
+        }
+        textDir = root / "text";
+        binaryDir = root / "binary";
+        if (!fs::create_directory(textDir, ec) || !fs::create_directory(binaryDir, ec)) {
+            error = "cannot create the data folders in " + root.string();
+            return false;
+        }
+        return true;
+    }
+
+    // Measures the sums, loads the text files once (which writes "TABVAL.BIN") and moves the
+    // binary file into its own folder, checking that it loads back to the same grid.
+    bool prepareBinary() {
+        if (!kev::measureGridSums(textDir, sums, error))
+            return false;
+        kev::GridLoadResult text = kev::loadHazardGrid(textDir, sums);
+        if (text.status != kev::GridLoadStatus::Loaded || text.fromBinary) {
+            error = "text load failed: " + text.message;
+            return false;
+        }
+        if (!text.binaryWriteError.empty()) {
+            error = "binary grid not written: " + text.binaryWriteError;
+            return false;
+        }
+        std::error_code ec;
+        fs::rename(textDir / kev::kBinaryGridFileName, binaryDir / kev::kBinaryGridFileName, ec);
+        if (ec) {
+            error = "cannot move the binary grid: " + ec.message();
+            return false;
+        }
+        const auto size = fs::file_size(binaryDir / kev::kBinaryGridFileName, ec);
+        if (ec || size != kev::kBinaryGridBytes) {
+            error = "binary grid has the wrong size";
+            return false;
+        }
+        kev::GridLoadResult binary = kev::loadHazardGrid(binaryDir, sums);
+        if (binary.status != kev::GridLoadStatus::Loaded || !binary.fromBinary) {
+            error = "binary load failed: " + binary.message;
+            return false;
+        }
+        if (!(binary.grid == text.grid)) {
+            error = "binary grid differs from the text grid";
+            return false;
+        }
+        grid = std::move(text.grid);
+        return true;
+    }
+
+    // Sites spread evenly at random over the grid, kept clear of its edges; a fixed seed keeps
+    // every run on the same sites.
+    void chooseSites() {
+        constexpr std::size_t kSiteCount = 4096;
+        std::mt19937_64 random(20190101);
+        std::uniform_real_distribution<double> lonDegrees(94.05, 141.95);
+        std::uniform_real_distribution<double> latDegrees(-11.95, 7.95);
+        sites.reserve(kSiteCount);
+        while (sites.size() < kSiteCount) {
+            const double lon = lonDegrees(random);
+            const double lat = latDegrees(random);
+            const Site site{lon * 10, lat * 10, lat};
+            if (!kev::interpolateSite(grid, site.xx, site.yy, site.Lintang)) {
+                error = "a site inside the grid was refused by interpolateSite";
+                return;
+            }
+            sites.push_back(site);
+        }
+    }
+};
+
+// The fixture, or nothing after the benchmark has been marked as failed.
+GridFixture* fixtureFor(benchmark::State& state) {
+    GridFixture& fixture = GridFixture::instance();
+    if (!fixture.ok()) {
+        state.SkipWithError(fixture.error.c_str());
+        return nullptr;
+    }
+    return &fixture;
+}
+
+// A warm start: the grid read from "TABVAL.BIN" and its sum checked.
+void BM_LoadBinaryGrid(benchmark::State& state) {
+    GridFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    for (auto _ : state) {
+        kev::GridLoadResult result = kev::loadHazardGrid(fixture->binaryDir, fixture->sums);
+        if (result.status != kev::GridLoadStatus::Loaded || !result.fromBinary) {
+            state.SkipWithError(("binary load failed: " + result.message).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(result.grid.values().data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kev::kBinaryGridBytes));
+}
+BENCHMARK(BM_LoadBinaryGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first start: both text files parsed, their sums checked and "TABVAL.BIN" written.
+void BM_LoadTextGrid(benchmark::State& state) {
+    GridFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    const fs::path binaryPath = fixture->textDir / kev::kBinaryGridFileName;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove(binaryPath, ec);
+        state.ResumeTiming();
+        kev::GridLoadResult result = kev::loadHazardGrid(fixture->textDir, fixture->sums);
+        if (result.status != kev::GridLoadStatus::Loaded || result.fromBinary ||
+            !result.binaryWriteError.empty()) {
+            state.SkipWithError(
+                ("text load failed: " + result.message + result.binaryWriteError).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(result.grid.values().data());
+        benchmark::ClobberMemory();
+    }
+    std::error_code ec;
+    fs::remove(binaryPath, ec);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fixture->textBytes));
+}
+BENCHMARK(BM_LoadTextGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One typical line of the hazard text file through the tokenizer.
+void BM_StrParse(benchmark::State& state) {
+    std::string line = "106.8,-6.2,0.4512,0.9834,0.4123,0.9512,0.8876";
+    const std::string separators = ",;";
+    int tokenCount = 0;
+    kev::TokLis tokens;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(line.data());
+        kev::StrParse(line, separators, tokenCount, tokens);
+        benchmark::DoNotOptimize(tokenCount);
+        benchmark::DoNotOptimize(tokens.data());
+        benchmark::ClobberMemory();
+    }
+    if (tokenCount != 7 || tokens[7] != "0.8876")
+        state.SkipWithError("StrParse did not give the seven fields of the line");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_StrParse)->Unit(benchmark::kNanosecond);
+
+// The window's default site for all five classes, report included.
+void BM_FullRunAllClasses(benchmark::State& state) {
+    GridFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    // Built in place rather than assigned member by member: GCC 12 warns falsely (-Wrestrict) on
+    // assigning a literal to a std::string here.
+    const kev::RunRequest request{"106.8167", "-6.1750", "6", "Jakarta", kev::kAllClasses};
+    {
+        const kev::RunResult check = kev::runCalculation(fixture->grid, request);
+        if (!check.ok() || check.classes.size() != kev::kClassCount || check.report.empty()) {
+            state.SkipWithError(("the default run failed: " + check.refusal).c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        kev::RunResult run = kev::runCalculation(fixture->grid, request);
+        benchmark::DoNotOptimize(run);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_FullRunAllClasses)->Unit(benchmark::kMicrosecond);
+
+// Batch work: the hazard values of each site, then the design values and record of every class.
+void BM_BatchThroughput(benchmark::State& state) {
+    GridFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    const std::vector<Site>& sites = fixture->sites;
+    std::int64_t results = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        for (const Site& site : sites) {
+            const auto hazard = kev::interpolateSite(fixture->grid, site.xx, site.yy, site.Lintang);
+            if (!hazard) {
+                refused = true;
+                break;
+            }
+            for (int i = kev::kClassSA; i <= kev::kClassSE; ++i) {
+                const kev::valrec record = kev::classRecord(
+                    *hazard, i, kev::computeDesignValues(i, hazard->Ss, hazard->S1));
+                benchmark::DoNotOptimize(record);
+                ++results;
+            }
+        }
+        benchmark::ClobberMemory();
+        if (refused) {
+            state.SkipWithError("a batch site was refused by interpolateSite");
+            break;
+        }
+    }
+    state.SetItemsProcessed(results);
+    state.counters["sites"] = static_cast<double>(sites.size());
+}
+BENCHMARK(BM_BatchThroughput)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+// Fixed-layout number formatting that never depends on the process locale: the decimal point is
+// always '.', even when the environment asks for a decimal comma.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kev {
+
+// printf's "%<width>.<decimals>f": rounded to nearest, right-aligned in at least `width`
+// characters and never cut. Not-a-number and infinities print as "NAN", "INF" and "-INF".
+std::string formatFixed(double value, int width, int decimals);
+
+// printf's "%<width>d".
+std::string formatInt(long long value, int width);
+
+// printf's "%-<width>s": the text, padded with blanks on the right to at least `width`.
+std::string padRight(std::string_view text, int width);
+
+// The shortest text that reads back as exactly `value` ("0.72", "1e-05"); for files that scripts
+// read.
+std::string formatShortest(double value);
+
+} // namespace kev

@@ -1,0 +1,159 @@
+#include "Routines.h"
+
+#include <charconv>
+#include <limits>
+
+namespace kev {
+
+void StrParse(std::string_view DataLine, std::string_view Separator, int& NT, TokLis& TK) {
+    NT = 0;
+    const std::string_view separators = Separator.empty() ? kDefaultSeparators : Separator;
+    if (const auto colon = DataLine.find(':'); colon != std::string_view::npos)
+        DataLine = DataLine.substr(0, colon);
+    for (auto& token : TK)
+        token.clear();
+
+    std::size_t pos = 0;
+    const std::size_t end = DataLine.size();
+    while (pos < end && NT < kMaxTokens) {
+        pos = DataLine.find_first_not_of(separators, pos);
+        if (pos == std::string_view::npos)
+            break;
+        std::size_t stop = DataLine.find_first_of(separators, pos);
+        if (stop == std::string_view::npos)
+            stop = end;
+        TK[++NT].assign(DataLine.substr(pos, stop - pos));
+        pos = stop;
+    }
+}
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view skipLeadingBlanks(std::string_view s) {
+    const auto first = s.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : s.substr(first);
+}
+
+int hexDigit(char c) {
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::optional<double> tryStof(std::string_view s) {
+    s = skipLeadingBlanks(s);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    const std::size_t numberStart = i;
+    std::size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        std::size_t exponentDigits = 0;
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++exponentDigits;
+        }
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != s.size())
+        return std::nullopt;
+
+    // from_chars takes no '+' and never looks at the locale; the grammar is checked above.
+    double value = 0.0;
+    const char* first = s.data() + numberStart;
+    const char* last = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    // A magnitude beyond the range of a double, huge or tiny, is not a number the program uses.
+    if (ec != std::errc() || ptr != last)
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+double stof(std::string_view s) {
+    return tryStof(s).value_or(0.0);
+}
+
+std::int32_t stoi(std::string_view s) {
+    s = skipLeadingBlanks(s);
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    bool overflow = false;
+    while (i < s.size()) {
+        const int digit = base == 16 ? hexDigit(s[i]) : (isDigit(s[i]) ? s[i] - '0' : -1);
+        if (digit < 0)
+            break;
+        value = value * base + digit;
+        if (value > kLimit) {
+            overflow = true;
+            value = kLimit;
+        }
+        ++i;
+    }
+    if (overflow)
+        return 0;
+    if (i == s.size()) {
+        const std::int64_t signedValue = negative ? -value : value;
+        if (signedValue > std::numeric_limits<std::int32_t>::max())
+            return 0;
+        return static_cast<std::int32_t>(signedValue);
+    }
+    // The number stops early: only the digits read so far count, without their sign.
+    return value > std::numeric_limits<std::int32_t>::max() ? 0 : static_cast<std::int32_t>(value);
+}
+
+std::string_view trimControls(std::string_view s) {
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && static_cast<unsigned char>(s[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32)
+        --last;
+    return s.substr(first, last - first);
+}
+
+} // namespace kev

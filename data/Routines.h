@@ -1,0 +1,59 @@
+// The line tokenizer and the lenient number conversions that every data file and every edit box
+// goes through.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kev {
+
+// Token list of one line: entries 1..200 hold the tokens, entry 0 is unused so that the indices
+// match the ones the data formats are described with.
+inline constexpr int kMaxTokens = 200;
+using TokLis = std::array<std::string, kMaxTokens + 1>;
+
+// Separator set used when the caller passes an empty one.
+inline constexpr std::string_view kDefaultSeparators = " ,;:()[]{}/\\|";
+
+// Splits DataLine into tokens at runs of separator characters. Text from the first ':' on is
+// ignored whatever the separator set; separators at either end produce nothing and a run of them
+// counts as one; at most 200 tokens are kept. Nothing is trimmed. NT receives the token count and
+// TK[1..NT] the tokens; every other entry of TK is left empty.
+void StrParse(std::string_view DataLine, std::string_view Separator, int& NT, TokLis& TK);
+
+// Reads a decimal number: leading blanks, an optional sign, digits with an optional '.', an
+// optional exponent, and nothing after it (a trailing blank included). The decimal point is
+// always '.'. Returns nothing for any other text and for values beyond the range of a double.
+std::optional<double> tryStof(std::string_view s);
+
+// tryStof, with 0 for text that is not a well-formed number.
+double stof(std::string_view s);
+// For std::string arguments, which would otherwise find std::stof (float, throwing) through
+// argument-dependent lookup; an unqualified call with a std::string is ambiguous and fails to
+// compile, so write kev::stof.
+inline double stof(const std::string& s) {
+    return stof(std::string_view(s));
+}
+inline double stof(const char* s) {
+    return stof(std::string_view(s));
+}
+
+// Reads an integer: leading blanks, an optional sign, then decimal digits or a hexadecimal number
+// introduced by '$', 'x', 'X', "0x" or "0X". When the number does not run to the end of the text,
+// the result is the value of the digits read so far without the sign; text with no digit gives 0.
+// A value outside the 32-bit range gives 0.
+std::int32_t stoi(std::string_view s);
+inline std::int32_t stoi(const std::string& s) {
+    return stoi(std::string_view(s));
+}
+inline std::int32_t stoi(const char* s) {
+    return stoi(std::string_view(s));
+}
+
+// The text with the characters at or below the blank (code <= 32) removed from both ends.
+std::string_view trimControls(std::string_view s);
+
+} // namespace kev

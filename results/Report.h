@@ -1,0 +1,22 @@
+// The text report of a calculation run.
+#pragma once
+
+#include "CalculationRun.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kev {
+
+// The publisher's notice on the report's second line.
+inline constexpr const char* kReportNotice =
+    "Design response spectra to SNI 1726:2019; check every value before use.";
+
+// The lines of the report of a completed run: the head, then one block per class, SA first.
+std::vector<std::string> buildReport(const RunRequest& request, const RunResult& run);
+
+// The lines joined, each followed by `lineEnd`.
+std::string joinLines(const std::vector<std::string>& lines, std::string_view lineEnd);
+
+} // namespace kev

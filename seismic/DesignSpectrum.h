@@ -1,0 +1,79 @@
+// Design spectral values of SNI 1726:2019 and the sampled design response spectrum.
+#pragma once
+
+#include <array>
+#include <span>
+
+namespace kev {
+
+// The design values of one site class.
+struct DesignValues {
+    double Fa = 0.0;
+    double Fv = 0.0;
+    double Sms = 0.0; // g
+    double Sm1 = 0.0; // g
+    double Sds = 0.0; // g
+    double Sd1 = 0.0; // g
+    double T0 = 0.0;  // s
+    double Ts = 0.0;  // s
+};
+
+// Fa and Fv of class Kelas (1..5) and the values that follow from them. A zero Ss or S1 gives
+// infinite or not-a-number corner periods; nothing is raised.
+DesignValues computeDesignValues(int Kelas, double Ss, double S1);
+
+struct SpectrumPoint {
+    double T = 0.0;  // s
+    double Sa = 0.0; // g
+};
+
+// The longest periods a curve may be sampled to. Up to 20 s a curve has at most 401 samples and
+// three corner points.
+inline constexpr double kTmaxLowest = 1.0;
+inline constexpr double kTmaxHighest = 20.0;
+inline constexpr int kMaxSpectrumPoints = 404;
+
+// One class's sampled curve, by non-decreasing period; fixed storage, nothing allocated.
+class SpectrumCurve {
+public:
+    std::span<const SpectrumPoint> points() const { return {points_.data(), count_}; }
+    int size() const { return static_cast<int>(count_); }
+
+    void clear() { count_ = 0; }
+    // False, storing nothing, when the curve is full.
+    bool push(SpectrumPoint point) {
+        if (count_ == points_.size())
+            return false;
+        points_[count_++] = point;
+        return true;
+    }
+
+private:
+    std::array<SpectrumPoint, kMaxSpectrumPoints> points_{};
+    std::size_t count_ = 0;
+};
+
+// Samples the spectrum of `values` every 0.05 s from 0 to Tmax, inserting the corner points T0,
+// Ts and TL directly before the first sample of the branch each one opens. `t` advances by
+// repeated addition, so the stored periods carry its rounding (the 121st sample is
+// 5.999999999999987). `Samax` is raised to the largest Sa stored. Sampling stops when the curve
+// is full, which no Tmax up to kTmaxHighest reaches.
+void sampleSpectrum(const DesignValues& values, double TL, double Tmax, SpectrumCurve& curve,
+                    double& Samax);
+
+// The top of the chart's scale: Samax raised to the next multiple of 0.1, an excess of less than
+// 0.001 over a multiple dropped (0.72 gives 0.8, 1.0004 gives 1.0).
+double roundSamax(double Samax);
+
+// What one class's spectrum computation hands to the report and the chart.
+struct ClassSpectrum {
+    DesignValues values;
+    SpectrumCurve curve;
+    double Samax = 0.0; // the largest Sa of the curve, rounded by roundSamax
+};
+
+// Design values and curve of class Kelas (1..5).
+void computeClassSpectrum(int Kelas, double Ss, double S1, double TL, double Tmax,
+                          ClassSpectrum& spectrum);
+
+} // namespace kev

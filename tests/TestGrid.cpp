@@ -1,0 +1,59 @@
+#include "TestGrid.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace kev::test {
+
+TempDir::TempDir() {
+    std::random_device entropy;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = base / ("kev-test-" + std::to_string(entropy()));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = std::move(candidate);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view contents) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+void setNode(HazardGrid& grid, int lon, int lat, const SiteHazard& v) {
+    grid.set(lon, lat, SlotPGA, v.PGA);
+    grid.set(lon, lat, SlotSs, v.Ss);
+    grid.set(lon, lat, SlotS1, v.S1);
+    grid.set(lon, lat, SlotCRs, v.CRs);
+    grid.set(lon, lat, SlotCR1, v.CR1);
+    grid.set(lon, lat, SlotTL, v.TL);
+}
+
+void setCell(HazardGrid& grid, int lon, int lat, const SiteHazard& values) {
+    for (int dx = 0; dx <= 1; ++dx)
+        for (int dy = 0; dy <= 1; ++dy)
+            setNode(grid, lon + dx, lat + dy, values);
+}
+
+} // namespace kev::test

@@ -1,0 +1,37 @@
+// Small helpers for the tests: scratch folders, files and hand-made grids.
+#pragma once
+
+#include "data/HazardGrid.h"
+#include "seismic/Interpolation.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kev::test {
+
+// A new empty folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void writeFile(const std::filesystem::path& path, std::string_view contents);
+std::string readFile(const std::filesystem::path& path);
+
+// Sets all six slots of the node (lon, lat), given in tenths of a degree.
+void setNode(HazardGrid& grid, int lon, int lat, const SiteHazard& values);
+
+// Sets the four nodes of the cell whose south-west node is (lon, lat) to the same values.
+void setCell(HazardGrid& grid, int lon, int lat, const SiteHazard& values);
+
+} // namespace kev::test

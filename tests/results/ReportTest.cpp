@@ -1,0 +1,111 @@
+#include "results/Report.h"
+
+#include "TestGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+namespace kev {
+namespace {
+
+HazardGrid defaultSiteGrid() {
+    HazardGrid grid;
+    test::setCell(grid, 1068, -62, {0.4, 0.9, 0.3, 0.9, 0.85, 8});
+    return grid;
+}
+
+const std::string kRule = "  ----------------------------------";
+
+TEST(Report, OneClassLineByLine) {
+    const RunResult run =
+        runCalculation(defaultSiteGrid(), {"106.8167", "-6.1750", "6", "Jakarta", 4});
+    ASSERT_TRUE(run.ok());
+    const std::vector<std::string> expectedStart = {
+        "Tarvelin 2021",
+        kReportNotice,
+        "",
+        "  Nama Kota           : Jakarta",
+        "  Bujur   / Longitude : 106.8167 Degrees",
+        "  Lintang / Latitude  : -6.1750 Degrees",
+        "",
+        "  Kelas Situs         : SD - Tanah Sedang",
+        "",
+        "   PGA  = 0.400000 g",
+        "   PGAm = 0.480000 g",
+        "   CRs  = 0.900000",
+        "   CR1  = 0.850000",
+        "   Ss   = 0.900000 g",
+        "   S1   = 0.300000 g",
+        "   TL   = 8.000000 detik",
+        "   Fa   = 1.140000",
+        "   Fv   = 2.000000",
+        "   Sms  = 1.026000 g",
+        "   Sm1  = 0.600000 g",
+        "   Sds  = 0.684000 g",
+        "   Sd1  = 0.400000 g",
+        "   T0   = 0.116959 detik",
+        "   Ts   = 0.584795 detik",
+        "",
+        kRule,
+        "      Time (sec)     Value (g)      ",
+        kRule,
+        "       0.000          0.2736",
+        "       0.050          0.4490",
+        "       0.100          0.6245",
+        "       0.117          0.6840",
+        "       0.150          0.6840",
+        "       0.200          0.6840",
+    };
+    const auto& lines = run.report;
+    ASSERT_EQ(lines.size(), expectedStart.size() - 6 + 123 + 2);
+    for (std::size_t i = 0; i < expectedStart.size(); ++i)
+        EXPECT_EQ(lines[i], expectedStart[i]) << "line " << i + 1;
+    const std::size_t table = expectedStart.size() - 6;
+    EXPECT_EQ(lines[table + 13], "       0.585          0.6840"); // the Ts corner
+    EXPECT_EQ(lines[table + 14], "       0.600          0.6667");
+    EXPECT_EQ(lines[table + 16], "       0.700          0.5714");
+    EXPECT_EQ(lines[table + 121], "       5.950          0.0672");
+    EXPECT_EQ(lines[table + 122], "       6.000          0.0667");
+    EXPECT_EQ(lines[table + 123], kRule);
+    EXPECT_EQ(lines[table + 124], "");
+    EXPECT_EQ(lines[27].size(), 36u);
+}
+
+TEST(Report, AllClassesInOrderWithTheSiteValuesInEachBlock) {
+    const RunResult run = runCalculation(defaultSiteGrid(), {"106.8167", "-6.1750", "6", "", 0});
+    ASSERT_TRUE(run.ok());
+    std::vector<std::string> classLines;
+    int pgaLines = 0;
+    for (const auto& line : run.report) {
+        if (line.starts_with("  Kelas Situs"))
+            classLines.push_back(line.substr(24));
+        pgaLines += line == "   PGA  = 0.400000 g";
+    }
+    EXPECT_EQ(classLines, (std::vector<std::string>{"SA - Batuan Keras", "SBC - Batuan",
+                                                    "SC - Tanah Keras, Batuan Lunak",
+                                                    "SD - Tanah Sedang", "SE - Tanah Lunak"}));
+    EXPECT_EQ(pgaLines, 5);
+    EXPECT_EQ(run.report[3], "  Nama Kota           : ");
+}
+
+TEST(Report, SameTextUnderADecimalCommaLocale) {
+    const RunRequest request{"106.8167", "-6.1750", "6", "", 4};
+    const RunResult plain = runCalculation(defaultSiteGrid(), request);
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "id_ID.UTF-8") && !std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no decimal-comma locale is installed";
+    const RunResult comma = runCalculation(defaultSiteGrid(), request);
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(comma.report, plain.report);
+}
+
+TEST(Report, JoinLines) {
+    EXPECT_EQ(joinLines({"a", "", "b"}, "\r\n"), "a\r\n\r\nb\r\n");
+    EXPECT_EQ(joinLines({}, "\n"), "");
+}
+
+} // namespace
+} // namespace kev

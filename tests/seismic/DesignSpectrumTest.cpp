@@ -1,0 +1,144 @@
+#include "seismic/DesignSpectrum.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace kev {
+namespace {
+
+// Fa = 1.2 and Fv = 2.0 at Ss = 0.9 g and S1 = 0.3 g.
+DesignValues workedExample() {
+    DesignValues v;
+    v.Fa = 1.2;
+    v.Fv = 2.0;
+    v.Sms = v.Fa * 0.9;
+    v.Sm1 = v.Fv * 0.3;
+    v.Sds = (2.0 / 3.0) * v.Sms;
+    v.Sd1 = (2.0 / 3.0) * v.Sm1;
+    v.T0 = 0.2 * (v.Sd1 / v.Sds);
+    v.Ts = v.Sd1 / v.Sds;
+    return v;
+}
+
+TEST(DesignSpectrum, WorkedExampleUpToSixSeconds) {
+    const DesignValues v = workedExample();
+    EXPECT_NEAR(v.Sds, 0.72, 1e-12);
+    EXPECT_NEAR(v.Sd1, 0.4, 1e-12);
+    EXPECT_NEAR(v.T0, 0.1111, 1e-4);
+    EXPECT_NEAR(v.Ts, 0.5556, 1e-4);
+
+    SpectrumCurve curve;
+    double Samax = 0;
+    sampleSpectrum(v, 8.0, 6.0, curve, Samax);
+    const auto p = curve.points();
+    ASSERT_EQ(p.size(), 123u);
+    // Rising branch: 0, 0.05, 0.10.
+    EXPECT_EQ(p[0].T, 0.0);
+    EXPECT_DOUBLE_EQ(p[0].Sa, 0.4 * v.Sds);
+    EXPECT_EQ(p[2].T, 0.1);
+    // The T0 corner, then nine plateau samples from 0.15 to 0.55.
+    EXPECT_EQ(p[3].T, v.T0);
+    EXPECT_EQ(p[3].Sa, v.Sds);
+    EXPECT_EQ(p[4].T, 0.15000000000000002); // t carries the rounding of repeated addition
+    for (int i = 4; i <= 12; ++i)
+        EXPECT_EQ(p[i].Sa, v.Sds) << i;
+    EXPECT_NEAR(p[12].T, 0.55, 1e-12);
+    // The Ts corner takes the value of the 1/T branch.
+    EXPECT_EQ(p[13].T, v.Ts);
+    EXPECT_EQ(p[13].Sa, v.Sd1 / v.Ts);
+    EXPECT_NEAR(p[14].T, 0.6, 1e-12);
+    EXPECT_EQ(p.back().T, 5.999999999999987);
+    EXPECT_EQ(p.back().Sa, v.Sd1 / p.back().T);
+    for (std::size_t i = 1; i < p.size(); ++i)
+        EXPECT_LE(p[i - 1].T, p[i].T) << i;
+
+    EXPECT_EQ(Samax, v.Sds);
+    EXPECT_DOUBLE_EQ(roundSamax(Samax), 0.8);
+}
+
+TEST(DesignSpectrum, LongerPeriodsAddTheTLCorner) {
+    SpectrumCurve curve;
+    double Samax = 0;
+    sampleSpectrum(workedExample(), 8.0, 10.0, curve, Samax);
+    const auto p = curve.points();
+    ASSERT_EQ(p.size(), 204u);
+    std::size_t corner = 0;
+    while (corner < p.size() && p[corner].T != 8.0)
+        ++corner;
+    ASSERT_LT(corner + 1, p.size());
+    EXPECT_DOUBLE_EQ(p[corner].Sa, 0.05);
+    EXPECT_NEAR(p[corner + 1].T, 8.05, 1e-9);
+    EXPECT_NEAR(p[corner - 1].T, 8.0, 1e-9); // the sample nominally at TL stays on the 1/T branch
+    EXPECT_DOUBLE_EQ(p[corner + 1].Sa, 0.4 * 8.0 / (p[corner + 1].T * p[corner + 1].T));
+
+    sampleSpectrum(workedExample(), 8.0, kTmaxHighest, curve, Samax);
+    EXPECT_EQ(curve.size(), 404);
+    EXPECT_EQ(curve.size(), kMaxSpectrumPoints);
+}
+
+TEST(DesignSpectrum, NeverWritesPastTheCurve) {
+    SpectrumCurve curve;
+    double Samax = 0;
+    sampleSpectrum(workedExample(), 8.0, 1000.0, curve, Samax);
+    EXPECT_EQ(curve.size(), kMaxSpectrumPoints);
+}
+
+TEST(DesignSpectrum, DegenerateHazardValues) {
+    SpectrumCurve curve;
+    double Samax = 0;
+
+    // Ss = 0: T0 and Ts are infinite, every sample rises with Sa = 0, no corner.
+    const DesignValues noSs = computeDesignValues(4, 0.0, 0.3);
+    EXPECT_TRUE(std::isinf(noSs.T0));
+    sampleSpectrum(noSs, 8.0, 6.0, curve, Samax);
+    EXPECT_EQ(curve.size(), 121);
+    EXPECT_EQ(curve.points()[60].Sa, 0.0);
+    EXPECT_EQ(Samax, 0.0);
+
+    // S1 = 0: the first sample opens the 1/T branch; its corner and the sample at 0 are 0/0.
+    const DesignValues noS1 = computeDesignValues(4, 0.9, 0.0);
+    EXPECT_EQ(noS1.T0, 0.0);
+    sampleSpectrum(noS1, 8.0, 6.0, curve, Samax);
+    ASSERT_EQ(curve.size(), 122);
+    EXPECT_TRUE(std::isnan(curve.points()[0].Sa));
+    EXPECT_TRUE(std::isnan(curve.points()[1].Sa));
+    EXPECT_EQ(curve.points()[2].Sa, 0.0);
+    EXPECT_EQ(Samax, 0.0);
+    EXPECT_EQ(roundSamax(Samax), 0.0);
+
+    // A negative Tmax gives no sample at all.
+    sampleSpectrum(workedExample(), 8.0, -1.0, curve, Samax);
+    EXPECT_EQ(curve.size(), 0);
+}
+
+TEST(DesignSpectrum, SamaxRounding) {
+    const std::pair<double, double> cases[] = {{0.72, 0.8},   {1.08, 1.1}, {0.5, 0.5},
+                                               {1.0004, 1.0}, {0.0, 0.0},  {0.1001, 0.1},
+                                               {0.1011, 0.2}};
+    for (const auto& [raw, rounded] : cases)
+        EXPECT_DOUBLE_EQ(roundSamax(raw), rounded) << raw;
+}
+
+TEST(DesignSpectrum, ClassValues) {
+    // Class SD at Ss = 0.9 g, S1 = 0.3 g: Fa between 1.2 and 1.1, Fv on its breakpoint.
+    const DesignValues v = computeDesignValues(4, 0.9, 0.3);
+    EXPECT_DOUBLE_EQ(v.Fa, 1.14);
+    EXPECT_EQ(v.Fv, 2.0);
+    EXPECT_DOUBLE_EQ(v.Sms, 1.026);
+    EXPECT_DOUBLE_EQ(v.Sm1, 0.6);
+    EXPECT_DOUBLE_EQ(v.Sds, 0.684);
+    EXPECT_DOUBLE_EQ(v.Sd1, 0.4);
+    EXPECT_EQ(v.T0, 0.2 * (v.Sd1 / v.Sds)); // formed from the quotient, not from Ts
+    EXPECT_EQ(v.Ts, v.Sd1 / v.Sds);
+
+    ClassSpectrum spectrum;
+    computeClassSpectrum(4, 0.9, 0.3, 8.0, 6.0, spectrum);
+    EXPECT_EQ(spectrum.values.Sds, v.Sds);
+    EXPECT_EQ(spectrum.curve.size(), 123);
+    EXPECT_DOUBLE_EQ(spectrum.Samax, 0.7);
+}
+
+} // namespace
+} // namespace kev

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what building and testing the project need on Debian 12, as root or through sudo.
+# Installs nothing that is already there.
+set -euo pipefail
+
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+          locales)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+        missing+=("$package")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    as_root apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        "${missing[@]}"
+fi
+
+# Indonesian settings write decimal commas; a test checks that no output follows them.
+if ! locale -a 2>/dev/null | grep -qi '^id_ID\.utf-\?8$'; then
+    as_root localedef -i id_ID -f UTF-8 id_ID.UTF-8
+fi
