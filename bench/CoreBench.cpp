@@ -6,6 +6,7 @@
 // temporary folder, measures its integrity sums and loads it once from text to obtain the binary
 // file. The folder is removed when the process ends.
 
+#include "data/FileIO.h"
 #include "data/GridLoader.h"
 #include "data/HazardGrid.h"
 #include "data/IntegritySums.h"
@@ -66,21 +67,6 @@ NodeValues syntheticNode(double lon, double lat) {
     return v;
 }
 
-bool writeText(const fs::path& path, const std::string& text, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot create " + path.string();
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = "cannot write " + path.string();
-        return false;
-    }
-    return true;
-}
-
 // Writes "PGA-SS-S1.CSV" and "TL.CSV" with one line for every node of the grid, CR LF line ends.
 bool writeSyntheticGrid(const fs::path& dir, std::uintmax_t& textBytes, std::string& error) {
     std::string pga = "LON,LAT,PGA,SS,S1,CRS,CR1\r\n";
@@ -100,8 +86,8 @@ bool writeSyntheticGrid(const fs::path& dir, std::uintmax_t& textBytes, std::str
         }
     }
     textBytes = pga.size() + tl.size();
-    return writeText(dir / kev::kPgaFileName, pga, error) &&
-           writeText(dir / kev::kTlFileName, tl, error);
+    return kev::writeFileAtomically(dir / kev::kPgaFileName, pga, error) &&
+           kev::writeFileAtomically(dir / kev::kTlFileName, tl, error);
 }
 
 // A site the batch benchmark computes, in the units interpolateSite takes.

@@ -39,6 +39,13 @@ bool readWholeFile(const std::filesystem::path& path, std::string& contents, std
         error = systemError(path, errno);
         return false;
     }
+    // One read when the size is known; the loop below takes whatever else there is.
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError) {
+        contents.resize(static_cast<std::size_t>(size));
+        contents.resize(std::fread(contents.data(), 1, contents.size(), file.get()));
+    }
     char buffer[1 << 16];
     std::size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)

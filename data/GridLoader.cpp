@@ -22,8 +22,8 @@ constexpr double kBinaryTolerance = 1e-8;
 
 // Rounds half to even (the default rounding mode). A value no 64-bit integer holds, not-a-number
 // included, gives the x87 "integer indefinite" 0x8000000000000000, whose low 32 bits are 0.
-std::int64_t roundHalfEven(long double value) {
-    constexpr long double kLimit = 9223372036854775807.0L;
+template <typename Real> std::int64_t roundHalfEven(Real value) {
+    constexpr Real kLimit = static_cast<Real>(9223372036854775807.0L);
     if (!(std::fabs(value) < kLimit))
         return std::numeric_limits<std::int64_t>::min();
     return std::llrint(value);

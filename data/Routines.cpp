@@ -1,29 +1,53 @@
 #include "Routines.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 namespace kev {
 
+namespace {
+
+// Membership of the 256 byte values in a separator set.
+class CharSet {
+public:
+    explicit CharSet(std::string_view chars) {
+        for (char c : chars) {
+            const auto byte = static_cast<unsigned char>(c);
+            bits_[byte >> 6] |= std::uint64_t{1} << (byte & 63);
+        }
+    }
+    bool contains(char c) const {
+        const auto byte = static_cast<unsigned char>(c);
+        return (bits_[byte >> 6] >> (byte & 63)) & 1;
+    }
+
+private:
+    std::array<std::uint64_t, 4> bits_{};
+};
+
+} // namespace
+
 void StrParse(std::string_view DataLine, std::string_view Separator, int& NT, TokLis& TK) {
     NT = 0;
-    const std::string_view separators = Separator.empty() ? kDefaultSeparators : Separator;
+    const CharSet separators(Separator.empty() ? kDefaultSeparators : Separator);
     if (const auto colon = DataLine.find(':'); colon != std::string_view::npos)
         DataLine = DataLine.substr(0, colon);
     for (auto& token : TK)
         token.clear();
 
-    std::size_t pos = 0;
     const std::size_t end = DataLine.size();
-    while (pos < end && NT < kMaxTokens) {
-        pos = DataLine.find_first_not_of(separators, pos);
-        if (pos == std::string_view::npos)
+    std::size_t pos = 0;
+    while (NT < kMaxTokens) {
+        while (pos < end && separators.contains(DataLine[pos]))
+            ++pos;
+        if (pos == end)
             break;
-        std::size_t stop = DataLine.find_first_of(separators, pos);
-        if (stop == std::string_view::npos)
-            stop = end;
-        TK[++NT].assign(DataLine.substr(pos, stop - pos));
-        pos = stop;
+        const std::size_t start = pos;
+        while (pos < end && !separators.contains(DataLine[pos]))
+            ++pos;
+        TK[++NT].assign(DataLine.substr(start, pos - start));
     }
 }
 
