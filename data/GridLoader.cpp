@@ -149,6 +149,11 @@ IntegritySum binaryGridSum(const HazardGrid& grid) {
 GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected) {
     GridLoadResult result;
     const auto binaryPath = dir / kBinaryGridFileName;
+    const auto refuse = [&result] {
+        result.status = GridLoadStatus::IntegrityFailure;
+        result.message = kInvalidDataFileMessage;
+        return result;
+    };
 
     std::error_code existsError;
     if (std::filesystem::exists(binaryPath, existsError)) {
@@ -157,11 +162,8 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& 
             return result;
         // A bad binary file is refused, never repaired from the text files.
         if (!sumMatches(binaryGridSum(result.grid), expected.binaryInteger, expected.binaryReal,
-                        kBinaryTolerance)) {
-            result.status = GridLoadStatus::IntegrityFailure;
-            result.message = kInvalidDataFileMessage;
-            return result;
-        }
+                        kBinaryTolerance))
+            return refuse();
         result.status = GridLoadStatus::Loaded;
         return result;
     }
@@ -171,19 +173,13 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& 
     IntegritySum pgaSum;
     if (!readPgaFile(dir, result.grid, pgaSum, result.message))
         return result;
-    if (!sumMatches(pgaSum, expected.pgaInteger, expected.pgaReal, kPgaTolerance)) {
-        result.status = GridLoadStatus::IntegrityFailure;
-        result.message = kInvalidDataFileMessage;
-        return result;
-    }
+    if (!sumMatches(pgaSum, expected.pgaInteger, expected.pgaReal, kPgaTolerance))
+        return refuse();
     IntegritySum tlSum;
     if (!readTlFile(dir, result.grid, tlSum, result.message))
         return result;
-    if (!sumMatches(tlSum, expected.tlInteger, expected.tlReal, kTlTolerance)) {
-        result.status = GridLoadStatus::IntegrityFailure;
-        result.message = kInvalidDataFileMessage;
-        return result;
-    }
+    if (!sumMatches(tlSum, expected.tlInteger, expected.tlReal, kTlTolerance))
+        return refuse();
 
     result.status = GridLoadStatus::Loaded;
     const auto values = result.grid.values();

@@ -57,6 +57,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Steps over an optional '+' or '-' at position i; true for '-'.
+bool takeSign(std::string_view s, std::size_t& i) {
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        return s[i++] == '-';
+    return false;
+}
+
 std::string_view skipLeadingBlanks(std::string_view s) {
     const auto first = s.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view{} : s.substr(first);
@@ -77,11 +84,7 @@ int hexDigit(char c) {
 std::optional<double> tryStof(std::string_view s) {
     s = skipLeadingBlanks(s);
     std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
+    const bool negative = takeSign(s, i);
     const std::size_t numberStart = i;
     std::size_t digits = 0;
     while (i < s.size() && isDigit(s[i])) {
@@ -130,11 +133,7 @@ double stof(std::string_view s) {
 std::int32_t stoi(std::string_view s) {
     s = skipLeadingBlanks(s);
     std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
+    const bool negative = takeSign(s, i);
     int base = 10;
     if (i < s.size() && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
         base = 16;

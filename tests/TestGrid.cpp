@@ -56,4 +56,10 @@ void setCell(HazardGrid& grid, int lon, int lat, const SiteHazard& values) {
             setNode(grid, lon + dx, lat + dy, values);
 }
 
+HazardGrid defaultSiteGrid() {
+    HazardGrid grid;
+    setCell(grid, 1068, -62, {0.4, 0.9, 0.3, 0.9, 0.85, 8});
+    return grid;
+}
+
 } // namespace kev::test

@@ -34,4 +34,8 @@ void setNode(HazardGrid& grid, int lon, int lat, const SiteHazard& values);
 // Sets the four nodes of the cell whose south-west node is (lon, lat) to the same values.
 void setCell(HazardGrid& grid, int lon, int lat, const SiteHazard& values);
 
+// A grid whose cell around the default site (106.8167 E, 6.175 S) holds PGA 0.4, Ss 0.9, S1 0.3,
+// CRs 0.9, CR1 0.85 and TL 8; every other node holds 0.
+HazardGrid defaultSiteGrid();
+
 } // namespace kev::test

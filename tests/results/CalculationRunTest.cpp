@@ -7,12 +7,7 @@
 namespace kev {
 namespace {
 
-// A grid whose cell around the default site (106.8167 E, 6.175 S) holds one set of values.
-HazardGrid defaultSiteGrid() {
-    HazardGrid grid;
-    test::setCell(grid, 1068, -62, {0.4, 0.9, 0.3, 0.9, 0.85, 8});
-    return grid;
-}
+using test::defaultSiteGrid;
 
 RunRequest defaultRequest(int classIndex) {
     return {"106.8167", "-6.1750", "6", "Jakarta", classIndex};

@@ -11,11 +11,7 @@
 namespace kev {
 namespace {
 
-HazardGrid defaultSiteGrid() {
-    HazardGrid grid;
-    test::setCell(grid, 1068, -62, {0.4, 0.9, 0.3, 0.9, 0.85, 8});
-    return grid;
-}
+using test::defaultSiteGrid;
 
 const std::string kRule = "  ----------------------------------";
 
