@@ -3,18 +3,19 @@
 
 #include "IntegritySums.h"
 
-#include <limits>
-
 namespace kev {
 
-// No hazard grid is shipped yet. Until one is, the real sums are not-a-number, which no file can
-// match, so every grid is refused rather than accepted unchecked.
-const std::int32_t SUMPGA1 = 0;
-const double SUMPGA2 = std::numeric_limits<double>::quiet_NaN();
-const std::int32_t SUMTL1 = 0;
-const double SUMTL2 = std::numeric_limits<double>::quiet_NaN();
-const std::int32_t SUMBIN1 = 0;
-const double SUMBIN2 = std::numeric_limits<double>::quiet_NaN();
+// The demonstration grid made by tools/gridgen, and the place table built by tools/places.
+const std::int32_t SUMPGA1 = 270853;
+const double SUMPGA2 = 272592.98400000116;
+const std::int32_t SUMTL1 = 12365420;
+const double SUMTL2 = 12365420;
+const std::int32_t SUMBIN1 = 1426444;
+const double SUMBIN2 = 1423016.9840000966;
+
+const std::int32_t SUMKOTA = 4601006;
+
+const bool kDemonstrationGrid = true;
 
 GridSums shippedGridSums() {
     return {SUMPGA1, SUMPGA2, SUMTL1, SUMTL2, SUMBIN1, SUMBIN2};

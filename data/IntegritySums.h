@@ -1,4 +1,4 @@
-// The integrity sums that the shipped data files must give.
+// The integrity sums that the shipped data files must give, and what the shipped grid is.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +25,14 @@ extern const double SUMBIN2;
 
 // The six constants above, for the loader.
 GridSums shippedGridSums();
+
+// The expected sum of "TabelKoordinat.CSV".
+extern const std::int32_t SUMKOTA;
+
+// True while the shipped grid is the demonstration grid made by tools/gridgen rather than the
+// national hazard map; every output then says so.
+extern const bool kDemonstrationGrid;
+inline constexpr const char* kDemonstrationGridNotice =
+    "DEMONSTRATION hazard grid, not the national hazard map: not for design.";
 
 } // namespace kev

@@ -1,9 +1,16 @@
 #include "Report.h"
 
 #include "data/Format.h"
+#include "data/IntegritySums.h"
 #include "seismic/SiteClass.h"
 
 namespace kev {
+
+std::string reportNotice() {
+    return kDemonstrationGrid
+               ? kDemonstrationGridNotice
+               : "Design response spectra to SNI 1726:2019; check every value before use.";
+}
 
 namespace {
 
@@ -53,7 +60,7 @@ void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result
 std::vector<std::string> buildReport(const RunRequest& request, const RunResult& run) {
     std::vector<std::string> lines = {
         "Tarvelin 2021",
-        kReportNotice,
+        reportNotice(),
         "",
         "  Nama Kota           : " + request.placeText,
         "  Bujur   / Longitude : " + request.lonText + " Degrees",

@@ -9,9 +9,8 @@
 
 namespace kev {
 
-// The publisher's notice on the report's second line.
-inline constexpr const char* kReportNotice =
-    "Design response spectra to SNI 1726:2019; check every value before use.";
+// The notice on the report's second line: what the hazard grid is, and the publisher's word.
+std::string reportNotice();
 
 // The lines of the report of a completed run: the head, then one block per class, SA first.
 std::vector<std::string> buildReport(const RunRequest& request, const RunResult& run);

@@ -1,6 +1,7 @@
 #include "SpectrumFile.h"
 
 #include "data/Format.h"
+#include "data/IntegritySums.h"
 #include "data/Routines.h"
 #include "seismic/SiteClass.h"
 
@@ -13,6 +14,8 @@ std::string spectrumFileText(const RunRequest& request, const ClassResult& resul
                std::string(unit) + "\r\n";
     };
     std::string text = "$ Design response spectrum, SNI 1726:2019\r\n";
+    if (kDemonstrationGrid)
+        text += std::string("$ ") + kDemonstrationGridNotice + "\r\n";
     text += "$ Site: longitude " + std::string(trimControls(request.lonText)) + ", latitude " +
             std::string(trimControls(request.latText));
     if (!trimControls(request.placeText).empty())

@@ -4,6 +4,7 @@
 #include "data/FileIO.h"
 #include "data/Format.h"
 #include "data/GridLoader.h"
+#include "data/PlaceTable.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
 #include "results/SpectrumFile.h"
@@ -33,7 +34,7 @@ Computes the design response spectrum of SNI 1726:2019 at a site from the hazard
   --format       text prints the report; json prints every value of the run
   --spectrum     also write the class's spectrum as a "T<TAB>Sa" file for analysis programs
   --csv          one site per row "lon,lat[,class]"; writes CSV rows to standard output
-  --print-sums   print the integrity sums of the grid files in DIR
+  --print-sums   print the integrity sums of the data files in DIR
   --data         folder of the data files (default: the working directory)
 Exit codes: 0 success, 1 data integrity failure, 2 usage or input error.
 )";
@@ -86,6 +87,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::o
 nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run) {
     using nlohmann::ordered_json;
     ordered_json json;
+    if (kDemonstrationGrid)
+        json["notice"] = kDemonstrationGridNotice;
     json["site"] = {{"lon", run.Bujur}, {"lat", run.Lintang}, {"place", request.placeText}};
     json["Tmax"] = run.Tmax;
     json["class"] = run.Kelas == kAllClasses
@@ -136,6 +139,9 @@ int printSums(const std::string& dataDir, std::ostream& out, std::ostream& err) 
         << "const double SUMTL2 = " << formatShortest(sums.tlReal) << ";\n"
         << "const std::int32_t SUMBIN1 = " << sums.binaryInteger << ";\n"
         << "const double SUMBIN2 = " << formatShortest(sums.binaryReal) << ";\n";
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::path(dataDir) / kPlaceFileName, ignored))
+        out << "const std::int32_t SUMKOTA = " << loadPlaceTable(dataDir, 0).sum << ";\n";
     return kExitSuccess;
 }
 
@@ -197,8 +203,11 @@ int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "kevcalc: warning: the grid could not be saved for faster starts: "
             << loaded.binaryWriteError << '\n';
 
-    if (batch)
+    if (batch) {
+        if (kDemonstrationGrid)
+            err << "kevcalc: " << kDemonstrationGridNotice << '\n';
         return runBatch(loaded.grid, batchInput, Kelas, out, err) == 0 ? kExitSuccess : kExitUsage;
+    }
 
     RunRequest request;
     request.lonText = options->get("--lon");

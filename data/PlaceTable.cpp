@@ -1,0 +1,70 @@
+#include "data/PlaceTable.h"
+
+#include "data/FileIO.h"
+#include "data/Routines.h"
+
+namespace kev {
+
+std::string placeListEntry(const std::string& namakota, const std::string& kategori) {
+    std::string entry(trimControls(namakota));
+    // The first word found decides, in this order; the search is case-sensitive.
+    if (kategori.find("Provinsi") != std::string::npos)
+        entry += " (P)";
+    else if (kategori.find("Kabupaten") != std::string::npos)
+        entry += " (B)";
+    else if (kategori.find("Kecamatan") != std::string::npos)
+        entry += " (C)";
+    return entry;
+}
+
+PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t expectedSum) {
+    PlaceLoadResult result;
+    result.list.emplace_back(kUserInputEntry);
+    const auto path = dir / kPlaceFileName;
+
+    std::error_code existsError;
+    if (!std::filesystem::exists(path, existsError)) {
+        // A missing file leaves the sum at 0, which the check refuses.
+        result.message = kInvalidPlaceFileMessage;
+        return result;
+    }
+    std::string contents;
+    if (!readWholeFile(path, contents, result.message)) {
+        result.status = PlaceLoadStatus::FileError;
+        return result;
+    }
+
+    std::uint32_t sum = 0; // wraps like a 32-bit register
+    int tokenCount = 0;
+    TokLis tokens;
+    bool header = true;
+    forEachLine(contents, [&](std::string_view line) {
+        if (header) {
+            header = false;
+            return;
+        }
+        StrParse(line, ",;", tokenCount, tokens);
+        const std::int32_t id = kev::stoi(tokens[1]);
+        // A line whose id has no place in the table still counts in the list and the sum.
+        if (PlaceTable::contains(id)) {
+            KotaRec& record = result.table[id];
+            record.id = id;
+            record.namakota = tokens[2];
+            record.kategori = tokens[3];
+            record.bujur = kev::stof(tokens[4]);
+            record.lintang = kev::stof(tokens[5]);
+        }
+        result.list.push_back(placeListEntry(tokens[2], tokens[3]));
+        sum += static_cast<std::uint32_t>(tokens[2].size()) +
+               123u * static_cast<std::uint32_t>(tokens[3].size());
+    });
+    result.sum = static_cast<std::int32_t>(sum);
+    if (result.sum != expectedSum) {
+        result.message = kInvalidPlaceFileMessage;
+        return result;
+    }
+    result.status = PlaceLoadStatus::Loaded;
+    return result;
+}
+
+} // namespace kev

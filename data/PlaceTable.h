@@ -1,0 +1,63 @@
+// The table of named places and the place list offered to the user.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kev {
+
+inline constexpr const char* kPlaceFileName = "TabelKoordinat.CSV";
+inline constexpr const char* kInvalidPlaceFileMessage =
+    "Invalid Data Koordinat Kota. Please re-install the program.";
+// Entry 0 of the place list: the user's own coordinates, with no record.
+inline constexpr const char* kUserInputEntry = "Input Pemakai";
+
+// One named place.
+struct KotaRec {
+    std::int32_t id = 0;  // 1..6500, its index in the table
+    std::string namakota; // as the file gives it, blanks kept
+    std::string kategori;
+    double bujur = 0.0;   // longitude, degrees east
+    double lintang = 0.0; // latitude, degrees, south negative
+};
+
+// TABKOTA: records 1..6500; a record whose id the file does not name stays cleared.
+class PlaceTable {
+public:
+    static constexpr int kCapacity = 6500;
+
+    PlaceTable() : records_(kCapacity + 1) {}
+
+    static constexpr bool contains(std::int64_t id) { return id >= 1 && id <= kCapacity; }
+    const KotaRec& operator[](int id) const { return records_[static_cast<std::size_t>(id)]; }
+    KotaRec& operator[](int id) { return records_[static_cast<std::size_t>(id)]; }
+
+private:
+    std::vector<KotaRec> records_; // index 0 unused
+};
+
+enum class PlaceLoadStatus {
+    Loaded,           // table and list filled, the sum matched
+    IntegrityFailure, // missing file or sum mismatch; `message` is kInvalidPlaceFileMessage
+    FileError,        // the file exists but cannot be read; `message` is the system's text
+};
+
+struct PlaceLoadResult {
+    PlaceLoadStatus status = PlaceLoadStatus::IntegrityFailure;
+    PlaceTable table;
+    // The place list: kUserInputEntry, then one entry per data line in file order, the name
+    // trimmed and marked " (P)" for a province, " (B)" for a regency, " (C)" for a district.
+    std::vector<std::string> list;
+    std::int32_t sum = 0; // the integrity sum the file gave
+    std::string message;
+};
+
+// Loads "TabelKoordinat.CSV" from `dir` and checks it against `expectedSum`.
+PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t expectedSum);
+
+// The list entry of a place: its name trimmed, and the suffix its category calls for.
+std::string placeListEntry(const std::string& namakota, const std::string& kategori);
+
+} // namespace kev

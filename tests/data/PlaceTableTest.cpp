@@ -1,0 +1,84 @@
+#include "data/PlaceTable.h"
+
+#include "TestGrid.h"
+
+#include <gtest/gtest.h>
+
+namespace kev {
+namespace {
+
+using test::TempDir;
+
+TEST(PlaceTable, RecordsListAndSum) {
+    TempDir dir;
+    test::writeFile(dir / kPlaceFileName, "any: header, at all\r\n"
+                                          "1,Jawa Barat,Provinsi,107.6191,-6.9175\r\n"
+                                          "2,Alpha Town ,Kabupaten,98.5,-7.25\r\n"
+                                          "3, Bakongan,Kecamatan;97.4;3.1\r\n"
+                                          "4,Kota Medan,Kota,98.6667,3.5833\n");
+    // Each line adds the length of its name plus 123 times that of its category, as split.
+    const std::int32_t sum = (10 + 123 * 8) + (11 + 123 * 9) + (9 + 123 * 9) + (10 + 123 * 4);
+    const PlaceLoadResult result = loadPlaceTable(dir.path(), sum);
+    ASSERT_EQ(result.status, PlaceLoadStatus::Loaded) << result.message << " sum " << result.sum;
+    EXPECT_EQ(result.list,
+              (std::vector<std::string>{"Input Pemakai", "Jawa Barat (P)", "Alpha Town (B)",
+                                        "Bakongan (C)", "Kota Medan"}));
+    const KotaRec& alpha = result.table[2];
+    EXPECT_EQ(alpha.id, 2);
+    EXPECT_EQ(alpha.namakota, "Alpha Town "); // the record keeps the blank
+    EXPECT_EQ(alpha.kategori, "Kabupaten");
+    EXPECT_EQ(alpha.bujur, 98.5);
+    EXPECT_EQ(alpha.lintang, -7.25);
+    EXPECT_EQ(result.table[3].bujur, 97.4);
+    EXPECT_EQ(result.table[5].id, 0); // not named by the file: cleared
+    EXPECT_EQ(result.table[6500].namakota, "");
+
+    EXPECT_EQ(loadPlaceTable(dir.path(), sum + 1).status, PlaceLoadStatus::IntegrityFailure);
+}
+
+TEST(PlaceTable, CategorySuffixes) {
+    const struct {
+        const char* category;
+        const char* entry;
+    } cases[] = {
+        {"Provinsi", "X (P)"},  {"Provinsi Kabupaten", "X (P)"},
+        {"Kabupaten", "X (B)"}, {"Ibu Kota Kabupaten", "X (B)"},
+        {"Kecamatan", "X (C)"}, {"provinsi", "X"},
+        {"Kota", "X"},          {"", "X"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(placeListEntry("\t X \r", c.category), c.entry) << c.category;
+}
+
+TEST(PlaceTable, MissingFileHeaderOnlyAndOddLines) {
+    TempDir dir;
+    const PlaceLoadResult missing = loadPlaceTable(dir.path(), 0);
+    EXPECT_EQ(missing.status, PlaceLoadStatus::IntegrityFailure);
+    EXPECT_EQ(missing.message, kInvalidPlaceFileMessage);
+
+    test::writeFile(dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\n");
+    const PlaceLoadResult headerOnly = loadPlaceTable(dir.path(), 1);
+    EXPECT_EQ(headerOnly.status, PlaceLoadStatus::IntegrityFailure);
+    EXPECT_EQ(headerOnly.list, std::vector<std::string>{"Input Pemakai"});
+    EXPECT_EQ(headerOnly.sum, 0);
+
+    // Ids without a place in the table, an empty line and binary bytes: listed and summed, but
+    // never stored and never a crash.
+    test::writeFile(dir / kPlaceFileName,
+                    "h\n0,Zero,Kota\n6501,Far,Kota\n\n-3,Neg,Kota\n\xff\x01,\x80,x\n");
+    const PlaceLoadResult odd = loadPlaceTable(dir.path(), 0);
+    EXPECT_EQ(odd.list.size(), 6u);
+    EXPECT_EQ(odd.sum, (4 + 123 * 4) + (3 + 123 * 4) + 0 + (3 + 123 * 4) + (1 + 123 * 1));
+    EXPECT_EQ(odd.table[3].id, 0); // "-3" is read as 3 only when more text follows
+}
+
+TEST(PlaceTable, AFileThatCannotBeReadIsAFileError) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / kPlaceFileName);
+    const PlaceLoadResult result = loadPlaceTable(dir.path(), 0);
+    EXPECT_EQ(result.status, PlaceLoadStatus::FileError);
+    EXPECT_NE(result.message.find(kPlaceFileName), std::string::npos) << result.message;
+}
+
+} // namespace
+} // namespace kev
