@@ -1,4 +1,4 @@
-#include "FileIO.h"
+#include "data/FileIO.h"
 
 #include <cerrno>
 #include <cstdio>

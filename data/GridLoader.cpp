@@ -1,7 +1,7 @@
-#include "GridLoader.h"
+#include "data/GridLoader.h"
 
-#include "FileIO.h"
-#include "Routines.h"
+#include "data/FileIO.h"
+#include "data/Routines.h"
 
 #include <bit>
 #include <cmath>
@@ -55,15 +55,7 @@ bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::stri
     if (!readWholeFile(path, contents, error))
         return false;
     sum = {};
-    int tokenCount = 0;
-    TokLis tokens;
-    bool header = true;
-    forEachLine(contents, [&](std::string_view line) {
-        if (header) {
-            header = false;
-            return;
-        }
-        StrParse(line, ",;", tokenCount, tokens);
+    forEachRecord(contents, [&](const TokLis& tokens, int) {
         std::array<double, FieldCount> fields{};
         for (std::size_t i = 0; i < FieldCount; ++i)
             fields[i] = kev::stof(tokens[i + 1]);

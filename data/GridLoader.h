@@ -2,8 +2,8 @@
 // then written from, each source checked against its integrity sums.
 #pragma once
 
-#include "HazardGrid.h"
-#include "IntegritySums.h"
+#include "data/HazardGrid.h"
+#include "data/IntegritySums.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The expected integrity sums of the shipped data files, all in this one file. When the data
 // files change, print their sums with `kevcalc --print-sums` and paste them here.
 
-#include "IntegritySums.h"
+#include "data/IntegritySums.h"
 
 namespace kev {
 

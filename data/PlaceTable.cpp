@@ -35,15 +35,7 @@ PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t ex
     }
 
     std::uint32_t sum = 0; // wraps like a 32-bit register
-    int tokenCount = 0;
-    TokLis tokens;
-    bool header = true;
-    forEachLine(contents, [&](std::string_view line) {
-        if (header) {
-            header = false;
-            return;
-        }
-        StrParse(line, ",;", tokenCount, tokens);
+    forEachRecord(contents, [&](const TokLis& tokens, int) {
         const std::int32_t id = kev::stoi(tokens[1]);
         // A line whose id has no place in the table still counts in the list and the sum.
         if (PlaceTable::contains(id)) {

@@ -1,4 +1,4 @@
-#include "Routines.h"
+#include "data/Routines.h"
 
 #include <array>
 #include <charconv>

@@ -53,6 +53,38 @@ inline std::int32_t stoi(const char* s) {
     return stoi(std::string_view(s));
 }
 
+// Calls `onLine` with every line of `text`, without its line end. Lines end with LF, CR LF or a
+// lone CR; a final line without a line end is still a line, an empty text has no lines.
+template <typename OnLine> void forEachLine(std::string_view text, OnLine&& onLine) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            onLine(text.substr(start));
+            return;
+        }
+        onLine(text.substr(start, end - start));
+        start =
+            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+    }
+}
+
+// Calls `onRecord(tokens, tokenCount)` for every line of a data file after its header line, which
+// is never looked at; each line is split with the separators ",;".
+template <typename OnRecord> void forEachRecord(std::string_view text, OnRecord&& onRecord) {
+    int tokenCount = 0;
+    TokLis tokens;
+    bool header = true;
+    forEachLine(text, [&](std::string_view line) {
+        if (header) {
+            header = false;
+            return;
+        }
+        StrParse(line, ",;", tokenCount, tokens);
+        onRecord(tokens, tokenCount);
+    });
+}
+
 // The text with the characters at or below the blank (code <= 32) removed from both ends.
 std::string_view trimControls(std::string_view s);
 

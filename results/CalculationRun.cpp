@@ -1,7 +1,7 @@
-#include "CalculationRun.h"
+#include "results/CalculationRun.h"
 
-#include "Report.h"
 #include "data/Routines.h"
+#include "results/Report.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SiteCoefficients.h"
 

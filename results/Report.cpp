@@ -1,4 +1,4 @@
-#include "Report.h"
+#include "results/Report.h"
 
 #include "data/Format.h"
 #include "data/IntegritySums.h"

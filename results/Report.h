@@ -1,7 +1,7 @@
 // The text report of a calculation run.
 #pragma once
 
-#include "CalculationRun.h"
+#include "results/CalculationRun.h"
 
 #include <string>
 #include <string_view>

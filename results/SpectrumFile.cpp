@@ -1,4 +1,4 @@
-#include "SpectrumFile.h"
+#include "results/SpectrumFile.h"
 
 #include "data/Format.h"
 #include "data/IntegritySums.h"

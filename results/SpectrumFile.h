@@ -2,7 +2,7 @@
 // user-defined response spectrum function.
 #pragma once
 
-#include "CalculationRun.h"
+#include "results/CalculationRun.h"
 
 #include <string>
 

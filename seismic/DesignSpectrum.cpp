@@ -1,6 +1,6 @@
-#include "DesignSpectrum.h"
+#include "seismic/DesignSpectrum.h"
 
-#include "SiteCoefficients.h"
+#include "seismic/SiteCoefficients.h"
 
 #include <cmath>
 

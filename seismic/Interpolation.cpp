@@ -1,4 +1,4 @@
-#include "Interpolation.h"
+#include "seismic/Interpolation.h"
 
 #include <array>
 #include <cmath>

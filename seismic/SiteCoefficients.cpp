@@ -1,4 +1,4 @@
-#include "SiteCoefficients.h"
+#include "seismic/SiteCoefficients.h"
 
 #include <array>
 

@@ -258,14 +258,5 @@ TEST(FileIO, AtomicWriteReplacesWholeFilesOnly) {
               1);
 }
 
-TEST(FileIO, LineEnds) {
-    std::vector<std::string> lines;
-    forEachLine("a\r\nb\nc\rd\n\ne", [&](std::string_view line) { lines.emplace_back(line); });
-    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
-    lines.clear();
-    forEachLine("", [&](std::string_view line) { lines.emplace_back(line); });
-    EXPECT_TRUE(lines.empty());
-}
-
 } // namespace
 } // namespace kev

@@ -131,5 +131,25 @@ TEST(TrimControls, DropsBlanksAndControlCharactersAtBothEnds) {
     EXPECT_EQ(trimControls("  "), "");
 }
 
+TEST(Lines, LineEnds) {
+    std::vector<std::string> lines;
+    forEachLine("a\r\nb\nc\rd\n\ne", [&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"}));
+    lines.clear();
+    forEachLine("", [&](std::string_view line) { lines.emplace_back(line); });
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(Lines, RecordsSkipTheHeaderAndSplitAtCommasAndSemicolons) {
+    std::vector<std::string> firstFields;
+    std::vector<int> counts;
+    forEachRecord("a:b;c\n1,x;;y\n\n2", [&](const TokLis& tokens, int count) {
+        firstFields.push_back(tokens[1]);
+        counts.push_back(count);
+    });
+    EXPECT_EQ(firstFields, (std::vector<std::string>{"1", "", "2"}));
+    EXPECT_EQ(counts, (std::vector<int>{3, 0, 1}));
+}
+
 } // namespace
 } // namespace kev
