@@ -1,0 +1,37 @@
+// Everything in the window that waits on the user goes through one object, so that tests can
+// answer it and never hang.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace kev {
+
+// What a save dialog shows.
+struct SaveDialogRequest {
+    QString title;
+    QString proposedName; // the file name last chosen, or the default name
+    QStringList filters;
+    QString selectedFilter;
+    QString defaultSuffix; // added to a name typed without an extension
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A modal message with an OK button.
+    virtual void message(QWidget* parent, const QString& text) = 0;
+    // A modal save dialog; the chosen path, or an empty text when the user cancels.
+    virtual QString saveFileName(QWidget* parent, const SaveDialogRequest& request) = 0;
+};
+
+// The real dialogs.
+class DialogPrompts : public Prompts {
+public:
+    void message(QWidget* parent, const QString& text) override;
+    QString saveFileName(QWidget* parent, const SaveDialogRequest& request) override;
+};
+
+} // namespace kev

@@ -1,0 +1,48 @@
+// The chart's drawing surface on a bitmap, drawn with QPainter.
+#pragma once
+
+#include "results/Canvas.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+
+namespace kev {
+
+// Pen and font settings of a bitmap's canvas. They belong to the bitmap and persist from one
+// drawing to the next; a new bitmap starts with these defaults.
+struct CanvasState {
+    QColor penColor = Qt::black;
+    int penWidth = 1;
+    int fontPoints = 8;
+    bool fontBold = false;
+    QColor fontColor = Qt::black;
+};
+
+class QtCanvas : public Canvas {
+public:
+    // Paints on `image` for the canvas's lifetime.
+    QtCanvas(QImage& image, CanvasState& state);
+
+    void setPenColor(Rgb color) override;
+    void setPenWidth(int width) override;
+    void setFontSize(int points) override;
+    void setFontBold(bool bold) override;
+    void setFontColor(Rgb color) override;
+    int textWidth(std::string_view text) override;
+    int textHeight(std::string_view text) override;
+    void textOut(int x, int y, std::string_view text) override;
+    void moveTo(int x, int y) override;
+    void lineTo(int x, int y) override;
+
+    // The chart's font face where the machine has it, else the nearest sans-serif.
+    static QFont font(int points, bool bold);
+
+private:
+    QImage& image_;
+    CanvasState& state_;
+    QPainter painter_;
+    QPoint position_;
+};
+
+} // namespace kev

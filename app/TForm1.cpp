@@ -1,0 +1,484 @@
+#include "TForm1.h"
+
+#include "ChartImage.h"
+#include "MapBrowser.h"
+#include "Prompts.h"
+#include "ResultFiles.h"
+#include "UpDown.h"
+#include "data/Format.h"
+#include "results/Chart.h"
+#include "results/Report.h"
+#include "seismic/DesignSpectrum.h"
+#include "seismic/SiteClass.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kev {
+
+namespace {
+
+const QString kFormShowNote = QStringLiteral(
+    "NOTE: Please check for area with contour smaller than 0.1deg, there is a possibility that "
+    "the interpolated result can be smaller than the actual value.");
+const QString kSFNote = QStringLiteral(
+    "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, karena "
+    "memerlukan test tambahan dan perhitungan khusus.");
+const QString kDefaultMapAddress =
+    QStringLiteral("https://www.google.com/maps/@-6.1750,106.8167,8z");
+// The project's home page, shown when the right logo is clicked.
+const QString kPublisherPage = QStringLiteral("https://github.com/kev2021/kev2021");
+
+QString publisherNotice() {
+    return kDemonstrationGrid ? QString::fromLatin1(kDemonstrationGridNotice)
+                              : QStringLiteral("Design spectra to SNI 1726:2019");
+}
+
+QString fromLatin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string toLatin1(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+template <typename Widget> Widget* make(QWidget* parent, const char* name, QRect place) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(place);
+    return widget;
+}
+
+QLineEdit* resultBox(QWidget* parent, const char* name, QRect place, const char* hint) {
+    auto* box = make<QLineEdit>(parent, name, place);
+    box->setReadOnly(true);
+    box->setToolTip(QString::fromLatin1(hint));
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    box->setPalette(palette);
+    return box;
+}
+
+QFont memoFont(int points) {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPointSize(points);
+    return font;
+}
+
+// A name typed without an extension gets the dialog's default one.
+QString withDefaultSuffix(const QString& path, const QString& suffix) {
+    return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + '.' + suffix;
+}
+
+QFont sansFont(int points) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(points);
+    return font;
+}
+
+} // namespace
+
+TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), config_(std::move(config)), prompts_(prompts) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tarvelin 2021, ") + publisherNotice());
+    setFont(sansFont(8));
+    resize(1050, 550);
+    createControls();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createControls() {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(createLeftPanel());
+    layout->addWidget(createPages(), 1);
+}
+
+QWidget* TForm1::createLeftPanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setFixedWidth(185);
+
+    Image7 = make<QLabel>(panel, "Image7", {4, 6, 85, 87});
+    Image7->setScaledContents(true);
+    Image11 = make<QLabel>(panel, "Image11", {91, 6, 88, 87});
+    Image11->setScaledContents(true);
+    Image11->setCursor(Qt::PointingHandCursor);
+    Image11->installEventFilter(this);
+    Label15 = make<QLabel>(panel, "Label15", {4, 99, 173, 39});
+    Label15->setWordWrap(true);
+    Label15->setText(publisherNotice());
+    QFont bold = Label15->font();
+    bold.setBold(true);
+    Label15->setFont(bold);
+
+    auto* group = make<QGroupBox>(panel, "GroupBox1", {4, 148, 175, 385});
+    group->setTitle(QStringLiteral("Data Koordinat"));
+
+    const auto label = [group](const char* name, const char* text, int x, int y) {
+        auto* l = make<QLabel>(group, name, {x, y, 60, 15});
+        l->setText(QString::fromLatin1(text));
+        l->adjustSize();
+    };
+    label("Label1", "Lokasi", 8, 20);
+    label("Label2", "Bujur", 6, 42);
+    label("Label3", "Lintang", 6, 64);
+    label("Label6", "Results at Bedrock:", 7, 155);
+    label("Label5", "PGA", 8, 177);
+    label("Label12", "PGAm", 8, 201);
+    label("Label7", "Ss", 8, 224);
+    label("Label8", "S1", 8, 248);
+    label("Label11", "TL", 7, 272);
+    label("Label10", "Kelas", 8, 299);
+    label("Label13", "Tmax", 17, 357);
+    label("Label14", "detik", 122, 357);
+
+    // In tab order.
+    CBLokasi = make<QComboBox>(group, "CBLokasi", {43, 17, 120, 21});
+    CBLokasi->setEditable(true);
+    CBLokasi->setInsertPolicy(QComboBox::NoInsert);
+    EdBujur = make<QLineEdit>(group, "EdBujur", {43, 39, 120, 21});
+    EdBujur->setText(QStringLiteral("106.8167"));
+    EdBujur->setToolTip(QStringLiteral("Longitude"));
+    EdLintang = make<QLineEdit>(group, "EdLintang", {43, 61, 120, 21});
+    EdLintang->setText(QStringLiteral("-6.1750"));
+    EdLintang->setToolTip(QStringLiteral("Latitude"));
+    btnHitung = make<QPushButton>(group, "btnHitung", {7, 88, 75, 25});
+    btnHitung->setText(QStringLiteral("&Hitung !"));
+    btnClose = make<QPushButton>(group, "btnClose", {88, 87, 75, 25});
+    btnClose->setText(QStringLiteral("&Close"));
+    btnBrowse = make<QPushButton>(group, "btnBrowse", {7, 115, 75, 25});
+    btnBrowse->setText(QStringLiteral("&Browse"));
+    btnConvert = make<QPushButton>(group, "btnConvert", {88, 143, 75, 25});
+    btnConvert->setText(QStringLiteral("&Convert"));
+    btnConvert->setVisible(false);
+    edPGA =
+        resultBox(group, "edPGA", {43, 174, 120, 21}, "Peak Ground Acceleration (MCEg) at Bedrock");
+    edSs = resultBox(group, "edSs", {43, 221, 120, 21}, "Short Period Spectral (MCEr) at Bedrock");
+    edS1 = resultBox(group, "edS1", {43, 245, 120, 21}, "Long Period Spectral (MCEr) at Bedrock");
+    edTL = resultBox(group, "edTL", {43, 269, 120, 21}, "Very Long Period Spectral");
+    CBKelasSitus = make<QComboBox>(group, "CBKelasSitus", {44, 296, 120, 21});
+    CBKelasSitus->setEditable(true);
+    CBKelasSitus->setInsertPolicy(QComboBox::NoInsert);
+    CBKelasSitus->setToolTip(QStringLiteral("Site Class"));
+    for (std::string_view item : kSiteClassItems)
+        CBKelasSitus->addItem(
+            QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    CBKelasSitus->setCurrentIndex(kClassSE);
+    edTmax = make<QLineEdit>(group, "edTmax", {53, 354, 40, 21});
+    edTmax->setToolTip(QStringLiteral("Very Long Period Spectral"));
+    UDTmax = new UpDown(edTmax, 1, 20, 6, group);
+    UDTmax->setObjectName(QStringLiteral("UDTmax"));
+    UDTmax->setGeometry(93, 354, 16, 21);
+    btnClrscr = make<QPushButton>(group, "btnClrscr", {89, 114, 75, 25});
+    btnClrscr->setText(QStringLiteral("Clear Scr"));
+    btnSave = make<QPushButton>(group, "btnSave", {8, 323, 155, 25});
+    btnSave->setText(QStringLiteral("&Save Graph and Text "));
+    edPGAm = resultBox(group, "edPGAm", {43, 198, 120, 21},
+                       "Peak Ground Acceleration (MCEg) at Bedrock");
+
+    QWidget* order[] = {CBLokasi, EdBujur,   EdLintang, btnHitung, btnClose,     btnBrowse,
+                        edPGA,    edSs,      edS1,      edTL,      CBKelasSitus, edTmax,
+                        UDTmax,   btnClrscr, btnSave,   edPGAm};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    connect(btnHitung, &QPushButton::clicked, this, &TForm1::btnHitungClick);
+    connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
+    connect(btnClrscr, &QPushButton::clicked, this, &TForm1::btnClrscrClick);
+    connect(btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
+    connect(CBKelasSitus, &QComboBox::activated, this, &TForm1::CBKelasSitusClick);
+    connect(UDTmax, &UpDown::clicked, this, &TForm1::UDTmaxClick);
+    return panel;
+}
+
+QWidget* TForm1::createPages() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel3"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new QTabWidget(panel);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1);
+
+    const auto page = [this](const char* name, const char* caption) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QString::fromLatin1(name));
+        auto* sheetLayout = new QVBoxLayout(sheet);
+        sheetLayout->setContentsMargins(0, 0, 0, 0);
+        sheetLayout->setSpacing(0);
+        PageControl1->addTab(sheet, QString::fromLatin1(caption));
+        return sheet;
+    };
+    const auto picture = [&page](const char* sheetName, const char* caption, const char* name) {
+        auto* image = new QLabel;
+        image->setObjectName(QString::fromLatin1(name));
+        image->setScaledContents(true);
+        page(sheetName, caption)->layout()->addWidget(image);
+    };
+    const auto memo = [&page](const char* sheetName, const char* caption, const char* name,
+                              const QFont& font) {
+        auto* text = new QPlainTextEdit;
+        text->setObjectName(QString::fromLatin1(name));
+        text->setFont(font);
+        page(sheetName, caption)->layout()->addWidget(text);
+        return text;
+    };
+
+    QWidget* lokasi = page("TabLokasi", "Lokasi");
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setFixedHeight(31);
+    auto* address = make<QLabel>(bar, "Label4", {10, 8, 40, 15});
+    address->setText(QStringLiteral("Address"));
+    edURL = make<QLineEdit>(bar, "edURL", {55, 5, 760, 21});
+    edURL->setText(kDefaultMapAddress);
+    btnURL = make<QPushButton>(bar, "btnURL", {821, 5, 29, 22});
+    btnURL->setText(QStringLiteral("Go"));
+    lokasi->layout()->addWidget(bar);
+    WebBrowser1 = new MapBrowser(config_.withBrowser);
+    lokasi->layout()->addWidget(WebBrowser1);
+
+    picture("TabMCEG", "Peta PGA MCEg", "Image1");
+    picture("TabMCERSS", "Peta MCER Ss", "Image2");
+    picture("TabMCERS1", "Peta MCER S1", "Image3");
+    picture("TabCRS", "Peta CRS", "Image4");
+    picture("TabCR1", "Peta CR1", "Image5");
+    picture("TabTL", "Peta TL", "Image6");
+    ImgRsg = new ChartImage;
+    page("TabSpektra", "Grafik Respons Spektra")->layout()->addWidget(ImgRsg);
+    connect(ImgRsg->CopytoClipboard1, &QAction::triggered, this, &TForm1::CopytoClipboard1Click);
+    Memo1 = memo("TabResult", "Text Result", "Memo1", memoFont(12));
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    picture("TabFromula", "Formula", "Image8");
+    Memo2 = memo("TabSheet1", "Credits", "Memo2", sansFont(10));
+    Memo3 = memo("TabResource", "Resource", "Memo3", sansFont(12));
+    PageControl1->setCurrentIndex(10);
+
+    // All sheets share the page area; the chart bitmap follows its size.
+    PageControl1->findChild<QStackedWidget*>()->installEventFilter(this);
+    return panel;
+}
+
+int TForm1::FormCreate() {
+    CBLokasi->clear();
+    CBLokasi->addItem(QString::fromLatin1(kUserInputEntry));
+    PlaceLoadResult places = loadPlaceTable(config_.dataDir, config_.placeSum);
+    if (places.status == PlaceLoadStatus::IntegrityFailure) {
+        prompts_.message(this, QString::fromLatin1(kInvalidPlaceFileMessage));
+        return 1;
+    }
+    if (places.status == PlaceLoadStatus::FileError) {
+        prompts_.message(this, fromLatin1(places.message));
+        return 0;
+    }
+    for (std::size_t i = 1; i < places.list.size(); ++i)
+        CBLokasi->addItem(fromLatin1(places.list[i]));
+    CBLokasi->setCurrentIndex(-1);
+    CBLokasi->setEditText(QString());
+    TABKOTA = std::move(places.table);
+
+    GridLoadResult grid = loadHazardGrid(config_.dataDir, config_.gridSums);
+    if (grid.status == GridLoadStatus::IntegrityFailure) {
+        prompts_.message(this, QString::fromLatin1(kInvalidDataFileMessage));
+        return 1;
+    }
+    if (grid.status == GridLoadStatus::FileError) {
+        prompts_.message(this, fromLatin1(grid.message));
+        return 0;
+    }
+    TABVAL = std::move(grid.grid);
+    if (!grid.binaryWriteError.empty())
+        prompts_.message(this, fromLatin1(grid.binaryWriteError));
+    return 0;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        // After the window is on screen, so that the note stands in front of it.
+        QMetaObject::invokeMethod(this, &TForm1::FormShow, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::FormShow() {
+    prompts_.message(this, kFormShowNote);
+    navigate(kDefaultMapAddress);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched != Image11)
+        FormResize();
+    else if (event->type() == QEvent::MouseButtonRelease && watched == Image11)
+        Image11Click();
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize TForm1::chartSheetSize() const {
+    return PageControl1->findChild<QStackedWidget*>()->size();
+}
+
+void TForm1::ResizeImage() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ImgRsg->resetBitmap(chartSheetSize());
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm1::FormResize() {
+    ResizeImage();
+    if (Ss > 0 && Kelas >= kClassSA && Kelas <= kClassSE) {
+        ClassSpectrum spectrum;
+        computeClassSpectrum(Kelas, Ss, S1, TL, Tmax, spectrum);
+        ChartPass pass;
+        pass.width = ImgRsg->bitmap().width();
+        pass.height = ImgRsg->bitmap().height();
+        pass.Tmax = Tmax;
+        pass.TL = TL;
+        pass.Samax = spectrum.Samax;
+        pass.Kelas = Kelas;
+        pass.values = spectrum.values;
+        pass.curve = spectrum.curve.points();
+        pass.placeText = toLatin1(CBLokasi->currentText());
+        pass.lonText = toLatin1(EdBujur->text());
+        pass.latText = toLatin1(EdLintang->text());
+        QtCanvas canvas = ImgRsg->canvas();
+        drawChartPass(canvas, pass);
+    }
+    ImgRsg->update();
+}
+
+void TForm1::navigate(const QString& address) {
+    edURL->setText(address);
+    WebBrowser1->navigate(QUrl(address));
+}
+
+void TForm1::btnHitungClick() {
+    RunRequest request;
+    request.lonText = toLatin1(EdBujur->text());
+    request.latText = toLatin1(EdLintang->text());
+    request.tmaxText = toLatin1(edTmax->text());
+    request.placeText = toLatin1(CBLokasi->currentText());
+    request.classIndex = CBKelasSitus->currentIndex();
+    const RunResult run = runCalculation(TABVAL, request);
+
+    navigate(fromLatin1(run.mapAddress));
+    Tmax = run.Tmax;
+    Bujur = run.Bujur;
+    Lintang = run.Lintang;
+    Kelas = run.Kelas;
+    if (!run.ok()) {
+        prompts_.message(this, fromLatin1(run.refusal));
+        return;
+    }
+
+    PGA = run.hazard.PGA;
+    Ss = run.hazard.Ss;
+    S1 = run.hazard.S1;
+    CRs = run.hazard.CRs;
+    CR1 = run.hazard.CR1;
+    TL = run.hazard.TL;
+    FPGA = run.FPGA;
+    PGAm = run.PGAm;
+    const auto show = [](QLineEdit* box, double value) {
+        box->setText(fromLatin1(formatFixed(value, 8, 6)));
+    };
+    show(edPGA, PGA);
+    show(edPGAm, PGAm);
+    show(edSs, Ss);
+    show(edS1, S1);
+    show(edTL, TL);
+    for (const ClassResult& result : run.classes)
+        VALTAB[static_cast<std::size_t>(result.Kelas - 1)] = result.record;
+    Memo1->setPlainText(fromLatin1(joinLines(run.report, "\n")));
+
+    ResizeImage();
+    QtCanvas canvas = ImgRsg->canvas();
+    drawRunChart(canvas, ImgRsg->bitmap().width(), ImgRsg->bitmap().height(), request, run);
+    ImgRsg->update();
+}
+
+void TForm1::btnCloseClick() {
+    close();
+}
+
+void TForm1::CBKelasSitusClick(int index) {
+    if (index == kClassSF)
+        prompts_.message(this, kSFNote);
+    btnHitungClick();
+}
+
+void TForm1::UDTmaxClick() {
+    btnHitungClick();
+}
+
+void TForm1::btnSaveClick() {
+    const QString textPath =
+        withDefaultSuffix(prompts_.saveFileName(this, {QStringLiteral("Save the report"),
+                                                       lastReportName_,
+                                                       {QStringLiteral("Text Files (*.TXT)")},
+                                                       QStringLiteral("Text Files (*.TXT)"),
+                                                       QStringLiteral("TXT")}),
+                          QStringLiteral("TXT"));
+    if (!textPath.isEmpty()) {
+        lastReportName_ = textPath;
+        QString error;
+        if (!writeReportFile(textPath, Memo1->toPlainText(), error)) {
+            prompts_.message(this, error);
+            return;
+        }
+    }
+    const QStringList pictureFilters = {
+        QStringLiteral("All pictures (*.jpg *.jpeg *.png *.bmp)"),
+        QStringLiteral("Bitmaps (*.bmp)"),
+        QStringLiteral("JPEG Image File (*.jpg *.jpeg)"),
+        QStringLiteral("PNG Image File (*.png)"),
+    };
+    const QString picturePath = withDefaultSuffix(
+        prompts_.saveFileName(this, {QStringLiteral("Save the chart"), lastPictureName_,
+                                     pictureFilters, pictureFilters[2], QStringLiteral("JPG")}),
+        QStringLiteral("JPG"));
+    if (picturePath.isEmpty())
+        return;
+    lastPictureName_ = picturePath;
+    QString error;
+    if (!writeChartFile(picturePath, ImgRsg->bitmap(), error))
+        prompts_.message(this, error);
+}
+
+void TForm1::CopytoClipboard1Click() {
+    if (PageControl1->currentIndex() == kTabSpektra)
+        QGuiApplication::clipboard()->setImage(ImgRsg->bitmap());
+}
+
+void TForm1::btnClrscrClick() {
+    ResizeImage();
+    ImgRsg->update();
+}
+
+void TForm1::Image11Click() {
+    navigate(kPublisherPage);
+}
+
+} // namespace kev

@@ -1,0 +1,125 @@
+// The main window: the site, the site class and the bedrock results on the left, the sheets of
+// map, hazard maps, chart, report, formula, credits and references on the right. Handlers read the
+// controls, call the core and write the controls back.
+#pragma once
+
+#include "data/GridLoader.h"
+#include "data/IntegritySums.h"
+#include "data/PlaceTable.h"
+#include "results/CalculationRun.h"
+
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace kev {
+
+class ChartImage;
+class MapBrowser;
+class Prompts;
+class UpDown;
+
+// Where the window finds its data and what the data must give.
+struct StartupConfig {
+    std::filesystem::path dataDir = ".";
+    GridSums gridSums = shippedGridSums();
+    std::int32_t placeSum = SUMKOTA;
+    bool withBrowser = true; // false: navigation is only recorded (tests)
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTabSpektra = 7;
+
+    TForm1(StartupConfig config, Prompts& prompts, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Loads the place table and the hazard grid. Returns 1 when a data file failed its integrity
+    // check (the message has been shown; the program ends without showing the window), else 0.
+    // A file that cannot be read is reported and the rest of the loading skipped.
+    int FormCreate();
+
+    // Handlers.
+    void FormShow();
+    void FormResize();
+    void btnHitungClick();
+    void btnCloseClick();
+    void CBKelasSitusClick(int index);
+    void UDTmaxClick();
+    void btnSaveClick();
+    void CopytoClipboard1Click();
+    void btnClrscrClick();
+    void Image11Click();
+
+    // A fresh white chart bitmap the size of the chart sheet.
+    void ResizeImage();
+
+    // Controls, named as the window has always named them.
+    QComboBox* CBLokasi = nullptr;
+    QLineEdit* EdBujur = nullptr;
+    QLineEdit* EdLintang = nullptr;
+    QPushButton* btnHitung = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnBrowse = nullptr;
+    QPushButton* btnConvert = nullptr;
+    QLineEdit* edPGA = nullptr;
+    QLineEdit* edPGAm = nullptr;
+    QLineEdit* edSs = nullptr;
+    QLineEdit* edS1 = nullptr;
+    QLineEdit* edTL = nullptr;
+    QComboBox* CBKelasSitus = nullptr;
+    QLineEdit* edTmax = nullptr;
+    UpDown* UDTmax = nullptr;
+    QPushButton* btnClrscr = nullptr;
+    QPushButton* btnSave = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* Image7 = nullptr;
+    QLabel* Image11 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QLineEdit* edURL = nullptr;
+    QPushButton* btnURL = nullptr;
+    MapBrowser* WebBrowser1 = nullptr;
+    ChartImage* ImgRsg = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPlainTextEdit* Memo3 = nullptr;
+
+    // State of the last run.
+    double Bujur = 0, Lintang = 0, Tmax = 0;
+    double PGA = 0, Ss = 0, S1 = 0, CRs = 0, CR1 = 0, TL = 0, FPGA = 0, PGAm = 0;
+    int Kelas = 0;
+    std::array<valrec, 5> VALTAB{};
+
+    // Reference data, filled once by FormCreate.
+    HazardGrid TABVAL;
+    PlaceTable TABKOTA;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    QWidget* createLeftPanel();
+    QWidget* createPages();
+    QSize chartSheetSize() const;
+    void navigate(const QString& address);
+
+    StartupConfig config_;
+    Prompts& prompts_;
+    bool shown_ = false;
+    QString lastReportName_ = QStringLiteral("KEV2018");
+    QString lastPictureName_;
+};
+
+} // namespace kev

@@ -1,0 +1,52 @@
+// The chart of the design response spectra, drawn on a Canvas: the frame, the period and
+// acceleration grids, the lines of the design values, the legend of all classes and the curve.
+#pragma once
+
+#include "results/CalculationRun.h"
+#include "results/Canvas.h"
+#include "seismic/DesignSpectrum.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+namespace kev {
+
+// Curve and legend colours of the site classes, index 1 (SA) to 5 (SE); index 0 is unused.
+inline constexpr std::array<Rgb, 6> kSiteClassColors = {{
+    {0, 0, 0},
+    {0, 255, 0},   // SA
+    {0, 0, 255},   // SBC
+    {0, 128, 0},   // SC
+    {255, 140, 0}, // SD, dark orange
+    {255, 0, 0},   // SE
+}};
+
+// One drawing pass: the chart of one site class over whatever the canvas already shows.
+struct ChartPass {
+    int width = 0; // the bitmap's size in pixels
+    int height = 0;
+    double Tmax = 0.0;   // s, the right end of the period axis
+    double TL = 0.0;     // s
+    double Samax = 0.0;  // g, the class's rounded Samax: the top of the acceleration axis
+    int Kelas = 0;       // 1..5, the class whose curve is drawn
+    DesignValues values; // its Sds, Sd1, T0 and Ts are marked on the chart
+    std::span<const SpectrumPoint> curve;
+    std::string placeText; // as the window's boxes hold them
+    std::string lonText;
+    std::string latText;
+};
+
+// Draws one pass. Pen and font settings are taken over from the canvas where the chart sets none
+// (the frame's pen width, the title's colour) and left as the pass ends them: pen width 1, font
+// colour black. Draws nothing when Samax or Tmax is not a finite number greater than 0, or Kelas
+// is not 1..5. Curve points and design values that are not finite are left out.
+void drawChartPass(Canvas& canvas, const ChartPass& pass);
+
+// The chart of a completed run: one pass per class of the run, SA first, all on the same canvas
+// without clearing in between (the caller gives a fresh white canvas first). Each pass is scaled
+// to its own class's Samax; frame, grids and legend fall on the same pixels every pass.
+void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& request,
+                  const RunResult& run);
+
+} // namespace kev

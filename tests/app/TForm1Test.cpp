@@ -1,0 +1,362 @@
+// The main window, driven as a user would drive it, with its messages and dialogs answered by a
+// script. Runs offscreen; the web map's engine is left out (navigation is recorded).
+
+#include "TForm1.h"
+#include "ChartImage.h"
+#include "MapBrowser.h"
+#include "QtCanvas.h"
+#include "ScriptedPrompts.h"
+#include "TestGrid.h"
+#include "UpDown.h"
+#include "data/GridLoader.h"
+#include "results/Chart.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace kev;
+
+namespace {
+
+// A data folder whose grid covers the cell of the default site, and a small place table.
+struct FixtureData {
+    FixtureData() {
+        std::string pga = "lon,lat,PGA,Ss,S1,CRs,CR1\n";
+        std::string tl = "lon,lat,TL\n";
+        for (const char* lon : {"106.8", "106.9"})
+            for (const char* lat : {"-6.2", "-6.1"}) {
+                pga += std::string(lon) + "," + lat + ",0.4,0.9,0.3,0.9,0.85\n";
+                tl += std::string(lon) + "," + lat + ",8\n";
+            }
+        test::writeFile(dir / kPgaFileName, pga);
+        test::writeFile(dir / kTlFileName, tl);
+        test::writeFile(dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\r\n"
+                                              "1,DKI Jakarta,Provinsi,106.8451,-6.2146\r\n"
+                                              "2,Bogor,Kabupaten,106.8,-6.6\r\n");
+        std::string error;
+        measureGridSums(dir.path(), config.gridSums, error);
+        config.placeSum = loadPlaceTable(dir.path(), 0).sum;
+        config.dataDir = dir.path();
+        config.withBrowser = false;
+    }
+    test::TempDir dir;
+    StartupConfig config;
+};
+
+bool isBlank(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
+QString sheetText(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(file.readAll());
+}
+
+} // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixtureData> data;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    std::unique_ptr<TForm1> form;
+
+    // A window loaded from the fixture and shown, its opening note answered.
+    void open() {
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        form = std::make_unique<TForm1>(data->config, *prompts);
+        QCOMPARE(form->FormCreate(), 0);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_COMPARE(prompts->messages.size(), 1);
+    }
+
+    void chooseClass(int index) { form->CBKelasSitus->setCurrentIndex(index); }
+
+private slots:
+    void init() { data = std::make_unique<FixtureData>(); }
+    void cleanup() {
+        form.reset();
+        prompts.reset();
+        data.reset();
+    }
+
+    void stateAtOpening() {
+        open();
+        QVERIFY(prompts->messages.front().startsWith("NOTE: Please check for area"));
+        QCOMPARE(form->PageControl1->currentIndex(), 10);
+        QCOMPARE(form->PageControl1->tabText(10), QString("Credits"));
+        QCOMPARE(form->PageControl1->count(), 12);
+        QCOMPARE(form->EdBujur->text(), QString("106.8167"));
+        QCOMPARE(form->EdLintang->text(), QString("-6.1750"));
+        QCOMPARE(form->CBKelasSitus->currentText(), QString("SE - Tanah Lunak"));
+        QCOMPARE(form->edTmax->text(), QString("6"));
+        for (QLineEdit* box : {form->edPGA, form->edPGAm, form->edSs, form->edS1, form->edTL}) {
+            QVERIFY(box->text().isEmpty());
+            QVERIFY(box->isReadOnly());
+        }
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QCOMPARE(form->CBLokasi->count(), 3);
+        QCOMPARE(form->CBLokasi->itemText(0), QString("Input Pemakai"));
+        QCOMPARE(form->CBLokasi->itemText(1), QString("DKI Jakarta (P)"));
+        QCOMPARE(form->CBLokasi->currentIndex(), -1);
+        QVERIFY(form->CBLokasi->currentText().isEmpty());
+        QCOMPARE(form->WebBrowser1->lastAddress().toString(),
+                 QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+        QVERIFY(!form->btnConvert->isVisible());
+        QVERIFY(form->findChild<QLineEdit*>("EdBujur") == form->EdBujur);
+        // The chart already holds a blank bitmap of its sheet's size.
+        const QSize sheet = form->PageControl1->findChild<QStackedWidget*>()->size();
+        QCOMPARE(form->ImgRsg->bitmap().size(), sheet);
+        QVERIFY(isBlank(form->ImgRsg->bitmap()));
+    }
+
+    void startUpFailures() {
+        // A wrong place sum, then a wrong grid sum: the message, and the program must end.
+        for (int which = 0; which < 2; ++which) {
+            StartupConfig config = data->config;
+            (which == 0 ? config.placeSum : config.gridSums.pgaInteger) += 1;
+            test::ScriptedPrompts answers;
+            TForm1 window(config, answers);
+            QCOMPARE(window.FormCreate(), 1);
+            QCOMPARE(answers.messages.size(), 1);
+            QCOMPARE(answers.messages.front(),
+                     QString(which == 0 ? kInvalidPlaceFileMessage : kInvalidDataFileMessage));
+        }
+        // A missing grid file is reported; the window still opens, with the places loaded.
+        std::filesystem::remove(data->dir / kTlFileName);
+        test::ScriptedPrompts answers;
+        TForm1 window(data->config, answers);
+        QCOMPARE(window.FormCreate(), 0);
+        QCOMPARE(answers.messages.size(), 1);
+        QVERIFY(answers.messages.front().contains("TL.CSV"));
+        QCOMPARE(window.CBLokasi->count(), 3);
+    }
+
+    void runForOneClass() {
+        open();
+        chooseClass(4);
+        QTest::mouseClick(form->btnHitung, Qt::LeftButton);
+        QCOMPARE(prompts->messages.size(), 1);
+        QCOMPARE(form->edPGA->text(), QString("0.400000"));
+        QCOMPARE(form->edPGAm->text(), QString("0.480000"));
+        QCOMPARE(form->edSs->text(), QString("0.900000"));
+        QCOMPARE(form->edS1->text(), QString("0.300000"));
+        QCOMPARE(form->edTL->text(), QString("8.000000"));
+        QCOMPARE(form->Kelas, 4);
+        QCOMPARE(form->VALTAB[3].Sds, 0.684);
+        QCOMPARE(form->VALTAB[0].Sds, 0.0);
+        const QStringList lines = form->Memo1->toPlainText().split('\n');
+        QCOMPARE(lines[0], QString("Tarvelin 2021"));
+        QCOMPARE(lines[7], QString("  Kelas Situs         : SD - Tanah Sedang"));
+        QCOMPARE(lines.count(QString("  Kelas Situs         : SD - Tanah Sedang")), 1);
+        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+        QVERIFY(!isBlank(form->ImgRsg->bitmap()));
+        // The page shown does not change.
+        QCOMPARE(form->PageControl1->currentIndex(), 10);
+    }
+
+    void runForAllClasses() {
+        open();
+        chooseClass(0);
+        form->btnHitungClick();
+        QCOMPARE(form->edPGAm->text(), form->edPGA->text());
+        QCOMPARE(form->Memo1->toPlainText().count("  Kelas Situs"), 5);
+        QVERIFY(form->VALTAB[0].Sds > 0 && form->VALTAB[4].Sds > 0);
+    }
+
+    void refusalsKeepThePreviousResults() {
+        open();
+        chooseClass(4);
+        form->btnHitungClick();
+        const QString report = form->Memo1->toPlainText();
+        const QImage chart = form->ImgRsg->bitmap();
+
+        // SF: the list's own message, then the run's; nothing else changes.
+        form->CBKelasSitus->setCurrentIndex(6);
+        form->CBKelasSitusClick(6);
+        QCOMPARE(prompts->messages.size(), 3);
+        QVERIFY(prompts->messages[1].startsWith("Untuk Kelas Situs SF"));
+        QCOMPARE(prompts->messages[2], QString("Kelas F memerlukan Site Specific Analysis."));
+        QCOMPARE(form->Memo1->toPlainText(), report);
+        QVERIFY(form->ImgRsg->bitmap() == chart);
+
+        // An empty longitude: the map goes to the default place, then the range message.
+        chooseClass(4);
+        form->EdBujur->clear();
+        form->btnHitungClick();
+        QCOMPARE(prompts->messages.last(), QString("Selected Coordinate is out of range."));
+        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.9500,107.6167,8z"));
+        QCOMPARE(form->Memo1->toPlainText(), report);
+        QCOMPARE(form->edPGA->text(), QString("0.400000"));
+    }
+
+    void resizeRedrawsASingleClassChartOnly() {
+        open();
+        form->resize(900, 600);
+        QTRY_VERIFY(isBlank(form->ImgRsg->bitmap())); // nothing computed yet
+        chooseClass(4);
+        form->btnHitungClick();
+        form->resize(1000, 650);
+        const QSize sheet = form->PageControl1->findChild<QStackedWidget*>()->size();
+        QTRY_COMPARE(form->ImgRsg->bitmap().size(), sheet);
+        QVERIFY(!isBlank(form->ImgRsg->bitmap()));
+
+        // Clear Scr blanks the chart only; the next resize brings the chart back.
+        form->btnClrscrClick();
+        QVERIFY(isBlank(form->ImgRsg->bitmap()));
+        QVERIFY(!form->Memo1->toPlainText().isEmpty());
+        form->resize(950, 620);
+        QTRY_VERIFY(!isBlank(form->ImgRsg->bitmap()));
+
+        // After a run for all classes a resize leaves the chart blank.
+        chooseClass(0);
+        form->btnHitungClick();
+        QVERIFY(!isBlank(form->ImgRsg->bitmap()));
+        form->resize(1050, 550);
+        QTRY_VERIFY(isBlank(form->ImgRsg->bitmap()));
+    }
+
+    void upDownStepsTmaxAndReruns() {
+        open();
+        chooseClass(4);
+        form->UDTmax->step(UpDown::Button::Up);
+        QCOMPARE(form->edTmax->text(), QString("7"));
+        QCOMPARE(form->Tmax, 7.0);
+        QVERIFY(form->Memo1->toPlainText().contains("       7.000"));
+        form->edTmax->setText("20");
+        form->UDTmax->step(UpDown::Button::Up);
+        QCOMPARE(form->edTmax->text(), QString("20"));
+    }
+
+    void saveReportAndChart() {
+        open();
+        chooseClass(4);
+        form->btnHitungClick();
+        form->Memo1->appendPlainText("edited by hand");
+        const QString dir = QString::fromStdString(data->dir.path().string());
+        prompts->answers = {dir + "/report", dir + "/chart"};
+        form->btnSaveClick();
+        QCOMPARE(prompts->requests.size(), 2);
+        QCOMPARE(prompts->requests[0].proposedName, QString("KEV2018"));
+        QCOMPARE(prompts->requests[1].selectedFilter, prompts->requests[1].filters[2]);
+        const QString text = sheetText(dir + "/report.TXT");
+        QVERIFY(text.startsWith("Tarvelin 2021\r\n"));
+        QVERIFY(text.contains("edited by hand"));
+        QVERIFY(!text.contains(QRegularExpression("[^\r]\n")));
+        QFile jpeg(dir + "/chart.JPG");
+        QVERIFY(jpeg.open(QIODevice::ReadOnly));
+        QVERIFY(jpeg.read(2) == QByteArray("\xFF\xD8", 2));
+        QCOMPARE(QImage(dir + "/chart.JPG").size(), form->ImgRsg->bitmap().size());
+
+        // The dialogs propose the names chosen last. Cancelling the report still offers the
+        // picture; a PNG name gets a PNG file.
+        prompts->answers = {QString(), dir + "/chart.png"};
+        form->btnSaveClick();
+        QCOMPARE(prompts->requests[2].proposedName, dir + "/report.TXT");
+        QCOMPARE(QImage(dir + "/chart.png").format() != QImage::Format_Invalid, true);
+        QFile png(dir + "/chart.png");
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        QVERIFY(png.read(4) == QByteArray("\x89PNG", 4));
+
+        // A report that cannot be written: the system's text, and no picture dialog.
+        prompts->answers = {dir + "/no-such-folder/report.txt"};
+        const auto asked = prompts->requests.size();
+        form->btnSaveClick();
+        QCOMPARE(prompts->requests.size(), asked + 1);
+        QVERIFY(prompts->messages.last().contains("no-such-folder"));
+    }
+
+    void saveBeforeAnyRun() {
+        open();
+        const QString dir = QString::fromStdString(data->dir.path().string());
+        prompts->answers = {dir + "/empty.txt", dir + "/blank.bmp"};
+        form->btnSaveClick();
+        QCOMPARE(QFile(dir + "/empty.txt").size(), 0);
+        const QImage blank(dir + "/blank.bmp");
+        QCOMPARE(blank.size(), form->ImgRsg->bitmap().size());
+        QVERIFY(isBlank(blank.convertToFormat(QImage::Format_RGB32)));
+    }
+
+    void copyChartToClipboard() {
+        open();
+        chooseClass(4);
+        form->btnHitungClick();
+        form->PageControl1->setCurrentIndex(TForm1::kTabSpektra);
+        form->ImgRsg->CopytoClipboard1->trigger();
+        const QImage copied = QGuiApplication::clipboard()->image();
+        QCOMPARE(copied.size(), form->ImgRsg->bitmap().size());
+        QVERIFY(copied.convertToFormat(QImage::Format_RGB32) == form->ImgRsg->bitmap());
+    }
+
+    // The chart's worked example, on real pixels: an 855 x 520 bitmap, Tmax 6 s, Samax 0.8 g.
+    void chartPixels() {
+        QImage image(855, 520, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CanvasState state;
+        SpectrumCurve curve;
+        curve.push({0.0, 0.288});
+        curve.push({1.0, 0.72});
+        ChartPass pass;
+        pass.width = 855;
+        pass.height = 520;
+        pass.Tmax = 6;
+        pass.TL = 8;
+        pass.Samax = 0.8;
+        pass.Kelas = 4;
+        pass.values = {1.2, 2.0, 1.08, 0.6, 0.72, 0.4, 0.1111, 0.5556};
+        pass.curve = curve.points();
+        {
+            QtCanvas canvas(image, state);
+            drawChartPass(canvas, pass);
+        }
+        const QRgb black = qRgb(0, 0, 0);
+        const QRgb grey = qRgb(192, 192, 192);
+        // The frame from (85, 52) to (770, 416). The grid lines at 0 and 0.80 g and at 0 and 6 s
+        // lie on its edges and are drawn after it, all but its top-right corner.
+        QCOMPARE(image.pixel(770, 52), black);
+        QCOMPARE(image.pixel(400, 52), grey);
+        QCOMPARE(image.pixel(400, 416), grey);
+        QCOMPARE(image.pixel(85, 300), grey);
+        QCOMPARE(image.pixel(770, 300), grey);
+        QCOMPARE(image.pixel(400, 51), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(400, 53), qRgb(255, 255, 255));
+        // Acceleration grid lines at y = 325 and 143, period grid at X(2) = 313.
+        QCOMPARE(image.pixel(700, 325), grey);
+        QCOMPARE(image.pixel(700, 143), grey);
+        QCOMPARE(image.pixel(313, 200), grey);
+        // The Sds marker at Y(0.72) = 88.
+        QCOMPARE(image.pixel(700, 88), qRgb(192, 220, 192));
+        // The SD swatch on y = 471 from x = 493, in dark orange, two pixels wide.
+        QCOMPARE(image.pixel(510, 471), qRgb(255, 140, 0));
+        // The curve reaches (X(1), Y(0.72)) = (199, 88).
+        QCOMPARE(image.pixel(198, 88), qRgb(255, 140, 0));
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    TForm1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TForm1Test.moc"

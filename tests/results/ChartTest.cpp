@@ -1,0 +1,344 @@
+#include "results/Chart.h"
+
+#include "RecordingCanvas.h"
+#include "TestGrid.h"
+#include "data/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace kev {
+namespace {
+
+using test::RecordedLine;
+using test::RecordedText;
+using test::RecordingCanvas;
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGrey{192, 192, 192};
+constexpr Rgb kMarker{192, 220, 192};
+constexpr Rgb kOrange{255, 140, 0};
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// A class SD curve in short: the rise to Sds at T0, the plateau to Ts, then Sd1/T.
+constexpr std::array<SpectrumPoint, 5> kCurve = {{
+    {0.0, 0.288},
+    {0.0833, 0.72},
+    {0.4167, 0.72},
+    {1.0, 0.3},
+    {6.0, 0.05},
+}};
+
+// An 855 x 520 bitmap, Tmax 6 s, scale to 0.8 g.
+ChartPass workedPass() {
+    ChartPass pass;
+    pass.width = 855;
+    pass.height = 520;
+    pass.Tmax = 6.0;
+    pass.TL = 6.0;
+    pass.Samax = 0.8;
+    pass.Kelas = 4;
+    pass.values.Sds = 0.72;
+    pass.values.Sd1 = 0.3;
+    pass.values.T0 = 0.0833;
+    pass.values.Ts = 0.4167;
+    pass.curve = kCurve;
+    pass.placeText = "Jakarta Pusat";
+    pass.lonText = "106.8167";
+    pass.latText = "-6.1750";
+    return pass;
+}
+
+// Texts measured differently at each size, so that a measure taken in the wrong font shows.
+RecordingCanvas sizedCanvas() {
+    RecordingCanvas canvas;
+    canvas.metricsBySize = {{8, {6, 11}}, {10, {7, 13}}, {12, {9, 16}}};
+    return canvas;
+}
+
+RecordedText text8(int x, int y, const char* s) {
+    return {x, y, s, 8, false, kBlack};
+}
+
+// Margins 85 and 52: frame (85,52)-(770,416), 685 x 364 pixels. scx = 685/6 = 114.1667 px/s and
+// scy = 364/0.8 = 455 px/g, so X(t) = 85 + R(114.1667 t) and Y(a) = 416 - R(455 a), R rounding
+// half to even. Two values land exactly on a half: 3 x scx is 342.5 (the double 685/6 is too
+// large by 2^-47.6, and three times that is under half an ulp of 342.5), so X(3) = 85 + 342; and
+// 455 x 0.3 is 136.5 (0.3 is short by 1.1e-17), so Y(0.3) = 416 - 136.
+const std::vector<RecordedLine> kWorkedLines = {
+    // frame
+    {85, 52, 770, 52, kBlack, 1},
+    {770, 52, 770, 416, kBlack, 1},
+    {770, 416, 85, 416, kBlack, 1},
+    {85, 416, 85, 52, kBlack, 1},
+    // period grid, t = 0..6: 114.17, 228.33, 342.5, 456.67, 570.83, 685
+    {85, 416, 85, 52, kGrey, 1},
+    {199, 416, 199, 52, kGrey, 1},
+    {313, 416, 313, 52, kGrey, 1},
+    {427, 416, 427, 52, kGrey, 1},
+    {542, 416, 542, 52, kGrey, 1},
+    {656, 416, 656, 52, kGrey, 1},
+    {770, 416, 770, 52, kGrey, 1},
+    // acceleration grid, a = 0, 0.2, .. 0.8: 91 px a step
+    {85, 416, 770, 416, kGrey, 1},
+    {85, 325, 770, 325, kGrey, 1},
+    {85, 234, 770, 234, kGrey, 1},
+    {85, 143, 770, 143, kGrey, 1},
+    {85, 52, 770, 52, kGrey, 1},
+    // Sds 0.72 (327.6), Sd1 0.3 (136.5); T0 0.0833 (9.51), Ts 0.4167 (47.57), TL 6
+    {85, 88, 770, 88, kMarker, 1},
+    {85, 280, 770, 280, kMarker, 1},
+    {95, 416, 95, 52, kMarker, 1},
+    {133, 416, 133, 52, kMarker, 1},
+    {770, 416, 770, 52, kMarker, 1},
+    // legend at a = -0.12 (-54.6); t from 0.15 + 1.14 (i - 1) to 0.3 s further
+    {102, 471, 136, 471, {0, 255, 0}, 2},
+    {232, 471, 267, 471, {0, 0, 255}, 2},
+    {362, 471, 397, 471, {0, 128, 0}, 2},
+    {493, 471, 527, 471, kOrange, 2},
+    {623, 471, 657, 471, {255, 0, 0}, 2},
+    // curve: Sa 0.288 (131.04), 0.05 (22.75)
+    {85, 285, 95, 88, kOrange, 2},
+    {95, 88, 133, 88, kOrange, 2},
+    {133, 88, 199, 280, kOrange, 2},
+    {199, 280, 770, 393, kOrange, 2},
+};
+
+// Measures: 8 pt 6 px a character and 11 high, 10 pt 7 and 13, 12 pt 9 and 16.
+const std::vector<RecordedText> kWorkedTexts = {
+    // (85 + 770) div 2 - 207 div 2, 52 - 2 x 16
+    {324, 20, "Spektral Percepatan (g)", 12, true, kBlack},
+    // 85 + 85 div 10, 416 + 52 div 2
+    {93, 442, "Lokasi : Jakarta Pusat (Long: 106.8167, Lat: -6.1750)", 10, false, kBlue},
+    // 416 + 11 div 2
+    text8(85, 421, "0"),
+    text8(199, 421, "1"),
+    text8(313, 421, "2"),
+    text8(427, 421, "3"),
+    text8(542, 421, "4"),
+    text8(656, 421, "5"),
+    text8(770, 421, "6"),
+    // 770 - 2 x 63, 416 + 39 div 2
+    {644, 435, "T (detik)", 10, false, kBlack},
+    // 85 - (3 x 24) div 2, line - 11
+    text8(49, 405, "0.00"),
+    text8(49, 314, "0.20"),
+    text8(49, 223, "0.40"),
+    text8(49, 132, "0.60"),
+    text8(49, 41, "0.80"),
+    // 85 - 6 x 7, (52 + 416) div 2 - 4 x 13
+    {43, 182, "SA (g)", 10, false, kBlack},
+    // 770 + 6, line - 11
+    text8(776, 77, "Sds=0.72"),
+    text8(776, 269, "Sd1=0.30"),
+    // line, 52 - 11
+    text8(95, 41, "To=0.08"),
+    text8(133, 41, "Ts=0.42"),
+    text8(770, 41, "TL=6.00"),
+    // swatch end, 471 - 11 div 2
+    text8(136, 466, " Batuan Keras (A)"),
+    text8(267, 466, " Batuan (BC)"),
+    text8(397, 466, " Tanah Keras (C)"),
+    text8(527, 466, " Tanah Sedang (D)"),
+    text8(657, 466, " Tanah Lunak (E)"),
+};
+
+TEST(ChartPass, WorkedExample) {
+    RecordingCanvas canvas = sizedCanvas();
+    drawChartPass(canvas, workedPass());
+    EXPECT_EQ(canvas.lines, kWorkedLines);
+    EXPECT_EQ(canvas.texts, kWorkedTexts);
+    // The frame is one closed path.
+    ASSERT_GE(canvas.calls.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(canvas.calls.begin() + 1, canvas.calls.begin() + 6),
+              (std::vector<std::string>{"moveTo", "lineTo", "lineTo", "lineTo", "lineTo"}));
+
+    // A TL beyond Tmax is drawn where it maps, off the bitmap: 85 + R(913.33).
+    ChartPass longTL = workedPass();
+    longTL.TL = 8.0;
+    RecordingCanvas other = sizedCanvas();
+    drawChartPass(other, longTL);
+    std::vector<RecordedLine> lines = kWorkedLines;
+    std::vector<RecordedText> texts = kWorkedTexts;
+    lines[20] = {998, 416, 998, 52, kMarker, 1};
+    texts[20] = text8(998, 41, "TL=8.00");
+    EXPECT_EQ(other.lines, lines);
+    EXPECT_EQ(other.texts, texts);
+}
+
+TEST(ChartPass, DrawsNothingWithoutAScaleOrClass) {
+    const struct {
+        double Samax;
+        double Tmax;
+        int Kelas;
+    } cases[] = {
+        {0.0, 6.0, 4},  {-0.4, 6.0, 4}, {kNaN, 6.0, 4}, {kInf, 6.0, 4},
+        {0.8, kInf, 4}, {0.8, kNaN, 4}, {0.8, 6.0, 0},  {0.8, 6.0, 6},
+    };
+    for (const auto& c : cases) {
+        ChartPass pass = workedPass();
+        pass.Samax = c.Samax;
+        pass.Tmax = c.Tmax;
+        pass.Kelas = c.Kelas;
+        RecordingCanvas canvas;
+        drawChartPass(canvas, pass);
+        EXPECT_TRUE(canvas.calls.empty())
+            << "Samax " << c.Samax << " Tmax " << c.Tmax << " Kelas " << c.Kelas;
+    }
+}
+
+TEST(ChartPass, PeriodLabelsOneASecondUpToTmax) {
+    const struct {
+        double Tmax;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {1.0, {"0", "1"}},
+        // The last line is the last whole second within Tmax.
+        {6.5, {"0", "1", "2", "3", "4", "5", "6"}},
+        {12.0, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},
+        {20.0, {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9", "10",
+                "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}},
+    };
+    for (const auto& c : cases) {
+        ChartPass pass = workedPass();
+        pass.Tmax = c.Tmax;
+        RecordingCanvas canvas; // 13 px high: the labels stand at 416 + 6
+        drawChartPass(canvas, pass);
+        std::vector<std::string> labels;
+        for (const RecordedText& t : canvas.texts)
+            if (t.y == 422)
+                labels.push_back(t.text);
+        EXPECT_EQ(labels, c.labels) << "Tmax " << c.Tmax;
+    }
+}
+
+TEST(ChartPass, SettingsCarryOverBetweenPasses) {
+    RecordingCanvas canvas;
+    canvas.fontColor = {10, 20, 30};
+    canvas.penWidth = 3;
+    drawChartPass(canvas, workedPass());
+    // The title and the frame take what the canvas had.
+    EXPECT_EQ(canvas.texts.front().text, "Spektral Percepatan (g)");
+    EXPECT_EQ(canvas.texts.front().color, (Rgb{10, 20, 30}));
+    EXPECT_EQ(canvas.lines.front().width, 3);
+    EXPECT_EQ(canvas.penWidth, 1);
+    EXPECT_EQ(canvas.fontColor, kBlack);
+
+    // A second pass, over the first: its title is black and its frame 1 px.
+    const std::size_t texts = canvas.texts.size();
+    const std::size_t lines = canvas.lines.size();
+    ChartPass second = workedPass();
+    second.Kelas = 1;
+    drawChartPass(canvas, second);
+    ASSERT_GT(canvas.texts.size(), texts);
+    EXPECT_EQ(canvas.texts[texts].text, "Spektral Percepatan (g)");
+    EXPECT_EQ(canvas.texts[texts].color, kBlack);
+    EXPECT_EQ(canvas.lines[lines].width, 1);
+    EXPECT_EQ(canvas.lines.back().color, (Rgb{0, 255, 0}));
+    EXPECT_EQ(canvas.penWidth, 1);
+}
+
+TEST(ChartPass, ValuesThatAreNotFiniteAreLeftOut) {
+    const std::array<SpectrumPoint, 8> curve = {{
+        {0.0, 0.3},
+        {kNaN, 0.5},
+        {1.0, 0.6},
+        {2.0, kInf},
+        {3.0, 0.2},
+        {4.0, 0.12},
+        {1e300, 0.12},
+        {5.0, -1e300},
+    }};
+    ChartPass pass = workedPass();
+    pass.curve = curve;
+    pass.values.Sds = 0.0;
+    pass.values.Sd1 = kNaN;
+    pass.values.T0 = kNaN;
+    pass.values.Ts = kInf;
+    RecordingCanvas canvas;
+    drawChartPass(canvas, pass);
+
+    // The curve is what follows the last legend label.
+    std::vector<RecordedLine> segments;
+    for (const RecordedLine& l : canvas.lines)
+        if (l.call > canvas.texts.back().call)
+            segments.push_back(l);
+    ASSERT_EQ(segments.size(), 3u);
+    // (3, 0.2) to (4, 0.12): 342.5 and 91; 456.67 and 54.6.
+    EXPECT_EQ(segments[0], (RecordedLine{427, 325, 542, 361, kOrange, 2}));
+    // Points far beyond the bitmap are drawn towards where they lie.
+    EXPECT_GT(segments[1].x2, 855);
+    EXPECT_EQ(segments[1].y2, 361);
+    EXPECT_GT(segments[2].y2, 520);
+
+    std::vector<std::string> markers;
+    for (const RecordedText& t : canvas.texts)
+        if (t.text.find('=') != std::string::npos)
+            markers.push_back(t.text);
+    EXPECT_EQ(markers, (std::vector<std::string>{"Sds=0.00", "TL=6.00"}));
+    EXPECT_EQ(canvas.lines.size(), 4u + 7u + 5u + 2u + 5u + 3u);
+}
+
+TEST(ChartRun, OnePassPerClassEachInItsColour) {
+    const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 0};
+    const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_EQ(run.classes.size(), 5u);
+
+    RecordingCanvas canvas;
+    drawRunChart(canvas, 855, 520, request, run);
+
+    // Each pass: 4 frame, 7 period, 5 acceleration, 5 marker and 5 legend lines, then the curve;
+    // 26 texts, the top of the acceleration scale the 15th.
+    constexpr std::size_t kFixedLines = 26;
+    constexpr std::size_t kTexts = 26;
+    ASSERT_EQ(canvas.texts.size(), 5 * kTexts);
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < run.classes.size(); ++k) {
+        const ClassResult& result = run.classes[k];
+        SCOPED_TRACE(result.Kelas);
+        EXPECT_EQ(result.Kelas, static_cast<int>(k) + 1);
+        const std::size_t segments = static_cast<std::size_t>(result.curve.size()) - 1;
+        ASSERT_LE(first + kFixedLines + segments, canvas.lines.size());
+
+        const RecordedText* texts = &canvas.texts[k * kTexts];
+        EXPECT_EQ(texts[1].text, "Lokasi : Jakarta (Long: 106.8167, Lat: -6.1750)");
+        EXPECT_EQ(texts[14].text, formatFixed(result.Samax, 4, 2));
+        EXPECT_EQ(texts[20].text, "TL=8.00");
+
+        // Frame, grids and legend on the same pixels whatever the class's scale.
+        for (std::size_t i = 0; i < 16; ++i)
+            EXPECT_EQ(canvas.lines[first + i], kWorkedLines[i]) << "line " << i;
+        for (std::size_t i = 21; i < kFixedLines; ++i)
+            EXPECT_EQ(canvas.lines[first + i], kWorkedLines[i]) << "line " << i;
+
+        for (std::size_t j = 0; j < segments; ++j) {
+            const RecordedLine& segment = canvas.lines[first + kFixedLines + j];
+            EXPECT_EQ(segment.color, kSiteClassColors[result.Kelas]);
+            EXPECT_EQ(segment.width, 2);
+        }
+        first += kFixedLines + segments;
+    }
+    EXPECT_EQ(first, canvas.lines.size());
+
+    const Rgb colors[] = {{0, 255, 0}, {0, 0, 255}, {0, 128, 0}, {255, 140, 0}, {255, 0, 0}};
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(kSiteClassColors[i], colors[i - 1]);
+
+    // A run for one class draws one pass, in that class's colour.
+    const RunRequest one = {"106.8167", "-6.1750", "6", "Jakarta", 5};
+    RecordingCanvas single;
+    drawRunChart(single, 855, 520, one, runCalculation(test::defaultSiteGrid(), one));
+    EXPECT_EQ(single.texts.size(), kTexts);
+    EXPECT_EQ(single.lines.back().color, (Rgb{255, 0, 0}));
+}
+
+} // namespace
+} // namespace kev
