@@ -1,0 +1,134 @@
+// Speed of the window: a run for all classes with its report and chart, the redraw after a
+// resize, and the start-up to the window shown. Uses the shipped data, copied to a scratch folder
+// so that the binary grid written on the first start does not land in the sources.
+
+#include "ChartImage.h"
+#include "Prompts.h"
+#include "TForm1.h"
+#include "data/GridLoader.h"
+#include "data/PlaceTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SilentPrompts : public kev::Prompts {
+public:
+    void message(QWidget*, const QString&) override {}
+    QString saveFileName(QWidget*, const kev::SaveDialogRequest&) override { return {}; }
+};
+
+struct Fixture {
+    Fixture() {
+        std::random_device entropy;
+        dir = fs::temp_directory_path() / ("kevui-bench-" + std::to_string(entropy()));
+        fs::create_directories(dir);
+        for (const char* name : {kev::kPgaFileName, kev::kTlFileName, kev::kPlaceFileName})
+            fs::copy_file(fs::path(KEV_SOURCE_DIR) / "assets/data" / name, dir / name);
+        config.dataDir = dir;
+        config.withBrowser = false;
+    }
+    ~Fixture() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    fs::path dir;
+    kev::StartupConfig config;
+    SilentPrompts prompts;
+};
+
+Fixture& fixture() {
+    static Fixture instance;
+    return instance;
+}
+
+// A shown window whose chart sheet has the given size.
+std::unique_ptr<kev::TForm1> openWindow(QSize sheet) {
+    auto form = std::make_unique<kev::TForm1>(fixture().config, fixture().prompts);
+    if (form->FormCreate() != 0)
+        return nullptr;
+    form->show();
+    QTest::qWaitForWindowExposed(form.get());
+    auto* pages = form->PageControl1->findChild<QStackedWidget*>();
+    for (int attempt = 0; attempt < 5 && pages->size() != sheet; ++attempt) {
+        form->resize(form->size() + sheet - pages->size());
+        QCoreApplication::processEvents();
+    }
+    return pages->size() == sheet ? std::move(form) : nullptr;
+}
+
+void BM_RunAllClassesWithReportAndChart(benchmark::State& state) {
+    auto form = openWindow({855, 520});
+    if (!form) {
+        state.SkipWithError("the window could not be opened at the chart size");
+        return;
+    }
+    form->CBKelasSitus->setCurrentIndex(0);
+    for (auto _ : state) {
+        form->btnHitungClick();
+        benchmark::DoNotOptimize(form->ImgRsg->bitmap().constBits());
+    }
+    if (form->ImgRsg->bitmap().size() != QSize(855, 520) || form->VALTAB[4].Sds <= 0)
+        state.SkipWithError("the run did not draw the chart");
+}
+BENCHMARK(BM_RunAllClassesWithReportAndChart)->Unit(benchmark::kMillisecond);
+
+void BM_ResizeRedrawAt1920x1080(benchmark::State& state) {
+    auto form = openWindow({1920, 1080});
+    if (!form) {
+        state.SkipWithError("the window could not be opened at the chart size");
+        return;
+    }
+    form->CBKelasSitus->setCurrentIndex(4);
+    form->btnHitungClick();
+    for (auto _ : state) {
+        form->FormResize();
+        benchmark::DoNotOptimize(form->ImgRsg->bitmap().constBits());
+    }
+    if (form->ImgRsg->bitmap().size() != QSize(1920, 1080))
+        state.SkipWithError("the chart bitmap does not have the sheet's size");
+}
+BENCHMARK(BM_ResizeRedrawAt1920x1080)->Unit(benchmark::kMillisecond);
+
+// From creating the window to its being on screen, the binary grid present.
+void BM_StartUpToWindowShown(benchmark::State& state) {
+    openWindow({855, 520}); // writes the binary grid
+    if (!fs::exists(fixture().dir / kev::kBinaryGridFileName)) {
+        state.SkipWithError("no binary grid");
+        return;
+    }
+    for (auto _ : state) {
+        kev::TForm1 form(fixture().config, fixture().prompts);
+        if (form.FormCreate() != 0) {
+            state.SkipWithError("start-up failed");
+            break;
+        }
+        form.show();
+        QTest::qWaitForWindowExposed(&form);
+    }
+}
+BENCHMARK(BM_StartUpToWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
