@@ -1,9 +1,47 @@
 #include "MapBrowser.h"
 
+#include "location/MapPage.h"
+
+#include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace kev {
+
+namespace {
+
+// A page that passes on the one notice the map page logs; every other console line is dropped.
+class NotifyingPage : public QWebEnginePage {
+public:
+    NotifyingPage(MapBrowser* browser) : QWebEnginePage(browser), browser_(browser) {}
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
+                                  const QString&) override {
+        if (message == QLatin1String(kUpdateCommandsNotice.data(),
+                                     static_cast<qsizetype>(kUpdateCommandsNotice.size())))
+            emit browser_->updateCommands();
+    }
+
+private:
+    MapBrowser* browser_;
+};
+
+constexpr const char* kReadInputsScript = R"js(
+(function () {
+    if (!(document instanceof HTMLDocument) || !document.body)
+        return null;
+    var inputs = document.body.getElementsByTagName("input");
+    var found = [];
+    for (var i = 0; i < inputs.length; ++i)
+        found.push([String(inputs[i].id), inputs[i].value == null ? "" : String(inputs[i].value)]);
+    return found;
+})()
+)js";
+
+} // namespace
 
 MapBrowser::MapBrowser(bool withEngine, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("WebBrowser1"));
@@ -11,6 +49,7 @@ MapBrowser::MapBrowser(bool withEngine, QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     if (withEngine) {
         view_ = new QWebEngineView(this);
+        view_->setPage(new NotifyingPage(this));
         layout->addWidget(view_);
     }
 }
@@ -19,6 +58,31 @@ void MapBrowser::navigate(const QUrl& address) {
     lastAddress_ = address;
     if (view_)
         view_->setUrl(address);
+}
+
+void MapBrowser::loadHtml(const QString& html) {
+    if (view_)
+        view_->setHtml(html);
+}
+
+void MapBrowser::readInputs(std::function<void(const std::vector<PageInput>&)> done) {
+    if (!view_)
+        return;
+    QPointer<MapBrowser> alive(this);
+    view_->page()->runJavaScript(
+        QString::fromLatin1(kReadInputsScript), QWebEngineScript::ApplicationWorld,
+        [alive, done = std::move(done)](const QVariant& result) {
+            if (!alive || result.isNull() || result.typeId() != QMetaType::QVariantList)
+                return;
+            std::vector<PageInput> inputs;
+            for (const QVariant& item : result.toList()) {
+                const QStringList pair = item.toStringList();
+                if (pair.size() == 2)
+                    inputs.push_back(
+                        {pair[0].toLatin1().toStdString(), pair[1].toLatin1().toStdString()});
+            }
+            done(inputs);
+        });
 }
 
 } // namespace kev

@@ -6,6 +6,9 @@
 #include "ResultFiles.h"
 #include "UpDown.h"
 #include "data/Format.h"
+#include "location/MapAddress.h"
+#include "location/MapPage.h"
+#include "location/PlaceListExport.h"
 #include "results/Chart.h"
 #include "results/Report.h"
 #include "seismic/DesignSpectrum.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -37,8 +41,7 @@ const QString kFormShowNote = QStringLiteral(
 const QString kSFNote = QStringLiteral(
     "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, karena "
     "memerlukan test tambahan dan perhitungan khusus.");
-const QString kDefaultMapAddress =
-    QStringLiteral("https://www.google.com/maps/@-6.1750,106.8167,8z");
+const QString kDefaultMapAddress = QString::fromStdString(mapViewAddress("-6.1750", "106.8167"));
 // The project's home page, shown when the right logo is clicked.
 const QString kPublisherPage = QStringLiteral("https://github.com/kev2021/kev2021");
 
@@ -208,6 +211,12 @@ QWidget* TForm1::createLeftPanel() {
     connect(btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
     connect(CBKelasSitus, &QComboBox::activated, this, &TForm1::CBKelasSitusClick);
     connect(UDTmax, &UpDown::clicked, this, &TForm1::UDTmaxClick);
+    connect(btnBrowse, &QPushButton::clicked, this, &TForm1::btnBrowseClick);
+    connect(btnConvert, &QPushButton::clicked, this, &TForm1::btnConvertClick);
+    // A choice in the opened list or a step with the arrow keys; typed text is completed below.
+    connect(CBLokasi, &QComboBox::activated, this, &TForm1::CBLokasiClick);
+    CBLokasi->setCompleter(nullptr);
+    connect(CBLokasi->lineEdit(), &QLineEdit::textEdited, this, &TForm1::completePlaceName);
     return panel;
 }
 
@@ -257,6 +266,10 @@ QWidget* TForm1::createPages() {
     lokasi->layout()->addWidget(bar);
     WebBrowser1 = new MapBrowser(config_.withBrowser);
     lokasi->layout()->addWidget(WebBrowser1);
+    // Only "Go" navigates; Enter in the address bar does nothing.
+    connect(btnURL, &QPushButton::clicked, this, &TForm1::btnURLClick);
+    connect(WebBrowser1, &MapBrowser::updateCommands, this,
+            [this] { WebBrowser1CommandStateChange(-1); });
 
     picture("TabMCEG", "Peta PGA MCEg", "Image1");
     picture("TabMCERSS", "Peta MCER Ss", "Image2");
@@ -311,6 +324,10 @@ int TForm1::FormCreate() {
     TABVAL = std::move(grid.grid);
     if (!grid.binaryWriteError.empty())
         prompts_.message(this, fromLatin1(grid.binaryWriteError));
+
+    // The map page, with the map service's key when one is set.
+    WebBrowser1->loadHtml(
+        QString::fromStdString(mapPageHtml(qEnvironmentVariable(kMapKeyVariable).toStdString())));
     return 0;
 }
 
@@ -325,7 +342,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     prompts_.message(this, kFormShowNote);
-    navigate(kDefaultMapAddress);
+    WebBrowser1->navigate(QUrl(kDefaultMapAddress));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -369,11 +386,6 @@ void TForm1::FormResize() {
     ImgRsg->update();
 }
 
-void TForm1::navigate(const QString& address) {
-    edURL->setText(address);
-    WebBrowser1->navigate(QUrl(address));
-}
-
 void TForm1::btnHitungClick() {
     RunRequest request;
     request.lonText = toLatin1(EdBujur->text());
@@ -383,7 +395,9 @@ void TForm1::btnHitungClick() {
     request.classIndex = CBKelasSitus->currentIndex();
     const RunResult run = runCalculation(TABVAL, request);
 
-    navigate(fromLatin1(run.mapAddress));
+    // The map moves to the site even when the run is refused.
+    edURL->setText(fromLatin1(run.mapAddress));
+    WebBrowser1->navigate(QUrl(edURL->text()));
     Tmax = run.Tmax;
     Bujur = run.Bujur;
     Lintang = run.Lintang;
@@ -478,7 +492,71 @@ void TForm1::btnClrscrClick() {
 }
 
 void TForm1::Image11Click() {
-    navigate(kPublisherPage);
+    WebBrowser1->navigate(QUrl(kPublisherPage));
+}
+
+void TForm1::CBLokasiClick(int index) {
+    if (index <= 0 || !PlaceTable::contains(index))
+        return;
+    const KotaRec& place = TABKOTA[index];
+    EdBujur->setText(fromLatin1(formatFixed(place.bujur, 8, 4)));
+    EdLintang->setText(fromLatin1(formatFixed(place.lintang, 8, 4)));
+    PageControl1->setCurrentIndex(0);
+}
+
+void TForm1::completePlaceName(const QString& typed) {
+    // Deleting characters never completes again, or the deleted part would come straight back.
+    const bool deleting =
+        typed.size() < lastTypedPlace_.size() && lastTypedPlace_.startsWith(typed);
+    lastTypedPlace_ = typed;
+    if (typed.isEmpty() || deleting)
+        return;
+    for (int i = 0; i < CBLokasi->count(); ++i) {
+        const QString entry = CBLokasi->itemText(i);
+        if (!entry.startsWith(typed, Qt::CaseInsensitive))
+            continue;
+        const bool changed = i != CBLokasi->currentIndex();
+        CBLokasi->setCurrentIndex(i);
+        // The completed part stays selected, so that typing on replaces it.
+        CBLokasi->lineEdit()->setText(entry);
+        CBLokasi->lineEdit()->setSelection(static_cast<int>(typed.size()),
+                                           static_cast<int>(entry.size() - typed.size()));
+        if (changed)
+            CBLokasiClick(i);
+        return;
+    }
+}
+
+void TForm1::btnURLClick() {
+    WebBrowser1->navigate(QUrl(edURL->text(), QUrl::TolerantMode));
+}
+
+void TForm1::btnBrowseClick() {
+    WebBrowser1->navigate(QUrl(QString::fromStdString(
+        mapViewAddress(toLatin1(EdLintang->text()), toLatin1(EdBujur->text())))));
+}
+
+void TForm1::btnConvertClick() {
+    std::string error;
+    if (!exportPlaceList(config_.dataDir / kExportInputName, config_.dataDir / kExportOutputName,
+                         error))
+        prompts_.message(this, fromLatin1(error));
+}
+
+void TForm1::WebBrowser1CommandStateChange(int Command) {
+    if (Command != -1)
+        return;
+    QPointer<TForm1> alive(this);
+    WebBrowser1->readInputs([alive](const std::vector<PageInput>& inputs) {
+        if (!alive)
+            return;
+        const auto point = pickedPoint(inputs, toLatin1(alive->EdLintang->text()),
+                                       toLatin1(alive->EdBujur->text()));
+        if (!point)
+            return;
+        alive->EdLintang->setText(fromLatin1(point->lat));
+        alive->EdBujur->setText(fromLatin1(point->lng));
+    });
 }
 
 } // namespace kev

@@ -60,6 +60,12 @@ public:
     void CopytoClipboard1Click();
     void btnClrscrClick();
     void Image11Click();
+    void CBLokasiClick(int index);
+    void btnURLClick();
+    void btnBrowseClick();
+    void btnConvertClick();
+    // The browser's update notification (Command -1) reads a point picked on the map page.
+    void WebBrowser1CommandStateChange(int Command);
 
     // A fresh white chart bitmap the size of the chart sheet.
     void ResizeImage();
@@ -113,13 +119,14 @@ private:
     QWidget* createLeftPanel();
     QWidget* createPages();
     QSize chartSheetSize() const;
-    void navigate(const QString& address);
+    void completePlaceName(const QString& typed);
 
     StartupConfig config_;
     Prompts& prompts_;
     bool shown_ = false;
     QString lastReportName_ = QStringLiteral("KEV2018");
     QString lastPictureName_;
+    QString lastTypedPlace_;
 };
 
 } // namespace kev

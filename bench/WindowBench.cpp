@@ -60,7 +60,8 @@ std::unique_ptr<kev::TForm1> openWindow(QSize sheet) {
     if (form->FormCreate() != 0)
         return nullptr;
     form->show();
-    QTest::qWaitForWindowExposed(form.get());
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
     auto* pages = form->PageControl1->findChild<QStackedWidget*>();
     for (int attempt = 0; attempt < 5 && pages->size() != sheet; ++attempt) {
         form->resize(form->size() + sheet - pages->size());
@@ -116,7 +117,10 @@ void BM_StartUpToWindowShown(benchmark::State& state) {
             break;
         }
         form.show();
-        QTest::qWaitForWindowExposed(&form);
+        if (!QTest::qWaitForWindowExposed(&form)) {
+            state.SkipWithError("the window was not shown");
+            break;
+        }
     }
 }
 BENCHMARK(BM_StartUpToWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,7 @@
 #include "results/CalculationRun.h"
 
 #include "data/Routines.h"
+#include "location/MapAddress.h"
 #include "results/Report.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SiteCoefficients.h"
@@ -8,11 +9,9 @@
 namespace kev {
 
 std::string mapAddress(std::string_view lonText, std::string_view latText) {
-    const std::string prefix = "https://www.google.com/maps/@";
     if (lonText.empty() || latText.empty())
-        return prefix + "-6.9500,107.6167,8z";
-    return prefix + std::string(trimControls(latText)) + "," + std::string(trimControls(lonText)) +
-           ",8z";
+        return mapViewAddress("-6.9500", "107.6167");
+    return mapViewAddress(trimControls(latText), trimControls(lonText));
 }
 
 std::optional<double> readCoordinate(std::string_view text) {

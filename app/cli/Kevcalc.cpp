@@ -5,6 +5,7 @@
 #include "data/Format.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
+#include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
 #include "results/SpectrumFile.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage = R"(Usage:
           [--format text|json] [--spectrum FILE] [--data DIR]
   kevcalc --csv FILE [--class SA|SBC|SC|SD|SE|all] [--data DIR]
   kevcalc --print-sums [--data DIR]
+  kevcalc --export-places [--data DIR]
 
 Computes the design response spectrum of SNI 1726:2019 at a site from the hazard grid.
   --lon, --lat   site in decimal degrees ("." as decimal point; south is negative)
@@ -35,14 +37,16 @@ Computes the design response spectrum of SNI 1726:2019 at a site from the hazard
   --spectrum     also write the class's spectrum as a "T<TAB>Sa" file for analysis programs
   --csv          one site per row "lon,lat[,class]"; writes CSV rows to standard output
   --print-sums   print the integrity sums of the data files in DIR
+  --export-places  turn "Daftar Koordinat Kota Indonesia.csv" in DIR into the fixed-layout
+                 listing "Daftar Koordinat Kota Indonesia.txt" beside it
   --data         folder of the data files (default: the working directory)
 Exit codes: 0 success, 1 data integrity failure, 2 usage or input error.
 )";
 
 const std::map<std::string, bool, std::less<>> kOptionTakesValue = {
-    {"--lon", true},   {"--lat", true},         {"--class", true},    {"--tmax", true},
-    {"--place", true}, {"--format", true},      {"--spectrum", true}, {"--csv", true},
-    {"--data", true},  {"--print-sums", false}, {"--help", false},
+    {"--lon", true},   {"--lat", true},         {"--class", true},          {"--tmax", true},
+    {"--place", true}, {"--format", true},      {"--spectrum", true},       {"--csv", true},
+    {"--data", true},  {"--print-sums", false}, {"--export-places", false}, {"--help", false},
 };
 
 struct Options {
@@ -161,6 +165,15 @@ int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::string dataDir = options->get("--data", ".");
     if (options->has("--print-sums"))
         return printSums(dataDir, out, err);
+    if (options->has("--export-places")) {
+        std::string error;
+        const std::filesystem::path dir(dataDir);
+        if (!exportPlaceList(dir / kExportInputName, dir / kExportOutputName, error)) {
+            err << "kevcalc: " << error << '\n';
+            return kExitUsage;
+        }
+        return kExitSuccess;
+    }
 
     const bool batch = options->has("--csv");
     if (!batch && !(options->has("--lon") && options->has("--lat"))) {

@@ -2,6 +2,7 @@
 
 #include "TestGrid.h"
 #include "data/GridLoader.h"
+#include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
 #include "results/SpectrumFile.h"
@@ -201,6 +202,15 @@ TEST_F(Kevcalc, SpectrumFileDropsARepeatedPeriod) {
     EXPECT_NE(text.find("0.1500\t0.900000\r\n0.2000\t1.000000\r\n0.2500\t1.000000\r\n"),
               std::string::npos)
         << text;
+}
+
+TEST_F(Kevcalc, ExportPlaces) {
+    EXPECT_EQ(run({"--export-places"}), kExitUsage);
+    EXPECT_NE(err.str().find(kExportInputName), std::string::npos) << err.str();
+    test::writeFile(data / kExportInputName, "1,Jakarta,106.8167,-6.175\n");
+    ASSERT_EQ(run({"--export-places"}), kExitSuccess) << err.str();
+    EXPECT_EQ(test::readFile(data / kExportOutputName),
+              "   '  1,Jakarta             ,  106.816700,   -6.175000',\r\n");
 }
 
 TEST_F(Kevcalc, PrintSums) {

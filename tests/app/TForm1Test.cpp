@@ -9,6 +9,7 @@
 #include "TestGrid.h"
 #include "UpDown.h"
 #include "data/GridLoader.h"
+#include "location/PlaceListExport.h"
 #include "results/Chart.h"
 
 #include <QApplication>
@@ -304,6 +305,79 @@ private slots:
         const QImage copied = QGuiApplication::clipboard()->image();
         QCOMPARE(copied.size(), form->ImgRsg->bitmap().size());
         QVERIFY(copied.convertToFormat(QImage::Format_RGB32) == form->ImgRsg->bitmap());
+    }
+
+    void choosingAPlace() {
+        open();
+        form->EdBujur->setText("100");
+        form->CBLokasiClick(0); // "Input Pemakai" changes nothing
+        QCOMPARE(form->EdBujur->text(), QString("100"));
+        QCOMPARE(form->PageControl1->currentIndex(), 10);
+
+        form->CBLokasi->setCurrentIndex(1);
+        emit form->CBLokasi->activated(1);
+        QCOMPARE(form->EdBujur->text(), QString("106.8451"));
+        QCOMPARE(form->EdLintang->text(), QString(" -6.2146"));
+        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        const QUrl before = form->WebBrowser1->lastAddress();
+        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+
+        // Browse: the boxes' texts as they stand, the blank included; the bar keeps its text.
+        form->PageControl1->setCurrentIndex(8);
+        form->btnBrowseClick();
+        QVERIFY(form->WebBrowser1->lastAddress() != before);
+        QCOMPARE(form->WebBrowser1->lastAddress().path(), QString("/maps/@ -6.2146,106.8451,8z"));
+        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+        QCOMPARE(form->PageControl1->currentIndex(), 8);
+        form->EdBujur->clear();
+        form->EdLintang->clear();
+        form->btnBrowseClick();
+        QCOMPARE(form->WebBrowser1->lastAddress().path(), QString("/maps/@,,8z"));
+
+        // A run reports the chosen place by its list text.
+        form->EdBujur->setText("106.8167");
+        form->EdLintang->setText("-6.1750");
+        chooseClass(4);
+        form->btnHitungClick();
+        QVERIFY(form->Memo1->toPlainText().contains("  Nama Kota           : DKI Jakarta (P)"));
+    }
+
+    void typingCompletesToTheFirstMatchingPlace() {
+        open();
+        form->CBLokasi->setFocus();
+        QTest::keyClicks(form->CBLokasi->lineEdit(), "bo");
+        QCOMPARE(form->CBLokasi->currentIndex(), 2);
+        QCOMPARE(form->CBLokasi->currentText(), QString("Bogor (B)"));
+        QCOMPARE(form->EdBujur->text(), QString("106.8000"));
+        QCOMPARE(form->EdLintang->text(), QString(" -6.6000"));
+
+        // Text that begins no entry fills nothing and becomes the name the report shows.
+        form->EdBujur->setText("106.8167");
+        form->EdLintang->setText("-6.1750");
+        form->CBLokasi->lineEdit()->clear();
+        QTest::keyClicks(form->CBLokasi->lineEdit(), "Kampung Baru");
+        QCOMPARE(form->EdBujur->text(), QString("106.8167"));
+        QCOMPARE(form->CBLokasi->currentText(), QString("Kampung Baru"));
+    }
+
+    void addressBar() {
+        open();
+        form->edURL->setText("about:blank#typed");
+        QTest::keyClick(form->edURL, Qt::Key_Return);
+        QVERIFY(form->WebBrowser1->lastAddress().toString() != QString("about:blank#typed"));
+        form->btnURLClick();
+        QCOMPARE(form->WebBrowser1->lastAddress().toString(), QString("about:blank#typed"));
+    }
+
+    void placeListExport() {
+        open();
+        test::writeFile(data->dir / kExportInputName, "1,Jakarta,106.8167,-6.175\n");
+        form->btnConvertClick();
+        QCOMPARE(QString::fromStdString(test::readFile(data->dir / kExportOutputName)),
+                 QString("   '  1,Jakarta             ,  106.816700,   -6.175000',\r\n"));
+        std::filesystem::remove(data->dir / kExportInputName);
+        form->btnConvertClick();
+        QVERIFY(prompts->messages.last().contains(kExportInputName));
     }
 
     // The chart's worked example, on real pixels: an 855 x 520 bitmap, Tmax 6 s, Samax 0.8 g.

@@ -1,0 +1,31 @@
+#include "location/PlaceListExport.h"
+
+#include "data/FileIO.h"
+#include "data/Format.h"
+#include "data/Routines.h"
+
+namespace kev {
+
+std::string exportPlaceLine(std::string_view line) {
+    int tokenCount = 0;
+    TokLis tokens;
+    StrParse(line, ",;", tokenCount, tokens);
+    return "   '" + formatInt(kev::stoi(tokens[1]), 3) + "," + padRight(tokens[2], 20) + "," +
+           formatFixed(kev::stof(tokens[3]), 12, 6) + "," +
+           formatFixed(kev::stof(tokens[4]), 12, 6) + "',";
+}
+
+bool exportPlaceList(const std::filesystem::path& input, const std::filesystem::path& output,
+                     std::string& error) {
+    std::string contents;
+    if (!readWholeFile(input, contents, error))
+        return false;
+    std::string text;
+    forEachLine(contents, [&text](std::string_view line) {
+        text += exportPlaceLine(line);
+        text += "\r\n";
+    });
+    return writeFileAtomically(output, text, error);
+}
+
+} // namespace kev

@@ -1,0 +1,200 @@
+// The web map with its engine: the embedded page and picking a point on it. Only local pages are
+// shown; every request that would leave the machine is blocked, so no test needs the network.
+
+#include "location/MapPage.h"
+#include "MapBrowser.h"
+#include "ScriptedPrompts.h"
+#include "TForm1.h"
+#include "TestGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace kev;
+
+namespace {
+
+class LocalOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String("data") && scheme != QLatin1String("about"))
+            info.block(true);
+    }
+};
+
+} // namespace
+
+class MapPageTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TempDir> dir;
+    std::unique_ptr<test::ScriptedPrompts> prompts;
+    std::unique_ptr<TForm1> form;
+
+    QWebEngineView* view() { return form->WebBrowser1->view(); }
+
+    // Shows `html` in the browser and waits until it is loaded.
+    bool show(const QString& html) {
+        QSignalSpy loaded(view(), &QWebEngineView::loadFinished);
+        form->WebBrowser1->loadHtml(html);
+        return loaded.wait(10000);
+    }
+
+    // Runs `script` in the page's own world and waits for it.
+    void runInPage(const QString& script) {
+        bool done = false;
+        view()->page()->runJavaScript(script, QWebEngineScript::MainWorld,
+                                      [&done](const QVariant&) { done = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    }
+
+    QVariant evaluate(const QString& script) {
+        QVariant value;
+        bool done = false;
+        view()->page()->runJavaScript(script, QWebEngineScript::MainWorld,
+                                      [&](const QVariant& result) {
+                                          value = result;
+                                          done = true;
+                                      });
+        if (!QTest::qWaitFor([&done] { return done; }, 10000))
+            return {};
+        return value;
+    }
+
+    // Lets a read that would change the boxes finish, then checks that they did not change.
+    void expectBoxesUnchanged(const QString& lat, const QString& lon) {
+        runInPage("0"); // a round trip through the page orders after any pending read
+        runInPage("0");
+        QCOMPARE(form->EdLintang->text(), lat);
+        QCOMPARE(form->EdBujur->text(), lon);
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<test::TempDir>();
+        std::string pga = "h\n";
+        std::string tl = "h\n";
+        for (const char* node : {"106.8,-6.2", "106.9,-6.2", "106.8,-6.1", "106.9,-6.1"}) {
+            pga += std::string(node) + ",0.4,0.9,0.3,0.9,0.85\n";
+            tl += std::string(node) + ",8\n";
+        }
+        test::writeFile(*dir / kPgaFileName, pga);
+        test::writeFile(*dir / kTlFileName, tl);
+        test::writeFile(*dir / kPlaceFileName, "h\n1,Bogor,Kabupaten,106.8,-6.6\n");
+        StartupConfig config;
+        config.dataDir = dir->path();
+        std::string error;
+        measureGridSums(dir->path(), config.gridSums, error);
+        config.placeSum = loadPlaceTable(dir->path(), 0).sum;
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        form = std::make_unique<TForm1>(config, *prompts);
+        QSignalSpy loaded(form->WebBrowser1->view(), &QWebEngineView::loadFinished);
+        QCOMPARE(form->FormCreate(), 0);
+        QVERIFY(loaded.wait(20000)); // the embedded page, its map script blocked
+    }
+    void cleanup() {
+        form.reset();
+        prompts.reset();
+        dir.reset();
+    }
+
+    void theEmbeddedPageIsLoadedAtStartUp() {
+        QCOMPARE(evaluate("document.getElementById('LatValue').type").toString(),
+                 QString("hidden"));
+        QCOMPARE(evaluate("document.getElementById('LngValue').value").toString(), QString());
+        QCOMPARE(evaluate("typeof PutMarker").toString(), QString("function"));
+        // Before any click both inputs are empty: a notification changes nothing.
+        form->WebBrowser1CommandStateChange(-1);
+        expectBoxesUnchanged("-6.1750", "106.8167");
+    }
+
+    void markersAreNumberedOneToTen() {
+        // The map service's script is blocked here: a stand-in records what the page does.
+        runInPage("window.google = {maps: {LatLng: function (a, b) { this.a = a; this.b = b; },"
+                  "  Marker: function (o) { this.title = o.title;"
+                  "    this.setIcon = function (i) { this.icon = i; };"
+                  "    this.setMap = function (m) { this.map = m; }; }}};"
+                  "for (var k = 0; k < 20; ++k) PutMarker('-6.1', '106.8', '');");
+        const QStringList icons =
+            evaluate("markersArray.map(function (m) { return m.icon.split('/').pop(); })")
+                .toStringList();
+        QCOMPARE(icons.size(), 20);
+        QCOMPARE(icons[0], QString("1-lv.png"));
+        QCOMPARE(icons[9], QString("10-lv.png"));
+        QCOMPARE(icons[10], QString("1-lv.png"));
+        QCOMPARE(icons[19], QString("10-lv.png"));
+        QVERIFY(icons[0].startsWith("1-") &&
+                evaluate("markersArray[0].title").toString() == QString(" (-6.1,106.8)"));
+    }
+
+    void pickingFillsTheBoxes() {
+        runInPage("document.getElementById('LatValue').value = '-6.914744';"
+                  "document.getElementById('LngValue').value = '107.60981';");
+        // Other notifications never read.
+        form->WebBrowser1CommandStateChange(1);
+        form->WebBrowser1CommandStateChange(2);
+        expectBoxesUnchanged("-6.1750", "106.8167");
+
+        // The page's own notice after a click does.
+        runInPage("console.log('kev:update-commands')");
+        QTRY_COMPARE_WITH_TIMEOUT(form->EdLintang->text(), QString("-6.914744"), 10000);
+        QCOMPARE(form->EdBujur->text(), QString("107.60981"));
+
+        // A hand edit is overwritten by the next notification; the place list is not touched.
+        form->EdBujur->setText("100");
+        form->WebBrowser1CommandStateChange(-1);
+        QTRY_COMPARE_WITH_TIMEOUT(form->EdBujur->text(), QString("107.60981"), 10000);
+        QCOMPARE(form->CBLokasi->currentIndex(), -1);
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+    }
+
+    void pagesOfOtherShapes() {
+        // Ids in another letter case count; the last of several inputs wins.
+        QVERIFY(show("<html><body><input id='latvalue' value='-1'><input id='LATVALUE' value='-2'>"
+                     "<form><input type='text' id='lngVALUE' value='101'></form></body></html>"));
+        form->WebBrowser1CommandStateChange(-1);
+        QTRY_COMPARE_WITH_TIMEOUT(form->EdLintang->text(), QString("-2"), 10000);
+        QCOMPARE(form->EdBujur->text(), QString("101"));
+
+        // No inputs, an empty value, a text document: nothing changes.
+        for (const char* html :
+             {"<html><body><p>no inputs</p></body></html>",
+              "<html><body><input id='LatValue' value='-3'><input id='LngValue'></body></html>"}) {
+            QVERIFY(show(html));
+            form->WebBrowser1CommandStateChange(-1);
+            expectBoxesUnchanged("-2", "101");
+        }
+        QSignalSpy loaded(view(), &QWebEngineView::loadFinished);
+        view()->setContent("<LatValue>-4</LatValue>", "application/xml");
+        QVERIFY(loaded.wait(10000));
+        form->WebBrowser1CommandStateChange(-1);
+        expectBoxesUnchanged("-2", "101");
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Chromium's sandbox refuses to start as root, which CI runs as.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    LocalOnly localOnly;
+    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&localOnly);
+    MapPageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "MapPageTest.moc"

@@ -1,0 +1,107 @@
+#include "location/MapAddress.h"
+#include "location/MapPage.h"
+#include "location/MapPicking.h"
+#include "location/PlaceListExport.h"
+
+#include "TestGrid.h"
+
+#include <gtest/gtest.h>
+
+namespace kev {
+namespace {
+
+TEST(MapAddress, LatitudeFirstTextsAsTheyStand) {
+    EXPECT_EQ(mapViewAddress(" -6.1750", "106.8167"),
+              "https://www.google.com/maps/@ -6.1750,106.8167,8z");
+    EXPECT_EQ(mapViewAddress("", ""), "https://www.google.com/maps/@,,8z");
+}
+
+TEST(MapPicking, GetIdValueIgnoresAsciiCaseAndTakesTheLastMatch) {
+    const std::vector<PageInput> inputs = {
+        {"latvalue", "-6.1"}, {"LngValue", "106.1"}, {"other", "x"}, {"LNGVALUE", "106.2"}};
+    EXPECT_EQ(GetIdValue(inputs, "LatValue"), "-6.1");
+    EXPECT_EQ(GetIdValue(inputs, "LngValue"), "106.2");
+    EXPECT_EQ(GetIdValue(inputs, "missing"), "");
+    EXPECT_EQ(GetIdValue({}, "LatValue"), "");
+    EXPECT_EQ(GetIdValue({{"L\xC4tValue", "1"}}, "LatValue"), ""); // only ASCII letters fold
+}
+
+TEST(MapPicking, WritesOnlyANewCompletePoint) {
+    const std::vector<PageInput> picked = {{"LatValue", "-6.914744"}, {"LngValue", "107.609810"}};
+    const auto point = pickedPoint(picked, "-6.1750", "106.8167");
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->lat, "-6.914744");
+    EXPECT_EQ(point->lng, "107.609810");
+    EXPECT_FALSE(pickedPoint(picked, "-6.914744", "107.609810")); // already in the boxes
+    EXPECT_TRUE(pickedPoint(picked, "-6.914744", "107.6"));       // one box edited by hand
+    EXPECT_FALSE(pickedPoint({{"LatValue", ""}, {"LngValue", "107"}}, "", ""));
+    EXPECT_FALSE(pickedPoint({{"LatValue", "-6"}}, "", ""));
+    EXPECT_FALSE(pickedPoint({}, "", ""));
+}
+
+TEST(MapPage, OneLineOfPrintableAsciiWithTheHiddenInputs) {
+    for (char c : HTMLStr)
+        ASSERT_TRUE(c >= 32 && c < 127) << "character " << static_cast<int>(c);
+    for (const char* part :
+         {"<input type=\"hidden\" id=\"LatValue\" />", "<input type=\"hidden\" id=\"LngValue\" />",
+          "id=\"map_canvas\"", "/maps/api/js?sensor=true", "/mapfiles/kml/paddle/",
+          "onload=\"initialize()\"", "kev:update-commands"})
+        EXPECT_NE(HTMLStr.find(part), std::string_view::npos) << part;
+    EXPECT_EQ(HTMLStr.find("<!DOCTYPE"), std::string_view::npos);
+}
+
+TEST(MapPage, TheKeyCanOnlyBeAQueryValue) {
+    EXPECT_EQ(mapPageHtml(""), HTMLStr);
+    std::string page = mapPageHtml("AIza-x_1.~\"></script><script>alert(1)//&y=z");
+    const std::string inserted =
+        "&key=AIza-x_1.~%22%3E%3C%2Fscript%3E%3Cscript%3Ealert%281%29%2F%2F%26y%3Dz";
+    const auto at = page.find("/maps/api/js?sensor=true" + inserted + "\"");
+    ASSERT_NE(at, std::string::npos) << page;
+    // Nothing else of the page changes.
+    page.erase(at + std::string("/maps/api/js?sensor=true").size(), inserted.size());
+    EXPECT_EQ(page, HTMLStr);
+}
+
+TEST(PlaceListExport, LineLayout) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1,Jakarta,106.8167,-6.175", "   '  1,Jakarta             ,  106.816700,   -6.175000',"},
+        {"", "   '  0,                    ,    0.000000,    0.000000',"},
+        {"5,,Bogor;106.8;-6.6", "   '  5,Bogor               ,  106.800000,   -6.600000',"},
+        {"7,Kota: note,1,2", "   '  7,Kota                ,    0.000000,    0.000000',"},
+        {"12,Tanjung 'Pinang',104.4583,0.9167",
+         "   ' 12,Tanjung 'Pinang'    ,  104.458300,    0.916700',"},
+        {"1234,A name that is longer than twenty,1,2",
+         "   '1234,A name that is longer than twenty,    1.000000,    2.000000',"},
+        {"id,nama,bujur,lintang", "   '  0,nama                ,    0.000000,    0.000000',"},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(exportPlaceLine(line), expected) << line;
+}
+
+TEST(PlaceListExport, Files) {
+    test::TempDir dir;
+    const auto input = dir / kExportInputName;
+    const auto output = dir / kExportOutputName;
+    std::string error;
+
+    // A missing input leaves an existing output as it was.
+    test::writeFile(output, "earlier");
+    EXPECT_FALSE(exportPlaceList(input, output, error));
+    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+    EXPECT_EQ(test::readFile(output), "earlier");
+
+    test::writeFile(input, "1,Jakarta,106.8167,-6.175\r\n\n2,Bandung,107.6,-6.9");
+    ASSERT_TRUE(exportPlaceList(input, output, error)) << error;
+    EXPECT_EQ(test::readFile(output),
+              "   '  1,Jakarta             ,  106.816700,   -6.175000',\r\n"
+              "   '  0,                    ,    0.000000,    0.000000',\r\n"
+              "   '  2,Bandung             ,  107.600000,   -6.900000',\r\n");
+    // A second run replaces the first one's output.
+    test::writeFile(input, "3,Bogor,106.8,-6.6\n");
+    ASSERT_TRUE(exportPlaceList(input, output, error));
+    EXPECT_EQ(test::readFile(output),
+              "   '  3,Bogor               ,  106.800000,   -6.600000',\r\n");
+}
+
+} // namespace
+} // namespace kev
