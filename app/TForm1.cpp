@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "ChartImage.h"
+#include "LazyPicture.h"
 #include "MapBrowser.h"
 #include "Prompts.h"
 #include "ResultFiles.h"
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -88,6 +90,12 @@ QString withDefaultSuffix(const QString& path, const QString& suffix) {
     return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + '.' + suffix;
 }
 
+// A text that comes with the window, 8-bit; empty when it is missing.
+QString resourceText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
 QFont sansFont(int points) {
     QFont font(QStringLiteral("Tahoma"));
     font.setStyleHint(QFont::SansSerif);
@@ -123,8 +131,10 @@ QWidget* TForm1::createLeftPanel() {
 
     Image7 = make<QLabel>(panel, "Image7", {4, 6, 85, 87});
     Image7->setScaledContents(true);
+    Image7->setPixmap(QPixmap(QStringLiteral(":/maps/logo-left.png")));
     Image11 = make<QLabel>(panel, "Image11", {91, 6, 88, 87});
     Image11->setScaledContents(true);
+    Image11->setPixmap(QPixmap(QStringLiteral(":/maps/logo-right.png")));
     Image11->setCursor(Qt::PointingHandCursor);
     Image11->installEventFilter(this);
     Label15 = make<QLabel>(panel, "Label15", {4, 99, 173, 39});
@@ -238,10 +248,10 @@ QWidget* TForm1::createPages() {
         PageControl1->addTab(sheet, QString::fromLatin1(caption));
         return sheet;
     };
-    const auto picture = [&page](const char* sheetName, const char* caption, const char* name) {
-        auto* image = new QLabel;
+    const auto picture = [&page](const char* sheetName, const char* caption, const char* name,
+                                 const char* file) {
+        auto* image = new LazyPicture(QStringLiteral(":/maps/") + QString::fromLatin1(file));
         image->setObjectName(QString::fromLatin1(name));
-        image->setScaledContents(true);
         page(sheetName, caption)->layout()->addWidget(image);
     };
     const auto memo = [&page](const char* sheetName, const char* caption, const char* name,
@@ -271,12 +281,12 @@ QWidget* TForm1::createPages() {
     connect(WebBrowser1, &MapBrowser::updateCommands, this,
             [this] { WebBrowser1CommandStateChange(-1); });
 
-    picture("TabMCEG", "Peta PGA MCEg", "Image1");
-    picture("TabMCERSS", "Peta MCER Ss", "Image2");
-    picture("TabMCERS1", "Peta MCER S1", "Image3");
-    picture("TabCRS", "Peta CRS", "Image4");
-    picture("TabCR1", "Peta CR1", "Image5");
-    picture("TabTL", "Peta TL", "Image6");
+    picture("TabMCEG", "Peta PGA MCEg", "Image1", "peta-pga.png");
+    picture("TabMCERSS", "Peta MCER Ss", "Image2", "peta-ss.png");
+    picture("TabMCERS1", "Peta MCER S1", "Image3", "peta-s1.png");
+    picture("TabCRS", "Peta CRS", "Image4", "peta-crs.png");
+    picture("TabCR1", "Peta CR1", "Image5", "peta-cr1.png");
+    picture("TabTL", "Peta TL", "Image6", "peta-tl.png");
     ImgRsg = new ChartImage;
     page("TabSpektra", "Grafik Respons Spektra")->layout()->addWidget(ImgRsg);
     connect(ImgRsg->CopytoClipboard1, &QAction::triggered, this, &TForm1::CopytoClipboard1Click);
@@ -284,9 +294,15 @@ QWidget* TForm1::createPages() {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    picture("TabFromula", "Formula", "Image8");
+    picture("TabFromula", "Formula", "Image8", "formula.png");
     Memo2 = memo("TabSheet1", "Credits", "Memo2", sansFont(10));
+    Memo2->setPlainText(resourceText(QStringLiteral(":/text/credits.txt")));
     Memo3 = memo("TabResource", "Resource", "Memo3", sansFont(12));
+    Memo3->setPlainText(resourceText(QStringLiteral(":/text/resources.txt")));
+    // Behind the memo, which fills the sheet in front of it.
+    auto* linksLabel = make<QLabel>(Memo3->parentWidget(), "Label9", {6, 12, 300, 15});
+    linksLabel->setText(QStringLiteral("Resource and Download Links related to Earthquake"));
+    linksLabel->lower();
     PageControl1->setCurrentIndex(10);
 
     // All sheets share the page area; the chart bitmap follows its size.

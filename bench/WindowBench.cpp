@@ -16,9 +16,13 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -124,6 +128,38 @@ void BM_StartUpToWindowShown(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first showing of a map sheet, which decodes its picture (the time reported is per sheet);
+// and the program's peak memory after all twelve sheets of a window have been shown.
+void BM_FirstShowOfAMapSheet(benchmark::State& state) {
+    double slowestMs = 0;
+    for (auto _ : state) {
+        auto form = openWindow({855, 520});
+        if (!form) {
+            state.SkipWithError("the window could not be opened");
+            break;
+        }
+        double totalSeconds = 0;
+        for (int sheet = 1; sheet <= 6; ++sheet) {
+            const auto start = std::chrono::steady_clock::now();
+            form->PageControl1->setCurrentIndex(sheet);
+            QCoreApplication::processEvents();
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            totalSeconds += took.count();
+            slowestMs = std::max(slowestMs, took.count() * 1000);
+        }
+        for (int sheet = 0; sheet < form->PageControl1->count(); ++sheet) {
+            form->PageControl1->setCurrentIndex(sheet);
+            QCoreApplication::processEvents();
+        }
+        state.SetIterationTime(totalSeconds / 6);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["slowest_sheet_ms"] = slowestMs;
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_FirstShowOfAMapSheet)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

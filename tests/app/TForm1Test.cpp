@@ -3,6 +3,7 @@
 
 #include "TForm1.h"
 #include "ChartImage.h"
+#include "LazyPicture.h"
 #include "MapBrowser.h"
 #include "QtCanvas.h"
 #include "ScriptedPrompts.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -378,6 +380,37 @@ private slots:
         std::filesystem::remove(data->dir / kExportInputName);
         form->btnConvertClick();
         QVERIFY(prompts->messages.last().contains(kExportInputName));
+    }
+
+    void informationSheets() {
+        open();
+        QVERIFY(form->Memo2->toPlainText().startsWith("Tarvelin 2021\n"));
+        QVERIFY(
+            form->Memo3->toPlainText().startsWith("Important Links:\n\n1. Peta Sumber Gempa 2017"));
+        QVERIFY(!form->Image7->pixmap().isNull());
+        QVERIFY(!form->Image11->pixmap().isNull());
+        auto* pga = form->findChild<LazyPicture*>("Image1");
+        QVERIFY(pga);
+        QVERIFY(pga->picture().isNull()); // not decoded before its sheet is shown
+        for (int i = 0; i < form->PageControl1->count(); ++i) {
+            form->PageControl1->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+        }
+        for (const char* name :
+             {"Image1", "Image2", "Image3", "Image4", "Image5", "Image6", "Image8"}) {
+            auto* picture = form->findChild<LazyPicture*>(name);
+            QVERIFY2(picture && !picture->picture().isNull(), name);
+        }
+        // A map fills its sheet and follows the window's size.
+        form->PageControl1->setCurrentIndex(1);
+        const QSize sheet = form->PageControl1->findChild<QStackedWidget*>()->size();
+        QCOMPARE(pga->size(), sheet);
+        form->resize(form->size() + QSize(120, 80));
+        QTRY_COMPARE(pga->size(), sheet + QSize(120, 80));
+        // An edit of the credits stays; nothing restores it.
+        form->Memo2->appendPlainText("typed by the user");
+        form->PageControl1->setCurrentIndex(10);
+        QVERIFY(form->Memo2->toPlainText().endsWith("typed by the user"));
     }
 
     // The chart's worked example, on real pixels: an 855 x 520 bitmap, Tmax 6 s, Samax 0.8 g.
