@@ -62,4 +62,16 @@ HazardGrid defaultSiteGrid() {
     return grid;
 }
 
+void writeDefaultSiteGridFiles(const std::filesystem::path& dir) {
+    std::string pga = "lon,lat,PGA,Ss,S1,CRs,CR1\n";
+    std::string tl = "lon,lat,TL\n";
+    for (const char* lon : {"106.8", "106.9"})
+        for (const char* lat : {"-6.2", "-6.1"}) {
+            pga += std::string(lon) + "," + lat + ",0.4,0.9,0.3,0.9,0.85\n";
+            tl += std::string(lon) + "," + lat + ",8\n";
+        }
+    writeFile(dir / "PGA-SS-S1.CSV", pga);
+    writeFile(dir / "TL.CSV", tl);
+}
+
 } // namespace kev::test

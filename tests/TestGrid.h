@@ -38,4 +38,7 @@ void setCell(HazardGrid& grid, int lon, int lat, const SiteHazard& values);
 // CRs 0.9, CR1 0.85 and TL 8; every other node holds 0.
 HazardGrid defaultSiteGrid();
 
+// The same cell as the two grid text files in `dir`: the four nodes around the default site.
+void writeDefaultSiteGridFiles(const std::filesystem::path& dir);
+
 } // namespace kev::test

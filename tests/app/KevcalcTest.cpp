@@ -21,15 +21,7 @@ using test::TempDir;
 class Kevcalc : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pga = "lon,lat,PGA,Ss,S1,CRs,CR1\n";
-        std::string tl = "lon,lat,TL\n";
-        for (const char* lon : {"106.8", "106.9"})
-            for (const char* lat : {"-6.2", "-6.1"}) {
-                pga += std::string(lon) + "," + lat + ",0.4,0.9,0.3,0.9,0.85\n";
-                tl += std::string(lon) + "," + lat + ",8\n";
-            }
-        test::writeFile(data / kPgaFileName, pga);
-        test::writeFile(data / kTlFileName, tl);
+        test::writeDefaultSiteGridFiles(data.path());
         std::string error;
         ASSERT_TRUE(measureGridSums(data.path(), sums, error)) << error;
     }

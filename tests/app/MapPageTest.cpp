@@ -85,14 +85,7 @@ private:
 private slots:
     void init() {
         dir = std::make_unique<test::TempDir>();
-        std::string pga = "h\n";
-        std::string tl = "h\n";
-        for (const char* node : {"106.8,-6.2", "106.9,-6.2", "106.8,-6.1", "106.9,-6.1"}) {
-            pga += std::string(node) + ",0.4,0.9,0.3,0.9,0.85\n";
-            tl += std::string(node) + ",8\n";
-        }
-        test::writeFile(*dir / kPgaFileName, pga);
-        test::writeFile(*dir / kTlFileName, tl);
+        test::writeDefaultSiteGridFiles(dir->path());
         test::writeFile(*dir / kPlaceFileName, "h\n1,Bogor,Kabupaten,106.8,-6.6\n");
         StartupConfig config;
         config.dataDir = dir->path();

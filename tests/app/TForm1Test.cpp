@@ -35,15 +35,7 @@ namespace {
 // A data folder whose grid covers the cell of the default site, and a small place table.
 struct FixtureData {
     FixtureData() {
-        std::string pga = "lon,lat,PGA,Ss,S1,CRs,CR1\n";
-        std::string tl = "lon,lat,TL\n";
-        for (const char* lon : {"106.8", "106.9"})
-            for (const char* lat : {"-6.2", "-6.1"}) {
-                pga += std::string(lon) + "," + lat + ",0.4,0.9,0.3,0.9,0.85\n";
-                tl += std::string(lon) + "," + lat + ",8\n";
-            }
-        test::writeFile(dir / kPgaFileName, pga);
-        test::writeFile(dir / kTlFileName, tl);
+        test::writeDefaultSiteGridFiles(dir.path());
         test::writeFile(dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\r\n"
                                               "1,DKI Jakarta,Provinsi,106.8451,-6.2146\r\n"
                                               "2,Bogor,Kabupaten,106.8,-6.6\r\n");
