@@ -322,8 +322,11 @@ int TForm1::FormCreate() {
         prompts_.message(this, fromLatin1(places.message));
         return 0;
     }
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(places.list.size()));
     for (std::size_t i = 1; i < places.list.size(); ++i)
-        CBLokasi->addItem(fromLatin1(places.list[i]));
+        entries << fromLatin1(places.list[i]);
+    CBLokasi->addItems(entries);
     CBLokasi->setCurrentIndex(-1);
     CBLokasi->setEditText(QString());
     TABKOTA = std::move(places.table);
@@ -384,30 +387,24 @@ void TForm1::FormResize() {
     if (Ss > 0 && Kelas >= kClassSA && Kelas <= kClassSE) {
         ClassSpectrum spectrum;
         computeClassSpectrum(Kelas, Ss, S1, TL, Tmax, spectrum);
-        ChartPass pass;
-        pass.width = ImgRsg->bitmap().width();
-        pass.height = ImgRsg->bitmap().height();
-        pass.Tmax = Tmax;
-        pass.TL = TL;
-        pass.Samax = spectrum.Samax;
-        pass.Kelas = Kelas;
-        pass.values = spectrum.values;
-        pass.curve = spectrum.curve.points();
-        pass.placeText = toLatin1(CBLokasi->currentText());
-        pass.lonText = toLatin1(EdBujur->text());
-        pass.latText = toLatin1(EdLintang->text());
         QtCanvas canvas = ImgRsg->canvas();
-        drawChartPass(canvas, pass);
+        drawClassChart(canvas, ImgRsg->bitmap().width(), ImgRsg->bitmap().height(), chartTexts(),
+                       Tmax, TL, Kelas, spectrum);
     }
     ImgRsg->update();
 }
 
+RunRequest TForm1::chartTexts() const {
+    RunRequest texts;
+    texts.lonText = toLatin1(EdBujur->text());
+    texts.latText = toLatin1(EdLintang->text());
+    texts.placeText = toLatin1(CBLokasi->currentText());
+    return texts;
+}
+
 void TForm1::btnHitungClick() {
-    RunRequest request;
-    request.lonText = toLatin1(EdBujur->text());
-    request.latText = toLatin1(EdLintang->text());
+    RunRequest request = chartTexts();
     request.tmaxText = toLatin1(edTmax->text());
-    request.placeText = toLatin1(CBLokasi->currentText());
     request.classIndex = CBKelasSitus->currentIndex();
     const RunResult run = runCalculation(TABVAL, request);
 

@@ -119,6 +119,8 @@ private:
     QWidget* createLeftPanel();
     QWidget* createPages();
     QSize chartSheetSize() const;
+    // The place and coordinate texts of the boxes, as the report and the chart show them.
+    RunRequest chartTexts() const;
     void completePlaceName(const QString& typed);
 
     StartupConfig config_;

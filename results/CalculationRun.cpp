@@ -79,17 +79,15 @@ RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
     run.FPGA = computeFPGA(run.Kelas, run.hazard.PGA);
     run.PGAm = run.FPGA * run.hazard.PGA;
 
-    ClassSpectrum spectrum;
     for (int i = kClassSA; i <= kClassSE; ++i) {
         if (run.Kelas != kAllClasses && run.Kelas != i)
             continue;
-        computeClassSpectrum(i, run.hazard.Ss, run.hazard.S1, run.hazard.TL, run.Tmax, spectrum);
         ClassResult& result = run.classes.emplace_back();
         result.Kelas = i;
-        result.record = classRecord(run.hazard, i, spectrum.values);
+        computeClassSpectrum(i, run.hazard.Ss, run.hazard.S1, run.hazard.TL, run.Tmax,
+                             result.spectrum);
+        result.record = classRecord(run.hazard, i, result.spectrum.values);
         result.record.Tmax = run.Tmax;
-        result.curve = spectrum.curve;
-        result.Samax = spectrum.Samax;
     }
     run.report = buildReport(request, run);
     return run;

@@ -49,10 +49,9 @@ struct RunRequest {
 
 // One class of the run, as one spectrum computation leaves it.
 struct ClassResult {
-    int Kelas = 0; // 1..5
-    valrec record; // the window's VALTAB row of this class
-    SpectrumCurve curve;
-    double Samax = 0.0; // top of this class's chart scale
+    int Kelas = 0;          // 1..5
+    valrec record;          // the window's VALTAB row of this class
+    ClassSpectrum spectrum; // design values, curve, and the top of the chart's scale
 };
 
 struct RunResult {

@@ -204,30 +204,28 @@ void drawChartPass(Canvas& canvas, const ChartPass& pass) {
     canvas.setPenWidth(1);
 }
 
+void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
+                    double TL, int Kelas, const ClassSpectrum& spectrum) {
+    ChartPass pass;
+    pass.width = width;
+    pass.height = height;
+    pass.Tmax = Tmax;
+    pass.TL = TL;
+    pass.Samax = spectrum.Samax;
+    pass.Kelas = Kelas;
+    pass.values = spectrum.values;
+    pass.curve = spectrum.curve.points();
+    pass.placeText = texts.placeText;
+    pass.lonText = texts.lonText;
+    pass.latText = texts.latText;
+    drawChartPass(canvas, pass);
+}
+
 void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& request,
                   const RunResult& run) {
-    for (const ClassResult& result : run.classes) {
-        ChartPass pass;
-        pass.width = width;
-        pass.height = height;
-        pass.Tmax = run.Tmax;
-        pass.TL = result.record.TL;
-        pass.Samax = result.Samax;
-        pass.Kelas = result.Kelas;
-        pass.values.Fa = result.record.Fa;
-        pass.values.Fv = result.record.Fv;
-        pass.values.Sms = result.record.Sms;
-        pass.values.Sm1 = result.record.Sm1;
-        pass.values.Sds = result.record.Sds;
-        pass.values.Sd1 = result.record.Sd1;
-        pass.values.T0 = result.record.T0;
-        pass.values.Ts = result.record.Ts;
-        pass.curve = result.curve.points();
-        pass.placeText = request.placeText;
-        pass.lonText = request.lonText;
-        pass.latText = request.latText;
-        drawChartPass(canvas, pass);
-    }
+    for (const ClassResult& result : run.classes)
+        drawClassChart(canvas, width, height, request, run.Tmax, result.record.TL, result.Kelas,
+                       result.spectrum);
 }
 
 } // namespace kev

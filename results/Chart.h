@@ -43,6 +43,10 @@ struct ChartPass {
 // is not 1..5. Curve points and design values that are not finite are left out.
 void drawChartPass(Canvas& canvas, const ChartPass& pass);
 
+// The chart of one class's spectrum, with the place and coordinates as `texts` holds them.
+void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
+                    double TL, int Kelas, const ClassSpectrum& spectrum);
+
 // The chart of a completed run: one pass per class of the run, SA first, all on the same canvas
 // without clearing in between (the caller gives a fresh white canvas first). Each pass is scaled
 // to its own class's Samax; frame, grids and legend fall on the same pixels every pass.

@@ -49,7 +49,7 @@ void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result
     lines.push_back(kRule);
     lines.push_back("      Time (sec)     Value (g)      ");
     lines.push_back(kRule);
-    for (const SpectrumPoint& point : result.curve.points())
+    for (const SpectrumPoint& point : result.spectrum.curve.points())
         lines.push_back(formatFixed(point.T, 12, 3) + "         " + formatFixed(point.Sa, 7, 4));
     lines.push_back(kRule);
     lines.emplace_back();

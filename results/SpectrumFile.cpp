@@ -32,7 +32,7 @@ std::string spectrumFileText(const RunRequest& request, const ClassResult& resul
     text += "$ Units: T in s, Sa in g\r\n";
 
     std::string previousPeriod;
-    for (const SpectrumPoint& point : result.curve.points()) {
+    for (const SpectrumPoint& point : result.spectrum.curve.points()) {
         std::string period = formatFixed(point.T, 0, 4);
         if (period == previousPeriod)
             continue;

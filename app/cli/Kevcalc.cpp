@@ -107,7 +107,7 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
     for (const ClassResult& result : run.classes) {
         const valrec& r = result.record;
         ordered_json curve = ordered_json::array();
-        for (const SpectrumPoint& point : result.curve.points())
+        for (const SpectrumPoint& point : result.spectrum.curve.points())
             curve.push_back({point.T, point.Sa});
         classes.push_back({
             {"class", kSiteClassCodes[static_cast<std::size_t>(result.Kelas)]},
@@ -122,7 +122,7 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
             {"Sd1", r.Sd1},
             {"T0", r.T0},
             {"Ts", r.Ts},
-            {"Samax", result.Samax},
+            {"Samax", result.spectrum.Samax},
             {"curve", std::move(curve)},
         });
     }

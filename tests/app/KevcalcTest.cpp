@@ -185,10 +185,10 @@ TEST_F(Kevcalc, SpectrumFileDropsARepeatedPeriod) {
     ClassResult result;
     result.Kelas = 1;
     result.record.Sds = 1;
-    result.curve.push({0.15, 0.9});
-    result.curve.push({0.2, 1.0});
-    result.curve.push({0.2, 1.0});
-    result.curve.push({0.25, 1.0});
+    result.spectrum.curve.push({0.15, 0.9});
+    result.spectrum.curve.push({0.2, 1.0});
+    result.spectrum.curve.push({0.2, 1.0});
+    result.spectrum.curve.push({0.25, 1.0});
     const RunRequest request{"100", "-5", "6", "", 1};
     const std::string text = spectrumFileText(request, result);
     EXPECT_NE(text.find("0.1500\t0.900000\r\n0.2000\t1.000000\r\n0.2500\t1.000000\r\n"),

@@ -90,8 +90,8 @@ TEST(CalculationRun, OneClass) {
     EXPECT_DOUBLE_EQ(sd.record.PGAm, 0.48);
     EXPECT_DOUBLE_EQ(sd.record.CR1, 0.85);
     EXPECT_DOUBLE_EQ(sd.record.Sds, 0.684);
-    EXPECT_EQ(sd.curve.size(), 123);
-    EXPECT_DOUBLE_EQ(sd.Samax, 0.7);
+    EXPECT_EQ(sd.spectrum.curve.size(), 123);
+    EXPECT_DOUBLE_EQ(sd.spectrum.Samax, 0.7);
     EXPECT_EQ(runCalculation(defaultSiteGrid(), defaultRequest(4)).report, run.report);
 }
 
@@ -107,7 +107,7 @@ TEST(CalculationRun, AllClasses) {
         EXPECT_EQ(c.Kelas, i + 1);
         EXPECT_DOUBLE_EQ(c.record.PGAm, expectedFPGA[i] * 0.4) << "class " << i + 1;
         EXPECT_DOUBLE_EQ(c.record.Ss, 0.9);
-        EXPECT_GT(c.curve.size(), 0);
+        EXPECT_GT(c.spectrum.curve.size(), 0);
     }
 }
 

@@ -305,12 +305,12 @@ TEST(ChartRun, OnePassPerClassEachInItsColour) {
         const ClassResult& result = run.classes[k];
         SCOPED_TRACE(result.Kelas);
         EXPECT_EQ(result.Kelas, static_cast<int>(k) + 1);
-        const std::size_t segments = static_cast<std::size_t>(result.curve.size()) - 1;
+        const std::size_t segments = static_cast<std::size_t>(result.spectrum.curve.size()) - 1;
         ASSERT_LE(first + kFixedLines + segments, canvas.lines.size());
 
         const RecordedText* texts = &canvas.texts[k * kTexts];
         EXPECT_EQ(texts[1].text, "Lokasi : Jakarta (Long: 106.8167, Lat: -6.1750)");
-        EXPECT_EQ(texts[14].text, formatFixed(result.Samax, 4, 2));
+        EXPECT_EQ(texts[14].text, formatFixed(result.spectrum.Samax, 4, 2));
         EXPECT_EQ(texts[20].text, "TL=8.00");
 
         // Frame, grids and legend on the same pixels whatever the class's scale.
