@@ -1,21 +1,33 @@
 #include "ResultFiles.h"
 
+#include "data/FileIO.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace kev {
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes, QString& error) {
+    std::string systemError;
+    if (writeOutputFile(QFile::encodeName(path).toStdString(),
+                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                        systemError) == WriteStatus::Written)
+        return true;
+    error = QString::fromLocal8Bit(systemError);
+    return false;
+}
+
+} // namespace
 
 bool writeReportFile(const QString& path, const QString& text, QString& error) {
     QString crlf = text;
     crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(crlf.toLatin1()) < 0 || !file.commit()) {
-        error = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
+    return writeBytes(path, crlf.toLatin1(), error);
 }
 
 bool writeChartFile(const QString& path, const QImage& image, QString& error) {
@@ -25,19 +37,15 @@ bool writeChartFile(const QString& path, const QImage& image, QString& error) {
         format = "JPG";
     else if (suffix == QLatin1String("bmp"))
         format = "BMP";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = path + QStringLiteral(": ") + file.errorString();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) {
+        error = path + QStringLiteral(": ") + writer.errorString();
         return false;
     }
-    QImageWriter writer(&file, format);
-    if (!writer.write(image) || !file.commit()) {
-        error = path + QStringLiteral(": ") +
-                (writer.error() != QImageWriter::UnknownError ? writer.errorString()
-                                                              : file.errorString());
-        return false;
-    }
-    return true;
+    return writeBytes(path, bytes, error);
 }
 
 } // namespace kev

@@ -43,6 +43,9 @@ const QString kFormShowNote = QStringLiteral(
 const QString kSFNote = QStringLiteral(
     "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, karena "
     "memerlukan test tambahan dan perhitungan khusus.");
+// A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
+const QString kGridNotLoadedMessage =
+    QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
 const QString kDefaultMapAddress = QString::fromStdString(mapViewAddress("-6.1750", "106.8167"));
 // The project's home page, shown when the right logo is clicked.
 const QString kPublisherPage = QStringLiteral("https://github.com/kev2021/kev2021");
@@ -319,7 +322,9 @@ int TForm1::FormCreate() {
         return 1;
     }
     if (places.status == PlaceLoadStatus::FileError) {
-        prompts_.message(this, fromLatin1(places.message));
+        // The grid's loading is skipped with the rest of the start-up.
+        gridLoadFailure_ = fromLatin1(places.message);
+        prompts_.message(this, gridLoadFailure_);
         return 0;
     }
     QStringList entries;
@@ -337,7 +342,8 @@ int TForm1::FormCreate() {
         return 1;
     }
     if (grid.status == GridLoadStatus::FileError) {
-        prompts_.message(this, fromLatin1(grid.message));
+        gridLoadFailure_ = fromLatin1(grid.message);
+        prompts_.message(this, gridLoadFailure_);
         return 0;
     }
     TABVAL = std::move(grid.grid);
@@ -403,6 +409,10 @@ RunRequest TForm1::chartTexts() const {
 }
 
 void TForm1::btnHitungClick() {
+    if (!gridLoadFailure_.isEmpty()) {
+        prompts_.message(this, kGridNotLoadedMessage.arg(gridLoadFailure_));
+        return;
+    }
     RunRequest request = chartTexts();
     request.tmaxText = toLatin1(edTmax->text());
     request.classIndex = CBKelasSitus->currentIndex();
@@ -551,8 +561,8 @@ void TForm1::btnBrowseClick() {
 
 void TForm1::btnConvertClick() {
     std::string error;
-    if (!exportPlaceList(config_.dataDir / kExportInputName, config_.dataDir / kExportOutputName,
-                         error))
+    if (exportPlaceList(config_.dataDir / kExportInputName, config_.dataDir / kExportOutputName,
+                        error) != WriteStatus::Written)
         prompts_.message(this, fromLatin1(error));
 }
 

@@ -129,6 +129,8 @@ private:
     QString lastReportName_ = QStringLiteral("KEV2018");
     QString lastPictureName_;
     QString lastTypedPlace_;
+    // The error of the data file that stopped the grid's loading; empty once the grid is loaded.
+    QString gridLoadFailure_;
 };
 
 } // namespace kev

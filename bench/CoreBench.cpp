@@ -86,8 +86,8 @@ bool writeSyntheticGrid(const fs::path& dir, std::uintmax_t& textBytes, std::str
         }
     }
     textBytes = pga.size() + tl.size();
-    return kev::writeFileAtomically(dir / kev::kPgaFileName, pga, error) &&
-           kev::writeFileAtomically(dir / kev::kTlFileName, tl, error);
+    return kev::writeOutputFile(dir / kev::kPgaFileName, pga, error) == kev::WriteStatus::Written &&
+           kev::writeOutputFile(dir / kev::kTlFileName, tl, error) == kev::WriteStatus::Written;
 }
 
 // A site the batch benchmark computes, in the units interpolateSite takes.

@@ -1,10 +1,15 @@
 #include "data/FileIO.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kev {
 
@@ -15,23 +20,240 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string systemError(const std::filesystem::path& path, int errorNumber) {
-    return path.string() + ": " + std::strerror(errorNumber);
+namespace fs = std::filesystem;
+
+std::string systemError(const fs::path& path, int errorNumber) {
+    return path.string() + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
 }
 
-std::filesystem::path temporarySibling(const std::filesystem::path& path) {
+// Errors that mean the path cannot take our file at all, as opposed to a write that broke off.
+bool isRefusal(int errorNumber) {
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+WriteStatus fail(WriteStatus status, const fs::path& path, int errorNumber, std::string& error) {
+    error = systemError(path, errorNumber);
+    return status;
+}
+
+WriteStatus failOpening(const fs::path& path, int errorNumber, std::string& error) {
+    return fail(isRefusal(errorNumber) ? WriteStatus::Refused : WriteStatus::Failed, path,
+                errorNumber, error);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Temporaries that a write killed half-way left behind carry this suffix: ".<16 hex digits>.tmp".
+constexpr std::size_t kTemporaryHexDigits = 16;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+fs::path temporarySibling(const fs::path& path) {
     std::random_device entropy;
     const auto suffix = (static_cast<unsigned long long>(entropy()) << 32) ^ entropy();
-    char hex[17];
+    char hex[kTemporaryHexDigits + 1];
     std::snprintf(hex, sizeof hex, "%016llx", suffix);
     auto temporary = path;
-    temporary += std::string(".") + hex + ".tmp";
+    temporary += std::string(".") + hex + std::string(kTemporaryEnd);
     return temporary;
+}
+
+bool isTemporaryName(std::string_view name) {
+    constexpr std::size_t kSuffixLength = 1 + kTemporaryHexDigits + kTemporaryEnd.size();
+    if (name.size() <= kSuffixLength || !name.ends_with(kTemporaryEnd))
+        return false;
+    const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+    if (suffix.front() != '.')
+        return false;
+    for (char c : suffix.substr(1, kTemporaryHexDigits))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+// Removes the temporaries that writes into `dir` left when they were killed. A minute's grace
+// keeps the ones a concurrent write is still filling.
+void removeStaleTemporaries(const fs::path& dir) {
+    std::error_code ignored;
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (fs::directory_iterator it(dir, ignored), end; !ignored && it != end;
+         it.increment(ignored)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code statError;
+        if (!isTemporaryName(entry.path().filename().string()) ||
+            !entry.is_regular_file(statError) || entry.is_symlink(statError))
+            continue;
+        const auto modified = entry.last_write_time(statError);
+        if (!statError && modified < cutoff)
+            fs::remove(entry.path(), statError);
+    }
+}
+
+// The path a write lands on: a symbolic link is followed to its final target, which need not
+// exist yet. Gives nothing (and the error number) for a loop of links or a link that cannot be
+// read.
+bool resolveLinks(fs::path& path, int& errorNumber) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return true;
+        std::error_code linkError;
+        const fs::path target = fs::read_symlink(path, linkError);
+        if (linkError) {
+            errorNumber = linkError.value();
+            return false;
+        }
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    errorNumber = ELOOP;
+    return false;
+}
+
+WriteStatus writeStraight(const fs::path& shown, const fs::path& target, std::string_view bytes,
+                          std::string& error) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failOpening(shown, errno, error);
+    const bool written = writeAll(fd, bytes);
+    const int writeErrno = errno;
+    if (::close(fd) != 0 && written)
+        return fail(WriteStatus::Failed, shown, errno, error);
+    if (!written)
+        return fail(WriteStatus::Failed, shown, writeErrno, error);
+    return WriteStatus::Written;
+}
+
+// A file being written in the target's folder: unnamed until it is complete where the file
+// system allows that, so a killed write leaves nothing behind; otherwise under a temporary name.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const fs::path& target) : target_(target) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!name_.empty())
+            ::unlink(name_.c_str());
+    }
+
+    // Opens the file; false with errno set when the folder takes no new file.
+    bool open(bool unnamedAllowed) {
+        const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+        removeStaleTemporaries(dir);
+        if (unnamedAllowed) {
+            fd_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd_ >= 0 || (isRefusal(errno) && errno != EISDIR))
+                return fd_ >= 0;
+        }
+        // No unnamed files here (EOPNOTSUPP, or EISDIR from kernels that do not know the flag).
+        const fs::path name = temporarySibling(target_);
+        fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            name_ = name;
+        return fd_ >= 0;
+    }
+
+    int fd() const { return fd_; }
+    bool unnamed() const { return name_.empty(); }
+
+    // Closes the file; false with errno set when the close reports a failed write.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+    // Puts the complete file at the target. An unnamed file gets a temporary name first, through
+    // its descriptor, since a link cannot replace a file. False with errno set on failure.
+    bool putInPlace() {
+        if (unnamed()) {
+            const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+            name_ = temporarySibling(target_);
+            if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name_.c_str(), AT_SYMLINK_FOLLOW) !=
+                0) {
+                name_.clear();
+                return false;
+            }
+        }
+        if (::rename(name_.c_str(), target_.c_str()) != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    fs::path target_;
+    fs::path name_; // empty while the file is unnamed, and once it is in place
+    int fd_ = -1;
+};
+
+// Makes the rename itself survive a power loss.
+bool syncFolder(const fs::path& target) {
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true; // a folder we may not read: the rename stands, we cannot do more
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
+}
+
+WriteStatus replaceFile(const fs::path& shown, const fs::path& target, std::string_view bytes,
+                        const struct stat* existing, bool unnamedAllowed, std::string& error) {
+    TemporaryFile temporary(target);
+    if (!temporary.open(unnamedAllowed))
+        return failOpening(shown, errno, error);
+    const int fd = temporary.fd();
+    if (existing) {
+        // Keep what the file was: its owner (only root may give a file away) and its mode.
+        if ((existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) &&
+            ::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+            // Not ours to give away: the new file stays the writer's own.
+        }
+        ::fchmod(fd, existing->st_mode & 07777);
+    }
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+        return fail(WriteStatus::Failed, shown, errno, error);
+    const bool wasUnnamed = temporary.unnamed();
+    if (!temporary.putInPlace()) {
+        const int placeErrno = errno;
+        // No /proc to link an unnamed file through: write it again under a temporary name.
+        if (wasUnnamed && placeErrno == ENOENT)
+            return replaceFile(shown, target, bytes, existing, false, error);
+        return failOpening(shown, placeErrno, error);
+    }
+    // The data is on disk already; a close that still reports an error is taken as a failure.
+    if (!temporary.close() || !syncFolder(target))
+        return fail(WriteStatus::Failed, shown, errno, error);
+    return WriteStatus::Written;
 }
 
 } // namespace
 
-bool readWholeFile(const std::filesystem::path& path, std::string& contents, std::string& error) {
+bool readWholeFile(const fs::path& path, std::string& contents, std::string& error) {
     contents.clear();
     errno = 0;
     FilePtr file(std::fopen(path.c_str(), "rb"));
@@ -41,7 +263,7 @@ bool readWholeFile(const std::filesystem::path& path, std::string& contents, std
     }
     // One read when the size is known; the loop below takes whatever else there is.
     std::error_code sizeError;
-    const auto size = std::filesystem::file_size(path, sizeError);
+    const auto size = fs::file_size(path, sizeError);
     if (!sizeError) {
         contents.resize(static_cast<std::size_t>(size));
         contents.resize(std::fread(contents.data(), 1, contents.size(), file.get()));
@@ -51,40 +273,32 @@ bool readWholeFile(const std::filesystem::path& path, std::string& contents, std
     while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
         contents.append(buffer, count);
     if (std::ferror(file.get())) {
-        error = systemError(path, errno != 0 ? errno : EIO);
+        error = systemError(path, errno);
         return false;
     }
     return true;
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                         std::string& error) {
-    const auto temporary = temporarySibling(path);
-    errno = 0;
-    // "x": never follow or reuse a file that already stands under the temporary name.
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-    if (!file) {
-        error = systemError(path, errno);
-        return false;
+WriteStatus writeOutputFile(const fs::path& path, std::string_view bytes, std::string& error) {
+    fs::path target = path;
+    int linkErrno = 0;
+    if (!resolveLinks(target, linkErrno))
+        return fail(WriteStatus::Refused, path, linkErrno, error);
+
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) != 0) {
+        if (errno != ENOENT)
+            return failOpening(path, errno, error);
+        return replaceFile(path, target, bytes, nullptr, true, error);
     }
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        error = systemError(path, !written ? (writeErrno != 0 ? writeErrno : EIO)
-                                           : (errno != 0 ? errno : EIO));
-        std::remove(temporary.c_str());
-        return false;
-    }
-    std::error_code renameError;
-    std::filesystem::rename(temporary, path, renameError);
-    if (renameError) {
-        error = path.string() + ": " + renameError.message();
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    if (S_ISDIR(existing.st_mode))
+        return fail(WriteStatus::Refused, path, EISDIR, error);
+    if (!S_ISREG(existing.st_mode))
+        return writeStraight(path, target, bytes, error);
+    // A file without any write permission is refused, also for root, who could write it anyway.
+    if ((existing.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS))
+        return fail(WriteStatus::Refused, path, EACCES, error);
+    return replaceFile(path, target, bytes, &existing, true, error);
 }
 
 } // namespace kev

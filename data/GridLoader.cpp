@@ -172,11 +172,17 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& 
         return result;
     if (!sumMatches(tlSum, expected.tlInteger, expected.tlReal, kTlTolerance))
         return refuse();
+    // The text sums leave out the PGA file's coordinates and let TL drift by 0.1, so a moved,
+    // added or slightly changed line can pass them: the grid the files build must also be the
+    // one the shipped files build, whose sums the binary file carries.
+    if (!sumMatches(binaryGridSum(result.grid), expected.binaryInteger, expected.binaryReal,
+                    kBinaryTolerance))
+        return refuse();
 
     result.status = GridLoadStatus::Loaded;
     const auto values = result.grid.values();
     const std::string_view bytes(reinterpret_cast<const char*>(values.data()), values.size_bytes());
-    writeFileAtomically(binaryPath, bytes, result.binaryWriteError);
+    writeOutputFile(binaryPath, bytes, result.binaryWriteError);
     return result;
 }
 

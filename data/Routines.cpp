@@ -1,6 +1,7 @@
 #include "data/Routines.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -177,6 +178,73 @@ std::string_view trimControls(std::string_view s) {
     while (last > first && static_cast<unsigned char>(s[last - 1]) <= 32)
         --last;
     return s.substr(first, last - first);
+}
+
+std::string blankControls(std::string_view s) {
+    std::string text(s);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            c = ' ';
+    return text;
+}
+
+LineReader::LineReader(std::FILE* file, std::size_t maxLength)
+    : file_(file), maxLength_(maxLength), buffer_(std::size_t{1} << 16) {}
+
+bool LineReader::fill() {
+    position_ = 0;
+    filled_ = 0;
+    if (errorNumber_ != 0)
+        return false;
+    errno = 0;
+    filled_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    if (filled_ == 0 && std::ferror(file_))
+        errorNumber_ = errno != 0 ? errno : EIO;
+    return filled_ > 0;
+}
+
+LineReader::Status LineReader::next() {
+    if (stopped_)
+        return *stopped_;
+    line_.clear();
+    bool started = false;
+    bool tooLong = false;
+    for (;;) {
+        if (position_ == filled_ && !fill()) {
+            if (errorNumber_ != 0)
+                return *(stopped_ = Status::Failed);
+            if (!started)
+                return *(stopped_ = Status::End);
+            ++lineNumber_; // a last line without a line end
+            return tooLong ? Status::TooLong : Status::Line;
+        }
+        started = true;
+        const char* const begin = buffer_.data() + position_;
+        const char* const end = buffer_.data() + filled_;
+        const char* stop = begin;
+        while (stop != end && *stop != '\n' && *stop != '\r' && *stop != '\0')
+            ++stop;
+        const auto count = static_cast<std::size_t>(stop - begin);
+        if (!tooLong && line_.size() + count > maxLength_) {
+            tooLong = true;
+            line_.clear();
+        }
+        if (!tooLong)
+            line_.append(begin, count);
+        position_ += count;
+        if (stop == end)
+            continue;
+        ++position_;
+        ++lineNumber_;
+        if (*stop == '\0') {
+            line_.clear();
+            return *(stopped_ = Status::NulByte);
+        }
+        // A CR followed by an LF ends the line with both; a lone CR ends it by itself.
+        if (*stop == '\r' && (position_ < filled_ || fill()) && buffer_[position_] == '\n')
+            ++position_;
+        return tooLong ? Status::TooLong : Status::Line;
+    }
 }
 
 } // namespace kev

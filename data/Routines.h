@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kev {
 
@@ -87,5 +89,48 @@ template <typename OnRecord> void forEachRecord(std::string_view text, OnRecord&
 
 // The text with the characters at or below the blank (code <= 32) removed from both ends.
 std::string_view trimControls(std::string_view s);
+
+// The text with every control character (codes below 32, and 127) replaced by a blank: typed or
+// read text that goes into a line of a file can neither break the line nor hide in it.
+std::string blankControls(std::string_view s);
+
+// The longest line a LineReader passes on, without its line end.
+inline constexpr std::size_t kMaxLineLength = 64 * 1024;
+
+// Reads the lines of an open file one at a time, in constant memory, with the line ends of
+// forEachLine (LF, CR LF or a lone CR).
+class LineReader {
+public:
+    enum class Status {
+        Line,    // text() holds the line, without its line end
+        TooLong, // the line is longer than the limit; it was read to its end but not kept
+        NulByte, // the line holds a NUL byte: the file is no text, reading stops
+        End,     // the file has no more lines
+        Failed,  // the file could not be read; errorNumber() holds the system's error
+    };
+
+    explicit LineReader(std::FILE* file, std::size_t maxLength = kMaxLineLength);
+
+    // The next line. After NulByte, End or Failed, every further call returns the same again.
+    Status next();
+    // The line of the last Line result.
+    std::string_view text() const { return line_; }
+    // The number, from 1, of the line the last Line, TooLong or NulByte result is about.
+    std::int64_t lineNumber() const { return lineNumber_; }
+    int errorNumber() const { return errorNumber_; }
+
+private:
+    bool fill();
+
+    std::FILE* file_;
+    std::size_t maxLength_;
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    std::string line_;
+    std::int64_t lineNumber_ = 0;
+    int errorNumber_ = 0;
+    std::optional<Status> stopped_;
+};
 
 } // namespace kev

@@ -2,6 +2,7 @@
 
 #include "data/Format.h"
 #include "data/IntegritySums.h"
+#include "data/Routines.h"
 #include "seismic/SiteClass.h"
 
 namespace kev {
@@ -62,9 +63,9 @@ std::vector<std::string> buildReport(const RunRequest& request, const RunResult&
         "Tarvelin 2021",
         reportNotice(),
         "",
-        "  Nama Kota           : " + request.placeText,
-        "  Bujur   / Longitude : " + request.lonText + " Degrees",
-        "  Lintang / Latitude  : " + request.latText + " Degrees",
+        "  Nama Kota           : " + blankControls(request.placeText),
+        "  Bujur   / Longitude : " + blankControls(request.lonText) + " Degrees",
+        "  Lintang / Latitude  : " + blankControls(request.latText) + " Degrees",
         "",
     };
     for (const ClassResult& result : run.classes)

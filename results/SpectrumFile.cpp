@@ -16,10 +16,11 @@ std::string spectrumFileText(const RunRequest& request, const ClassResult& resul
     std::string text = "$ Design response spectrum, SNI 1726:2019\r\n";
     if (kDemonstrationGrid)
         text += std::string("$ ") + kDemonstrationGridNotice + "\r\n";
-    text += "$ Site: longitude " + std::string(trimControls(request.lonText)) + ", latitude " +
-            std::string(trimControls(request.latText));
+    // The texts as typed, trimmed, with no control character that could end the line.
+    text += "$ Site: longitude " + blankControls(trimControls(request.lonText)) + ", latitude " +
+            blankControls(trimControls(request.latText));
     if (!trimControls(request.placeText).empty())
-        text += " (" + std::string(trimControls(request.placeText)) + ")";
+        text += " (" + blankControls(trimControls(request.placeText)) + ")";
     text += "\r\n";
     text +=
         "$ Site class: " + std::string(kSiteClassItems[static_cast<std::size_t>(result.Kelas)]) +

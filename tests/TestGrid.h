@@ -4,6 +4,7 @@
 #include "data/HazardGrid.h"
 #include "seismic/Interpolation.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,6 +24,19 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Lowers the file size limit while it lives: writes beyond it fail with EFBIG, even for root,
+// whom folder permissions would not stop.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uint64_t saved_ = 0;
 };
 
 void writeFile(const std::filesystem::path& path, std::string_view contents);

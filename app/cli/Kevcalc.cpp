@@ -5,6 +5,7 @@
 #include "data/Format.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
+#include "data/Routines.h"
 #include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
@@ -13,7 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -23,7 +31,7 @@ namespace {
 
 constexpr const char* kUsage = R"(Usage:
   kevcalc --lon X --lat Y [--class SA|SBC|SC|SD|SE|all] [--tmax T] [--place NAME]
-          [--format text|json] [--spectrum FILE] [--data DIR]
+          [--format text|json] [--spectrum FILE|-] [--data DIR]
   kevcalc --csv FILE [--class SA|SBC|SC|SD|SE|all] [--data DIR]
   kevcalc --print-sums [--data DIR]
   kevcalc --export-places [--data DIR]
@@ -34,13 +42,17 @@ Computes the design response spectrum of SNI 1726:2019 at a site from the hazard
   --tmax         longest period of the spectrum, 1 to 20 s (default 6)
   --place        place name printed in the report
   --format       text prints the report; json prints every value of the run
-  --spectrum     also write the class's spectrum as a "T<TAB>Sa" file for analysis programs
-  --csv          one site per row "lon,lat[,class]"; writes CSV rows to standard output
+  --spectrum     also write the class's spectrum as a "T<TAB>Sa" file for analysis programs;
+                 "-" prints it to standard output in place of the report
+  --csv          one site per row "lon,lat[,class]"; a first row whose first field is lon,
+                 longitude or bujur is a header; writes CSV rows to standard output
   --print-sums   print the integrity sums of the data files in DIR
   --export-places  turn "Daftar Koordinat Kota Indonesia.csv" in DIR into the fixed-layout
                  listing "Daftar Koordinat Kota Indonesia.txt" beside it
   --data         folder of the data files (default: the working directory)
-Exit codes: 0 success, 1 data integrity failure, 2 usage or input error.
+Exit codes: 0 success, 1 data integrity failure, 2 usage or input error (a file that
+cannot be read, or is refused as a target: nothing changed), 3 output lost (standard output
+or a file could not be written).
 )";
 
 const std::map<std::string, bool, std::less<>> kOptionTakesValue = {
@@ -88,12 +100,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::o
     return options;
 }
 
+// Writes `text` to the standard output stream. errno is cleared first, so that after a failed
+// write it holds the system's reason.
+void writeOut(std::ostream& out, std::string_view text) {
+    errno = 0;
+    out << text;
+}
+
 nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run) {
     using nlohmann::ordered_json;
     ordered_json json;
     if (kDemonstrationGrid)
         json["notice"] = kDemonstrationGridNotice;
-    json["site"] = {{"lon", run.Bujur}, {"lat", run.Lintang}, {"place", request.placeText}};
+    json["site"] = {
+        {"lon", run.Bujur}, {"lat", run.Lintang}, {"place", blankControls(request.placeText)}};
     json["Tmax"] = run.Tmax;
     json["class"] = run.Kelas == kAllClasses
                         ? std::string("all")
@@ -137,29 +157,37 @@ int printSums(const std::string& dataDir, std::ostream& out, std::ostream& err) 
         err << "kevcalc: " << error << '\n';
         return kExitUsage;
     }
-    out << "const std::int32_t SUMPGA1 = " << sums.pgaInteger << ";\n"
-        << "const double SUMPGA2 = " << formatShortest(sums.pgaReal) << ";\n"
-        << "const std::int32_t SUMTL1 = " << sums.tlInteger << ";\n"
-        << "const double SUMTL2 = " << formatShortest(sums.tlReal) << ";\n"
-        << "const std::int32_t SUMBIN1 = " << sums.binaryInteger << ";\n"
-        << "const double SUMBIN2 = " << formatShortest(sums.binaryReal) << ";\n";
+    std::string text = "const std::int32_t SUMPGA1 = " + formatInt(sums.pgaInteger, 0) + ";\n" +
+                       "const double SUMPGA2 = " + formatShortest(sums.pgaReal) + ";\n" +
+                       "const std::int32_t SUMTL1 = " + formatInt(sums.tlInteger, 0) + ";\n" +
+                       "const double SUMTL2 = " + formatShortest(sums.tlReal) + ";\n" +
+                       "const std::int32_t SUMBIN1 = " + formatInt(sums.binaryInteger, 0) + ";\n" +
+                       "const double SUMBIN2 = " + formatShortest(sums.binaryReal) + ";\n";
     std::error_code ignored;
     if (std::filesystem::exists(std::filesystem::path(dataDir) / kPlaceFileName, ignored))
-        out << "const std::int32_t SUMKOTA = " << loadPlaceTable(dataDir, 0).sum << ";\n";
+        text +=
+            "const std::int32_t SUMKOTA = " + formatInt(loadPlaceTable(dataDir, 0).sum, 0) + ";\n";
+    writeOut(out, text);
     return kExitSuccess;
 }
 
-} // namespace
+// The exit code of a file write, with its message on `err`.
+int writeExitCode(WriteStatus status, const std::string& error, std::ostream& err) {
+    if (status == WriteStatus::Written)
+        return kExitSuccess;
+    err << "kevcalc: " << error << '\n';
+    return status == WriteStatus::Refused ? kExitUsage : kExitOutput;
+}
 
-int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const GridSums& expectedSums) {
+int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            const GridSums& expectedSums) {
     const auto options = parseOptions(args, err);
     if (!options) {
         err << kUsage;
         return kExitUsage;
     }
     if (options->has("--help")) {
-        out << kUsage;
+        writeOut(out, kUsage);
         return kExitSuccess;
     }
     const std::string dataDir = options->get("--data", ".");
@@ -168,11 +196,9 @@ int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::os
     if (options->has("--export-places")) {
         std::string error;
         const std::filesystem::path dir(dataDir);
-        if (!exportPlaceList(dir / kExportInputName, dir / kExportOutputName, error)) {
-            err << "kevcalc: " << error << '\n';
-            return kExitUsage;
-        }
-        return kExitSuccess;
+        const WriteStatus status =
+            exportPlaceList(dir / kExportInputName, dir / kExportOutputName, error);
+        return writeExitCode(status, error, err);
     }
 
     const bool batch = options->has("--csv");
@@ -194,11 +220,20 @@ int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::os
         err << "kevcalc: --spectrum writes one site class; choose it with --class\n";
         return kExitUsage;
     }
-    std::string batchInput;
+    const bool spectrumToOut = options->get("--spectrum") == "-";
+    if (spectrumToOut && options->has("--format")) {
+        err << "kevcalc: --spectrum - puts the spectrum on standard output; it takes no "
+               "--format\n";
+        return kExitUsage;
+    }
+    const std::string batchPath = options->get("--csv");
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
     if (batch) {
-        std::string error;
-        if (!readWholeFile(options->get("--csv"), batchInput, error)) {
-            err << "kevcalc: " << error << '\n';
+        errno = 0;
+        batchFile.reset(std::fopen(batchPath.c_str(), "rb"));
+        if (!batchFile) {
+            const int reason = errno;
+            err << "kevcalc: " << batchPath << ": " << std::strerror(reason) << '\n';
             return kExitUsage;
         }
     }
@@ -219,7 +254,11 @@ int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::os
     if (batch) {
         if (kDemonstrationGrid)
             err << "kevcalc: " << kDemonstrationGridNotice << '\n';
-        return runBatch(loaded.grid, batchInput, Kelas, out, err) == 0 ? kExitSuccess : kExitUsage;
+        LineReader input(batchFile.get());
+        const BatchOutcome outcome = runBatch(loaded.grid, input, batchPath, Kelas, out, err);
+        if (outcome.outputFailed)
+            return kExitOutput;
+        return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
     }
 
     RunRequest request;
@@ -233,19 +272,55 @@ int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::os
         err << run.refusal << '\n';
         return kExitUsage;
     }
+    if (spectrumToOut) {
+        writeOut(out, spectrumFileText(request, run.classes.front()));
+        return kExitSuccess;
+    }
     if (options->has("--spectrum")) {
         std::string error;
-        if (!writeFileAtomically(options->get("--spectrum"),
-                                 spectrumFileText(request, run.classes.front()), error)) {
-            err << "kevcalc: " << error << '\n';
-            return kExitUsage;
-        }
+        const WriteStatus status = writeOutputFile(
+            options->get("--spectrum"), spectrumFileText(request, run.classes.front()), error);
+        if (status != WriteStatus::Written)
+            return writeExitCode(status, error, err);
     }
     if (format == "json")
-        out << runToJson(request, run).dump(2) << '\n';
+        writeOut(out,
+                 runToJson(request, run)
+                         .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                     '\n');
     else
-        out << joinLines(run.report, "\n");
+        writeOut(out, joinLines(run.report, "\n"));
     return kExitSuccess;
+}
+
+} // namespace
+
+int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const GridSums& expectedSums) {
+    const int code = runTool(args, out, err, expectedSums);
+    if (out) {
+        errno = 0;
+        out.flush();
+    }
+    if (out)
+        return code;
+    // errno was cleared before every write to `out`: it holds the reason of the failed one.
+    const int reason = errno;
+    err << "kevcalc: could not write standard output"
+        << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << '\n';
+    return kExitOutput;
+}
+
+int kevcalcProcessMain(const std::vector<std::string>& args) {
+    int code = kevcalcMain(args, std::cout, std::cerr);
+    // Closing is the last chance to learn that written output was lost (on a network file
+    // system, for one). A standard output that was closed before the start gives EBADF; what was
+    // written to it has already failed above.
+    if (::close(STDOUT_FILENO) != 0 && errno != EBADF && code != kExitOutput) {
+        std::cerr << "kevcalc: could not write standard output: " << std::strerror(errno) << '\n';
+        code = kExitOutput;
+    }
+    return code;
 }
 
 } // namespace kev

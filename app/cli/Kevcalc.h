@@ -13,10 +13,16 @@ namespace kev {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitIntegrity = 1; // a data file failed its integrity check
 inline constexpr int kExitUsage = 2;     // bad arguments or input, or a file that cannot be used
+inline constexpr int kExitOutput = 3;    // standard output or a file could not be written
 
 // Runs the tool with `args` (without the program name), writing results to `out` and messages
-// to `err`; returns the exit code. The grid files must give `expectedSums`.
+// to `err`; returns the exit code. The grid files must give `expectedSums`. `out` is flushed at
+// the end; when it has failed, the exit code is kExitOutput.
 int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const GridSums& expectedSums = shippedGridSums());
+
+// The whole program: kevcalcMain on std::cout and std::cerr, then standard output is closed, and
+// an error in closing it, which loses what was written, gives kExitOutput.
+int kevcalcProcessMain(const std::vector<std::string>& args);
 
 } // namespace kev

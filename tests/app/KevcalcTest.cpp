@@ -2,6 +2,7 @@
 
 #include "TestGrid.h"
 #include "data/GridLoader.h"
+#include "data/Routines.h"
 #include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
@@ -10,7 +11,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <streambuf>
 
 namespace kev {
 namespace {
@@ -76,6 +84,16 @@ TEST_F(Kevcalc, JsonHoldsEveryValueOfTheRun) {
     EXPECT_EQ(sd["curve"].size(), 204u);
     EXPECT_EQ(sd["curve"][0][0], 0.0);
     EXPECT_DOUBLE_EQ(sd["curve"][0][1].get<double>(), 0.4 * 0.684);
+}
+
+TEST_F(Kevcalc, JsonTakesAnyPlaceText) {
+    // Latin-1 "é" is no UTF-8; a line end is a control character.
+    ASSERT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--format", "json", "--place",
+                   "Caf\xe9\r\nX"}),
+              kExitSuccess)
+        << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    EXPECT_EQ(json["site"]["place"], "Caf\xEF\xBF\xBD  X"); // U+FFFD, two blanks
 }
 
 TEST_F(Kevcalc, ExitCodes) {
@@ -147,13 +165,87 @@ TEST_F(Kevcalc, BatchRowsAndBadRows) {
     EXPECT_NE(errors.find("line 7: unknown site class 'XX'"), std::string::npos) << errors;
 }
 
+// The rows of a CSV text.
+std::vector<std::string> rowsOf(const std::string& text) {
+    std::vector<std::string> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    return rows;
+}
+
+TEST_F(Kevcalc, BatchFirstRow) {
+    const std::string site = "106.85,-6.15\n";
+    const struct {
+        std::string input;
+        int code;
+        std::size_t results; // rows after the header of the output
+        const char* message;
+    } cases[] = {
+        {"\xEF\xBB\xBFlon,lat\n" + site, kExitSuccess, 1, ""},
+        {"\xEF\xBB\xBF" + site, kExitSuccess, 1, ""},
+        {" Longitude ;Latitude\r\n" + site, kExitSuccess, 1, ""},
+        {"BUJUR,lintang,kelas\n" + site, kExitSuccess, 1, ""},
+        {"\n\nlon,lat\n" + site, kExitSuccess, 1, ""},
+        // Anything else is data, and a bad row like every other one.
+        {"lonn,lat\n" + site, kExitUsage, 1, "line 1: longitude and latitude"},
+        {"x,y\n" + site + site, kExitUsage, 2, "line 1: longitude and latitude"},
+        {site + "lon,lat\n", kExitUsage, 1, "line 2: longitude and latitude"},
+    };
+    for (const auto& c : cases) {
+        test::writeFile(data / "sites.csv", c.input);
+        EXPECT_EQ(run({"--csv", (data / "sites.csv").string()}), c.code) << c.input;
+        EXPECT_EQ(rowsOf(out.str()).size(), 1 + c.results) << c.input;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.input << err.str();
+        if (c.code == kExitSuccess)
+            EXPECT_EQ(err.str().find("line "), std::string::npos) << c.input << err.str();
+    }
+}
+
+TEST_F(Kevcalc, BatchInputThatIsNoText) {
+    const std::string site = "106.85,-6.15";
+    // The longest line taken: the site, padded with blanks to the limit.
+    const std::string longest = site + std::string(kMaxLineLength - site.size(), ' ');
+    const auto sites = data / "sites.csv";
+    const struct {
+        std::string input;
+        int code;
+        std::size_t results;
+        const char* message;
+    } cases[] = {
+        {longest + "\n" + longest + " \n" + site + "\n", kExitUsage, 2,
+         "line 2: the line is longer than 64 KiB\n"},
+        {site + "\n" + longest + "x", kExitUsage, 1, "line 2: the line is longer than 64 KiB\n"},
+        {site + std::string("\n1,\0\n", 5) + site + "\n", kExitUsage, 1,
+         "sites.csv: line 2: a NUL byte"},
+    };
+    for (const auto& c : cases) {
+        test::writeFile(sites, c.input);
+        EXPECT_EQ(run({"--csv", sites.string()}), c.code) << c.input.substr(0, 40);
+        EXPECT_EQ(rowsOf(out.str()).size(), 1 + c.results) << c.input.substr(0, 40);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+
+    // Endless NUL bytes end the run at once; a folder cannot be read.
+    EXPECT_EQ(run({"--csv", "/dev/zero"}), kExitUsage);
+    EXPECT_TRUE(err.str().ends_with(
+        "kevcalc: /dev/zero: line 1: a NUL byte; this is not a text file, reading stopped\n"))
+        << err.str();
+    EXPECT_EQ(run({"--csv", data.path().string()}), kExitUsage);
+    EXPECT_NE(err.str().find("Is a directory"), std::string::npos) << err.str();
+}
+
 TEST_F(Kevcalc, SpectrumFileForAnalysisPrograms) {
     const auto path = data / "spectrum.txt";
-    ASSERT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--spectrum",
-                   path.string()}),
+    // Control characters in the typed texts must not break the header lines.
+    ASSERT_EQ(run({"--lon", "106.8167\t", "--lat", "-6.1750", "--class", "SD", "--place",
+                   "Jakarta\r\n12\t3", "--spectrum", path.string()}),
               kExitSuccess)
         << err.str();
     const std::string text = test::readFile(path);
+    EXPECT_NE(text.find("$ Site: longitude 106.8167, latitude -6.1750 (Jakarta  12 3)\r\n"),
+              std::string::npos)
+        << text;
     std::vector<std::string> header;
     std::vector<std::pair<double, double>> points;
     std::istringstream lines(text);
@@ -178,6 +270,50 @@ TEST_F(Kevcalc, SpectrumFileForAnalysisPrograms) {
         EXPECT_LT(points[i - 1].first, points[i].first) << i;
     EXPECT_EQ(points.front(), (std::pair{0.0, 0.2736}));
     EXPECT_EQ(points.back(), (std::pair{6.0, 0.066667}));
+}
+
+TEST_F(Kevcalc, SpectrumTargets) {
+    const std::vector<std::string> site = {"--lon",   "106.8167", "--lat",
+                                           "-6.1750", "--class",  "SD"};
+    const auto withSpectrum = [&](const std::string& target) {
+        std::vector<std::string> args = site;
+        args.insert(args.end(), {"--spectrum", target});
+        return run(args);
+    };
+    const auto file = data / "spectrum.txt";
+    ASSERT_EQ(withSpectrum(file.string()), kExitSuccess) << err.str();
+    const std::string spectrum = test::readFile(file);
+
+    // "-": the spectrum alone on standard output.
+    ASSERT_EQ(withSpectrum("-"), kExitSuccess) << err.str();
+    EXPECT_EQ(out.str(), spectrum);
+    std::vector<std::string> spectrumAndJson = site;
+    spectrumAndJson.insert(spectrumAndJson.end(), {"--spectrum", "-", "--format", "json"});
+    EXPECT_EQ(run(spectrumAndJson), kExitUsage);
+    EXPECT_EQ(out.str(), "");
+
+    // Refused targets change nothing and give exit code 2, before any report is printed.
+    const auto readOnly = data / "read-only.txt";
+    test::writeFile(readOnly, "earlier");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    const auto folder = data / "folder";
+    std::filesystem::create_directory(folder);
+    for (const auto& target : {readOnly, folder, data / "no-such-folder" / "x.txt"}) {
+        EXPECT_EQ(withSpectrum(target.string()), kExitUsage) << target;
+        EXPECT_TRUE(err.str().starts_with("kevcalc: ")) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_EQ(test::readFile(readOnly), "earlier");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+    // A write that fails on the way is lost output.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(withSpectrum("/dev/full"), kExitOutput);
+        EXPECT_NE(err.str().find("No space left"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
 }
 
 TEST_F(Kevcalc, SpectrumFileDropsARepeatedPeriod) {
@@ -205,12 +341,111 @@ TEST_F(Kevcalc, ExportPlaces) {
               "   '  1,Jakarta             ,  106.816700,   -6.175000',\r\n");
 }
 
+TEST_F(Kevcalc, ExportPlacesIntoAFolderIsRefused) {
+    test::writeFile(data / kExportInputName, "1,Jakarta,106.8167,-6.175\n");
+    std::filesystem::create_directory(data / kExportOutputName);
+    EXPECT_EQ(run({"--export-places"}), kExitUsage);
+    EXPECT_NE(err.str().find(kExportOutputName), std::string::npos) << err.str();
+    EXPECT_TRUE(std::filesystem::is_directory(data / kExportOutputName));
+}
+
 TEST_F(Kevcalc, PrintSums) {
     ASSERT_EQ(run({"--print-sums"}), kExitSuccess) << err.str();
     EXPECT_NE(out.str().find("const std::int32_t SUMBIN1 = " + std::to_string(sums.binaryInteger)),
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("SUMTL2 = "), std::string::npos);
+}
+
+// An output that takes `room` bytes and then fails, like a full disk; with `flushFails`, a flush
+// fails too.
+class FullOutput : public std::streambuf {
+public:
+    FullOutput(std::size_t room, bool flushFails) : room_(room), flushFails_(flushFails) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        if (room_ == 0)
+            return traits_type::eof();
+        --room_;
+        return c;
+    }
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        const auto taken = std::min(count, static_cast<std::streamsize>(room_));
+        room_ -= static_cast<std::size_t>(taken);
+        return taken;
+    }
+    int sync() override { return flushFails_ ? -1 : 0; }
+
+private:
+    std::size_t room_;
+    bool flushFails_;
+};
+
+TEST_F(Kevcalc, LostOutputIsAnError) {
+    // Many sites, then a bad row that a run going on past the failure would report.
+    std::string sites;
+    for (int i = 0; i < 2000; ++i)
+        sites += "106.85,-6.15\n";
+    sites += "abc,def\n";
+    test::writeFile(data / "sites.csv", sites);
+    const std::string dataDir = data.path().string();
+    const std::vector<std::string> commands[] = {
+        {"--help"},
+        {"--print-sums", "--data", dataDir},
+        {"--lon", "106.8167", "--lat", "-6.1750", "--data", dataDir},
+        {"--lon", "106.8167", "--lat", "-6.1750", "--format", "json", "--data", dataDir},
+        {"--lon", "106.8167", "--lat", "-6.1750", "--spectrum", "-", "--data", dataDir},
+        {"--csv", (data / "sites.csv").string(), "--data", dataDir},
+    };
+    for (const auto& args : commands) {
+        for (const bool flushFails : {false, true}) {
+            // Room for some output, or for all of it with the flush failing.
+            FullOutput full(flushFails ? 1 << 30 : 100, flushFails);
+            std::ostream failing(&full);
+            std::ostringstream messages;
+            EXPECT_EQ(kevcalcMain(args, failing, messages, sums), kExitOutput)
+                << args[0] << " " << flushFails;
+            EXPECT_NE(messages.str().find("kevcalc: could not write standard output"),
+                      std::string::npos)
+                << messages.str();
+            if (!flushFails) // the batch stopped at the failure
+                EXPECT_EQ(messages.str().find("line 2001"), std::string::npos) << messages.str();
+        }
+    }
+}
+
+TEST(KevcalcProcess, StandardOutputThatTakesNothing) {
+    std::fflush(stdout);
+    if (std::filesystem::exists("/dev/full"))
+        EXPECT_EXIT(
+            {
+                const int full = ::open("/dev/full", O_WRONLY);
+                ::dup2(full, STDOUT_FILENO);
+                std::_Exit(kevcalcProcessMain({"--help"}));
+            },
+            ::testing::ExitedWithCode(kExitOutput),
+            "^kevcalc: could not write standard output: No space left on device\n$");
+    EXPECT_EXIT(
+        {
+            ::close(STDOUT_FILENO);
+            std::_Exit(kevcalcProcessMain({"--help"}));
+        },
+        ::testing::ExitedWithCode(kExitOutput),
+        "^kevcalc: could not write standard output: Bad file descriptor\n$");
+
+    // Writing nothing to a closed standard output loses nothing.
+    TempDir dir;
+    test::writeFile(dir / kExportInputName, "1,Jakarta,106.8167,-6.175\n");
+    EXPECT_EXIT(
+        {
+            ::close(STDOUT_FILENO);
+            std::_Exit(kevcalcProcessMain({"--export-places", "--data", dir.path().string()}));
+        },
+        ::testing::ExitedWithCode(kExitSuccess), "^$");
+    EXPECT_TRUE(std::filesystem::exists(dir / kExportOutputName));
 }
 
 } // namespace

@@ -145,6 +145,32 @@ private slots:
         QCOMPARE(window.CBLokasi->count(), 3);
     }
 
+    void aGridThatDidNotLoadComputesNothing() {
+        // The grid half read (no TL file), or never read (a place table that cannot be read ends
+        // the loading before it): every run is refused, naming the file, and nothing is shown.
+        for (const char* failing : {kTlFileName, kPlaceFileName}) {
+            FixtureData fixture;
+            std::filesystem::remove(fixture.dir / failing);
+            if (std::string_view(failing) == kPlaceFileName)
+                std::filesystem::create_directory(fixture.dir / failing);
+            test::ScriptedPrompts answers;
+            TForm1 window(fixture.config, answers);
+            QCOMPARE(window.FormCreate(), 0);
+            window.CBKelasSitus->setCurrentIndex(4);
+            window.btnHitungClick();
+            window.UDTmax->step(UpDown::Button::Up);
+            QCOMPARE(answers.messages.size(), 3);
+            for (qsizetype i = 1; i < answers.messages.size(); ++i) {
+                QVERIFY2(answers.messages[i].startsWith("Nothing is computed"), failing);
+                QVERIFY2(answers.messages[i].contains(failing), qPrintable(answers.messages[i]));
+            }
+            QVERIFY(window.edPGA->text().isEmpty());
+            QVERIFY(window.edTL->text().isEmpty());
+            QVERIFY(window.Memo1->toPlainText().isEmpty());
+            QVERIFY(isBlank(window.ImgRsg->bitmap()));
+        }
+    }
+
     void runForOneClass() {
         open();
         chooseClass(4);
@@ -277,6 +303,20 @@ private slots:
         form->btnSaveClick();
         QCOMPARE(prompts->requests.size(), asked + 1);
         QVERIFY(prompts->messages.last().contains("no-such-folder"));
+
+        // A read-only report is refused and kept; a link to a picture keeps linking to it.
+        test::writeFile(data->dir / "kept.TXT", "kept");
+        std::filesystem::permissions(data->dir / "kept.TXT", std::filesystem::perms::owner_read);
+        std::filesystem::create_symlink("chart.png", data->dir / "link.png");
+        prompts->answers = {dir + "/kept.TXT", dir + "/link.png"};
+        form->btnSaveClick();
+        QVERIFY(prompts->messages.last().contains("kept.TXT: Permission denied"));
+        QCOMPARE(test::readFile(data->dir / "kept.TXT"), std::string("kept"));
+        prompts->answers = {QString(), dir + "/link.png"};
+        QFile::remove(dir + "/chart.png");
+        form->btnSaveClick();
+        QVERIFY(std::filesystem::is_symlink(data->dir / "link.png"));
+        QCOMPARE(QImage(dir + "/chart.png").size(), form->ImgRsg->bitmap().size());
     }
 
     void saveBeforeAnyRun() {

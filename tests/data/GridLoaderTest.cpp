@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <sys/resource.h>
 
 namespace kev {
 namespace {
@@ -95,6 +93,37 @@ TEST(GridLoader, SumToleranceOfEachSource) {
             EXPECT_EQ(result.message, kInvalidDataFileMessage) << c.what;
             EXPECT_FALSE(std::filesystem::exists(dir / kBinaryGridFileName)) << c.what;
         }
+    }
+}
+// Changes the text sums cannot see: the PGA file's coordinates are not summed, and TL may drift
+// by up to 0.1. The grid such files build is not the checked one and must never be used.
+TEST(GridLoader, TextFilesThatKeepTheirSumsButBuildAnotherGridFail) {
+    const struct {
+        const char* what;
+        const char* pga;
+        const char* tl;
+    } cases[] = {
+        {"a record of coordinates only appended",
+         "h\n100.0,-5.0,0.5,1.0,0.5,0.25,0.25\n"
+         "100.1;-5.0;0.5;1.5;0.5;0.5;0.5\n100.0,-5.0\n",
+         kTlText},
+        {"a node moved onto another",
+         "h\n100.0,-5.0,0.5,1.0,0.5,0.25,0.25\n"
+         "100.0;-5.0;0.5;1.5;0.5;0.5;0.5\n",
+         kTlText},
+        {"a coordinate garbled",
+         "h\n1x0.0,-5.0,0.5,1.0,0.5,0.25,0.25\n"
+         "100.1;-5.0;0.5;1.5;0.5;0.5;0.5\n",
+         kTlText},
+        {"a TL changed by 0.05", kPgaText, "header\n100.0,-5.0,8.05\n100.1,-5.0,6\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeTextGrid(dir, c.pga, c.tl);
+        const GridLoadResult result = loadHazardGrid(dir.path(), kFixtureSums);
+        EXPECT_EQ(result.status, GridLoadStatus::IntegrityFailure) << c.what;
+        EXPECT_EQ(result.message, kInvalidDataFileMessage) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / kBinaryGridFileName)) << c.what;
     }
 }
 
@@ -194,32 +223,12 @@ TEST(GridLoader, MissingFilesAreFileErrorsWithTheSystemText) {
     EXPECT_EQ(loadHazardGrid(dir.path(), kFixtureSums).status, GridLoadStatus::FileError);
 }
 
-// Raises the file size limit for the test's duration; writes beyond it fail with EFBIG, even for
-// root, where folder permissions would not stop a write.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit saved_{};
-};
-
 TEST(GridLoader, AFailedBinaryWriteKeepsTheGridAndLeavesNoPartialFile) {
     TempDir dir;
     writeTextGrid(dir);
     GridLoadResult result;
     {
-        FileSizeLimit limit(1 << 20);
+        test::FileSizeLimit limit(1 << 20);
         result = loadHazardGrid(dir.path(), kFixtureSums);
     }
     ASSERT_EQ(result.status, GridLoadStatus::Loaded);
@@ -236,26 +245,6 @@ TEST(GridLoader, AFailedBinaryWriteKeepsTheGridAndLeavesNoPartialFile) {
     EXPECT_EQ(next.status, GridLoadStatus::Loaded);
     EXPECT_TRUE(next.binaryWriteError.empty());
     EXPECT_TRUE(std::filesystem::exists(dir / kBinaryGridFileName));
-}
-
-TEST(FileIO, AtomicWriteReplacesWholeFilesOnly) {
-    TempDir dir;
-    std::string error;
-    ASSERT_TRUE(writeFileAtomically(dir / "out.txt", "first", error)) << error;
-    ASSERT_TRUE(writeFileAtomically(dir / "out.txt", "second", error)) << error;
-    EXPECT_EQ(test::readFile(dir / "out.txt"), "second");
-
-    EXPECT_FALSE(writeFileAtomically(dir / "no-such-folder" / "out.txt", "x", error));
-    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-
-    {
-        FileSizeLimit limit(4);
-        EXPECT_FALSE(writeFileAtomically(dir / "out.txt", "longer than four bytes", error));
-    }
-    EXPECT_EQ(test::readFile(dir / "out.txt"), "second");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
 }
 
 } // namespace

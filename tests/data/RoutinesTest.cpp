@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +135,13 @@ TEST(TrimControls, DropsBlanksAndControlCharactersAtBothEnds) {
     EXPECT_EQ(trimControls("  "), "");
 }
 
+TEST(BlankControls, EveryControlCharacterBecomesABlank) {
+    EXPECT_EQ(blankControls("A\r\nB\tC\x1b[2J\x7f"), "A  B C [2J ");
+    EXPECT_EQ(blankControls(std::string_view("a\0b", 3)), "a b");
+    // Blanks and bytes above 127 (UTF-8, Latin-1) stay.
+    EXPECT_EQ(blankControls(" Caf\xc3\xa9 \xe9 "), " Caf\xc3\xa9 \xe9 ");
+}
+
 TEST(Lines, LineEnds) {
     std::vector<std::string> lines;
     forEachLine("a\r\nb\nc\rd\n\ne", [&](std::string_view line) { lines.emplace_back(line); });
@@ -149,6 +160,107 @@ TEST(Lines, RecordsSkipTheHeaderAndSplitAtCommasAndSemicolons) {
     });
     EXPECT_EQ(firstFields, (std::vector<std::string>{"1", "", "2"}));
     EXPECT_EQ(counts, (std::vector<int>{3, 0, 1}));
+}
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+FilePtr fileWith(std::string_view bytes) {
+    FilePtr file(std::tmpfile(), &std::fclose);
+    EXPECT_TRUE(file);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file.get()), bytes.size());
+    std::rewind(file.get());
+    return file;
+}
+
+using Status = LineReader::Status;
+
+// What a reader gives until it stops: "Line <number> <text>", "TooLong <number>", ...
+std::vector<std::string> readAll(LineReader& reader) {
+    std::vector<std::string> results;
+    for (;;) {
+        const Status status = reader.next();
+        const std::string number = std::to_string(reader.lineNumber());
+        switch (status) {
+        case Status::Line:
+            results.push_back("Line " + number + " " + std::string(reader.text()));
+            continue;
+        case Status::TooLong:
+            results.push_back("TooLong " + number);
+            continue;
+        case Status::NulByte:
+            results.push_back("NulByte " + number);
+            break;
+        case Status::End:
+            results.push_back("End");
+            break;
+        case Status::Failed:
+            results.push_back("Failed");
+            break;
+        }
+        // A stop is final.
+        EXPECT_EQ(reader.next(), status);
+        return results;
+    }
+}
+
+TEST(LineReader, GivesTheLinesOfForEachLine) {
+    const std::string texts[] = {
+        "",
+        "a",
+        "a\r\nb\nc\rd\n\ne",
+        "\r\r\n\n\n\r",
+        "last\r",
+        // A CR LF split between two reads, and a line that spans two reads.
+        std::string(65535, 'x') + "\r\n" + std::string(70000, 'y') + "\nz",
+    };
+    for (const std::string& text : texts) {
+        std::vector<std::string> expected;
+        std::int64_t number = 0;
+        forEachLine(text, [&](std::string_view line) {
+            expected.push_back("Line " + std::to_string(++number) + " " + std::string(line));
+        });
+        expected.push_back("End");
+        const FilePtr file = fileWith(text);
+        LineReader reader(file.get(), 1 << 17);
+        EXPECT_EQ(readAll(reader), expected) << text.substr(0, 20);
+    }
+}
+
+TEST(LineReader, LongLinesAndNulBytes) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::string text;
+        Lines expected;
+    } cases[] = {
+        {"abcd\nabcde\r\nx\n", {"Line 1 abcd", "TooLong 2", "Line 3 x", "End"}},
+        {"ab\rabcdefghij", {"Line 1 ab", "TooLong 2", "End"}},
+        {std::string("a\nb\0c\nd\n", 8),
+         {
+             "Line 1 a",
+             "NulByte 2",
+         }},
+        {std::string("abcdefgh\0\n", 10), {"NulByte 1"}},
+    };
+    for (const auto& c : cases) {
+        const FilePtr file = fileWith(c.text);
+        LineReader reader(file.get(), 4);
+        EXPECT_EQ(readAll(reader), c.expected) << c.text;
+    }
+    // A device of endless NUL bytes stops at once.
+    const FilePtr zero(std::fopen("/dev/zero", "rb"), &std::fclose);
+    ASSERT_TRUE(zero);
+    LineReader reader(zero.get());
+    EXPECT_EQ(readAll(reader), Lines{"NulByte 1"});
+}
+
+TEST(LineReader, AFolderCannotBeRead) {
+    const FilePtr folder(std::fopen(std::filesystem::temp_directory_path().c_str(), "rb"),
+                         &std::fclose);
+    if (!folder)
+        GTEST_SKIP() << "this system opens no folder as a file";
+    LineReader reader(folder.get());
+    EXPECT_EQ(readAll(reader), std::vector<std::string>{"Failed"});
+    EXPECT_EQ(reader.errorNumber(), EISDIR);
 }
 
 } // namespace

@@ -73,6 +73,8 @@ TEST(PlaceListExport, LineLayout) {
         {"1234,A name that is longer than twenty,1,2",
          "   '1234,A name that is longer than twenty,    1.000000,    2.000000',"},
         {"id,nama,bujur,lintang", "   '  0,nama                ,    0.000000,    0.000000',"},
+        // Control characters in a name would break or hide in the fixed layout.
+        {"2,Tab\tEsc\x1b\x7f,1,2", "   '  2,Tab Esc             ,    1.000000,    2.000000',"},
     };
     for (const auto& [line, expected] : cases)
         EXPECT_EQ(exportPlaceLine(line), expected) << line;
@@ -86,19 +88,19 @@ TEST(PlaceListExport, Files) {
 
     // A missing input leaves an existing output as it was.
     test::writeFile(output, "earlier");
-    EXPECT_FALSE(exportPlaceList(input, output, error));
+    EXPECT_EQ(exportPlaceList(input, output, error), WriteStatus::Refused);
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
     EXPECT_EQ(test::readFile(output), "earlier");
 
     test::writeFile(input, "1,Jakarta,106.8167,-6.175\r\n\n2,Bandung,107.6,-6.9");
-    ASSERT_TRUE(exportPlaceList(input, output, error)) << error;
+    ASSERT_EQ(exportPlaceList(input, output, error), WriteStatus::Written) << error;
     EXPECT_EQ(test::readFile(output),
               "   '  1,Jakarta             ,  106.816700,   -6.175000',\r\n"
               "   '  0,                    ,    0.000000,    0.000000',\r\n"
               "   '  2,Bandung             ,  107.600000,   -6.900000',\r\n");
     // A second run replaces the first one's output.
     test::writeFile(input, "3,Bogor,106.8,-6.6\n");
-    ASSERT_TRUE(exportPlaceList(input, output, error));
+    ASSERT_EQ(exportPlaceList(input, output, error), WriteStatus::Written);
     EXPECT_EQ(test::readFile(output),
               "   '  3,Bogor               ,  106.800000,   -6.600000',\r\n");
 }

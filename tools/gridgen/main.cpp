@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, bytes] :
          {std::pair{kev::kPgaFileName, &text.pga}, std::pair{kev::kTlFileName, &text.tl}}) {
         const std::filesystem::path path = dir / name;
-        if (!kev::writeFileAtomically(path, *bytes, error)) {
+        if (kev::writeOutputFile(path, *bytes, error) != kev::WriteStatus::Written) {
             std::cerr << "kevgridgen: " << error << '\n';
             return 1;
         }

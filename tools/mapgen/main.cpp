@@ -80,8 +80,9 @@ bool savePng(const QImage& image, const std::filesystem::path& path, std::string
         return false;
     }
     bytes = static_cast<std::size_t>(data.size());
-    return kev::writeFileAtomically(
-        path, std::string_view(data.constData(), static_cast<std::size_t>(data.size())), error);
+    return kev::writeOutputFile(
+               path, std::string_view(data.constData(), static_cast<std::size_t>(data.size())),
+               error) == kev::WriteStatus::Written;
 }
 
 } // namespace
