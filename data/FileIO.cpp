@@ -186,11 +186,17 @@ public:
         return ::close(fd) == 0;
     }
 
-    // Puts the complete file at the target. An unnamed file gets a temporary name first, through
-    // its descriptor, since a link cannot replace a file. False with errno set on failure.
+    // Puts the complete file at the target. An unnamed file is linked through its descriptor:
+    // straight to the target when that is new, else to a temporary name first, since a link
+    // cannot replace a file. False with errno set on failure.
     bool putInPlace() {
         if (unnamed()) {
             const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+            if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, target_.c_str(),
+                         AT_SYMLINK_FOLLOW) == 0)
+                return true;
+            if (errno != EEXIST)
+                return false;
             name_ = temporarySibling(target_);
             if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name_.c_str(), AT_SYMLINK_FOLLOW) !=
                 0) {

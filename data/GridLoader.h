@@ -36,13 +36,14 @@ struct GridLoadResult {
     HazardGrid grid;
     std::string message;
     bool fromBinary = false;
-    // Loaded from the text files, but "TABVAL.BIN" could not be written: the grid is complete and
-    // checked, and this holds the system's text. No partial binary file is left behind.
+    // Loaded from the text files, but "TABVAL.BIN" could not be written (or was refused): the grid
+    // is complete and checked, and this holds the system's text. No partial file is left behind.
     std::string binaryWriteError;
 };
 
 // Loads the grid from the folder `dir`: "TABVAL.BIN" when it exists, otherwise the two text files,
-// after which "TABVAL.BIN" is written for the next start.
+// whose grid must give the binary sums as well as their own before "TABVAL.BIN" is written from
+// it for the next start.
 GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected);
 
 // Reads "PGA-SS-S1.CSV" (slots 1..5) and "TL.CSV" (slot 6) of `dir` into `grid` and forms their

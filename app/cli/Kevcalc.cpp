@@ -44,7 +44,7 @@ Computes the design response spectrum of SNI 1726:2019 at a site from the hazard
   --format       text prints the report; json prints every value of the run
   --spectrum     also write the class's spectrum as a "T<TAB>Sa" file for analysis programs;
                  "-" prints it to standard output in place of the report
-  --csv          one site per row "lon,lat[,class]"; a first row whose first field is lon,
+  --csv          one site per row "lon,lat[,class]" ("-": standard input); a first row whose first field is lon,
                  longitude or bujur is a header; writes CSV rows to standard output
   --print-sums   print the integrity sums of the data files in DIR
   --export-places  turn "Daftar Koordinat Kota Indonesia.csv" in DIR into the fixed-layout
@@ -228,7 +228,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     const std::string batchPath = options->get("--csv");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
-    if (batch) {
+    std::FILE* batchInput = stdin; // "-"
+    if (batch && batchPath != "-") {
         errno = 0;
         batchFile.reset(std::fopen(batchPath.c_str(), "rb"));
         if (!batchFile) {
@@ -236,6 +237,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "kevcalc: " << batchPath << ": " << std::strerror(reason) << '\n';
             return kExitUsage;
         }
+        batchInput = batchFile.get();
     }
 
     const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums);
@@ -254,7 +256,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (batch) {
         if (kDemonstrationGrid)
             err << "kevcalc: " << kDemonstrationGridNotice << '\n';
-        LineReader input(batchFile.get());
+        LineReader input(batchInput);
         const BatchOutcome outcome = runBatch(loaded.grid, input, batchPath, Kelas, out, err);
         if (outcome.outputFailed)
             return kExitOutput;

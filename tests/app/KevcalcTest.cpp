@@ -202,6 +202,21 @@ TEST_F(Kevcalc, BatchFirstRow) {
     }
 }
 
+TEST_F(Kevcalc, BatchFromStandardInput) {
+    test::writeFile(data / "sites.csv", "lon,lat\n106.8167,-6.175,SD\n");
+    EXPECT_EXIT(
+        {
+            const int sites = ::open((data / "sites.csv").c_str(), O_RDONLY);
+            ::dup2(sites, STDIN_FILENO);
+            const int code = run({"--csv", "-"});
+            std::_Exit(code == kExitSuccess &&
+                               out.str().find("\n106.8167,-6.175,SD,0.4,") != std::string::npos
+                           ? 0
+                           : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Kevcalc, BatchInputThatIsNoText) {
     const std::string site = "106.85,-6.15";
     // The longest line taken: the site, padded with blanks to the limit.
