@@ -138,9 +138,10 @@ IntegritySum binaryGridSum(const HazardGrid& grid) {
     return sum;
 }
 
-GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected) {
+GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected,
+                              const std::filesystem::path& binaryGridPath) {
     GridLoadResult result;
-    const auto binaryPath = dir / kBinaryGridFileName;
+    const auto binaryPath = binaryGridPath.empty() ? dir / kBinaryGridFileName : binaryGridPath;
     const auto refuse = [&result] {
         result.status = GridLoadStatus::IntegrityFailure;
         result.message = kInvalidDataFileMessage;
@@ -182,6 +183,8 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& 
     result.status = GridLoadStatus::Loaded;
     const auto values = result.grid.values();
     const std::string_view bytes(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+    std::error_code folderError; // a missing cache folder; the write reports what stays wrong
+    std::filesystem::create_directories(binaryPath.parent_path(), folderError);
     writeOutputFile(binaryPath, bytes, result.binaryWriteError);
     return result;
 }

@@ -43,8 +43,9 @@ struct GridLoadResult {
 
 // Loads the grid from the folder `dir`: "TABVAL.BIN" when it exists, otherwise the two text files,
 // whose grid must give the binary sums as well as their own before "TABVAL.BIN" is written from
-// it for the next start.
-GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected);
+// it for the next start. `binaryGridPath` puts "TABVAL.BIN" elsewhere (see locateData).
+GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected,
+                              const std::filesystem::path& binaryGridPath = {});
 
 // Reads "PGA-SS-S1.CSV" (slots 1..5) and "TL.CSV" (slot 6) of `dir` into `grid` and forms their
 // sums, without checking them. Returns false with the system's text on a file error.

@@ -1,6 +1,7 @@
 #include "Kevcalc.h"
 
 #include "BatchRun.h"
+#include "data/DataLocation.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
 #include "data/GridLoader.h"
@@ -150,7 +151,7 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
     return json;
 }
 
-int printSums(const std::string& dataDir, std::ostream& out, std::ostream& err) {
+int printSums(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
     GridSums sums;
     std::string error;
     if (!measureGridSums(dataDir, sums, error)) {
@@ -164,7 +165,7 @@ int printSums(const std::string& dataDir, std::ostream& out, std::ostream& err) 
                        "const std::int32_t SUMBIN1 = " + formatInt(sums.binaryInteger, 0) + ";\n" +
                        "const double SUMBIN2 = " + formatShortest(sums.binaryReal) + ";\n";
     std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::path(dataDir) / kPlaceFileName, ignored))
+    if (std::filesystem::exists(dataDir / kPlaceFileName, ignored))
         text +=
             "const std::int32_t SUMKOTA = " + formatInt(loadPlaceTable(dataDir, 0).sum, 0) + ";\n";
     writeOut(out, text);
@@ -190,14 +191,15 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         writeOut(out, kUsage);
         return kExitSuccess;
     }
-    const std::string dataDir = options->get("--data", ".");
+    const DataLocation data =
+        locateData(dataSearchOfThisProcess(options->get("--data")), expectedSums);
+    const std::filesystem::path& dataDir = data.dataDir;
     if (options->has("--print-sums"))
         return printSums(dataDir, out, err);
     if (options->has("--export-places")) {
         std::string error;
-        const std::filesystem::path dir(dataDir);
         const WriteStatus status =
-            exportPlaceList(dir / kExportInputName, dir / kExportOutputName, error);
+            exportPlaceList(dataDir / kExportInputName, dataDir / kExportOutputName, error);
         return writeExitCode(status, error, err);
     }
 
@@ -240,7 +242,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         batchInput = batchFile.get();
     }
 
-    const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums);
+    const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums, data.binaryGridPath);
     if (loaded.status == GridLoadStatus::IntegrityFailure) {
         err << loaded.message << '\n';
         return kExitIntegrity;
