@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace kev {
 
 void DialogPrompts::message(QWidget* parent, const QString& text) {
@@ -24,6 +26,14 @@ QString DialogPrompts::saveFileName(QWidget* parent, const SaveDialogRequest& re
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+void TerminalPrompts::message(QWidget*, const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+QString TerminalPrompts::saveFileName(QWidget*, const SaveDialogRequest&) {
+    return {};
 }
 
 } // namespace kev

@@ -34,4 +34,12 @@ public:
     QString saveFileName(QWidget* parent, const SaveDialogRequest& request) override;
 };
 
+// For a run without a person at the screen: messages go to standard error, and every save
+// dialog is cancelled.
+class TerminalPrompts : public Prompts {
+public:
+    void message(QWidget* parent, const QString& text) override;
+    QString saveFileName(QWidget* parent, const SaveDialogRequest& request) override;
+};
+
 } // namespace kev

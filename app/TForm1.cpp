@@ -7,6 +7,7 @@
 #include "ResultFiles.h"
 #include "UpDown.h"
 #include "data/Format.h"
+#include "data/Version.h"
 #include "location/MapAddress.h"
 #include "location/MapPage.h"
 #include "location/PlaceListExport.h"
@@ -47,8 +48,6 @@ const QString kSFNote = QStringLiteral(
 const QString kGridNotLoadedMessage =
     QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
 const QString kDefaultMapAddress = QString::fromStdString(mapViewAddress("-6.1750", "106.8167"));
-// The project's home page, shown when the right logo is clicked.
-const QString kPublisherPage = QStringLiteral("https://github.com/kev2021/kev2021");
 
 QString publisherNotice() {
     return kDemonstrationGrid ? QString::fromLatin1(kDemonstrationGridNotice)
@@ -336,7 +335,7 @@ int TForm1::FormCreate() {
     CBLokasi->setEditText(QString());
     TABKOTA = std::move(places.table);
 
-    GridLoadResult grid = loadHazardGrid(config_.dataDir, config_.gridSums);
+    GridLoadResult grid = loadHazardGrid(config_.dataDir, config_.gridSums, config_.binaryGridPath);
     if (grid.status == GridLoadStatus::IntegrityFailure) {
         prompts_.message(this, QString::fromLatin1(kInvalidDataFileMessage));
         return 1;
@@ -347,6 +346,7 @@ int TForm1::FormCreate() {
         return 0;
     }
     TABVAL = std::move(grid.grid);
+    gridLoaded_ = true;
     if (!grid.binaryWriteError.empty())
         prompts_.message(this, fromLatin1(grid.binaryWriteError));
 
@@ -409,7 +409,7 @@ RunRequest TForm1::chartTexts() const {
 }
 
 void TForm1::btnHitungClick() {
-    if (!gridLoadFailure_.isEmpty()) {
+    if (!gridLoaded_) {
         prompts_.message(this, kGridNotLoadedMessage.arg(gridLoadFailure_));
         return;
     }
@@ -515,7 +515,11 @@ void TForm1::btnClrscrClick() {
 }
 
 void TForm1::Image11Click() {
-    WebBrowser1->navigate(QUrl(kPublisherPage));
+    // The project has no home page yet; the logo tells what the program is and rests on.
+    prompts_.message(this, QStringLiteral("KEV2021 %1\nDesign response spectra to SNI 1726:2019 "
+                                          "for sites in Indonesia.\nLicence: MIT.\n\n%2")
+                               .arg(QString::fromLatin1(kVersion),
+                                    resourceText(QStringLiteral(":/text/data-sources.txt"))));
 }
 
 void TForm1::CBLokasiClick(int index) {

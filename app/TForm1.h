@@ -31,6 +31,7 @@ class UpDown;
 // Where the window finds its data and what the data must give.
 struct StartupConfig {
     std::filesystem::path dataDir = ".";
+    std::filesystem::path binaryGridPath; // empty: "TABVAL.BIN" beside the grid files
     GridSums gridSums = shippedGridSums();
     std::int32_t placeSum = SUMKOTA;
     bool withBrowser = true; // false: navigation is only recorded (tests)
@@ -48,6 +49,8 @@ public:
     // check (the message has been shown; the program ends without showing the window), else 0.
     // A file that cannot be read is reported and the rest of the loading skipped.
     int FormCreate();
+    // Whether FormCreate loaded the whole grid; runs are refused otherwise.
+    bool gridLoaded() const { return gridLoaded_; }
 
     // Handlers.
     void FormShow();
@@ -129,8 +132,9 @@ private:
     QString lastReportName_ = QStringLiteral("KEV2018");
     QString lastPictureName_;
     QString lastTypedPlace_;
-    // The error of the data file that stopped the grid's loading; empty once the grid is loaded.
+    // The error of the data file that stopped the grid's loading.
     QString gridLoadFailure_;
+    bool gridLoaded_ = false;
 };
 
 } // namespace kev

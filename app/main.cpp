@@ -1,22 +1,75 @@
-// KEV2021: the desktop program. Loads the data files from the working directory, then shows the
-// main window until it is closed.
+// KEV2021: the desktop program. Finds and loads the data files, then shows the main window until
+// it is closed.
 
 #include "Prompts.h"
 #include "TForm1.h"
+#include "data/DataLocation.h"
+#include "data/Version.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QSettings>
+#include <QTimer>
+
+namespace {
+
+// The setting that names the data folder, in ~/.config/kev2021/KEV2021.conf.
+const QString kDataFolderSetting = QStringLiteral("dataFolder");
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The web map's engine shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KEV2021"));
+    QApplication::setOrganizationName(QString::fromLatin1(kev::kDataFolderName));
+    QApplication::setApplicationVersion(QString::fromLatin1(kev::kVersion));
 
-    kev::DialogPrompts prompts;
-    kev::TForm1 Form1(kev::StartupConfig{}, prompts);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Seismic design response spectra to SNI 1726:2019 for sites in Indonesia."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"),
+        QStringLiteral("Read the data files from <folder>. Without it: the folder of the setting "
+                       "\"%1\", else the working folder, the user's data folder or the installed "
+                       "one, whichever holds them.")
+            .arg(kDataFolderSetting),
+        QStringLiteral("folder"));
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"),
+        QStringLiteral("Load the data, show the window and close it again, with every message on "
+                       "standard error. Exit code 0, 1 when a data file fails its integrity "
+                       "check, 2 when one cannot be read."));
+    parser.addOption(dataOption);
+    parser.addOption(checkOption);
+    parser.process(application);
+    const bool check = parser.isSet(checkOption);
+
+    const QString dataFolder = parser.isSet(dataOption)
+                                   ? parser.value(dataOption)
+                                   : QSettings().value(kDataFolderSetting).toString();
+    kev::StartupConfig config;
+    const kev::DataLocation location = kev::locateData(
+        kev::dataSearchOfThisProcess(QFile::encodeName(dataFolder).toStdString()), config.gridSums);
+    config.dataDir = location.dataDir;
+    config.binaryGridPath = location.binaryGridPath;
+
+    kev::DialogPrompts dialogs;
+    kev::TerminalPrompts terminal;
+    kev::TForm1 Form1(config, check ? static_cast<kev::Prompts&>(terminal) : dialogs);
     // A data file that fails its integrity check ends the program before the window is shown.
     if (Form1.FormCreate() != 0)
         return 1;
     Form1.show();
+    if (check) {
+        // After the window's own start-up events.
+        QTimer::singleShot(0, &Form1, &QWidget::close);
+        QApplication::exec();
+        return Form1.gridLoaded() ? 0 : 2;
+    }
     return QApplication::exec();
 }

@@ -103,9 +103,12 @@ DataLocation locateData(const DataSearch& search, const GridSums& expectedSums) 
             }
     }
     location.binaryGridPath = location.dataDir / kBinaryGridFileName;
+    // The installed folder belongs to the package manager, even when root could write it.
     std::error_code ignored;
-    const bool beside = fs::exists(location.binaryGridPath, ignored) ||
-                        ::access(location.dataDir.c_str(), W_OK) == 0 || search.cacheDir.empty();
+    const bool mayWrite =
+        location.dataDir != search.installedDir && ::access(location.dataDir.c_str(), W_OK) == 0;
+    const bool beside =
+        fs::exists(location.binaryGridPath, ignored) || mayWrite || search.cacheDir.empty();
     if (!beside)
         location.binaryGridPath = cachedGridPath(search.cacheDir, location.dataDir, expectedSums);
     return location;

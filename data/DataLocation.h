@@ -31,8 +31,9 @@ DataSearch dataSearchOfThisProcess(const std::filesystem::path& explicitDir);
 // any others), else the first of the working, user and installed folders that holds the place
 // table and a grid, else the working folder (whose missing files are then reported).
 //
-// "TABVAL.BIN" stays beside the grid when that folder may be written or already holds it;
-// otherwise it goes to the cache folder, under a name drawn from the data folder, the sizes and
+// "TABVAL.BIN" stays beside the grid when that folder may be written (and is not the installed
+// one, which belongs to the package manager) or already holds it; otherwise it goes to the cache
+// folder, under a name drawn from the data folder, the sizes and
 // times of the grid files and the expected sums, so that another grid never meets a stale file.
 DataLocation locateData(const DataSearch& search, const GridSums& expectedSums);
 

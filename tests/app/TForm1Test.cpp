@@ -10,6 +10,7 @@
 #include "TestGrid.h"
 #include "UpDown.h"
 #include "data/GridLoader.h"
+#include "data/Version.h"
 #include "location/PlaceListExport.h"
 #include "results/Chart.h"
 
@@ -421,6 +422,11 @@ private slots:
             form->Memo3->toPlainText().startsWith("Important Links:\n\n1. Peta Sumber Gempa 2017"));
         QVERIFY(!form->Image7->pixmap().isNull());
         QVERIFY(!form->Image11->pixmap().isNull());
+        // The right logo tells the version, the licence and the data sources; no web address.
+        QTest::mouseClick(form->Image11, Qt::LeftButton);
+        QVERIFY(prompts->messages.last().startsWith(QStringLiteral("KEV2021 ") + kVersion));
+        QVERIFY(prompts->messages.last().contains("Data sources:"));
+        QVERIFY(!form->Memo2->toPlainText().contains("http"));
         auto* pga = form->findChild<LazyPicture*>("Image1");
         QVERIFY(pga);
         QVERIFY(pga->picture().isNull()); // not decoded before its sheet is shown
