@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("KEV2021"));
     QApplication::setOrganizationName(QString::fromLatin1(kev::kDataFolderName));
     QApplication::setApplicationVersion(QString::fromLatin1(kev::kVersion));
+    // The desktop entry "kev2021.desktop" that launches it, for the window's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kev2021"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

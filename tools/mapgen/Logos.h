@@ -5,12 +5,18 @@
 #include <QImage>
 #include <QSize>
 
+#include <string>
+
 namespace kev {
 
 inline constexpr QSize kLeftLogoSize{225, 225};
 inline constexpr QSize kRightLogoSize{523, 616};
 
 QImage renderLeftLogo();
+// The left logo is also the program's icon: the same drawing scaled to `pixels` x `pixels`, with no
+// line thinner than one pixel, and as SVG text in the units of kLeftLogoSize.
+QImage renderLeftLogoIcon(int pixels);
+std::string leftLogoSvg();
 QImage renderRightLogo();
 
 } // namespace kev

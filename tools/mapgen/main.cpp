@@ -3,6 +3,10 @@
 // logos.
 //
 //   kevmapgen [OUTDIR] [--data DIR] [--coast FILE]
+//   kevmapgen --icons ICONDIR
+//
+// The second form writes only the program's icon (assets/desktop/icons): the left logo as
+// "kev2021.svg" and as "kev2021-<N>.png" for every size N of the desktop's icon theme.
 //
 // DIR holds "PGA-SS-S1.CSV" and "TL.CSV" (assets/data), FILE is the coastline file
 // (assets/coast/coastline.txt). The grid files must give the sums built into the program: the
@@ -40,7 +44,11 @@ struct Arguments {
     std::filesystem::path outDir = "assets/maps";
     std::filesystem::path dataDir = "assets/data";
     std::filesystem::path coastFile = "assets/coast/coastline.txt";
+    std::filesystem::path iconDir; // --icons: the icons only, into this folder
 };
+
+// The sizes in pixels of the PNG icons, one folder each under share/icons/hicolor.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 bool parseArguments(int argc, char** argv, Arguments& arguments) {
     bool outGiven = false;
@@ -48,6 +56,10 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
         const std::string_view arg = argv[i];
         if ((arg == "--data" || arg == "--coast") && i + 1 < argc) {
             (arg == "--data" ? arguments.dataDir : arguments.coastFile) = argv[++i];
+        } else if (arg == "--icons" && i + 1 < argc && arguments.iconDir.empty()) {
+            arguments.iconDir = argv[++i];
+            if (arguments.iconDir.empty())
+                return false;
         } else if (!arg.starts_with("-") && !outGiven) {
             arguments.outDir = arg;
             outGiven = true;
@@ -55,7 +67,7 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
             return false;
         }
     }
-    return true;
+    return outGiven ? arguments.iconDir.empty() : true;
 }
 
 // The grid as the program would accept it: the text files' sums must be the built-in ones.
@@ -85,6 +97,35 @@ bool savePng(const QImage& image, const std::filesystem::path& path, std::string
                error) == kev::WriteStatus::Written;
 }
 
+// Reports one written picture.
+void reportPicture(const std::filesystem::path& path, QSize size, std::size_t bytes) {
+    std::cout << path.string() << ": " << size.width() << " x " << size.height() << " pixels, "
+              << bytes << " bytes\n";
+}
+
+int writeIcons(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::string error;
+    const std::string svg = kev::leftLogoSvg();
+    if (kev::writeOutputFile(dir / "kev2021.svg", svg, error) != kev::WriteStatus::Written) {
+        std::cerr << "kevmapgen: " << error << '\n';
+        return 1;
+    }
+    reportPicture(dir / "kev2021.svg", kev::kLeftLogoSize, svg.size());
+    for (const int pixels : kIconSizes) {
+        const std::filesystem::path path = dir / ("kev2021-" + std::to_string(pixels) + ".png");
+        const QImage image = kev::renderLeftLogoIcon(pixels);
+        std::size_t bytes = 0;
+        if (!savePng(image, path, error, bytes)) {
+            std::cerr << "kevmapgen: " << error << '\n';
+            return 1;
+        }
+        reportPicture(path, image.size(), bytes);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,9 +136,12 @@ int main(int argc, char** argv) {
 
     Arguments arguments;
     if (!parseArguments(argc, argv, arguments)) {
-        std::cerr << "usage: kevmapgen [OUTDIR] [--data DIR] [--coast FILE]\n";
+        std::cerr << "usage: kevmapgen [OUTDIR] [--data DIR] [--coast FILE]\n"
+                     "       kevmapgen --icons ICONDIR\n";
         return 2;
     }
+    if (!arguments.iconDir.empty())
+        return writeIcons(arguments.iconDir);
 
     const QFontInfo font(kev::pictureFont(20));
     if (font.family() != QString::fromLatin1(kev::kPictureFontFamily))
@@ -154,8 +198,7 @@ int main(int argc, char** argv) {
             std::cerr << "kevmapgen: " << error << '\n';
             return 1;
         }
-        std::cout << path.string() << ": " << picture.image.width() << " x "
-                  << picture.image.height() << " pixels, " << bytes << " bytes\n";
+        reportPicture(path, picture.image.size(), bytes);
     }
     const auto seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

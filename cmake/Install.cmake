@@ -1,0 +1,96 @@
+# What `cmake --install` puts where, and the Debian package made from it (`cpack -G DEB`).
+#
+# The programs go into bin and find their data files in <program folder>/../share/kev2021. No
+# binary grid ("TABVAL.BIN") is installed: the first start from the installed data writes it into
+# the user's cache folder (~/.cache/kev2021), never into the installed folder.
+#
+# Only the programs and their files are installed: no library, test, benchmark or data builder.
+
+include(GNUInstallDirs)
+
+set(KEV_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/kev2021)
+set(KEV_DESKTOP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/assets/desktop)
+# The sizes of the PNG icons in assets/desktop/icons, written with the SVG one by
+# `kevmapgen --icons assets/desktop/icons`.
+set(KEV_ICON_SIZES 16 32 48 64 128 256)
+
+if(TARGET KEV2021)
+  install(TARGETS KEV2021 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${KEV_DESKTOP_DIR}/kev2021.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${KEV_DESKTOP_DIR}/io.github.kev2021.KEV2021.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${KEV_DESKTOP_DIR}/icons/kev2021.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  foreach(size IN LISTS KEV_ICON_SIZES)
+    install(FILES ${KEV_DESKTOP_DIR}/icons/kev2021-${size}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME kev2021.png)
+  endforeach()
+endif()
+
+if(TARGET kevcalc)
+  install(TARGETS kevcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/completion/kevcalc
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+  # The manual page, made from `kevcalc --help` at build time. The version is given, so that the
+  # page is the same whether or not kevcalc answers --version.
+  find_program(KEV_HELP2MAN help2man)
+  find_program(KEV_GZIP gzip)
+  if(KEV_HELP2MAN AND KEV_GZIP)
+    set(KEV_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/man/kevcalc.1)
+    add_custom_command(OUTPUT ${KEV_MAN_PAGE}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
+      COMMAND ${KEV_HELP2MAN} --no-info --no-discard-stderr
+        --version-string=${PROJECT_VERSION}
+        "--name=design response spectra of SNI 1726:2019 for sites in Indonesia"
+        --section=1 --output=${KEV_MAN_PAGE} $<TARGET_FILE:kevcalc>
+      COMMAND ${KEV_GZIP} -9nf ${KEV_MAN_PAGE}
+      DEPENDS kevcalc
+      COMMENT "Writing the kevcalc manual page"
+      VERBATIM)
+    add_custom_target(kevcalc_man ALL DEPENDS ${KEV_MAN_PAGE}.gz)
+    install(FILES ${KEV_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    message(WARNING "help2man or gzip is missing (bash tools/setup.sh installs them): "
+                    "no manual page for kevcalc")
+  endif()
+endif()
+
+if(TARGET KEV2021 OR TARGET kevcalc)
+  foreach(name IN LISTS KEV_DATA_FILES)
+    install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/data/${name}
+      DESTINATION ${KEV_INSTALL_DATA_DIR})
+  endforeach()
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kev2021)
+endif()
+
+# The Debian package: the files above under /usr, with the libraries the programs link found by
+# dpkg-shlibdeps, and the window's fallback fonts.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kev2021)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "KEV2021 developers")
+set(CPACK_PACKAGE_CONTACT "KEV2021 developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seismic design spectra for sites in Indonesia")
+# The long description: lines of at most 80 columns, an empty line between paragraphs.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "KEV2021 gives the design response spectrum of SNI 1726:2019 for any site in"
+  "Indonesia, given by longitude and latitude, from a 0.1-degree hazard grid: the"
+  "site coefficients, the design values of each site class and the sampled curve,"
+  "in a window (KEV2021) or on the command line (kevcalc)."
+  ""
+  "The bundled hazard grid is a demonstration grid generated from a simplified"
+  "model, not the national hazard map of Indonesia: its results must not be used"
+  "for design.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KEV2021 developers")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+include(CPack)

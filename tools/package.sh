@@ -1,0 +1,344 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the programs and checks it. The package is
+# build-package/kev2021_<version>_<architecture>.deb (KEV_PACKAGE_BUILD_DIR names another folder).
+#
+# The checks: the control fields and the exact list of files; the desktop entry, the AppStream
+# data, the icons, the manual page and the bash completion as installed; then both programs,
+# unpacked into a scratch root and started from an empty folder with an empty home, so that they
+# can only find the data files the package installs. kevcalc is started twice with the installed
+# data folder writable and twice with it read-only: either way the first start writes the binary
+# grid into the user's cache and never into the installed folder, and the second start reads it.
+# The window is started offscreen with --check.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${KEV_PACKAGE_BUILD_DIR:-build-package}
+site=(--lon 106.8167 --lat -6.1750 --class SD)
+
+fail() {
+    echo "package.sh: FAILED: $*" >&2
+    exit 1
+}
+step() { echo "package.sh: $*"; }
+
+bash tools/setup.sh
+
+version=$(sed -n 's/^project(KEV2021 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+architecture=$(dpkg --print-architecture)
+
+step "building the Release configuration in $build_dir"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEV_BUILD_TESTS=OFF \
+    -DKEV_BUILD_BENCH=OFF -DKEV_BUILD_TOOLS=ON -DKEV_BUILD_UI=ON
+timeout 3600 cmake --build "$build_dir"
+
+step "making the package"
+rm -f "$build_dir"/kev2021_*.deb
+(cd "$build_dir" && timeout 600 cpack -G DEB)
+deb=$build_dir/kev2021_${version}_${architecture}.deb
+[ -f "$deb" ] || fail "cpack wrote no $deb"
+deb=$(realpath "$deb")
+
+scratch=$(mktemp -d)
+cleanup() {
+    chmod -R u+w "$scratch" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+# Searchable by all: the read-only check runs as an unprivileged user when this is root.
+chmod 755 "$scratch"
+
+# --- the package's control fields -----------------------------------------------------------
+step "checking the control fields"
+dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb cannot read $deb"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = kev2021 ] || fail "Package is '$(field Package)', not kev2021"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
+[ "$(field Section)" = science ] || fail "Section is '$(field Section)', not science"
+[ "$(field Maintainer)" = "KEV2021 developers" ] || fail "Maintainer is '$(field Maintainer)'"
+depends=$(field Depends)
+for needed in fonts-dejavu-core libqt6widgets6 libqt6webenginewidgets6 libc6; do
+    [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
+        fail "Depends lacks $needed: $depends"
+done
+echo "Depends: $depends"
+# apt takes the package, and its dependencies can be met (the build set-up installs them all).
+timeout 300 apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
+    fail "apt-get cannot install the package: $(tail -n 15 "$scratch/apt.log")"
+
+# --- the files: exactly these, nothing built for development or testing -----------------------
+step "checking the list of files"
+expected_files=(
+    ./usr/bin/KEV2021
+    ./usr/bin/kevcalc
+    ./usr/share/applications/kev2021.desktop
+    ./usr/share/bash-completion/completions/kevcalc
+    ./usr/share/doc/kev2021/LICENSE
+    ./usr/share/doc/kev2021/README.md
+    ./usr/share/kev2021/PGA-SS-S1.CSV
+    ./usr/share/kev2021/TL.CSV
+    ./usr/share/kev2021/TabelKoordinat.CSV
+    ./usr/share/man/man1/kevcalc.1.gz
+    ./usr/share/metainfo/io.github.kev2021.KEV2021.metainfo.xml
+    ./usr/share/icons/hicolor/scalable/apps/kev2021.svg
+)
+icon_sizes=(16 32 48 64 128 256)
+for size in "${icon_sizes[@]}"; do
+    expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/kev2021.png")
+done
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort >"$scratch/files.actual"
+printf '%s\n' "${expected_files[@]}" | LC_ALL=C sort >"$scratch/files.expected"
+if ! diff -u "$scratch/files.expected" "$scratch/files.actual"; then
+    fail "the package's files differ from the expected list (- missing, + unexpected)"
+fi
+
+root=$scratch/root
+dpkg -x "$deb" "$root" || fail "dpkg -x cannot unpack $deb"
+share=$root/usr/share
+
+for program in KEV2021 kevcalc; do
+    description=$(file -b "$root/usr/bin/$program")
+    [[ $description == ELF*executable* ]] || fail "usr/bin/$program is not a program: $description"
+    [[ $description != *"not stripped"* ]] || fail "usr/bin/$program is not stripped"
+done
+
+# --- desktop entry, AppStream data and icons ---------------------------------------------------
+step "checking the desktop entry, the AppStream data and the icons"
+desktop=$share/applications/kev2021.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects kev2021.desktop"
+desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(desktop_key Exec)" = KEV2021 ] || fail "the desktop entry's Exec is '$(desktop_key Exec)'"
+[ "$(desktop_key Icon)" = kev2021 ] || fail "the desktop entry's Icon is '$(desktop_key Icon)'"
+[[ $(desktop_key Categories) == *Science* && $(desktop_key Categories) == *Engineering* ]] ||
+    fail "the desktop entry's Categories are '$(desktop_key Categories)'"
+
+metainfo=$share/metainfo/io.github.kev2021.KEV2021.metainfo.xml
+timeout 120 appstreamcli validate --no-net "$metainfo" ||
+    fail "appstreamcli rejects the AppStream data"
+launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+[ -f "$share/applications/$launchable" ] ||
+    fail "the AppStream data launches '$launchable', which the package does not install"
+while read -r binary; do
+    [ -x "$root/usr/bin/$binary" ] ||
+        fail "the AppStream data provides '$binary', which the package does not install"
+done < <(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
+
+for size in "${icon_sizes[@]}"; do
+    png=$share/icons/hicolor/${size}x${size}/apps/kev2021.png
+    [[ $(file -b "$png") == "PNG image data, $size x $size,"* ]] ||
+        fail "the ${size}x${size} icon is $(file -b "$png")"
+done
+svg=$share/icons/hicolor/scalable/apps/kev2021.svg
+[[ $(file -b "$svg") == *SVG* ]] || fail "the scalable icon is $(file -b "$svg")"
+# The committed icons are written from the logo's drawing code; they must be current.
+timeout 120 env QT_QPA_PLATFORM=offscreen "$build_dir/tools/mapgen/kevmapgen" \
+    --icons "$scratch/icons" >/dev/null 2>&1 || fail "kevmapgen --icons failed"
+cmp -s "$scratch/icons/kev2021.svg" "$svg" ||
+    fail "assets/desktop/icons is stale: run $build_dir/tools/mapgen/kevmapgen --icons" \
+        "assets/desktop/icons"
+
+# --- manual page and bash completion -----------------------------------------------------------
+step "checking the manual page and the bash completion"
+help_options=$(timeout 30 "$root/usr/bin/kevcalc" --help | grep -o -- '--[a-z][a-z-]*' | sort -u) ||
+    fail "kevcalc --help failed or names no option"
+
+man_page=$share/man/man1/kevcalc.1.gz
+man_source=$(gzip -dc "$man_page") || fail "the manual page is not gzip data"
+[[ $(head -n 2 <<<"$man_source" | grep '^\.TH') == '.TH KEVCALC "1"'*"\"kevcalc $version\""* ]] ||
+    fail "the manual page has no title line for kevcalc $version"
+grep -q '^\.SH NAME' <<<"$man_source" || fail "the manual page has no NAME section"
+groff_warnings=$(groff -man -Tutf8 -ww -z <<<"$man_source" 2>&1) ||
+    fail "groff cannot format the manual page"
+[ -z "$groff_warnings" ] || fail "groff warns about the manual page: $groff_warnings"
+for option in $help_options; do
+    grep -qF -- "${option//-/\\-}" <<<"$man_source" ||
+        fail "the manual page does not describe $option"
+done
+
+# Completes the words after "kevcalc" and prints the offers, one a line, sorted.
+complete_words() {
+    (cd "$scratch/completion" &&
+        timeout 30 bash --norc --noprofile -c '
+            source /usr/share/bash-completion/bash_completion
+            source "$1"
+            shift
+            COMP_WORDS=(kevcalc "$@")
+            COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))
+            COMP_LINE="${COMP_WORDS[*]}"
+            COMP_POINT=${#COMP_LINE}
+            _kevcalc kevcalc "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+            printf "%s\n" "${COMPREPLY[@]}"' \
+            completion "$share/bash-completion/completions/kevcalc" "$@") | LC_ALL=C sort
+}
+mkdir -p "$scratch/completion/sites" && touch "$scratch/completion/sites.csv"
+expect_completion() {
+    local want=$1
+    shift
+    local got
+    got=$(complete_words "$@" | paste -sd ' ')
+    [ "$got" = "$want" ] || fail "completing 'kevcalc $*' offers '$got', not '$want'"
+}
+offered=$(complete_words -)
+for option in $help_options; do
+    grep -qx -- "$option" <<<"$offered" || fail "the bash completion does not offer $option"
+done
+expect_completion "--class" --cl
+expect_completion "SA SB SBC SC SD SE" --class S
+expect_completion "SA SB SBC SC SD SE" --class=S
+expect_completion "json text" --format ""
+expect_completion "sites" --data s
+expect_completion "sites sites.csv" --csv s
+expect_completion "" --lon ""
+
+# --- the programs as installed -----------------------------------------------------------------
+# run_program USER OUT ERR PROGRAM ARGS...: runs a program with a clean environment, as the user
+# with that id ("" for this user), in the folders of the last fresh_folders, with LANG=$lang.
+run_program() {
+    local user=$1 out=$2 err=$3
+    shift 3
+    local command=(env -i PATH=/usr/bin:/bin HOME="$home" XDG_CACHE_HOME="$cache"
+                   XDG_RUNTIME_DIR="$runtime" LANG="$lang" "$@")
+    if [ -n "$user" ]; then
+        command=(setpriv --reuid="$user" --regid="$user" --clear-groups "${command[@]}")
+    fi
+    (cd "$work" && timeout 120 "${command[@]}" >"$out" 2>"$err")
+}
+
+# A fresh empty working folder, home, cache and runtime folder, owned by `user` when given.
+fresh_folders() {
+    local name=$1 user=${2:-}
+    work=$scratch/$name/work home=$scratch/$name/home cache=$scratch/$name/cache
+    runtime=$scratch/$name/runtime
+    mkdir -p "$work" "$home" "$cache" "$runtime"
+    chmod 755 "$scratch/$name"
+    chmod 700 "$runtime"
+    if [ -n "$user" ]; then
+        chown -R "$user:$user" "$work" "$home" "$cache" "$runtime"
+    fi
+}
+
+# Checks one start of kevcalc for the site: exit status 0 and the report on standard output.
+check_report() {
+    local what=$1 status=$2 out=$3 err=$4
+    [ "$status" -eq 0 ] || fail "kevcalc ($what) exited with $status: $(cat "$err")"
+    [ "$(head -n 1 "$out")" = "Tarvelin 2021" ] ||
+        fail "kevcalc ($what) printed no report: $(head -n 3 "$out")"
+    grep -q 'Sds' "$out" || fail "kevcalc ($what) printed no Sds"
+}
+
+data_dir=$share/kev2021
+lang=C.UTF-8
+reference_report=""
+
+# Runs kevcalc for the site twice, by `runner` (see run_kevcalc), from fresh folders. The first
+# start reads the grid files and writes the binary grid into $XDG_CACHE_HOME/kev2021: the
+# installed data folder belongs to the package manager and is never written, whether or not it
+# may be. The second start reads that binary grid, says nothing on standard error and prints the
+# same report.
+check_two_starts() {
+    local label=$1 owner=""
+    [ "$runner" = unprivileged ] && owner=65534
+    fresh_folders "$label" "$owner"
+    ls -A "$data_dir" >"$scratch/$label/data.before"
+    local start status cached cache_stamp=""
+    for start in first second; do
+        local out=$scratch/$label/$start.out err=$scratch/$label/$start.err
+        status=0
+        run_kevcalc "$out" "$err" "$root/usr/bin/kevcalc" "${site[@]}" || status=$?
+        check_report "$label data folder, $start start" "$status" "$out" "$err"
+        cached=("$cache"/kev2021/TABVAL-*.BIN)
+        [ -f "${cached[0]}" ] ||
+            fail "kevcalc ($label data folder) left no TABVAL-*.BIN in \$XDG_CACHE_HOME/kev2021"
+        [ "${#cached[@]}" -eq 1 ] || fail "more than one binary grid in the cache: ${cached[*]}"
+        if [ "$start" = first ]; then
+            cache_stamp=$(stat -c '%i %Y' "${cached[0]}")
+            [ -n "$reference_report" ] || reference_report=$out
+        else
+            [ ! -s "$err" ] || fail "the second start ($label data folder) wrote to standard" \
+                "error: $(cat "$err")"
+            [ "$(stat -c '%i %Y' "${cached[0]}")" = "$cache_stamp" ] ||
+                fail "the second start ($label data folder) wrote the binary grid again" \
+                    "instead of reading it"
+        fi
+        cmp -s "$reference_report" "$out" ||
+            fail "the $start start ($label data folder) printed another report:" \
+                "$(diff "$reference_report" "$out" | head -n 10)"
+    done
+    ls -A "$data_dir" | cmp -s "$scratch/$label/data.before" - ||
+        fail "kevcalc wrote into the installed data folder: $(ls -A "$data_dir")"
+}
+
+# run_kevcalc OUT ERR PROGRAM ARGS...: as this user, as user 65534 ("unprivileged"), or in a
+# mount namespace with the data folder mounted read-only ("namespace").
+run_kevcalc() {
+    case $runner in
+        unprivileged) run_program 65534 "$@" ;;
+        namespace)
+            run_program "" "$1" "$2" unshare --mount sh -c \
+                'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' \
+                sh "$data_dir" "${@:3}"
+            ;;
+        *) run_program "" "$@" ;;
+    esac
+}
+
+step "kevcalc --version"
+fresh_folders version
+status=0
+run_program "" "$scratch/version/out" "$scratch/version/err" "$root/usr/bin/kevcalc" --version ||
+    status=$?
+[ "$status" -eq 0 ] && grep -qx "kevcalc $version" "$scratch/version/out" ||
+    fail "kevcalc --version printed '$(cat "$scratch/version/out" "$scratch/version/err")'"
+
+step "kevcalc with the installed data folder writable"
+runner=this-user
+check_two_starts writable
+
+step "kevcalc with the installed data folder read-only"
+chmod a-w "$data_dir"
+# access(2) lets root write anywhere: as root, run as an unprivileged user, or failing that in a
+# mount namespace where the data folder is mounted read-only.
+if [ "$(id -u)" -eq 0 ]; then
+    if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+        runner=unprivileged
+    elif unshare --mount sh -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1"' \
+        sh "$data_dir" 2>/dev/null; then
+        runner=namespace
+    else
+        runner=none
+    fi
+fi
+if [ "$runner" = none ]; then
+    echo "package.sh: SKIPPED the read-only data folder check: this is root, and neither" \
+        "setpriv to user 65534 nor a read-only bind mount in a mount namespace works here" >&2
+else
+    # Under Indonesian settings too: the report does not follow the locale's decimal comma.
+    lang=id_ID.UTF-8
+    check_two_starts read-only
+    lang=C.UTF-8
+    echo "package.sh: read-only data folder checked ($runner)"
+fi
+chmod u+w "$data_dir"
+
+step "KEV2021 --check, offscreen"
+fresh_folders window
+ls -A "$data_dir" >"$scratch/window/data.before"
+status=0
+run_program "" "$scratch/window/out" "$scratch/window/err" env QT_QPA_PLATFORM=offscreen \
+    QTWEBENGINE_DISABLE_SANDBOX=1 "$root/usr/bin/KEV2021" --check || status=$?
+if [ "$status" -eq 124 ]; then
+    fail "KEV2021 --check did not end within 120 s (does this KEV2021 know --check?):" \
+        "$(tail -n 20 "$scratch/window/err")"
+fi
+[ "$status" -eq 0 ] ||
+    fail "KEV2021 --check exited with $status: $(tail -n 20 "$scratch/window/err")"
+window_grids=("$cache"/kev2021/TABVAL-*.BIN)
+[ -f "${window_grids[0]}" ] ||
+    fail "KEV2021 --check left no TABVAL-*.BIN in \$XDG_CACHE_HOME/kev2021: did it read the" \
+        "installed data?"
+ls -A "$data_dir" | cmp -s "$scratch/window/data.before" - ||
+    fail "KEV2021 wrote into the installed data folder: $(ls -A "$data_dir")"
+
+size=$(stat -c %s "$deb")
+step "all checks passed: $deb ($((size / 1024)) KiB, installed $(field Installed-Size) KiB)"
