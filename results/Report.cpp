@@ -13,6 +13,10 @@ std::string reportNotice() {
                : "Design response spectra to SNI 1726:2019; check every value before use.";
 }
 
+std::string dataSourceName() {
+    return kDemonstrationGrid ? "demonstration grid" : "hazard grid";
+}
+
 namespace {
 
 const std::string kRule = "  " + std::string(34, '-');

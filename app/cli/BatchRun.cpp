@@ -1,14 +1,20 @@
 #include "BatchRun.h"
 
+#include "CsvFields.h"
 #include "data/Format.h"
 #include "results/CalculationRun.h"
+#include "results/Report.h"
 #include "seismic/SiteClass.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kev {
 
@@ -24,33 +30,130 @@ std::string lowerCase(std::string_view text) {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// The first field of a header row: the name of the longitude column.
-bool isColumnName(std::string_view field) {
+// The number of columns between "id" and "error".
+constexpr auto kMiddleColumnCount =
+    static_cast<std::size_t>(std::count(kBatchColumns.begin(), kBatchColumns.end(), ',')) - 2;
+
+// Column names of a header, any letter case.
+constexpr std::array<std::string_view, 3> kLonNames = {"lon", "longitude", "bujur"};
+constexpr std::array<std::string_view, 3> kLatNames = {"lat", "latitude", "lintang"};
+constexpr std::array<std::string_view, 2> kClassNames = {"class", "kelas"};
+constexpr std::array<std::string_view, 6> kIdNames = {"id",   "name",  "nama",
+                                                      "site", "place", "lokasi"};
+
+template <std::size_t N>
+bool isOneOf(std::string_view field, const std::array<std::string_view, N>& names) {
     const std::string name = lowerCase(trimControls(field));
-    return name == "lon" || name == "longitude" || name == "bujur";
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Where a row's values are, by field index.
+struct Layout {
+    std::optional<std::size_t> lon = 0;
+    std::optional<std::size_t> lat = 1;
+    std::optional<std::size_t> siteClass = 2;
+    std::optional<std::size_t> id = 3;
+    // The number of columns of the header; none without a header.
+    std::optional<std::size_t> width;
+};
+
+// The columns a header names; the names of the fields it does not use go to `unused`.
+Layout layoutOfHeader(const std::vector<std::string>& fields, std::vector<std::string>& unused) {
+    Layout layout{std::nullopt, std::nullopt, std::nullopt, std::nullopt, fields.size()};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::optional<std::size_t>* column = isOneOf(fields[i], kLonNames)     ? &layout.lon
+                                             : isOneOf(fields[i], kLatNames)   ? &layout.lat
+                                             : isOneOf(fields[i], kClassNames) ? &layout.siteClass
+                                             : isOneOf(fields[i], kIdNames)    ? &layout.id
+                                                                               : nullptr;
+        if (column != nullptr && !*column)
+            *column = i;
+        else if (!trimControls(fields[i]).empty())
+            unused.push_back(blankControls(trimControls(fields[i])));
+    }
+    // A header that names no class, over rows "lon,lat,class": the field after the named ones
+    // is the class, as it has always been.
+    if (!layout.siteClass) {
+        layout.siteClass = fields.size();
+        layout.width = fields.size() + 1;
+    }
+    return layout;
+}
+
+// The field at `column`, or an empty text when the row has no such field.
+std::string_view fieldAt(const std::vector<std::string>& fields,
+                         const std::optional<std::size_t>& column) {
+    return column && *column < fields.size() ? std::string_view(fields[*column])
+                                             : std::string_view();
+}
+
+// A coordinate; with ';' between the fields, a decimal comma is read like a decimal point.
+std::optional<double> readNumber(std::string_view field, char separator) {
+    std::string text(field);
+    if (separator == ';')
+        std::replace(text.begin(), text.end(), ',', '.');
+    return readCoordinate(text);
 }
 
 // Writes one result row. errno is cleared first, so that after a failed write it holds the
 // system's reason.
-void writeRow(std::ostream& out, double lon, double lat, int Kelas, const valrec& r) {
+void writeRow(std::ostream& out, std::string_view line, std::string_view id, double lon, double lat,
+              int Kelas, const valrec& r) {
     errno = 0;
-    out << formatShortest(lon) << ',' << formatShortest(lat) << ','
-        << kSiteClassCodes[static_cast<std::size_t>(Kelas)];
+    out << line << ',' << csvField(id) << ',' << formatShortest(lon) << ',' << formatShortest(lat)
+        << ',' << kSiteClassCodes[static_cast<std::size_t>(Kelas)];
     for (double value : {r.PGA, r.Ss, r.S1, r.CRs, r.CR1, r.TL, r.FPGA, r.PGAm, r.Fa, r.Fv, r.Sms,
                          r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts})
         out << ',' << formatShortest(value);
-    out << '\n';
+    out << ',' << csvField(dataSourceName()) << ",\n";
+}
+
+// Writes the row of a bad input row: its line number, its id and the message; the site, class,
+// value and data columns stay empty.
+void writeBadRow(std::ostream& out, std::string_view line, std::string_view id,
+                 std::string_view message) {
+    errno = 0;
+    out << line << ',' << csvField(id) << std::string(kMiddleColumnCount + 1, ',')
+        << csvField(message) << '\n';
+}
+
+// The number, from 1, of the first field after the first `width` that is not empty; 0 when all
+// of them are.
+std::size_t fieldBeyond(const std::vector<std::string>& fields, std::size_t width) {
+    for (std::size_t i = width; i < fields.size(); ++i)
+        if (!trimControls(fields[i]).empty())
+            return i + 1;
+    return 0;
+}
+
+bool allEmpty(const std::vector<std::string>& fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const std::string& field) { return trimControls(field).empty(); });
 }
 
 } // namespace
 
 int classFromCode(std::string_view code) {
+    static constexpr std::pair<std::string_view, int> kNames[] = {
+        {"all", kAllClasses},
+        {"sa", kClassSA},
+        {"a", kClassSA},
+        {"sbc", 2},
+        {"sb", 2},
+        {"b", 2},
+        {"sc", 3},
+        {"c", 3},
+        {"sd", 4},
+        {"d", 4},
+        {"se", kClassSE},
+        {"e", kClassSE},
+        {"sf", kClassSF},
+        {"f", kClassSF},
+    };
     const std::string lower = lowerCase(trimControls(code));
-    if (lower == "all")
-        return kAllClasses;
-    for (int i = kClassSA; i <= kClassSE; ++i)
-        if (lower == lowerCase(kSiteClassCodes[static_cast<std::size_t>(i)]))
-            return i;
+    for (const auto& [name, Kelas] : kNames)
+        if (lower == name)
+            return Kelas;
     return -1;
 }
 
@@ -58,10 +161,10 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
                       int defaultClass, std::ostream& out, std::ostream& err) {
     BatchOutcome outcome;
     errno = 0;
-    out << "lon,lat,class,PGA,Ss,S1,CRs,CR1,TL,FPGA,PGAm,Fa,Fv,Sms,Sm1,Sds,Sd1,T0,Ts\n";
+    out << kBatchColumns << '\n';
     bool firstRow = true;
-    int tokenCount = 0;
-    TokLis tokens;
+    std::optional<char> separator; // set by the first line that is not empty
+    Layout layout;
     for (;;) {
         if (!out) {
             outcome.outputFailed = true;
@@ -75,48 +178,89 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
             outcome.inputFailed = true;
             return outcome;
         }
+        const std::string line = formatInt(input.lineNumber(), 0);
+        const auto message = [&](std::string_view text) {
+            err << "kevcalc: " << inputName << ": line " << line << ": " << text << '\n';
+        };
+        const auto fail = [&](std::string_view id, std::string_view why) {
+            message(why);
+            writeBadRow(out, line, id, why);
+            ++outcome.badRows;
+        };
         if (status == LineReader::Status::NulByte) {
-            err << "kevcalc: " << inputName << ": line " << input.lineNumber()
-                << ": a NUL byte; this is not a text file, reading stopped\n";
+            const std::string why = "a NUL byte; this is not a text file, reading stopped";
+            message(why);
+            writeBadRow(out, line, "", why);
             outcome.inputFailed = true;
             return outcome;
         }
-        const auto fail = [&](std::string_view why) {
-            err << "line " << input.lineNumber() << ": " << why << '\n';
-            ++outcome.badRows;
-        };
         if (status == LineReader::Status::TooLong) {
-            fail("the line is longer than " + formatInt(kMaxLineLength / 1024, 0) + " KiB");
+            fail("", "the line is longer than " + formatInt(kMaxLineLength / 1024, 0) + " KiB");
             firstRow = false;
             continue;
         }
-        std::string_view line = input.text();
-        if (input.lineNumber() == 1 && line.starts_with(kUtf8ByteOrderMark))
-            line.remove_prefix(kUtf8ByteOrderMark.size());
-        if (trimControls(line).empty())
+        std::string_view text = input.text();
+        if (input.lineNumber() == 1 && text.starts_with(kUtf8ByteOrderMark))
+            text.remove_prefix(kUtf8ByteOrderMark.size());
+        if (trimControls(text).empty())
             continue;
-        StrParse(line, ",;", tokenCount, tokens);
-        if (std::exchange(firstRow, false) && isColumnName(tokens[1]))
-            continue;
-        const auto lon = readCoordinate(tokens[1]);
-        const auto lat = readCoordinate(tokens[2]);
-        if (!lon || !lat) {
-            fail("longitude and latitude must be decimal numbers");
+        if (!separator)
+            separator = appearsOutsideQuotes(text, ';') ? ';' : ',';
+        const auto fields = splitCsvLine(text, *separator);
+        if (!fields) {
+            fail("", "a quoted field must end with a quote before the separator or the line end");
+            firstRow = false;
             continue;
         }
-        const int Kelas = tokenCount >= 3 ? classFromCode(tokens[3]) : defaultClass;
+        if (allEmpty(*fields))
+            continue;
+        if (std::exchange(firstRow, false) &&
+            std::any_of(fields->begin(), fields->end(),
+                        [](const std::string& field) { return isOneOf(field, kLonNames); })) {
+            std::vector<std::string> unused;
+            layout = layoutOfHeader(*fields, unused);
+            for (const std::string& name : unused)
+                message("column '" + name + "' is not used");
+            if (!layout.lat) {
+                message("the header has no latitude column (lat, latitude or lintang)");
+                outcome.inputFailed = true;
+                return outcome;
+            }
+            continue;
+        }
+
+        const std::string id = blankControls(trimControls(fieldAt(*fields, layout.id)));
+        // A value outside the header's columns was meant for a column the header does not name.
+        if (const std::size_t beyond = layout.width ? fieldBeyond(*fields, *layout.width) : 0;
+            beyond != 0) {
+            fail(id, "field " + formatInt(static_cast<long long>(beyond), 0) +
+                         " has no column in the header");
+            continue;
+        }
+        const auto lon = readNumber(fieldAt(*fields, layout.lon), *separator);
+        const auto lat = readNumber(fieldAt(*fields, layout.lat), *separator);
+        if (!lon || !lat) {
+            fail(id, "longitude and latitude must be decimal numbers");
+            continue;
+        }
+        const std::string_view classField = trimControls(fieldAt(*fields, layout.siteClass));
+        const int Kelas = classField.empty() ? defaultClass : classFromCode(classField);
+        if (Kelas == kClassSF) {
+            fail(id, kClassSFMessage);
+            continue;
+        }
         if (Kelas < 0) {
-            fail("unknown site class '" + blankControls(tokens[3]) + "'");
+            fail(id, "unknown site class '" + blankControls(classField) + "'");
             continue;
         }
         const auto hazard = interpolateSite(grid, *lon * 10, *lat * 10, *lat);
         if (!hazard) {
-            fail(kOutOfRangeMessage);
+            fail(id, kOutOfRangeMessage);
             continue;
         }
         for (int i = kClassSA; i <= kClassSE; ++i)
             if (Kelas == kAllClasses || Kelas == i)
-                writeRow(out, *lon, *lat, i,
+                writeRow(out, line, id, *lon, *lat, i,
                          classRecord(*hazard, i, computeDesignValues(i, hazard->Ss, hazard->S1)));
     }
 }

@@ -12,24 +12,43 @@ namespace kev {
 // How a batch ended.
 struct BatchOutcome {
     int badRows = 0;
-    // The input stopped before its end: a NUL byte (no text file) or a read error.
+    // The input stopped before its end: a NUL byte (no text file), a read error, or a header
+    // without a latitude column.
     bool inputFailed = false;
     // `out` failed; the run stopped at once.
     bool outputFailed = false;
 };
 
-// Reads rows "lon,lat[,class]" from `input` and writes one CSV row per site and class to `out`:
-// the hazard values, FPGA, PGAm and the design values. A UTF-8 byte-order mark at the start is
-// dropped; the first row that is not empty is a header, and skipped, when its first field is a
-// column name "lon", "longitude" or "bujur" (any letter case); empty lines are skipped.
-// `defaultClass` (0 for all, 1..5) applies where a row names no class. A bad row (a line longer
-// than kMaxLineLength included) is reported on `err` with its line number and skipped. A NUL byte
-// or a read error stops the run with a message on `err` naming `inputName`; so does a failure of
-// `out`, without a message.
+// The columns of the output, in this order: the input line number, the site's id, the site,
+// the class, the hazard values, FPGA, PGAm, the design values, the source of the hazard values
+// and the message of a bad row.
+inline constexpr std::string_view kBatchColumns =
+    "line,id,lon,lat,class,PGA,Ss,S1,CRs,CR1,TL,FPGA,PGAm,Fa,Fv,Sms,Sm1,Sds,Sd1,T0,Ts,data,error";
+
+// Reads sites from `input` and writes a CSV to `out`: the header kBatchColumns, then one row per
+// site and class, comma-separated with a decimal point and quoted as RFC 4180 asks.
+//
+// Input: a UTF-8 byte-order mark at the start is dropped. The first line that is not empty sets
+// the dialect: with a ';' outside quotes, fields are separated by ';' and numbers may have a
+// decimal comma ("106,8167;-6,175;SD"); otherwise by ',' with a decimal point. Fields may be
+// quoted (RFC 4180, within one line). That first line is a header when one of its fields is
+// "lon", "longitude" or "bujur" (any letter case); the header's names then place the columns:
+// longitude, latitude ("lat", "latitude", "lintang"), class ("class", "kelas") and the site's id
+// ("id", "name", "nama", "site", "place", "lokasi"); other columns are reported and not used,
+// and a row with a value beyond the header's columns is bad. Without a header the columns are
+// lon,lat[,class[,id]] and further fields are not used. Empty lines, and lines of empty fields,
+// are skipped. `defaultClass` (0 for all, 1..5) applies where a row gives no class.
+//
+// A bad row (a line longer than kMaxLineLength included) keeps its place: one output row with
+// its line number, its id when it was read, and the message in the error column; the message
+// goes to `err` too. A NUL byte or a read error stops the run with a message on `err` naming
+// `inputName` (a NUL byte also gives its row); a failure of `out` stops it without a message.
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err);
 
-// The class number of a code "SA", "SBC", "SC", "SD", "SE" or "all" (any letter case), or -1.
+// The class number of a site-class name: "SA", "SBC", "SC", "SD", "SE", the code's names "SB",
+// "A" to "E", or "all" (any letter case) give 1..5 or kAllClasses; "SF" and "F" give kClassSF;
+// anything else -1.
 int classFromCode(std::string_view code);
 
 } // namespace kev

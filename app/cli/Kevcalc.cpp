@@ -1,12 +1,14 @@
 #include "Kevcalc.h"
 
 #include "BatchRun.h"
+#include "CommandLine.h"
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
 #include "data/Routines.h"
+#include "data/Version.h"
 #include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
@@ -21,85 +23,15 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <memory>
-#include <optional>
 #include <ostream>
 
 namespace kev {
 
 namespace {
 
-constexpr const char* kUsage = R"(Usage:
-  kevcalc --lon X --lat Y [--class SA|SBC|SC|SD|SE|all] [--tmax T] [--place NAME]
-          [--format text|json] [--spectrum FILE|-] [--data DIR]
-  kevcalc --csv FILE [--class SA|SBC|SC|SD|SE|all] [--data DIR]
-  kevcalc --print-sums [--data DIR]
-  kevcalc --export-places [--data DIR]
-
-Computes the design response spectrum of SNI 1726:2019 at a site from the hazard grid.
-  --lon, --lat   site in decimal degrees ("." as decimal point; south is negative)
-  --class        site class, or all five (default SE)
-  --tmax         longest period of the spectrum, 1 to 20 s (default 6)
-  --place        place name printed in the report
-  --format       text prints the report; json prints every value of the run
-  --spectrum     also write the class's spectrum as a "T<TAB>Sa" file for analysis programs;
-                 "-" prints it to standard output in place of the report
-  --csv          one site per row "lon,lat[,class]" ("-": standard input); a first row whose first field is lon,
-                 longitude or bujur is a header; writes CSV rows to standard output
-  --print-sums   print the integrity sums of the data files in DIR
-  --export-places  turn "Daftar Koordinat Kota Indonesia.csv" in DIR into the fixed-layout
-                 listing "Daftar Koordinat Kota Indonesia.txt" beside it
-  --data         folder of the data files (default: the working directory)
-Exit codes: 0 success, 1 data integrity failure, 2 usage or input error (a file that
-cannot be read, or is refused as a target: nothing changed), 3 output lost (standard output
-or a file could not be written).
-)";
-
-const std::map<std::string, bool, std::less<>> kOptionTakesValue = {
-    {"--lon", true},   {"--lat", true},         {"--class", true},          {"--tmax", true},
-    {"--place", true}, {"--format", true},      {"--spectrum", true},       {"--csv", true},
-    {"--data", true},  {"--print-sums", false}, {"--export-places", false}, {"--help", false},
-};
-
-struct Options {
-    std::map<std::string, std::string, std::less<>> values;
-    bool has(std::string_view name) const { return values.find(name) != values.end(); }
-    std::string get(std::string_view name, std::string fallback = {}) const {
-        const auto it = values.find(name);
-        return it == values.end() ? fallback : it->second;
-    }
-};
-
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::ostream& err) {
-    Options options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const auto equals = name.find('='); name.starts_with("--") && equals != name.npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        const auto known = kOptionTakesValue.find(name);
-        if (known == kOptionTakesValue.end()) {
-            err << "kevcalc: unknown argument '" << args[i] << "'\n";
-            return std::nullopt;
-        }
-        if (known->second && !value) {
-            if (i + 1 == args.size()) {
-                err << "kevcalc: " << name << " needs a value\n";
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
-        if (!known->second && value) {
-            err << "kevcalc: " << name << " takes no value\n";
-            return std::nullopt;
-        }
-        options.values[name] = value.value_or("");
-    }
-    return options;
-}
+// The standard the design values follow, as the JSON names it.
+constexpr const char* kStandard = "SNI 1726:2019";
 
 // Writes `text` to the standard output stream. errno is cleared first, so that after a failed
 // write it holds the system's reason.
@@ -108,9 +40,14 @@ void writeOut(std::ostream& out, std::string_view text) {
     out << text;
 }
 
+// Every value of the run. app/cli/kevcalc-output.schema.json describes this object, field by
+// field: a change here is a change there.
 nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run) {
     using nlohmann::ordered_json;
     ordered_json json;
+    json["version"] = kVersion;
+    json["standard"] = kStandard;
+    json["data"] = dataSourceName();
     if (kDemonstrationGrid)
         json["notice"] = kDemonstrationGridNotice;
     json["site"] = {
@@ -182,53 +119,56 @@ int writeExitCode(WriteStatus status, const std::string& error, std::ostream& er
 
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const GridSums& expectedSums) {
-    const auto options = parseOptions(args, err);
-    if (!options) {
-        err << kUsage;
-        return kExitUsage;
+    const CommandLine commandLine = parseCommandLine(args);
+    if (commandLine.exitCode) {
+        writeOut(out, commandLine.output);
+        err << commandLine.error;
+        return *commandLine.exitCode;
     }
-    if (options->has("--help")) {
-        writeOut(out, kUsage);
-        return kExitSuccess;
-    }
+    const Options& options = commandLine.options;
     const DataLocation data =
-        locateData(dataSearchOfThisProcess(options->get("--data")), expectedSums);
+        locateData(dataSearchOfThisProcess(options.data.value_or("")), expectedSums);
     const std::filesystem::path& dataDir = data.dataDir;
-    if (options->has("--print-sums"))
+    if (options.printSums)
         return printSums(dataDir, out, err);
-    if (options->has("--export-places")) {
+    if (options.exportPlaces) {
         std::string error;
         const WriteStatus status =
             exportPlaceList(dataDir / kExportInputName, dataDir / kExportOutputName, error);
         return writeExitCode(status, error, err);
     }
 
-    const bool batch = options->has("--csv");
-    if (!batch && !(options->has("--lon") && options->has("--lat"))) {
-        err << "kevcalc: give --lon and --lat, --csv or --print-sums\n" << kUsage;
+    const bool batch = options.csv.has_value();
+    if (!batch && !(options.lon && options.lat)) {
+        err << "kevcalc: give --lon and --lat, --csv, --print-sums or --export-places (see "
+               "kevcalc --help)\n";
         return kExitUsage;
     }
-    const int Kelas = classFromCode(options->get("--class", "SE"));
+    const int Kelas = classFromCode(options.siteClass.value_or("SE"));
+    if (Kelas == kClassSF) {
+        err << kClassSFMessage << '\n';
+        return kExitUsage;
+    }
     if (Kelas < 0) {
-        err << "kevcalc: unknown site class '" << options->get("--class") << "'\n";
+        err << "kevcalc: unknown site class '" << blankControls(*options.siteClass) << "'\n";
         return kExitUsage;
     }
-    const std::string format = options->get("--format", "text");
+    const std::string format = options.format.value_or("text");
     if (format != "text" && format != "json") {
-        err << "kevcalc: unknown format '" << format << "'\n";
+        err << "kevcalc: unknown format '" << blankControls(format) << "'\n";
         return kExitUsage;
     }
-    if (options->has("--spectrum") && Kelas == kAllClasses) {
+    if (options.spectrum && Kelas == kAllClasses) {
         err << "kevcalc: --spectrum writes one site class; choose it with --class\n";
         return kExitUsage;
     }
-    const bool spectrumToOut = options->get("--spectrum") == "-";
-    if (spectrumToOut && options->has("--format")) {
+    const bool spectrumToOut = options.spectrum == "-";
+    if (spectrumToOut && options.format) {
         err << "kevcalc: --spectrum - puts the spectrum on standard output; it takes no "
                "--format\n";
         return kExitUsage;
     }
-    const std::string batchPath = options->get("--csv");
+    const std::string batchPath = options.csv.value_or("");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
     std::FILE* batchInput = stdin; // "-"
     if (batch && batchPath != "-") {
@@ -259,17 +199,18 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (kDemonstrationGrid)
             err << "kevcalc: " << kDemonstrationGridNotice << '\n';
         LineReader input(batchInput);
-        const BatchOutcome outcome = runBatch(loaded.grid, input, batchPath, Kelas, out, err);
+        const BatchOutcome outcome = runBatch(
+            loaded.grid, input, batchPath == "-" ? "standard input" : batchPath, Kelas, out, err);
         if (outcome.outputFailed)
             return kExitOutput;
         return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
     }
 
     RunRequest request;
-    request.lonText = options->get("--lon");
-    request.latText = options->get("--lat");
-    request.tmaxText = options->get("--tmax", "6");
-    request.placeText = options->get("--place");
+    request.lonText = *options.lon;
+    request.latText = options.lat.value_or("");
+    request.tmaxText = options.tmax.value_or("6");
+    request.placeText = options.place.value_or("");
     request.classIndex = Kelas;
     const RunResult run = runCalculation(loaded.grid, request);
     if (!run.ok()) {
@@ -280,10 +221,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         writeOut(out, spectrumFileText(request, run.classes.front()));
         return kExitSuccess;
     }
-    if (options->has("--spectrum")) {
+    if (options.spectrum) {
         std::string error;
         const WriteStatus status = writeOutputFile(
-            options->get("--spectrum"), spectrumFileText(request, run.classes.front()), error);
+            *options.spectrum, spectrumFileText(request, run.classes.front()), error);
         if (status != WriteStatus::Written)
             return writeExitCode(status, error, err);
     }

@@ -1,8 +1,11 @@
 #include "Kevcalc.h"
 
+#include "BatchRun.h"
+#include "CsvFields.h"
 #include "TestGrid.h"
 #include "data/GridLoader.h"
 #include "data/Routines.h"
+#include "data/Version.h"
 #include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
@@ -17,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <map>
 #include <sstream>
 #include <streambuf>
 
@@ -71,6 +76,9 @@ TEST_F(Kevcalc, JsonHoldsEveryValueOfTheRun) {
               kExitSuccess)
         << err.str();
     const auto json = nlohmann::json::parse(out.str());
+    EXPECT_EQ(json["version"], kVersion);
+    EXPECT_EQ(json["standard"], "SNI 1726:2019");
+    EXPECT_EQ(json["data"], dataSourceName());
     EXPECT_EQ(json["class"], "all");
     EXPECT_EQ(json["Tmax"], 10.0);
     EXPECT_DOUBLE_EQ(json["hazard"]["Ss"].get<double>(), 0.9);
@@ -103,22 +111,128 @@ TEST_F(Kevcalc, ExitCodes) {
         const char* message;
     } cases[] = {
         {{"--lon", "106.8167", "--lat", "-6.1750"}, kExitSuccess, ""},
+        {{"--lon", "106.8167", "--lat", "-6.1750", "--place="}, kExitSuccess, ""},
         {{"--lon", "150", "--lat", "-6.1750"}, kExitUsage, kOutOfRangeMessage},
-        {{"--lon", "106.8", "--lat", "-6.2", "--class", "SF"}, kExitUsage, "unknown site class"},
+        {{"--lon", "106.8", "--lat", "-6.2", "--class", "SG"}, kExitUsage, "unknown site class"},
         {{"--lon", "106.8", "--lat", "-6.2", "--tmax", "0"}, kExitUsage, kTmaxMessage},
         {{"--lon", "106.8", "--lat", "-6.2", "--format", "xml"}, kExitUsage, "unknown format"},
+        {{}, kExitUsage, "give --lon and --lat"},
+        {{"--class", "SD"}, kExitUsage, "give --lon and --lat"},
         {{"--lon", "106.8"}, kExitUsage, "give --lon and --lat"},
-        {{"--lon"}, kExitUsage, "needs a value"},
-        {{"--bogus"}, kExitUsage, "unknown argument"},
+        {{"--lat", "-6.2"}, kExitUsage, "give --lon and --lat"},
         {{"--lon", "106.8", "--lat", "-6.2", "--class", "all", "--spectrum", "x"},
          kExitUsage,
          "one site class"},
         {{"--csv", "/no/such/file.csv"}, kExitUsage, "No such file"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(run(c.args), c.code) << c.args[0] << " " << err.str();
+        EXPECT_EQ(run(c.args), c.code) << testing::PrintToString(c.args) << " " << err.str();
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
+}
+
+TEST_F(Kevcalc, RefusedCommandLines) {
+    // Refused before anything is read or written: one line on standard error, exit code 2.
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "not expected: --bogus"},
+        {{"--lon", "106.8", "--lat", "-6.2", "extra"}, "not expected: extra"},
+        {{"--lon"}, "--lon"},
+        {{"--lon", "106.8", "--lat", "-6.2", "--lon", "106.9"}, "--lon may be given only once"},
+        {{"--lon", "106.8", "--lat", "-6.2", "--class=SD", "--class=SE"},
+         "--class may be given only once"},
+        {{"--print-sums", "--print-sums"}, "--print-sums may be given only once"},
+        {{"--print-sums=false"}, "print-sums"},
+        {{"--csv", "sites.csv", "--lon", "106.8", "--lat", "-6.2"}, "--lon excludes --csv"},
+        {{"--csv", "sites.csv", "--lat", "-6.2"}, "--lat excludes --csv"},
+        {{"--csv", "sites.csv", "--format", "json"}, "--format excludes --csv"},
+        {{"--csv", "sites.csv", "--place", "Jakarta"}, "--place excludes --csv"},
+        {{"--csv", "sites.csv", "--spectrum", "-"}, "--spectrum excludes --csv"},
+        {{"--csv", "sites.csv", "--tmax", "10"}, "--tmax excludes --csv"},
+        {{"--print-sums", "--lon", "106.8", "--lat", "-6.2"}, "--lon excludes --print-sums"},
+        {{"--print-sums", "--class", "SD"}, "--class excludes --print-sums"},
+        {{"--export-places", "--csv", "sites.csv"}, "--export-places"},
+        {{"--export-places", "--print-sums"}, "--export-places"},
+        {{"--export-places", "--class", "SD"}, "--class excludes --export-places"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.args), kExitUsage) << testing::PrintToString(c.args);
+        EXPECT_EQ(out.str(), "");
+        const std::string message = err.str();
+        EXPECT_TRUE(message.starts_with("kevcalc: ")) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+    // Nothing was read: the grid was never loaded.
+    EXPECT_FALSE(std::filesystem::exists(data / kBinaryGridFileName));
+}
+
+TEST_F(Kevcalc, HelpAndVersion) {
+    // Everything goes to the streams given, never to the process's own.
+    std::ostringstream processOut;
+    std::ostringstream processErr;
+    std::streambuf* const savedOut = std::cout.rdbuf(processOut.rdbuf());
+    std::streambuf* const savedErr = std::cerr.rdbuf(processErr.rdbuf());
+    const struct Restore {
+        std::streambuf* out;
+        std::streambuf* err;
+        ~Restore() {
+            std::cout.rdbuf(out);
+            std::cerr.rdbuf(err);
+        }
+    } restore{savedOut, savedErr};
+    EXPECT_EQ(run({"--bogus"}), kExitUsage);
+
+    for (const char* help : {"--help", "-h"}) {
+        ASSERT_EQ(run({help}), kExitSuccess);
+        EXPECT_EQ(err.str(), "");
+        const std::string text = out.str();
+        EXPECT_TRUE(text.starts_with("Usage: kevcalc --lon X --lat Y ")) << text;
+        for (const char* option :
+             {"-h,--help ", "--version ", "--lon X ", "--lat Y ", "--class CLASS ", "--tmax T ",
+              "--place NAME ", "--format text|json ", "--spectrum FILE|- ", "--csv FILE|- ",
+              "--print-sums ", "--export-places ", "--data DIR "})
+            EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
+        EXPECT_EQ(text.find("Excludes"), std::string::npos) << text;
+        for (const char* status : {"\n  0  success", "\n  1  ", "\n  2  ", "\n  3  "})
+            EXPECT_NE(text.find(status), std::string::npos) << status;
+    }
+    const std::string help = out.str();
+    // Help wins over everything else on the line.
+    ASSERT_EQ(run({"--csv", "x", "--lon", "1", "--help"}), kExitSuccess);
+    EXPECT_EQ(out.str(), help);
+
+    ASSERT_EQ(run({"--version"}), kExitSuccess);
+    EXPECT_EQ(out.str(), std::string("kevcalc ") + kVersion + "\n");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(processOut.str(), "");
+    EXPECT_EQ(processErr.str(), "");
+}
+
+TEST_F(Kevcalc, SiteClassNames) {
+    const struct {
+        const char* name;
+        const char* code;
+    } cases[] = {
+        {"SA", "SA"}, {"a", "SA"},  {"SBC", "SBC"}, {"sb", "SBC"}, {"B", "SBC"}, {"sC", "SC"},
+        {"c", "SC"},  {"Sd", "SD"}, {"D", "SD"},    {"se", "SE"},  {"e", "SE"},  {"ALL", "all"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(
+            run({"--lon", "106.8167", "--lat", "-6.1750", "--class", c.name, "--format", "json"}),
+            kExitSuccess)
+            << c.name << err.str();
+        EXPECT_EQ(nlohmann::json::parse(out.str())["class"], c.code) << c.name;
+    }
+    for (const char* sf : {"SF", "sf", "F", "f"}) {
+        EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--class", sf}), kExitUsage);
+        EXPECT_EQ(err.str(), std::string(kClassSFMessage) + "\n");
+        EXPECT_EQ(out.str(), "");
+    }
+    for (const char* unknown : {"S", "BC", "SBB", "G", "SA,SD", ""})
+        EXPECT_EQ(classFromCode(unknown), -1) << unknown;
 }
 
 TEST_F(Kevcalc, DataProblems) {
@@ -139,32 +253,6 @@ TEST_F(Kevcalc, DataProblems) {
     EXPECT_NE(emptyErr.str().find("No such file"), std::string::npos) << emptyErr.str();
 }
 
-TEST_F(Kevcalc, BatchRowsAndBadRows) {
-    test::writeFile(data / "sites.csv", "lon,lat,class\n"
-                                        "106.8167,-6.1750,SD\n"
-                                        "106.85;-6.15\n"
-                                        "abc,-6.2\n"
-                                        "\n"
-                                        "150,-6.2\n"
-                                        "106.85,-6.15,XX\n"
-                                        "106.85,-6.15,all\n");
-    EXPECT_EQ(run({"--csv", (data / "sites.csv").string()}), kExitUsage);
-    std::vector<std::string> rows;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        rows.push_back(line);
-    ASSERT_EQ(rows.size(), 1u + 1 + 1 + 5);
-    EXPECT_EQ(rows[0], "lon,lat,class,PGA,Ss,S1,CRs,CR1,TL,FPGA,PGAm,Fa,Fv,Sms,Sm1,Sds,Sd1,T0,Ts");
-    EXPECT_TRUE(rows[1].starts_with("106.8167,-6.175,SD,0.4,0.9,0.3,0.9,0.85,8,1.2,0.48,1.14"))
-        << rows[1];
-    EXPECT_TRUE(rows[2].starts_with("106.85,-6.15,SE,")) << rows[2]; // the default class
-    EXPECT_TRUE(rows[3].starts_with("106.85,-6.15,SA,")) << rows[3];
-    const std::string errors = err.str();
-    EXPECT_NE(errors.find("line 4: longitude and latitude"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("line 6: Selected Coordinate is out of range."), std::string::npos);
-    EXPECT_NE(errors.find("line 7: unknown site class 'XX'"), std::string::npos) << errors;
-}
-
 // The rows of a CSV text.
 std::vector<std::string> rowsOf(const std::string& text) {
     std::vector<std::string> rows;
@@ -172,6 +260,120 @@ std::vector<std::string> rowsOf(const std::string& text) {
     for (std::string line; std::getline(lines, line);)
         rows.push_back(line);
     return rows;
+}
+
+// The batch output read back: each row a map from column name to field.
+std::vector<std::map<std::string, std::string>> tableOf(const std::string& text) {
+    const auto rows = rowsOf(text);
+    EXPECT_FALSE(rows.empty());
+    if (rows.empty())
+        return {};
+    EXPECT_EQ(rows[0], kBatchColumns);
+    const auto names = splitCsvLine(rows[0], ',').value_or(std::vector<std::string>{});
+    std::vector<std::map<std::string, std::string>> table;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const auto fields = splitCsvLine(rows[i], ',');
+        EXPECT_TRUE(fields && fields->size() == names.size()) << rows[i];
+        if (!fields || fields->size() != names.size())
+            continue;
+        auto& row = table.emplace_back();
+        for (std::size_t k = 0; k < names.size(); ++k)
+            row[names[k]] = (*fields)[k];
+    }
+    return table;
+}
+
+TEST_F(Kevcalc, BatchRowsKeepTheirPlace) {
+    test::writeFile(data / "sites.csv", "lon,lat,class\n"
+                                        "106.8167,-6.1750,SD\n"
+                                        "abc,-6.2\n"
+                                        "\n"
+                                        "150,-6.2\n"
+                                        "106.85,-6.15,XX\n"
+                                        "106.85,-6.15,sf\n"
+                                        " , ,\n"
+                                        "106.85,-6.15\n"
+                                        "106.85,-6.15,all\n");
+    EXPECT_EQ(run({"--csv", (data / "sites.csv").string()}), kExitUsage);
+    const auto table = tableOf(out.str());
+    const std::vector<std::string> lines = {"2",  "3",  "5",  "6",  "7", "9",
+                                            "10", "10", "10", "10", "10"};
+    ASSERT_EQ(table.size(), lines.size()) << out.str();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(table[i].at("line"), lines[i]) << i;
+
+    // The values of a computed row, under their names.
+    const auto& sd = table[0];
+    EXPECT_EQ(sd.at("lon"), "106.8167");
+    EXPECT_EQ(sd.at("lat"), "-6.175");
+    EXPECT_EQ(sd.at("class"), "SD");
+    EXPECT_EQ(sd.at("error"), "");
+    const std::pair<const char*, double> values[] = {
+        {"PGA", 0.4}, {"Ss", 0.9},   {"S1", 0.3},    {"CRs", 0.9}, {"CR1", 0.85},
+        {"TL", 8},    {"FPGA", 1.2}, {"PGAm", 0.48}, {"Fa", 1.14}, {"Sds", 0.684},
+    };
+    for (const auto& [name, value] : values)
+        EXPECT_DOUBLE_EQ(std::stod(sd.at(name)), value) << name;
+    EXPECT_EQ(sd.at("data"), dataSourceName());
+    EXPECT_EQ(table[5].at("class"), "SE"); // the default class
+    EXPECT_EQ(table[6].at("class"), "SA");
+    EXPECT_EQ(table[10].at("class"), "SE");
+
+    // A bad row: its line, its message, and nothing else.
+    const std::pair<std::size_t, std::string> bad[] = {
+        {1, "longitude and latitude must be decimal numbers"},
+        {2, kOutOfRangeMessage},
+        {3, "unknown site class 'XX'"},
+        {4, kClassSFMessage},
+    };
+    for (const auto& [row, message] : bad) {
+        EXPECT_EQ(table[row].at("error"), message);
+        for (const auto& [name, field] : table[row])
+            if (name != "line" && name != "error")
+                EXPECT_EQ(field, "") << row << " " << name;
+        EXPECT_NE(err.str().find("sites.csv: line " + table[row].at("line") + ": " + message),
+                  std::string::npos)
+            << err.str();
+    }
+}
+
+TEST_F(Kevcalc, BatchDialectsAndIds) {
+    const struct {
+        std::string input;
+        std::string id;
+        std::string siteClass;
+    } cases[] = {
+        // A spreadsheet set to Indonesian: semicolons and decimal commas.
+        {"nama;bujur;lintang;kelas\r\n\"Toko; A\";106,8167;-6,175;d\r\n", "Toko; A", "SD"},
+        {"106,8167;-6,175;SB;Gedung A\n", "Gedung A", "SBC"},
+        {"\xEF\xBB\xBF"
+         "id,lon,lat\n7,106.8167,-6.175\n",
+         "7", "SE"},
+        {"Lat,Lon,Name,Class\n-6.175,106.8167,\"Jakarta, \"\"Pusat\"\"\",c\n", "Jakarta, \"Pusat\"",
+         "SC"},
+        {"106.8167,-6.175,,Gedung B\n", "Gedung B", "SE"},
+        {"106.8167,-6.175,e,x\ty,z\n", "x y", "SE"},
+    };
+    for (const auto& c : cases) {
+        test::writeFile(data / "sites.csv", c.input);
+        ASSERT_EQ(run({"--csv", (data / "sites.csv").string()}), kExitSuccess)
+            << c.input << err.str();
+        const auto table = tableOf(out.str());
+        ASSERT_EQ(table.size(), 1u) << c.input;
+        EXPECT_EQ(table[0].at("id"), c.id) << c.input;
+        EXPECT_EQ(table[0].at("lon"), "106.8167") << c.input;
+        EXPECT_EQ(table[0].at("lat"), "-6.175") << c.input;
+        EXPECT_EQ(table[0].at("class"), c.siteClass) << c.input;
+        EXPECT_EQ(table[0].at("PGA"), "0.4") << c.input;
+        EXPECT_EQ(table[0].at("line"), std::to_string(rowsOf(c.input).size())) << c.input;
+    }
+    // The id goes to every row of the site, quoted where it needs it.
+    test::writeFile(data / "sites.csv", "name;lon;lat\n\"Jakarta, Pusat\";106,85;-6,15\n");
+    ASSERT_EQ(run({"--csv", (data / "sites.csv").string(), "--class", "all"}), kExitSuccess);
+    const auto rows = rowsOf(out.str());
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_TRUE(rows[i].starts_with("2,\"Jakarta, Pusat\",106.85,-6.15,")) << rows[i];
 }
 
 TEST_F(Kevcalc, BatchFirstRow) {
@@ -184,33 +386,45 @@ TEST_F(Kevcalc, BatchFirstRow) {
     } cases[] = {
         {"\xEF\xBB\xBFlon,lat\n" + site, kExitSuccess, 1, ""},
         {"\xEF\xBB\xBF" + site, kExitSuccess, 1, ""},
-        {" Longitude ;Latitude\r\n" + site, kExitSuccess, 1, ""},
+        {" Longitude ;Latitude\r\n106,85;-6,15\n", kExitSuccess, 1, ""},
         {"BUJUR,lintang,kelas\n" + site, kExitSuccess, 1, ""},
         {"\n\nlon,lat\n" + site, kExitSuccess, 1, ""},
+        // A column without a known name is not used, and said so.
+        {"lon,lat,cls\n" + site, kExitSuccess, 1, "line 1: column 'cls' is not used"},
+        // A header without a class column still takes a class after the named columns; a value
+        // beyond that is not dropped silently.
+        {"lon,lat\n106.85,-6.15,SD\n" + site, kExitSuccess, 2, ""},
+        {"lon,lat\n106.85,-6.15,SD,x\n" + site, kExitUsage, 2,
+         "line 2: field 4 has no column in the header"},
+        // Without a latitude column no row can be read.
+        {"lon,y\n" + site, kExitUsage, 0, "line 1: the header has no latitude column"},
         // Anything else is data, and a bad row like every other one.
-        {"lonn,lat\n" + site, kExitUsage, 1, "line 1: longitude and latitude"},
-        {"x,y\n" + site + site, kExitUsage, 2, "line 1: longitude and latitude"},
-        {site + "lon,lat\n", kExitUsage, 1, "line 2: longitude and latitude"},
+        {"lonn,lat\n" + site, kExitUsage, 2, "line 1: longitude and latitude"},
+        {"x,y\n" + site + site, kExitUsage, 3, "line 1: longitude and latitude"},
+        {site + "lon,lat\n", kExitUsage, 2, "line 2: longitude and latitude"},
+        // The first line sets the separator: a comma row cannot follow a semicolon one.
+        {"106,85;-6,15\n" + site, kExitUsage, 2, "line 2: longitude and latitude"},
+        {"\"106.85,-6.15\n", kExitUsage, 1, "line 1: a quoted field"},
     };
     for (const auto& c : cases) {
         test::writeFile(data / "sites.csv", c.input);
         EXPECT_EQ(run({"--csv", (data / "sites.csv").string()}), c.code) << c.input;
         EXPECT_EQ(rowsOf(out.str()).size(), 1 + c.results) << c.input;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.input << err.str();
-        if (c.code == kExitSuccess)
+        if (c.code == kExitSuccess && *c.message == '\0')
             EXPECT_EQ(err.str().find("line "), std::string::npos) << c.input << err.str();
     }
 }
 
 TEST_F(Kevcalc, BatchFromStandardInput) {
-    test::writeFile(data / "sites.csv", "lon,lat\n106.8167,-6.175,SD\n");
+    test::writeFile(data / "sites.csv", "lon,lat,class\n106.8167,-6.175,SD\n");
     EXPECT_EXIT(
         {
             const int sites = ::open((data / "sites.csv").c_str(), O_RDONLY);
             ::dup2(sites, STDIN_FILENO);
             const int code = run({"--csv", "-"});
             std::_Exit(code == kExitSuccess &&
-                               out.str().find("\n106.8167,-6.175,SD,0.4,") != std::string::npos
+                               out.str().find("\n2,,106.8167,-6.175,SD,0.4,") != std::string::npos
                            ? 0
                            : 1);
         },
@@ -228,10 +442,10 @@ TEST_F(Kevcalc, BatchInputThatIsNoText) {
         std::size_t results;
         const char* message;
     } cases[] = {
-        {longest + "\n" + longest + " \n" + site + "\n", kExitUsage, 2,
+        {longest + "\n" + longest + " \n" + site + "\n", kExitUsage, 3,
          "line 2: the line is longer than 64 KiB\n"},
-        {site + "\n" + longest + "x", kExitUsage, 1, "line 2: the line is longer than 64 KiB\n"},
-        {site + std::string("\n1,\0\n", 5) + site + "\n", kExitUsage, 1,
+        {site + "\n" + longest + "x", kExitUsage, 2, "line 2: the line is longer than 64 KiB\n"},
+        {site + std::string("\n1,\0\n", 5) + site + "\n", kExitUsage, 2,
          "sites.csv: line 2: a NUL byte"},
     };
     for (const auto& c : cases) {

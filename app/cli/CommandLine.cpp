@@ -1,0 +1,158 @@
+#include "CommandLine.h"
+
+#include "Kevcalc.h"
+#include "data/Version.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+
+namespace kev {
+
+namespace {
+
+constexpr const char* kSynopsis =
+    R"(Usage: kevcalc --lon X --lat Y [--class CLASS] [--tmax T] [--place NAME] [--format text|json]
+  or:  kevcalc --lon X --lat Y --class CLASS --spectrum FILE|- [--tmax T] [--place NAME]
+  or:  kevcalc --csv FILE|- [--class CLASS]
+  or:  kevcalc --print-sums
+  or:  kevcalc --export-places
+
+Computes the design response spectrum of SNI 1726:2019 at a site from the 0.1-degree
+hazard grid: the hazard values, the site coefficients, the design values and the curve.
+Each form takes --data DIR, the folder of the data files.
+)";
+
+constexpr const char* kFooter =
+    R"(Site classes: SA, SB or SBC, SC, SD, SE, or A to E, any letter case; all for
+the five together. SF (F) needs a site-specific analysis and is refused.
+
+Exit status:
+  0  success
+  1  a data file failed its integrity check
+  2  usage or input error: a bad option, a refused site, a bad batch row, a file that cannot
+     be read, or an output file refused as a target (nothing is changed then)
+  3  output lost: standard output or an output file could not be written)";
+
+// The help of CLI11 with the synopsis above in place of its usage line, and no
+// "Excludes: ..." after the options.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_description(const CLI::App*) const override { return {}; }
+    std::string make_usage(const CLI::App*, std::string) const override { return kSynopsis; }
+    std::string make_option_opts(const CLI::Option* option) const override {
+        return option->get_option_text().empty() ? "" : " " + option->get_option_text();
+    }
+};
+
+// The message about an option given more than once, or an empty text.
+std::string repetition(const CLI::App& app) {
+    for (const CLI::Option* option : app.get_options())
+        if (option->count() > 1)
+            return "kevcalc: " + option->get_name() + " may be given only once\n";
+    return {};
+}
+
+// The message of a refused command line: about a repeated option, else CLI11's.
+std::string refusal(const CLI::App& app, const CLI::Error& error) {
+    if (std::string repeated = repetition(app); !repeated.empty())
+        return repeated;
+    std::string what = error.what();
+    if (!what.empty() && what.front() >= 'A' && what.front() <= 'Z')
+        what.front() = static_cast<char>(what.front() - 'A' + 'a');
+    return "kevcalc: " + what + '\n';
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine result;
+    CLI::App app("", "kevcalc");
+    auto formatter = std::make_shared<HelpFormatter>();
+    formatter->column_width(24);
+    app.formatter(formatter);
+    app.footer(kFooter);
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_version_flag("--version", std::string("kevcalc ") + kVersion,
+                         "print the version and exit");
+
+    const auto text = [&](std::optional<std::string>& target, const char* name,
+                          const char* metavariable, const char* help) {
+        return app
+            .add_option_function<std::string>(
+                name, [&target](const std::string& value) { target = value; }, help)
+            ->option_text(metavariable)
+            ->type_name("value");
+    };
+    CLI::Option* lon = text(result.options.lon, "--lon", "X",
+                            "site longitude in decimal degrees east (\".\" as decimal point)");
+    CLI::Option* lat = text(result.options.lat, "--lat", "Y",
+                            "site latitude in decimal degrees; south is negative");
+    CLI::Option* siteClass = text(result.options.siteClass, "--class", "CLASS",
+                                  "site class, see below, or all (default SE)");
+    CLI::Option* tmax = text(result.options.tmax, "--tmax", "T",
+                             "longest period of the curve, 1 to 20 s (default 6)");
+    CLI::Option* place =
+        text(result.options.place, "--place", "NAME", "place name printed in the report");
+    CLI::Option* format = text(result.options.format, "--format", "text|json",
+                               "the report (text, the default) or every value (json)");
+    CLI::Option* spectrum =
+        text(result.options.spectrum, "--spectrum", "FILE|-",
+             "also write the class's curve as \"T<TAB>Sa\" lines (-: only that, to stdout)");
+    CLI::Option* csv =
+        text(result.options.csv, "--csv", "FILE|-",
+             "sites from a CSV file (-: stdin); a CSV row per site and class to stdout");
+    CLI::Option* printSums = app.add_flag("--print-sums")
+                                 ->description("print the integrity sums of the data files")
+                                 ->disable_flag_override();
+    CLI::Option* exportPlaces =
+        app.add_flag("--export-places")
+            ->description("turn \"Daftar Koordinat Kota Indonesia.csv\" into its .txt listing")
+            ->disable_flag_override();
+    text(result.options.data, "--data", "DIR",
+         "folder of the data files (default: the working, user, then installed folder)");
+
+    for (CLI::Option* other : {lon, lat, place, tmax, format, spectrum, printSums, exportPlaces})
+        csv->excludes(other);
+    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, exportPlaces})
+        printSums->excludes(other);
+    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum})
+        exportPlaces->excludes(other);
+
+    // CLI11 takes the arguments last first, and "--name=" for "--name" alone: it is "--name" "".
+    std::vector<std::string> reversed;
+    for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
+        if (arg->starts_with("--") && arg->find('=') == arg->size() - 1) {
+            reversed.emplace_back();
+            reversed.push_back(arg->substr(0, arg->size() - 1));
+        } else {
+            reversed.push_back(*arg);
+        }
+    }
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        result.exitCode = kExitSuccess;
+        result.output = app.help();
+        return result;
+    } catch (const CLI::CallForVersion& version) {
+        result.exitCode = kExitSuccess;
+        result.output = std::string(version.what()) + '\n';
+        return result;
+    } catch (const CLI::Error& error) {
+        result.exitCode = kExitUsage;
+        result.error = refusal(app, error);
+        return result;
+    }
+    result.error = repetition(app);
+    if (!result.error.empty()) {
+        result.exitCode = kExitUsage;
+        return result;
+    }
+    result.options.printSums = printSums->count() > 0;
+    result.options.exportPlaces = exportPlaces->count() > 0;
+    return result;
+}
+
+} // namespace kev

@@ -1,0 +1,41 @@
+// The command line of kevcalc: its options, the help and the version.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kev {
+
+// The options given; one not given is empty (false for the switches).
+struct Options {
+    std::optional<std::string> lon;
+    std::optional<std::string> lat;
+    std::optional<std::string> siteClass;
+    std::optional<std::string> tmax;
+    std::optional<std::string> place;
+    std::optional<std::string> format;
+    std::optional<std::string> spectrum;
+    std::optional<std::string> csv;
+    std::optional<std::string> data;
+    bool printSums = false;
+    bool exportPlaces = false;
+};
+
+struct CommandLine {
+    Options options;
+    // Set when the run ends with the reading of the command line: kExitSuccess for --help and
+    // --version, whose text is in `output`; kExitUsage for an unknown, repeated or conflicting
+    // option or a missing value, with the one-line message in `error`.
+    std::optional<int> exitCode;
+    std::string output;
+    std::string error;
+};
+
+// Reads `args` (without the program name). Each option may be given once, as "--name value" or
+// "--name=value"; sites (--lon, --lat), --csv, --print-sums and --export-places exclude one
+// another, --csv takes neither --place, --tmax, --format nor --spectrum, and --print-sums and
+// --export-places take nothing but --data.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+} // namespace kev

@@ -1,0 +1,63 @@
+#include "CsvFields.h"
+
+namespace kev {
+
+std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, char separator) {
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (;;) {
+        std::string& field = fields.emplace_back();
+        if (at < line.size() && line[at] == '"') {
+            for (++at;; ++at) {
+                if (at == line.size())
+                    return std::nullopt; // not closed on this line
+                if (line[at] != '"') {
+                    field += line[at];
+                    continue;
+                }
+                if (at + 1 < line.size() && line[at + 1] == '"') {
+                    field += '"';
+                    ++at;
+                    continue;
+                }
+                ++at;
+                break;
+            }
+            if (at < line.size() && line[at] != separator)
+                return std::nullopt;
+        } else {
+            const std::size_t end = std::min(line.find(separator, at), line.size());
+            field = line.substr(at, end - at);
+            at = end;
+        }
+        if (at == line.size())
+            return fields;
+        ++at; // the separator
+    }
+}
+
+bool appearsOutsideQuotes(std::string_view line, char character) {
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted; // a doubled quote toggles twice
+        else if (c == character && !quoted)
+            return true;
+    }
+    return false;
+}
+
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string field = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            field += '"';
+        field += c;
+    }
+    field += '"';
+    return field;
+}
+
+} // namespace kev

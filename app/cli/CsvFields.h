@@ -1,0 +1,25 @@
+// The fields of a CSV line, and text made into a CSV field (RFC 4180 quoting).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kev {
+
+// Splits one line at every `separator` outside quotes; empty fields are kept, nothing is
+// trimmed. A field that starts with '"' is quoted: it holds everything up to the next lone '"',
+// and "" in it stands for one '"'; a quote inside an unquoted field is an ordinary character.
+// Returns nothing when a quoted field is not closed on the line, or its closing quote is followed
+// by anything but the separator.
+std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, char separator);
+
+// Whether `character` appears in the line outside quoted fields.
+bool appearsOutsideQuotes(std::string_view line, char character);
+
+// The text as a field of a comma-separated line: in quotes, with each '"' doubled, when it holds
+// a comma, a quote, CR or LF; as it is otherwise.
+std::string csvField(std::string_view text);
+
+} // namespace kev

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Runs kevcalc with --format json and checks what it prints against the published schema.
+
+Usage: validate_json_output.py KEVCALC SCHEMA DATA_DIR
+
+DATA_DIR holds data files that KEVCALC accepts (the shipped ones beside it in the build folder).
+Exits with 1 and names every mismatch when an output does not follow the schema, or when the
+schema takes outputs that it must refuse.
+"""
+
+import copy
+import json
+import subprocess
+import sys
+
+import jsonschema
+
+RUNS = [
+    ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--place", "Jakarta"],
+    ["--lon", "110.4203", "--lat", "-6.9932", "--class", "all", "--tmax", "10"],
+]
+
+
+def kevcalc_json(kevcalc, data_dir, args):
+    done = subprocess.run([kevcalc, "--data", data_dir, "--format", "json", *args],
+                          capture_output=True, timeout=60, check=False)
+    if done.returncode != 0:
+        sys.exit(f"kevcalc {' '.join(args)}: exit code {done.returncode}: "
+                 f"{done.stderr.decode(errors='replace')}")
+    return json.loads(done.stdout)
+
+
+def broken_copies(output):
+    """Outputs the schema must refuse: a required field missing, an unknown field, a value of
+    another type, a class the standard does not compute, a curve point of three numbers."""
+    missing = copy.deepcopy(output)
+    del missing["data"]
+    unknown = copy.deepcopy(output)
+    unknown["classes"][0]["Sa"] = 0.5
+    text = copy.deepcopy(output)
+    text["hazard"]["Ss"] = "0.5"
+    sf = copy.deepcopy(output)
+    sf["classes"][0]["class"] = "SF"
+    point = copy.deepcopy(output)
+    point["classes"][0]["curve"][0].append(0.0)
+    return {"without data": missing, "with an unknown field": unknown,
+            "with a text for Ss": text, "with class SF": sf, "with a point of three numbers": point}
+
+
+def main():
+    kevcalc, schema_path, data_dir = sys.argv[1:4]
+    with open(schema_path, encoding="utf-8") as schema_file:
+        schema = json.load(schema_file)
+    validator_class = jsonschema.validators.validator_for(schema)
+    validator_class.check_schema(schema)
+    validator = validator_class(schema)
+    version = subprocess.run([kevcalc, "--version"], capture_output=True, text=True, timeout=60,
+                             check=True).stdout.split()[-1]
+
+    failures = []
+    for args in RUNS:
+        output = kevcalc_json(kevcalc, data_dir, args)
+        for error in validator.iter_errors(output):
+            path = "/".join(str(part) for part in error.absolute_path)
+            message = error.message if len(error.message) <= 200 else error.message[:200] + "..."
+            failures.append(f"{' '.join(args)}: at '{path}': {message}")
+        if output.get("version") != version:
+            failures.append(f"{' '.join(args)}: version {output.get('version')!r}, "
+                            f"--version says {version!r}")
+        for name, broken in broken_copies(output).items():
+            if validator.is_valid(broken):
+                failures.append(f"{' '.join(args)}: the schema takes the output {name}")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
