@@ -13,7 +13,7 @@ const double SUMTL2 = 12365420;
 const std::int32_t SUMBIN1 = 1426444;
 const double SUMBIN2 = 1423016.9840000966;
 
-const std::int32_t SUMKOTA = 4601006;
+const std::int32_t SUMKOTA = 4567794;
 
 const bool kDemonstrationGrid = true;
 

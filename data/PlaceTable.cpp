@@ -3,6 +3,8 @@
 #include "data/FileIO.h"
 #include "data/Routines.h"
 
+#include <algorithm>
+
 namespace kev {
 
 std::string placeListEntry(const std::string& namakota, const std::string& kategori) {
@@ -15,6 +17,22 @@ std::string placeListEntry(const std::string& namakota, const std::string& kateg
     else if (kategori.find("Kecamatan") != std::string::npos)
         entry += " (C)";
     return entry;
+}
+
+int completePlaceIndex(const std::vector<std::string>& list, std::string_view typed) {
+    if (typed.empty())
+        return -1;
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    const auto sameLetter = [&lower](char a, char b) { return lower(a) == lower(b); };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string& entry = list[i];
+        if (entry.size() >= typed.size() &&
+            std::equal(typed.begin(), typed.end(), entry.begin(), sameLetter))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t expectedSum) {

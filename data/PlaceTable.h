@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kev {
@@ -59,5 +60,9 @@ PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t ex
 
 // The list entry of a place: its name trimmed, and the suffix its category calls for.
 std::string placeListEntry(const std::string& namakota, const std::string& kategori);
+
+// Completion of a typed place name: the index in `list` (entry 0 included) of the first entry
+// that starts with `typed`, ASCII letter case ignored; -1 when none does or `typed` is empty.
+int completePlaceIndex(const std::vector<std::string>& list, std::string_view typed);
 
 } // namespace kev

@@ -50,6 +50,21 @@ TEST(PlaceTable, CategorySuffixes) {
         EXPECT_EQ(placeListEntry("\t X \r", c.category), c.entry) << c.category;
 }
 
+TEST(PlaceTable, CompletionTakesTheFirstEntryThatStartsWithTheTypedText) {
+    const std::vector<std::string> list = {"Input Pemakai", "Jawa Barat (P)", "Bandung",
+                                           "Bandung (B)",   "Kota Bogor",     "bandar"};
+    const struct {
+        const char* typed;
+        int index;
+    } cases[] = {
+        {"band", 2},   {"BAND", 2},   {"bandung (", 3}, {"Bandar", 5},         {"in", 0},
+        {"kota b", 4}, {"Bogor", -1}, {"", -1},         {"Bandung Barat", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(completePlaceIndex(list, c.typed), c.index) << c.typed;
+    EXPECT_EQ(completePlaceIndex({}, "a"), -1);
+}
+
 TEST(PlaceTable, MissingFileHeaderOnlyAndOddLines) {
     TempDir dir;
     const PlaceLoadResult missing = loadPlaceTable(dir.path(), 0);

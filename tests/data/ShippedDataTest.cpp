@@ -35,6 +35,54 @@ TEST(ShippedData, PlaceTableMatchesItsSumAndKeepsItsOrder) {
     EXPECT_GT(categories["Kecamatan"], 1000);
 }
 
+// A typed prefix completes to the best-known place of that name, which must lie at the place:
+// the known centre is given to within 0.15 degree.
+TEST(ShippedData, APrefixCompletesToTheBestKnownPlace) {
+    const PlaceLoadResult result = loadPlaceTable(kShippedData, SUMKOTA);
+    ASSERT_EQ(result.status, PlaceLoadStatus::Loaded) << result.message;
+    const struct {
+        const char* typed;
+        const char* entry;
+        double lon;
+        double lat;
+    } cases[] = {
+        {"jak", "Jakarta", 106.83, -6.18},
+        {"band", "Bandung", 107.61, -6.91},
+        {"pad", "Padang", 100.36, -0.95},
+        {"sura", "Surabaya", 112.75, -7.26},
+        {"med", "Medan", 98.67, 3.59},
+        {"mak", "Makassar", 119.42, -5.14},
+        {"sem", "Semarang", 110.42, -6.98},
+        {"yog", "Yogyakarta", 110.37, -7.80},
+        {"den", "Denpasar", 115.22, -8.66},
+        {"pale", "Palembang", 104.76, -2.98},
+        {"palu", "Palu", 119.87, -0.90},
+        {"amb", "Ambon", 128.18, -3.70},
+        {"jay", "Jayapura", 140.70, -2.54},
+        {"kup", "Kupang", 123.60, -10.17},
+        {"bog", "Bogor", 106.80, -6.60},
+        {"mala", "Malang", 112.63, -7.98},
+        {"pon", "Pontianak", 109.34, -0.03},
+        {"banda a", "Banda Aceh", 95.32, 5.55},
+        {"banda", "Bandar Lampung", 105.26, -5.43},
+        {"pek", "Pekanbaru", 101.45, 0.51},
+        {"man", "Manado", 124.84, 1.49},
+        {"mal", "Maluku (P)", 128.18, -3.70},
+    };
+    for (const auto& c : cases) {
+        const int index = completePlaceIndex(result.list, c.typed);
+        if (index <= 0) {
+            ADD_FAILURE() << c.typed << " completes to entry " << index;
+            continue;
+        }
+        EXPECT_EQ(result.list[static_cast<std::size_t>(index)], c.entry) << c.typed;
+        // List entry n is record n.
+        const KotaRec& place = result.table[index];
+        EXPECT_NEAR(place.bujur, c.lon, 0.15) << c.typed;
+        EXPECT_NEAR(place.lintang, c.lat, 0.15) << c.typed;
+    }
+}
+
 TEST(ShippedData, GridFilesGiveTheBuiltInSums) {
     GridSums measured;
     std::string error;
