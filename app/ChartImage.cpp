@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <cmath>
+
 namespace kev {
 
 ChartImage::ChartImage(QWidget* parent) : QWidget(parent) {
@@ -14,8 +16,21 @@ ChartImage::ChartImage(QWidget* parent) : QWidget(parent) {
     CopytoClipboard1->setObjectName(QStringLiteral("CopytoClipboard1"));
 }
 
+qreal ChartImage::pixelRatio() const {
+    return pixelRatio_ > 0 ? pixelRatio_ : devicePixelRatioF();
+}
+
 void ChartImage::resetBitmap(QSize size) {
-    bitmap_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    chartSize_ = size.expandedTo(QSize(1, 1));
+    const qreal ratio = pixelRatio();
+    const QSize pixels(static_cast<int>(std::ceil(chartSize_.width() * ratio)),
+                       static_cast<int>(std::ceil(chartSize_.height() * ratio)));
+    // The same size again: the pixels are whitened in place, unless a copy of the bitmap still
+    // shares them.
+    if (bitmap_.size() != pixels || bitmap_.devicePixelRatio() != ratio) {
+        bitmap_ = QImage(pixels, QImage::Format_RGB32);
+        bitmap_.setDevicePixelRatio(ratio);
+    }
     bitmap_.fill(Qt::white);
     state_ = CanvasState{};
     update();

@@ -1,4 +1,4 @@
-// The chart image: a bitmap the size of its sheet, shown unscaled, with its popup menu.
+// The chart image: a bitmap the size of its sheet, shown at that size, with its popup menu.
 #pragma once
 
 #include "QtCanvas.h"
@@ -11,16 +11,30 @@ class QAction;
 
 namespace kev {
 
+// The chart is drawn at the size of the sheet in logical pixels, on a bitmap of device pixels:
+// at a pixel ratio of 2 the bitmap is twice as wide and high, so that lines and texts are sharp.
 class ChartImage : public QWidget {
     Q_OBJECT
 public:
     explicit ChartImage(QWidget* parent = nullptr);
 
+    // The bitmap in device pixels, its devicePixelRatio the pixel ratio it was made at: the
+    // picture to copy and to save.
     const QImage& bitmap() const { return bitmap_; }
-    // A new white bitmap of `size`, with a canvas of default pen and font settings.
+    // The size in logical pixels to draw the chart at: the size given to resetBitmap.
+    QSize chartSize() const { return chartSize_; }
+    // A new white bitmap for a chart of `size` logical pixels, at the pixel ratio, with a canvas
+    // of default pen and font settings.
     void resetBitmap(QSize size);
-    // A canvas on the bitmap whose settings persist on it; repaint() afterwards.
+    // A canvas on the bitmap, in logical pixels, whose settings persist on it; repaint()
+    // afterwards.
     QtCanvas canvas() { return QtCanvas(bitmap_, state_); }
+
+    // Device pixels to a logical pixel for the bitmaps to come: the ratio set, else the screen's
+    // the widget is on.
+    qreal pixelRatio() const;
+    // Sets the ratio, 0 to follow the screen again.
+    void setPixelRatio(qreal ratio) { pixelRatio_ = ratio; }
 
     QMenu* PopupMenu1 = nullptr;
     QAction* CopytoClipboard1 = nullptr;
@@ -31,7 +45,9 @@ protected:
 
 private:
     QImage bitmap_;
+    QSize chartSize_;
     CanvasState state_;
+    qreal pixelRatio_ = 0;
 };
 
 } // namespace kev

@@ -48,25 +48,37 @@ void QtCanvas::setFontColor(Rgb color) {
     state_.fontColor = toQColor(color);
 }
 
+const QFontMetrics& QtCanvas::metrics() {
+    if (!metrics_ || metricsPoints_ != state_.fontPoints || metricsBold_ != state_.fontBold) {
+        metricsPoints_ = state_.fontPoints;
+        metricsBold_ = state_.fontBold;
+        font_ = font(metricsPoints_, metricsBold_);
+        metrics_.emplace(font_, &image_);
+    }
+    return *metrics_;
+}
+
 int QtCanvas::textWidth(std::string_view text) {
-    return QFontMetrics(font(state_.fontPoints, state_.fontBold), &image_)
-        .horizontalAdvance(toQString(text));
+    return metrics().horizontalAdvance(toQString(text));
 }
 
 int QtCanvas::textHeight(std::string_view) {
-    return QFontMetrics(font(state_.fontPoints, state_.fontBold), &image_).height();
+    return metrics().height();
 }
 
 void QtCanvas::textOut(int x, int y, std::string_view text) {
     const QString qtext = toQString(text);
-    const QFont textFont = font(state_.fontPoints, state_.fontBold);
-    const QFontMetrics metrics(textFont, &image_);
-    // Texts stand on an opaque white box that covers what lies beneath.
-    const QRect box(x, y, metrics.horizontalAdvance(qtext), metrics.height());
+    const QFontMetrics& textMetrics = metrics();
+    // Texts stand on an opaque white box that covers what lies beneath. Set at a pixel ratio
+    // other than 1, a text may come out a little wider than measured: it is not cut off.
+    const QRect box(x, y, textMetrics.horizontalAdvance(qtext), textMetrics.height());
     painter_.fillRect(box, Qt::white);
-    painter_.setFont(textFont);
+    painter_.setFont(font_);
     painter_.setPen(state_.fontColor);
-    painter_.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, qtext);
+    int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+    if (image_.devicePixelRatio() != 1.0)
+        flags |= Qt::TextDontClip;
+    painter_.drawText(box, flags, qtext);
 }
 
 void QtCanvas::moveTo(int x, int y) {

@@ -4,8 +4,12 @@
 #include "results/Canvas.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+
+#include <optional>
 
 namespace kev {
 
@@ -19,6 +23,8 @@ struct CanvasState {
     QColor fontColor = Qt::black;
 };
 
+// Positions, sizes and pen widths are logical pixels: on a bitmap whose devicePixelRatio is 2
+// the chart covers twice as many pixels each way, its lines and texts drawn sharp at that size.
 class QtCanvas : public Canvas {
 public:
     // Paints on `image` for the canvas's lifetime.
@@ -39,10 +45,17 @@ public:
     static QFont font(int points, bool bold);
 
 private:
+    // The metrics of the state's font, made again only when its size or weight has changed.
+    const QFontMetrics& metrics();
+
     QImage& image_;
     CanvasState& state_;
     QPainter painter_;
     QPoint position_;
+    QFont font_;
+    std::optional<QFontMetrics> metrics_;
+    int metricsPoints_ = 0;
+    bool metricsBold_ = false;
 };
 
 } // namespace kev

@@ -3,6 +3,7 @@
 #include "ChartImage.h"
 #include "LazyPicture.h"
 #include "MapBrowser.h"
+#include "MapSheet.h"
 #include "Prompts.h"
 #include "ResultFiles.h"
 #include "UpDown.h"
@@ -16,6 +17,7 @@
 #include "seismic/DesignSpectrum.h"
 #include "seismic/SiteClass.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -25,14 +27,19 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kev {
 
@@ -47,12 +54,9 @@ const QString kSFNote = QStringLiteral(
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
 const QString kGridNotLoadedMessage =
     QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
+// Room for the window manager's frame and title bar.
+constexpr QSize kWindowFrame(16, 48);
 const QString kDefaultMapAddress = QString::fromStdString(mapViewAddress("-6.1750", "106.8167"));
-
-QString publisherNotice() {
-    return kDemonstrationGrid ? QString::fromLatin1(kDemonstrationGridNotice)
-                              : QStringLiteral("Design spectra to SNI 1726:2019");
-}
 
 QString fromLatin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -105,14 +109,34 @@ QFont sansFont(int points) {
     return font;
 }
 
+// Sheet tabs with the narrow padding the window was laid out for, so that all twelve titles fit
+// the bar at the default size and none hides behind the scroll arrows.
+class CompactTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? std::max(value - kTabPaddingSaved, 8) : value;
+    }
+
+private:
+    static constexpr int kTabPaddingSaved = 10;
+};
+
 } // namespace
 
 TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tarvelin 2021, ") + publisherNotice());
+    setWindowTitle(QStringLiteral("Tarvelin 2021, ") + fromLatin1(publisherNotice()));
     setFont(sansFont(8));
     resize(1050, 550);
+    // Open within the screen's available area, title bar included: at a scale factor of 2 the
+    // default size is larger than a 1920 x 1080 screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(size().boundedTo(screen->availableGeometry().size() - kWindowFrame));
+    // Every control of the left panel stays within reach.
+    setMinimumSize(600, 540);
     createControls();
 }
 
@@ -141,7 +165,7 @@ QWidget* TForm1::createLeftPanel() {
     Image11->installEventFilter(this);
     Label15 = make<QLabel>(panel, "Label15", {4, 99, 173, 39});
     Label15->setWordWrap(true);
-    Label15->setText(publisherNotice());
+    Label15->setText(fromLatin1(publisherNotice()));
     QFont bold = Label15->font();
     bold.setBold(true);
     Label15->setFont(bold);
@@ -204,6 +228,7 @@ QWidget* TForm1::createLeftPanel() {
     UDTmax = new UpDown(edTmax, 1, 20, 6, group);
     UDTmax->setObjectName(QStringLiteral("UDTmax"));
     UDTmax->setGeometry(93, 354, 16, 21);
+    edTmax->installEventFilter(this);
     btnClrscr = make<QPushButton>(group, "btnClrscr", {89, 114, 75, 25});
     btnClrscr->setText(QStringLiteral("Clear Scr"));
     btnSave = make<QPushButton>(group, "btnSave", {8, 323, 155, 25});
@@ -239,6 +264,9 @@ QWidget* TForm1::createPages() {
     layout->setContentsMargins(0, 0, 0, 0);
     PageControl1 = new QTabWidget(panel);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto* tabStyle = new CompactTabStyle;
+    tabStyle->setParent(PageControl1->tabBar()); // lives as long as the bar
+    PageControl1->tabBar()->setStyle(tabStyle);
     layout->addWidget(PageControl1);
 
     const auto page = [this](const char* name, const char* caption) {
@@ -265,21 +293,11 @@ QWidget* TForm1::createPages() {
         return text;
     };
 
-    QWidget* lokasi = page("TabLokasi", "Lokasi");
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("Panel1"));
-    bar->setFixedHeight(31);
-    auto* address = make<QLabel>(bar, "Label4", {10, 8, 40, 15});
-    address->setText(QStringLiteral("Address"));
-    edURL = make<QLineEdit>(bar, "edURL", {55, 5, 760, 21});
-    edURL->setText(kDefaultMapAddress);
-    btnURL = make<QPushButton>(bar, "btnURL", {821, 5, 29, 22});
-    btnURL->setText(QStringLiteral("Go"));
-    lokasi->layout()->addWidget(bar);
-    WebBrowser1 = new MapBrowser(config_.withBrowser);
-    lokasi->layout()->addWidget(WebBrowser1);
-    // Only "Go" navigates; Enter in the address bar does nothing.
-    connect(btnURL, &QPushButton::clicked, this, &TForm1::btnURLClick);
+    MapSheet1 = new MapSheet(kDefaultMapAddress, config_.withBrowser);
+    PageControl1->addTab(MapSheet1, QStringLiteral("Lokasi"));
+    edURL = MapSheet1->edURL;
+    btnURL = MapSheet1->btnURL;
+    WebBrowser1 = MapSheet1->WebBrowser1;
     connect(WebBrowser1, &MapBrowser::updateCommands, this,
             [this] { WebBrowser1CommandStateChange(-1); });
 
@@ -331,9 +349,15 @@ int TForm1::FormCreate() {
     for (std::size_t i = 1; i < places.list.size(); ++i)
         entries << fromLatin1(places.list[i]);
     CBLokasi->addItems(entries);
+    // The list drops down wide enough for the longest name.
+    int widest = 0;
+    for (const QString& entry : entries)
+        widest = std::max(widest, CBLokasi->fontMetrics().horizontalAdvance(entry));
+    CBLokasi->view()->setMinimumWidth(widest + 40);
     CBLokasi->setCurrentIndex(-1);
     CBLokasi->setEditText(QString());
     TABKOTA = std::move(places.table);
+    placeList_ = std::move(places.list);
 
     GridLoadResult grid = loadHazardGrid(config_.dataDir, config_.gridSums, config_.binaryGridPath);
     if (grid.status == GridLoadStatus::IntegrityFailure) {
@@ -360,6 +384,8 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
+        // A screen of another pixel ratio: the chart is drawn again at the new one.
+        connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::FormResize);
         // After the window is on screen, so that the note stands in front of it.
         QMetaObject::invokeMethod(this, &TForm1::FormShow, Qt::QueuedConnection);
     }
@@ -375,6 +401,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         FormResize();
     else if (event->type() == QEvent::MouseButtonRelease && watched == Image11)
         Image11Click();
+    else if (event->type() == QEvent::KeyPress && watched == edTmax) {
+        // The arrow keys step Tmax as the up-down control's arrows do.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            UDTmax->step(key == Qt::Key_Up ? UpDown::Button::Up : UpDown::Button::Down);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -390,22 +424,16 @@ void TForm1::ResizeImage() {
 
 void TForm1::FormResize() {
     ResizeImage();
-    if (Ss > 0 && Kelas >= kClassSA && Kelas <= kClassSE) {
-        ClassSpectrum spectrum;
-        computeClassSpectrum(Kelas, Ss, S1, TL, Tmax, spectrum);
-        QtCanvas canvas = ImgRsg->canvas();
-        drawClassChart(canvas, ImgRsg->bitmap().width(), ImgRsg->bitmap().height(), chartTexts(),
-                       Tmax, TL, Kelas, spectrum);
-    }
-    ImgRsg->update();
+    drawShownRun();
 }
 
-RunRequest TForm1::chartTexts() const {
-    RunRequest texts;
-    texts.lonText = toLatin1(EdBujur->text());
-    texts.latText = toLatin1(EdLintang->text());
-    texts.placeText = toLatin1(CBLokasi->currentText());
-    return texts;
+void TForm1::drawShownRun() {
+    if (const RunResult* run = state_.shownRun()) {
+        QtCanvas canvas = ImgRsg->canvas();
+        drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(),
+                     state_.labels(), *run);
+    }
+    ImgRsg->update();
 }
 
 void TForm1::btnHitungClick() {
@@ -413,47 +441,36 @@ void TForm1::btnHitungClick() {
         prompts_.message(this, kGridNotLoadedMessage.arg(gridLoadFailure_));
         return;
     }
-    RunRequest request = chartTexts();
+    RunRequest request;
+    request.lonText = toLatin1(EdBujur->text());
+    request.latText = toLatin1(EdLintang->text());
+    request.placeText = toLatin1(CBLokasi->currentText());
     request.tmaxText = toLatin1(edTmax->text());
-    request.classIndex = CBKelasSitus->currentIndex();
-    const RunResult run = runCalculation(TABVAL, request);
+    // A typed text that names no entry selects none, which counts as all classes.
+    request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
 
     // The map moves to the site even when the run is refused.
-    edURL->setText(fromLatin1(run.mapAddress));
-    WebBrowser1->navigate(QUrl(edURL->text()));
-    Tmax = run.Tmax;
-    Bujur = run.Bujur;
-    Lintang = run.Lintang;
-    Kelas = run.Kelas;
-    if (!run.ok()) {
+    MapSheet1->showAddress(
+        QString::fromStdString(siteMapAddress(request.lonText, request.latText)));
+    const RunResult run = runCalculation(TABVAL, request);
+    // The class box shows the entry that was asked for, never a text that was not.
+    CBKelasSitus->setCurrentIndex(run.Kelas);
+    if (!state_.take(request, run)) {
         prompts_.message(this, fromLatin1(run.refusal));
         return;
     }
 
-    PGA = run.hazard.PGA;
-    Ss = run.hazard.Ss;
-    S1 = run.hazard.S1;
-    CRs = run.hazard.CRs;
-    CR1 = run.hazard.CR1;
-    TL = run.hazard.TL;
-    FPGA = run.FPGA;
-    PGAm = run.PGAm;
     const auto show = [](QLineEdit* box, double value) {
         box->setText(fromLatin1(formatFixed(value, 8, 6)));
     };
-    show(edPGA, PGA);
-    show(edPGAm, PGAm);
-    show(edSs, Ss);
-    show(edS1, S1);
-    show(edTL, TL);
-    for (const ClassResult& result : run.classes)
-        VALTAB[static_cast<std::size_t>(result.Kelas - 1)] = result.record;
+    show(edPGA, run.hazard.PGA);
+    show(edPGAm, run.PGAm);
+    show(edSs, run.hazard.Ss);
+    show(edS1, run.hazard.S1);
+    show(edTL, run.hazard.TL);
     Memo1->setPlainText(fromLatin1(joinLines(run.report, "\n")));
-
     ResizeImage();
-    QtCanvas canvas = ImgRsg->canvas();
-    drawRunChart(canvas, ImgRsg->bitmap().width(), ImgRsg->bitmap().height(), request, run);
-    ImgRsg->update();
+    drawShownRun();
 }
 
 void TForm1::btnCloseClick() {
@@ -538,24 +555,18 @@ void TForm1::completePlaceName(const QString& typed) {
     lastTypedPlace_ = typed;
     if (typed.isEmpty() || deleting)
         return;
-    for (int i = 0; i < CBLokasi->count(); ++i) {
-        const QString entry = CBLokasi->itemText(i);
-        if (!entry.startsWith(typed, Qt::CaseInsensitive))
-            continue;
-        const bool changed = i != CBLokasi->currentIndex();
-        CBLokasi->setCurrentIndex(i);
-        // The completed part stays selected, so that typing on replaces it.
-        CBLokasi->lineEdit()->setText(entry);
-        CBLokasi->lineEdit()->setSelection(static_cast<int>(typed.size()),
-                                           static_cast<int>(entry.size() - typed.size()));
-        if (changed)
-            CBLokasiClick(i);
+    const int i = completePlaceIndex(placeList_, toLatin1(typed));
+    if (i < 0)
         return;
-    }
-}
-
-void TForm1::btnURLClick() {
-    WebBrowser1->navigate(QUrl(edURL->text(), QUrl::TolerantMode));
+    const QString entry = CBLokasi->itemText(i);
+    const bool changed = i != CBLokasi->currentIndex();
+    CBLokasi->setCurrentIndex(i);
+    // The completed part stays selected, so that typing on replaces it.
+    CBLokasi->lineEdit()->setText(entry);
+    CBLokasi->lineEdit()->setSelection(static_cast<int>(typed.size()),
+                                       static_cast<int>(entry.size() - typed.size()));
+    if (changed)
+        CBLokasiClick(i);
 }
 
 void TForm1::btnBrowseClick() {

@@ -7,11 +7,14 @@
 #include "data/IntegritySums.h"
 #include "data/PlaceTable.h"
 #include "results/CalculationRun.h"
+#include "results/WindowState.h"
 
 #include <QWidget>
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -25,6 +28,7 @@ namespace kev {
 
 class ChartImage;
 class MapBrowser;
+class MapSheet;
 class Prompts;
 class UpDown;
 
@@ -64,7 +68,6 @@ public:
     void btnClrscrClick();
     void Image11Click();
     void CBLokasiClick(int index);
-    void btnURLClick();
     void btnBrowseClick();
     void btnConvertClick();
     // The browser's update notification (Command -1) reads a point picked on the map page.
@@ -103,11 +106,10 @@ public:
     QPlainTextEdit* Memo2 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
 
-    // State of the last run.
-    double Bujur = 0, Lintang = 0, Tmax = 0;
-    double PGA = 0, Ss = 0, S1 = 0, CRs = 0, CR1 = 0, TL = 0, FPGA = 0, PGAm = 0;
-    int Kelas = 0;
-    std::array<valrec, 5> VALTAB{};
+    MapSheet* MapSheet1 = nullptr;
+
+    // What lasts from one run to the next.
+    const WindowState& state() const { return state_; }
 
     // Reference data, filled once by FormCreate.
     HazardGrid TABVAL;
@@ -122,16 +124,18 @@ private:
     QWidget* createLeftPanel();
     QWidget* createPages();
     QSize chartSheetSize() const;
-    // The place and coordinate texts of the boxes, as the report and the chart show them.
-    RunRequest chartTexts() const;
+    // The chart of the run shown, on the current bitmap.
+    void drawShownRun();
     void completePlaceName(const QString& typed);
 
     StartupConfig config_;
+    WindowState state_;
     Prompts& prompts_;
     bool shown_ = false;
     QString lastReportName_ = QStringLiteral("KEV2018");
     QString lastPictureName_;
     QString lastTypedPlace_;
+    std::vector<std::string> placeList_; // the texts of CBLokasi's entries, 8-bit
     // The error of the data file that stopped the grid's loading.
     QString gridLoadFailure_;
     bool gridLoaded_ = false;

@@ -1,6 +1,7 @@
 // KEV2021: the desktop program. Finds and loads the data files, then shows the main window until
 // it is closed.
 
+#include "Fonts.h"
 #include "Prompts.h"
 #include "TForm1.h"
 #include "data/DataLocation.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromLatin1(kev::kVersion));
     // The desktop entry "kev2021.desktop" that launches it, for the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kev2021"));
+
+    kev::loadBundledFonts();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

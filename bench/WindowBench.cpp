@@ -1,6 +1,8 @@
 // Speed of the window: a run for all classes with its report and chart, the redraw after a
 // resize, and the start-up to the window shown. Uses the shipped data, copied to a scratch folder
-// so that the binary grid written on the first start does not land in the sources.
+// so that the binary grid written on the first start does not land in the sources. The chart's
+// cases run at pixel ratios 1 and 2 and print their time beside its goal: "ms", "goal_ms" and
+// "of_goal", the time as a fraction of the goal (at most 1 meets it).
 
 #include "ChartImage.h"
 #include "Prompts.h"
@@ -74,38 +76,78 @@ std::unique_ptr<kev::TForm1> openWindow(QSize sheet) {
     return pages->size() == sheet ? std::move(form) : nullptr;
 }
 
+// The wall time of an iteration, beside its goal.
+void reportAgainstGoal(benchmark::State& state, std::chrono::steady_clock::duration took,
+                       double goalMs) {
+    const auto iterations = std::max<benchmark::IterationCount>(state.iterations(), 1);
+    const double ms =
+        std::chrono::duration<double, std::milli>(took).count() / static_cast<double>(iterations);
+    state.counters["ms"] = ms;
+    state.counters["goal_ms"] = goalMs;
+    state.counters["of_goal"] = ms / goalMs;
+}
+
+bool isBlank(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
+// Argument: the chart's pixel ratio.
 void BM_RunAllClassesWithReportAndChart(benchmark::State& state) {
+    const auto ratio = static_cast<int>(state.range(0));
     auto form = openWindow({855, 520});
     if (!form) {
         state.SkipWithError("the window could not be opened at the chart size");
         return;
     }
+    form->ImgRsg->setPixelRatio(ratio);
     form->CBKelasSitus->setCurrentIndex(0);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         form->btnHitungClick();
         benchmark::DoNotOptimize(form->ImgRsg->bitmap().constBits());
     }
-    if (form->ImgRsg->bitmap().size() != QSize(855, 520) || form->VALTAB[4].Sds <= 0)
+    reportAgainstGoal(state, std::chrono::steady_clock::now() - start, 20.0);
+    if (form->ImgRsg->bitmap().size() != QSize(855, 520) * ratio ||
+        form->state().VALTAB()[4].Sds <= 0)
         state.SkipWithError("the run did not draw the chart");
 }
-BENCHMARK(BM_RunAllClassesWithReportAndChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunAllClassesWithReportAndChart)
+    ->ArgName("ratio")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
+// Arguments: the item of the site-class list (4 class SD, 0 all classes) and the pixel ratio.
 void BM_ResizeRedrawAt1920x1080(benchmark::State& state) {
+    const auto classIndex = static_cast<int>(state.range(0));
+    const auto ratio = static_cast<int>(state.range(1));
     auto form = openWindow({1920, 1080});
     if (!form) {
         state.SkipWithError("the window could not be opened at the chart size");
         return;
     }
-    form->CBKelasSitus->setCurrentIndex(4);
+    form->ImgRsg->setPixelRatio(ratio);
+    form->CBKelasSitus->setCurrentIndex(classIndex);
     form->btnHitungClick();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         form->FormResize();
         benchmark::DoNotOptimize(form->ImgRsg->bitmap().constBits());
     }
-    if (form->ImgRsg->bitmap().size() != QSize(1920, 1080))
+    reportAgainstGoal(state, std::chrono::steady_clock::now() - start, 16.0);
+    if (form->ImgRsg->bitmap().size() != QSize(1920, 1080) * ratio)
         state.SkipWithError("the chart bitmap does not have the sheet's size");
+    else if (isBlank(form->ImgRsg->bitmap()))
+        state.SkipWithError("the resize left the chart blank");
 }
-BENCHMARK(BM_ResizeRedrawAt1920x1080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeRedrawAt1920x1080)
+    ->ArgNames({"class", "ratio"})
+    ->ArgsProduct({{4, 0}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // From creating the window to its being on screen, the binary grid present.
 void BM_StartUpToWindowShown(benchmark::State& state) {

@@ -1,18 +1,11 @@
 #include "results/CalculationRun.h"
 
 #include "data/Routines.h"
-#include "location/MapAddress.h"
 #include "results/Report.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SiteCoefficients.h"
 
 namespace kev {
-
-std::string mapAddress(std::string_view lonText, std::string_view latText) {
-    if (lonText.empty() || latText.empty())
-        return mapViewAddress("-6.9500", "107.6167");
-    return mapViewAddress(trimControls(latText), trimControls(lonText));
-}
 
 std::optional<double> readCoordinate(std::string_view text) {
     return tryStof(trimControls(text));
@@ -20,7 +13,7 @@ std::optional<double> readCoordinate(std::string_view text) {
 
 std::optional<double> readTmax(std::string_view text) {
     const auto Tmax = tryStof(trimControls(text));
-    if (!Tmax || !(*Tmax >= kTmaxLowest && *Tmax <= kTmaxHighest))
+    if (!Tmax || !(*Tmax > 0.0 && *Tmax <= kTmaxHighest))
         return std::nullopt;
     return Tmax;
 }
@@ -49,7 +42,6 @@ valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& valu
 
 RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
     RunResult run;
-    run.mapAddress = mapAddress(request.lonText, request.latText);
     const auto Tmax = readTmax(request.tmaxText);
     const auto Bujur = readCoordinate(request.lonText);
     const auto Lintang = readCoordinate(request.latText);
@@ -67,10 +59,12 @@ RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
         return run;
     }
     // A coordinate that is no number is not read as 0: that would give the spectrum of another
-    // place.
-    const auto hazard = Bujur && Lintang
-                            ? interpolateSite(grid, run.Bujur * 10, run.Lintang * 10, run.Lintang)
-                            : std::nullopt;
+    // place. It is told apart from a number outside the grid.
+    if (!Bujur || !Lintang) {
+        run.refusal = kCoordinateFormatMessage;
+        return run;
+    }
+    const auto hazard = interpolateSite(grid, run.Bujur * 10, run.Lintang * 10, run.Lintang);
     if (!hazard) {
         run.refusal = kOutOfRangeMessage;
         return run;

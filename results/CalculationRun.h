@@ -15,7 +15,10 @@ namespace kev {
 
 inline constexpr const char* kClassSFMessage = "Kelas F memerlukan Site Specific Analysis.";
 inline constexpr const char* kOutOfRangeMessage = "Selected Coordinate is out of range.";
-inline constexpr const char* kTmaxMessage = "Tmax must be a number from 1 to 20 seconds.";
+inline constexpr const char* kTmaxMessage = "Tmax must be a number above 0, up to 20 seconds.";
+inline constexpr const char* kCoordinateFormatMessage =
+    "Longitude and latitude must be decimal numbers with a point, for example 106.8167 and "
+    "-6.1750.";
 
 // The results of one site class, in the order the window keeps them.
 struct valrec {
@@ -55,9 +58,7 @@ struct ClassResult {
 };
 
 struct RunResult {
-    // Set before any test of the input, so the window moves its map and keeps them even when the
-    // run is refused.
-    std::string mapAddress;
+    // Read before any test of the input.
     double Tmax = 0.0;
     double Bujur = 0.0;
     double Lintang = 0.0;
@@ -75,15 +76,11 @@ struct RunResult {
     bool ok() const { return refusal.empty(); }
 };
 
-// The online map's address of the site: latitude first, each text trimmed of blanks and control
-// characters; a default place when either text is empty.
-std::string mapAddress(std::string_view lonText, std::string_view latText);
-
 // Reads a coordinate text: blanks and control characters around it are dropped, and text that is
 // not a number gives nothing.
 std::optional<double> readCoordinate(std::string_view text);
 
-// Reads Tmax: a number from kTmaxLowest to kTmaxHighest seconds, or nothing.
+// Reads Tmax: a number above 0 up to kTmaxHighest seconds, or nothing.
 std::optional<double> readTmax(std::string_view text);
 
 // The record of class Kelas (1..5) at a site: the site's values, the class's FPGA and PGAm, and

@@ -4,8 +4,11 @@
 #include "seismic/SiteClass.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <numeric>
 #include <string_view>
+#include <vector>
 
 namespace kev {
 
@@ -31,6 +34,9 @@ constexpr std::array<std::string_view, 6> kLegendLabels = {
     " Tanah Sedang (D)",
     " Tanah Lunak (E)",
 };
+
+// What stands for the part of a place name left out of a site line too long for its room.
+constexpr std::string_view kEllipsis = "...";
 
 // Far beyond any bitmap, yet a margin added to it cannot overflow an int.
 constexpr double kPixelLimit = 1.0e9;
@@ -86,17 +92,108 @@ int textHeight(Canvas& canvas) {
     return canvas.textHeight("A");
 }
 
-} // namespace
+// What a chart shows besides its curves.
+struct Sheet {
+    int width = 0; // the bitmap's size in pixels
+    int height = 0;
+    double Tmax = 0.0;  // s
+    double TL = 0.0;    // s
+    double Samax = 0.0; // g, the top of the acceleration axis
+    std::string_view placeText;
+    std::string_view lonText;
+    std::string_view latText;
+};
 
-void drawChartPass(Canvas& canvas, const ChartPass& pass) {
-    if (!(std::isfinite(pass.Samax) && pass.Samax > 0.0))
-        return;
-    if (!(std::isfinite(pass.Tmax) && pass.Tmax > 0.0))
-        return;
-    if (pass.Kelas < kClassSA || pass.Kelas > kClassSE)
-        return;
+// A class on the chart: its curve, and its design values marked on the axes.
+struct Trace {
+    int Kelas = 0;
+    DesignValues values;
+    std::span<const SpectrumPoint> curve;
+};
 
-    const Mapping m(pass.width, pass.height, pass.Tmax, pass.Samax);
+// A stretch along one axis: a text's or a legend entry's place.
+struct Slot {
+    int start = 0;
+    int size = 0;
+    double rank = 0.0; // orders slots that start together
+};
+
+// Moves the slots, taken in the order of their starts, so that each begins at least `gap` after
+// the one before it ends, and none before `low`; a slot that keeps its distance stays where it
+// is. Should the last then end beyond `limit`, they are moved back, each no further than needed,
+// though none before `low`.
+void spread(std::span<Slot> slots, int gap, int low, int limit) {
+    std::vector<std::size_t> order(slots.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return slots[a].start != slots[b].start ? slots[a].start < slots[b].start
+                                                : slots[a].rank < slots[b].rank;
+    });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        Slot& slot = slots[order[k]];
+        slot.start = std::max(slot.start, low);
+        if (k > 0) {
+            const Slot& before = slots[order[k - 1]];
+            slot.start = std::max(slot.start, before.start + before.size + gap);
+        }
+    }
+    for (std::size_t k = order.size(); k-- > 0;) {
+        Slot& slot = slots[order[k]];
+        const int end = k + 1 < order.size() ? slots[order[k + 1]].start - gap : limit;
+        slot.start = std::max(std::min(slot.start, end - slot.size), low);
+    }
+}
+
+// The site line, shortened to `room` pixels where it is wider: the place name loses its end to
+// "...", the coordinates stay; if even they do not fit, the line itself is cut.
+std::string siteLine(Canvas& canvas, const Sheet& sheet, int room) {
+    const std::string head = "Lokasi : ";
+    const std::string tail =
+        " (Long: " + std::string(sheet.lonText) + ", Lat: " + std::string(sheet.latText) + ")";
+    const std::string whole = head + std::string(sheet.placeText) + tail;
+    if (canvas.textWidth(whole) <= room)
+        return whole;
+
+    // The longest beginning of `text` that fits with the ellipsis and `after` behind it.
+    const auto shortened = [&](std::string_view text, std::string_view after) {
+        const auto line = [&](std::size_t keep) {
+            std::string_view kept = text.substr(0, keep);
+            while (!kept.empty() && kept.back() == ' ')
+                kept.remove_suffix(1);
+            return std::string(kept) + std::string(kEllipsis) + std::string(after);
+        };
+        std::size_t fits = 0; // the width grows with what is kept: halve the range
+        std::size_t tooLong = text.size();
+        while (tooLong - fits > 1) {
+            const std::size_t middle = fits + (tooLong - fits) / 2;
+            if (canvas.textWidth(line(middle)) <= room)
+                fits = middle;
+            else
+                tooLong = middle;
+        }
+        return line(fits);
+    };
+    const std::string withoutPlace = head + std::string(kEllipsis) + tail;
+    if (canvas.textWidth(withoutPlace) <= room)
+        return shortened(head + std::string(sheet.placeText), tail);
+    return shortened(whole, "");
+}
+
+// A marked design value: its line across or upright, and the text naming it.
+struct Marker {
+    double value = 0.0;
+    std::string text;
+    Rgb color;
+    int x = 0; // where the text stands
+    int y = 0;
+    int width = 0;
+};
+
+// The chart: frame, title, site line, grids, design values, legend, then the curves. Each
+// trace's design values are marked; `classColors` names them in their class's colour.
+void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces,
+               bool classColors) {
+    const Mapping m(sheet.width, sheet.height, sheet.Tmax, sheet.Samax);
 
     // The frame; its pen width is whatever the canvas has (1 after an earlier pass).
     canvas.setPenColor(kBlack);
@@ -112,33 +209,34 @@ void drawChartPass(Canvas& canvas, const ChartPass& pass) {
     canvas.textOut((m.xs1 + m.xs2) / 2 - canvas.textWidth(kTitle) / 2,
                    m.ys1 - 2 * textHeight(canvas), kTitle);
 
+    // The site line ends a blank short of the period axis's title, which it may stand level with.
     canvas.setFontBold(false);
     canvas.setFontSize(10);
     canvas.setFontColor(kLocationBlue);
-    const std::string location =
-        "Lokasi : " + pass.placeText + " (Long: " + pass.lonText + ", Lat: " + pass.latText + ")";
-    canvas.textOut(m.xs1 + m.mgx / 10, m.ys2 + m.mgy / 2, location);
+    const int periodTitleX = m.xs2 - 2 * canvas.textWidth(kPeriodAxisTitle);
+    const int siteX = m.xs1 + m.mgx / 10;
+    canvas.textOut(siteX, m.ys2 + m.mgy / 2,
+                   siteLine(canvas, sheet, periodTitleX - canvas.textWidth(" ") - siteX));
     canvas.setFontSize(8);
     canvas.setFontColor(kBlack);
 
     // Period grid, a line every second.
     canvas.setPenColor(kGridGrey);
     int lines = 0;
-    for (double t = 0.0; t <= pass.Tmax + 0.001 && lines < kMaxGridLines; t += 1.0, ++lines) {
-        line(canvas, m.X(t), m.ys2, m.X(t), m.Y(pass.Samax));
+    for (double t = 0.0; t <= sheet.Tmax + 0.001 && lines < kMaxGridLines; t += 1.0, ++lines) {
+        line(canvas, m.X(t), m.ys2, m.X(t), m.Y(sheet.Samax));
         canvas.textOut(m.X(t), m.ys2 + textHeight(canvas) / 2, formatFixed(t, t < 10.0 ? 1 : 2, 0));
     }
 
     canvas.setFontSize(10);
-    canvas.textOut(m.xs2 - 2 * canvas.textWidth(kPeriodAxisTitle),
-                   m.ys2 + (3 * textHeight(canvas)) / 2, kPeriodAxisTitle);
+    canvas.textOut(periodTitleX, m.ys2 + (3 * textHeight(canvas)) / 2, kPeriodAxisTitle);
     canvas.setFontSize(8);
 
     // Acceleration grid, the scale in quarters.
-    const double dy = pass.Samax / 4.0;
+    const double dy = sheet.Samax / 4.0;
     lines = 0;
-    for (double y = 0.0; y <= pass.Samax + 0.001 && lines < kMaxGridLines; y += dy, ++lines) {
-        line(canvas, m.xs1, m.Y(y), m.X(pass.Tmax), m.Y(y));
+    for (double y = 0.0; y <= sheet.Samax + 0.001 && lines < kMaxGridLines; y += dy, ++lines) {
+        line(canvas, m.xs1, m.Y(y), m.X(sheet.Tmax), m.Y(y));
         canvas.textOut(m.xs1 - (3 * canvas.textWidth(kAccelerationLabelTemplate)) / 2,
                        m.Y(y) - textHeight(canvas), formatFixed(y, 4, 2));
     }
@@ -148,60 +246,142 @@ void drawChartPass(Canvas& canvas, const ChartPass& pass) {
                    kAccelerationAxisTitle);
     canvas.setFontSize(8);
 
-    // The design values: spectral accelerations across, corner periods upright. A value that is
-    // not finite (a site with a zero Ss or S1) has no place on the chart.
-    canvas.setPenColor(kMarkerGreen);
-    const struct {
-        double value;
-        std::string_view name;
-    } levels[] = {{pass.values.Sds, "Sds="}, {pass.values.Sd1, "Sd1="}};
-    for (const auto& level : levels) {
-        if (!std::isfinite(level.value))
-            continue;
-        line(canvas, m.xs1, m.Y(level.value), m.X(pass.Tmax), m.Y(level.value));
-        canvas.textOut(m.X(pass.Tmax) + canvas.textWidth("A"),
-                       m.Y(level.value) - textHeight(canvas),
-                       std::string(level.name) + formatFixed(level.value, 4, 2));
+    // The design values: spectral accelerations across, named in a column right of the frame;
+    // corner periods upright, named in a row above it. A value that is not finite (a site with a
+    // zero Ss or S1) has no place on the chart.
+    const int height = textHeight(canvas);
+    const int gap = canvas.textWidth(" ");
+    const auto marker = [&](double value, std::string_view name, Rgb color) {
+        std::string text = std::string(name) + formatFixed(value, 4, 2);
+        const int width = canvas.textWidth(text);
+        return Marker{value, std::move(text), color, 0, 0, width};
+    };
+    std::vector<Marker> levels;
+    std::vector<Marker> periods;
+    for (const Trace& trace : traces) {
+        const Rgb color = classColors ? kSiteClassColors[trace.Kelas] : kBlack;
+        for (const auto& [value, name] :
+             {std::pair{trace.values.Sds, "Sds="}, std::pair{trace.values.Sd1, "Sd1="}})
+            if (std::isfinite(value))
+                levels.push_back(marker(value, name, color));
+        for (const auto& [value, name] :
+             {std::pair{trace.values.T0, "To="}, std::pair{trace.values.Ts, "Ts="}})
+            if (std::isfinite(value))
+                periods.push_back(marker(value, name, color));
     }
-    const struct {
-        double value;
-        std::string_view name;
-    } periods[] = {{pass.values.T0, "To="}, {pass.values.Ts, "Ts="}, {pass.TL, "TL="}};
-    for (const auto& period : periods) {
-        if (!std::isfinite(period.value))
-            continue;
-        line(canvas, m.X(period.value), m.ys2, m.X(period.value), m.Y(pass.Samax));
-        canvas.textOut(m.X(period.value), m.Y(pass.Samax) - textHeight(canvas),
-                       std::string(period.name) + formatFixed(period.value, 4, 2));
+    if (std::isfinite(sheet.TL))
+        periods.push_back(marker(sheet.TL, "TL=", kBlack));
+
+    // The row: each text from its line rightwards, moved on past the one before where they would
+    // meet.
+    std::vector<Slot> slots;
+    for (const Marker& period : periods)
+        slots.push_back({m.X(period.value), period.width, period.value});
+    spread(slots, gap, INT_MIN, INT_MAX);
+    for (std::size_t k = 0; k < periods.size(); ++k) {
+        periods[k].x = slots[k].start;
+        periods[k].y = m.Y(sheet.Samax) - height;
     }
 
-    // The legend names all five classes, below the location line, whichever class is drawn.
+    // The column: each text above its line, moved down below the one above where they would
+    // meet, and below the row where a text of the row reaches over it; none below the frame.
+    const int columnX = m.X(sheet.Tmax) + canvas.textWidth("A");
+    int columnWidth = 0;
+    for (const Marker& level : levels)
+        columnWidth = std::max(columnWidth, level.width);
+    const bool rowOverColumn = std::any_of(periods.begin(), periods.end(), [&](const Marker& p) {
+        return p.x < columnX + columnWidth && columnX < p.x + p.width;
+    });
+    slots.clear();
+    for (const Marker& level : levels)
+        slots.push_back({m.Y(level.value) - height, height, -level.value});
+    spread(slots, 0, m.Y(sheet.Samax) - (rowOverColumn ? 0 : height), m.ys2);
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        levels[k].x = columnX;
+        levels[k].y = slots[k].start;
+    }
+
+    canvas.setPenColor(kMarkerGreen);
+    Rgb fontColor = kBlack;
+    const auto label = [&](const Marker& marked) {
+        if (marked.color != fontColor) {
+            fontColor = marked.color;
+            canvas.setFontColor(fontColor);
+        }
+        canvas.textOut(marked.x, marked.y, marked.text);
+    };
+    for (const Marker& level : levels) {
+        line(canvas, m.xs1, m.Y(level.value), m.X(sheet.Tmax), m.Y(level.value));
+        label(level);
+    }
+    for (const Marker& period : periods) {
+        line(canvas, m.X(period.value), m.ys2, m.X(period.value), m.Y(sheet.Samax));
+        label(period);
+    }
+    if (fontColor != kBlack)
+        canvas.setFontColor(kBlack);
+
+    // The legend names all five classes below the site line, whichever are drawn: each entry a
+    // swatch and the class's name, set off from the entry before by a blank at least.
+    struct Entry {
+        int swatch = 0; // length in pixels
+        int y = 0;
+    };
+    std::array<Entry, kClassSE + 1> entries{};
+    slots.clear();
     for (int i = kClassSA; i <= kClassSE; ++i) {
         const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
         const double x2 = x1 + 0.05 * m.rwx;
-        const double y = m.yw1 - 0.15 * m.rwy;
+        entries[i] = {m.X(x2) - m.X(x1), m.Y(m.yw1 - 0.15 * m.rwy)};
+        slots.push_back({m.X(x1), entries[i].swatch + canvas.textWidth(kLegendLabels[i]), 0.0});
+    }
+    spread(slots, gap, 0, sheet.width);
+    for (int i = kClassSA; i <= kClassSE; ++i) {
+        const int x = slots[static_cast<std::size_t>(i - 1)].start;
+        const int y = entries[i].y;
         canvas.setPenColor(kSiteClassColors[i]);
         canvas.setPenWidth(2);
-        line(canvas, m.X(x1), m.Y(y), m.X(x2), m.Y(y));
+        line(canvas, x, y, x + entries[i].swatch, y);
         canvas.setPenWidth(1);
         canvas.setPenColor(kBlack);
-        canvas.textOut(m.X(x2), m.Y(y) - textHeight(canvas) / 2, kLegendLabels[i]);
+        canvas.textOut(x + entries[i].swatch, y - textHeight(canvas) / 2, kLegendLabels[i]);
     }
 
-    // The curve, as separate segments; one with an end that is not finite is left out.
-    canvas.setPenWidth(2);
-    canvas.setPenColor(kSiteClassColors[pass.Kelas]);
+    // The curves, as separate segments; one with an end that is not finite is left out.
     const auto finite = [](const SpectrumPoint& p) {
         return std::isfinite(p.T) && std::isfinite(p.Sa);
     };
-    for (std::size_t j = 0; j + 1 < pass.curve.size(); ++j) {
-        const SpectrumPoint& a = pass.curve[j];
-        const SpectrumPoint& b = pass.curve[j + 1];
-        if (!finite(a) || !finite(b))
-            continue;
-        line(canvas, m.X(a.T), m.Y(a.Sa), m.X(b.T), m.Y(b.Sa));
+    for (const Trace& trace : traces) {
+        canvas.setPenWidth(2);
+        canvas.setPenColor(kSiteClassColors[trace.Kelas]);
+        for (std::size_t j = 0; j + 1 < trace.curve.size(); ++j) {
+            const SpectrumPoint& a = trace.curve[j];
+            const SpectrumPoint& b = trace.curve[j + 1];
+            if (!finite(a) || !finite(b))
+                continue;
+            line(canvas, m.X(a.T), m.Y(a.Sa), m.X(b.T), m.Y(b.Sa));
+        }
+        canvas.setPenWidth(1);
     }
-    canvas.setPenWidth(1);
+}
+
+bool validScale(double Samax, double Tmax) {
+    return std::isfinite(Samax) && Samax > 0.0 && std::isfinite(Tmax) && Tmax > 0.0;
+}
+
+bool validClass(int Kelas) {
+    return Kelas >= kClassSA && Kelas <= kClassSE;
+}
+
+} // namespace
+
+void drawChartPass(Canvas& canvas, const ChartPass& pass) {
+    if (!validScale(pass.Samax, pass.Tmax) || !validClass(pass.Kelas))
+        return;
+    const Sheet sheet{pass.width, pass.height,    pass.Tmax,    pass.TL,
+                      pass.Samax, pass.placeText, pass.lonText, pass.latText};
+    const Trace trace{pass.Kelas, pass.values, pass.curve};
+    drawChart(canvas, sheet, {&trace, 1}, false);
 }
 
 void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
@@ -223,9 +403,26 @@ void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& tex
 
 void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& request,
                   const RunResult& run) {
-    for (const ClassResult& result : run.classes)
+    if (run.classes.size() == 1) {
+        const ClassResult& result = run.classes.front();
         drawClassChart(canvas, width, height, request, run.Tmax, result.record.TL, result.Kelas,
                        result.spectrum);
+        return;
+    }
+    // One scale for all: the largest of the classes' rounded Samax.
+    Sheet sheet{width,           height,         run.Tmax, 0.0, 0.0, request.placeText,
+                request.lonText, request.latText};
+    std::vector<Trace> traces;
+    for (const ClassResult& result : run.classes) {
+        if (!validClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))
+            continue;
+        sheet.Samax = std::max(sheet.Samax, result.spectrum.Samax);
+        sheet.TL = result.record.TL; // the site's, the same for every class
+        traces.push_back({result.Kelas, result.spectrum.values, result.spectrum.curve.points()});
+    }
+    if (traces.empty())
+        return;
+    drawChart(canvas, sheet, traces, true);
 }
 
 } // namespace kev

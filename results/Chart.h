@@ -1,5 +1,6 @@
 // The chart of the design response spectra, drawn on a Canvas: the frame, the period and
-// acceleration grids, the lines of the design values, the legend of all classes and the curve.
+// acceleration grids, the lines of the design values, the legend of all classes and the curve of
+// one class or the curves of all.
 #pragma once
 
 #include "results/CalculationRun.h"
@@ -41,15 +42,20 @@ struct ChartPass {
 // (the frame's pen width, the title's colour) and left as the pass ends them: pen width 1, font
 // colour black. Draws nothing when Samax or Tmax is not a finite number greater than 0, or Kelas
 // is not 1..5. Curve points and design values that are not finite are left out.
+// Texts are measured on the canvas and kept from overprinting one another: the labels of the
+// design values are moved apart where they would touch, the legend's entries spaced by the widths
+// of their names, and a site line too long for its room shortened with "..." in the place name.
 void drawChartPass(Canvas& canvas, const ChartPass& pass);
 
 // The chart of one class's spectrum, with the place and coordinates as `texts` holds them.
 void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
                     double TL, int Kelas, const ClassSpectrum& spectrum);
 
-// The chart of a completed run: one pass per class of the run, SA first, all on the same canvas
-// without clearing in between (the caller gives a fresh white canvas first). Each pass is scaled
-// to its own class's Samax; frame, grids and legend fall on the same pixels every pass.
+// The chart of a completed run, on a fresh white canvas. A run of one class gives that class's
+// chart, as drawClassChart draws it. A run of all classes gives one chart of all their curves:
+// the acceleration axis reaches the largest of the classes' Samax, so that it holds for every
+// curve, and each class's Sds, Sd1, T0 and Ts are named in the class's colour. Draws nothing for
+// a run without classes. Call again with the same run to draw it at another size.
 void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& request,
                   const RunResult& run);
 

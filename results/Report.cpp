@@ -7,7 +7,7 @@
 
 namespace kev {
 
-std::string reportNotice() {
+std::string publisherNotice() {
     return kDemonstrationGrid
                ? kDemonstrationGridNotice
                : "Design response spectra to SNI 1726:2019; check every value before use.";
@@ -65,7 +65,7 @@ void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result
 std::vector<std::string> buildReport(const RunRequest& request, const RunResult& run) {
     std::vector<std::string> lines = {
         "Tarvelin 2021",
-        reportNotice(),
+        publisherNotice(),
         "",
         "  Nama Kota           : " + blankControls(request.placeText),
         "  Bujur   / Longitude : " + blankControls(request.lonText) + " Degrees",

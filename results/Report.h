@@ -9,8 +9,11 @@
 
 namespace kev {
 
-// The notice on the report's second line: what the hazard grid is, and the publisher's word.
-std::string reportNotice();
+// The publisher's notice: what the hazard grid is, and that values are to be checked. The one
+// wording of the report's second line, the window's title and label, and of the notice that the
+// JSON, the batch run, the spectrum file and the hazard maps carry while the grid is the
+// demonstration grid.
+std::string publisherNotice();
 
 // The name of the source of the hazard values, as the batch CSV and the JSON give it:
 // "demonstration grid" or "hazard grid" (the national map).

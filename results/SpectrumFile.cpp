@@ -3,6 +3,7 @@
 #include "data/Format.h"
 #include "data/IntegritySums.h"
 #include "data/Routines.h"
+#include "results/Report.h"
 #include "seismic/SiteClass.h"
 
 namespace kev {
@@ -15,7 +16,7 @@ std::string spectrumFileText(const RunRequest& request, const ClassResult& resul
     };
     std::string text = "$ Design response spectrum, SNI 1726:2019\r\n";
     if (kDemonstrationGrid)
-        text += std::string("$ ") + kDemonstrationGridNotice + "\r\n";
+        text += "$ " + publisherNotice() + "\r\n";
     // The texts as typed, trimmed, with no control character that could end the line.
     text += "$ Site: longitude " + blankControls(trimControls(request.lonText)) + ", latitude " +
             blankControls(trimControls(request.latText));

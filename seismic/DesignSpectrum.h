@@ -27,9 +27,8 @@ struct SpectrumPoint {
     double Sa = 0.0; // g
 };
 
-// The longest periods a curve may be sampled to. Up to 20 s a curve has at most 401 samples and
-// three corner points.
-inline constexpr double kTmaxLowest = 1.0;
+// The longest period a curve may be sampled to (any above 0 up to it): up to 20 s a curve has at
+// most 401 samples and three corner points.
 inline constexpr double kTmaxHighest = 20.0;
 inline constexpr int kMaxSpectrumPoints = 404;
 

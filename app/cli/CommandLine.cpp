@@ -92,7 +92,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* siteClass = text(result.options.siteClass, "--class", "CLASS",
                                   "site class, see below, or all (default SE)");
     CLI::Option* tmax = text(result.options.tmax, "--tmax", "T",
-                             "longest period of the curve, 1 to 20 s (default 6)");
+                             "longest period of the curve, above 0 up to 20 s (default 6)");
     CLI::Option* place =
         text(result.options.place, "--place", "NAME", "place name printed in the report");
     CLI::Option* format = text(result.options.format, "--format", "text|json",

@@ -49,7 +49,7 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
     json["standard"] = kStandard;
     json["data"] = dataSourceName();
     if (kDemonstrationGrid)
-        json["notice"] = kDemonstrationGridNotice;
+        json["notice"] = publisherNotice();
     json["site"] = {
         {"lon", run.Bujur}, {"lat", run.Lintang}, {"place", blankControls(request.placeText)}};
     json["Tmax"] = run.Tmax;
@@ -197,7 +197,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     if (batch) {
         if (kDemonstrationGrid)
-            err << "kevcalc: " << kDemonstrationGridNotice << '\n';
+            err << "kevcalc: " << publisherNotice() << '\n';
         LineReader input(batchInput);
         const BatchOutcome outcome = runBatch(
             loaded.grid, input, batchPath == "-" ? "standard input" : batchPath, Kelas, out, err);

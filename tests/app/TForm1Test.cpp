@@ -3,6 +3,7 @@
 
 #include "TForm1.h"
 #include "ChartImage.h"
+#include "Fonts.h"
 #include "LazyPicture.h"
 #include "MapBrowser.h"
 #include "QtCanvas.h"
@@ -23,7 +24,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -94,12 +97,30 @@ private slots:
         data.reset();
     }
 
+    void initTestCase() { loadBundledFonts(); }
+
+    void everyTabTitleFitsAtTheDefaultSize() {
+        open();
+        form->resize(1050, 550); // the default size, on a screen that holds it
+        QTabBar* tabs = form->PageControl1->tabBar();
+        QTRY_VERIFY(tabs->width() > 800);
+        QVERIFY(tabs->tabRect(0).left() >= 0);
+        QVERIFY2(tabs->tabRect(11).right() < tabs->width(),
+                 qPrintable(QString::number(tabs->tabRect(11).right()) + " of " +
+                            QString::number(tabs->width())));
+    }
+
     void stateAtOpening() {
         open();
         QVERIFY(prompts->messages.front().startsWith("NOTE: Please check for area"));
         QCOMPARE(form->PageControl1->currentIndex(), 10);
         QCOMPARE(form->PageControl1->tabText(10), QString("Credits"));
         QCOMPARE(form->PageControl1->count(), 12);
+        // Within the screen, and never smaller than the left panel needs.
+        const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY(form->width() <= available.width() && form->height() <= available.height());
+        QVERIFY(form->minimumHeight() >=
+                form->findChild<QWidget*>("GroupBox1")->geometry().bottom());
         QCOMPARE(form->EdBujur->text(), QString("106.8167"));
         QCOMPARE(form->EdLintang->text(), QString("-6.1750"));
         QCOMPARE(form->CBKelasSitus->currentText(), QString("SE - Tanah Lunak"));
@@ -182,9 +203,9 @@ private slots:
         QCOMPARE(form->edSs->text(), QString("0.900000"));
         QCOMPARE(form->edS1->text(), QString("0.300000"));
         QCOMPARE(form->edTL->text(), QString("8.000000"));
-        QCOMPARE(form->Kelas, 4);
-        QCOMPARE(form->VALTAB[3].Sds, 0.684);
-        QCOMPARE(form->VALTAB[0].Sds, 0.0);
+        QCOMPARE(form->state().shownRun()->Kelas, 4);
+        QCOMPARE(form->state().VALTAB()[3].Sds, 0.684);
+        QCOMPARE(form->state().VALTAB()[0].Sds, 0.0);
         const QStringList lines = form->Memo1->toPlainText().split('\n');
         QCOMPARE(lines[0], QString("Tarvelin 2021"));
         QCOMPARE(lines[7], QString("  Kelas Situs         : SD - Tanah Sedang"));
@@ -201,7 +222,7 @@ private slots:
         form->btnHitungClick();
         QCOMPARE(form->edPGAm->text(), form->edPGA->text());
         QCOMPARE(form->Memo1->toPlainText().count("  Kelas Situs"), 5);
-        QVERIFY(form->VALTAB[0].Sds > 0 && form->VALTAB[4].Sds > 0);
+        QVERIFY(form->state().VALTAB()[0].Sds > 0 && form->state().VALTAB()[4].Sds > 0);
     }
 
     void refusalsKeepThePreviousResults() {
@@ -224,13 +245,13 @@ private slots:
         chooseClass(4);
         form->EdBujur->clear();
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(), QString("Selected Coordinate is out of range."));
+        QCOMPARE(prompts->messages.last(), QString(kCoordinateFormatMessage));
         QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.9500,107.6167,8z"));
         QCOMPARE(form->Memo1->toPlainText(), report);
         QCOMPARE(form->edPGA->text(), QString("0.400000"));
     }
 
-    void resizeRedrawsASingleClassChartOnly() {
+    void resizeRedrawsTheRunShown() {
         open();
         form->resize(900, 600);
         QTRY_VERIFY(isBlank(form->ImgRsg->bitmap())); // nothing computed yet
@@ -248,12 +269,50 @@ private slots:
         form->resize(950, 620);
         QTRY_VERIFY(!isBlank(form->ImgRsg->bitmap()));
 
-        // After a run for all classes a resize leaves the chart blank.
+        // After a run for all classes a resize draws the five curves again, as the run did.
+        form->resize(1000, 650);
         chooseClass(0);
         form->btnHitungClick();
-        QVERIFY(!isBlank(form->ImgRsg->bitmap()));
-        form->resize(1050, 550);
-        QTRY_VERIFY(isBlank(form->ImgRsg->bitmap()));
+        const QImage all = form->ImgRsg->bitmap();
+        form->resize(1000, 600);
+        QTRY_VERIFY(form->ImgRsg->bitmap().size() != all.size());
+        form->resize(1000, 650);
+        QTRY_VERIFY(form->ImgRsg->bitmap() == all);
+
+        // A refused request changes nothing a resize draws.
+        form->edTmax->setText("30");
+        chooseClass(4);
+        form->btnHitungClick();
+        QCOMPARE(prompts->messages.last(), QString(kTmaxMessage));
+        form->resize(1000, 600);
+        form->resize(1000, 650);
+        QTRY_VERIFY(form->ImgRsg->bitmap() == all);
+    }
+
+    void typingInTheClassAndTmaxBoxes() {
+        open();
+        // Text that names no class selects none: all five are computed, and the box says so.
+        form->CBKelasSitus->setEditText("SD - Tanah");
+        form->btnHitungClick();
+        QCOMPARE(form->Memo1->toPlainText().count("  Kelas Situs"), 5);
+        QCOMPARE(form->CBKelasSitus->currentText(), QString("Semua"));
+        // The entry's own text, in any letter case, names it.
+        form->CBKelasSitus->setEditText("sd - tanah sedang");
+        form->btnHitungClick();
+        QCOMPARE(form->state().shownRun()->Kelas, 4);
+        QCOMPARE(form->CBKelasSitus->currentText(), QString("SD - Tanah Sedang"));
+
+        // The arrow keys in the Tmax box step it and run again, as the up-down arrows do.
+        QTest::keyClick(form->edTmax, Qt::Key_Up);
+        QCOMPARE(form->edTmax->text(), QString("7"));
+        QCOMPARE(form->state().shownRun()->Tmax, 7.0);
+        QTest::keyClick(form->edTmax, Qt::Key_Down);
+        QTest::keyClick(form->edTmax, Qt::Key_Down);
+        QCOMPARE(form->state().shownRun()->Tmax, 5.0);
+        // Below 1 s is typed, not stepped.
+        form->edTmax->setText("0.5");
+        form->btnHitungClick();
+        QCOMPARE(form->state().shownRun()->Tmax, 0.5);
     }
 
     void upDownStepsTmaxAndReruns() {
@@ -261,7 +320,7 @@ private slots:
         chooseClass(4);
         form->UDTmax->step(UpDown::Button::Up);
         QCOMPARE(form->edTmax->text(), QString("7"));
-        QCOMPARE(form->Tmax, 7.0);
+        QCOMPARE(form->state().shownRun()->Tmax, 7.0);
         QVERIFY(form->Memo1->toPlainText().contains("       7.000"));
         form->edTmax->setText("20");
         form->UDTmax->step(UpDown::Button::Up);
@@ -400,7 +459,7 @@ private slots:
         form->edURL->setText("about:blank#typed");
         QTest::keyClick(form->edURL, Qt::Key_Return);
         QVERIFY(form->WebBrowser1->lastAddress().toString() != QString("about:blank#typed"));
-        form->btnURLClick();
+        QTest::mouseClick(form->btnURL, Qt::LeftButton);
         QCOMPARE(form->WebBrowser1->lastAddress().toString(), QString("about:blank#typed"));
     }
 

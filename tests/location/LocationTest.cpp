@@ -10,6 +10,14 @@
 namespace kev {
 namespace {
 
+TEST(MapAddress, SiteAddressLatitudeFirstTextsTrimmed) {
+    EXPECT_EQ(siteMapAddress("106.8167", "-6.1750"),
+              "https://www.google.com/maps/@-6.1750,106.8167,8z");
+    EXPECT_EQ(siteMapAddress("\t106.8 ", " -6.2 "), "https://www.google.com/maps/@-6.2,106.8,8z");
+    EXPECT_EQ(siteMapAddress("", "-6.2"), "https://www.google.com/maps/@-6.9500,107.6167,8z");
+    EXPECT_EQ(siteMapAddress("106.8", ""), "https://www.google.com/maps/@-6.9500,107.6167,8z");
+}
+
 TEST(MapAddress, LatitudeFirstTextsAsTheyStand) {
     EXPECT_EQ(mapViewAddress(" -6.1750", "106.8167"),
               "https://www.google.com/maps/@ -6.1750,106.8167,8z");

@@ -13,14 +13,6 @@ RunRequest defaultRequest(int classIndex) {
     return {"106.8167", "-6.1750", "6", "Jakarta", classIndex};
 }
 
-TEST(MapAddress, LatitudeFirstTextsTrimmed) {
-    EXPECT_EQ(mapAddress("106.8167", "-6.1750"),
-              "https://www.google.com/maps/@-6.1750,106.8167,8z");
-    EXPECT_EQ(mapAddress("\t106.8 ", " -6.2 "), "https://www.google.com/maps/@-6.2,106.8,8z");
-    EXPECT_EQ(mapAddress("", "-6.2"), "https://www.google.com/maps/@-6.9500,107.6167,8z");
-    EXPECT_EQ(mapAddress("106.8", ""), "https://www.google.com/maps/@-6.9500,107.6167,8z");
-}
-
 TEST(CalculationRun, RefusalsChangeNoResult) {
     const HazardGrid grid = defaultSiteGrid();
     const struct {
@@ -29,16 +21,17 @@ TEST(CalculationRun, RefusalsChangeNoResult) {
     } cases[] = {
         {{"106.8167", "-6.1750", "6", "", 6}, kClassSFMessage},
         {{"106.8167", "-6.1750", "0", "", 5}, kTmaxMessage},
+        {{"106.8167", "-6.1750", "nan", "", 5}, kTmaxMessage},
         {{"106.8167", "-6.1750", "-3", "", 5}, kTmaxMessage},
         {{"106.8167", "-6.1750", "20.5", "", 5}, kTmaxMessage},
         {{"106.8167", "-6.1750", "abc", "", 5}, kTmaxMessage},
         {{"106.8167", "-6.1750", "", "", 5}, kTmaxMessage},
-        {{"", "-6.1750", "6", "", 5}, kOutOfRangeMessage},
+        {{"", "-6.1750", "6", "", 5}, kCoordinateFormatMessage},
         {{"142.0", "-6.1750", "6", "", 5}, kOutOfRangeMessage},
         {{"106.8167", "-12.0", "6", "", 5}, kOutOfRangeMessage},
-        // A coordinate that is no number is refused, not read as 0 (the equator).
-        {{"106.8167", "", "6", "", 5}, kOutOfRangeMessage},
-        {{"106.8167", "-6,175", "6", "", 5}, kOutOfRangeMessage},
+        // A coordinate that is no number is refused as such, not read as 0 (the equator).
+        {{"106.8167", "", "6", "", 5}, kCoordinateFormatMessage},
+        {{"106.8167", "-6,175", "6", "", 5}, kCoordinateFormatMessage},
         // SF is refused before anything else is looked at.
         {{"", "", "abc", "", 6}, kClassSFMessage},
     };
@@ -58,7 +51,6 @@ TEST(CalculationRun, RefusalsChangeNoResult) {
     EXPECT_EQ(sf.Tmax, 7.0);
     EXPECT_EQ(sf.Bujur, 106.8167);
     EXPECT_EQ(sf.Lintang, -6.175);
-    EXPECT_EQ(sf.mapAddress, "https://www.google.com/maps/@-6.1750,106.8167,8z");
 }
 
 TEST(CalculationRun, AcceptedInputs) {
@@ -74,6 +66,10 @@ TEST(CalculationRun, AcceptedInputs) {
     EXPECT_EQ(none.Kelas, 0);
     EXPECT_EQ(none.classes.size(), 5u);
     EXPECT_TRUE(runCalculation(grid, {"106.8167", "-6.1750", "20", "", 1}).ok());
+    // Any Tmax above 0 is computed: the curve ends at it.
+    const RunResult short_ = runCalculation(grid, {"106.8167", "-6.1750", "0.5", "", 4});
+    ASSERT_TRUE(short_.ok()) << short_.refusal;
+    EXPECT_NEAR(short_.classes.front().spectrum.curve.points().back().T, 0.5, 1e-9);
 }
 
 TEST(CalculationRun, OneClass) {

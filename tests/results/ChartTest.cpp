@@ -3,12 +3,16 @@
 #include "RecordingCanvas.h"
 #include "TestGrid.h"
 #include "data/Format.h"
+#include "data/Routines.h"
+#include "seismic/SiteClass.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace kev {
@@ -56,10 +60,11 @@ ChartPass workedPass() {
     return pass;
 }
 
-// Texts measured differently at each size, so that a measure taken in the wrong font shows.
+// Texts measured differently at each size, so that a measure taken in the wrong font shows; about
+// as wide as Tahoma's.
 RecordingCanvas sizedCanvas() {
     RecordingCanvas canvas;
-    canvas.metricsBySize = {{8, {6, 11}}, {10, {7, 13}}, {12, {9, 16}}};
+    canvas.metricsBySize = {{8, {5, 11}}, {10, {7, 13}}, {12, {9, 16}}};
     return canvas;
 }
 
@@ -111,7 +116,7 @@ const std::vector<RecordedLine> kWorkedLines = {
     {199, 280, 770, 393, kOrange, 2},
 };
 
-// Measures: 8 pt 6 px a character and 11 high, 10 pt 7 and 13, 12 pt 9 and 16.
+// Measures: 8 pt 5 px a character and 11 high, 10 pt 7 and 13, 12 pt 9 and 16.
 const std::vector<RecordedText> kWorkedTexts = {
     // (85 + 770) div 2 - 207 div 2, 52 - 2 x 16
     {324, 20, "Spektral Percepatan (g)", 12, true, kBlack},
@@ -127,20 +132,21 @@ const std::vector<RecordedText> kWorkedTexts = {
     text8(770, 421, "6"),
     // 770 - 2 x 63, 416 + 39 div 2
     {644, 435, "T (detik)", 10, false, kBlack},
-    // 85 - (3 x 24) div 2, line - 11
-    text8(49, 405, "0.00"),
-    text8(49, 314, "0.20"),
-    text8(49, 223, "0.40"),
-    text8(49, 132, "0.60"),
-    text8(49, 41, "0.80"),
+    // 85 - (3 x 20) div 2, line - 11
+    text8(55, 405, "0.00"),
+    text8(55, 314, "0.20"),
+    text8(55, 223, "0.40"),
+    text8(55, 132, "0.60"),
+    text8(55, 41, "0.80"),
     // 85 - 6 x 7, (52 + 416) div 2 - 4 x 13
     {43, 182, "SA (g)", 10, false, kBlack},
-    // 770 + 6, line - 11
-    text8(776, 77, "Sds=0.72"),
-    text8(776, 269, "Sd1=0.30"),
-    // line, 52 - 11
+    // 770 + 5, line - 11
+    text8(775, 77, "Sds=0.72"),
+    text8(775, 269, "Sd1=0.30"),
+    // line, 52 - 11; Ts's line at 133 is within To's text, which ends at 95 + 35: Ts follows a
+    // blank after it
     text8(95, 41, "To=0.08"),
-    text8(133, 41, "Ts=0.42"),
+    text8(135, 41, "Ts=0.42"),
     text8(770, 41, "TL=6.00"),
     // swatch end, 471 - 11 div 2
     text8(136, 466, " Batuan Keras (A)"),
@@ -286,58 +292,187 @@ TEST(ChartPass, ValuesThatAreNotFiniteAreLeftOut) {
     EXPECT_EQ(canvas.lines.size(), 4u + 7u + 5u + 2u + 5u + 3u);
 }
 
-TEST(ChartRun, OnePassPerClassEachInItsColour) {
-    const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 0};
+TEST(ChartRun, AllClassesToOneScale) {
+    const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kAllClasses};
     const RunResult run = runCalculation(test::defaultSiteGrid(), request);
     ASSERT_TRUE(run.ok()) << run.refusal;
     ASSERT_EQ(run.classes.size(), 5u);
+    double Samax = 0.0;
+    for (const ClassResult& result : run.classes)
+        Samax = std::max(Samax, result.spectrum.Samax);
 
     RecordingCanvas canvas;
     drawRunChart(canvas, 855, 520, request, run);
 
-    // Each pass: 4 frame, 7 period, 5 acceleration, 5 marker and 5 legend lines, then the curve;
-    // 26 texts, the top of the acceleration scale the 15th.
-    constexpr std::size_t kFixedLines = 26;
-    constexpr std::size_t kTexts = 26;
-    ASSERT_EQ(canvas.texts.size(), 5 * kTexts);
-    std::size_t first = 0;
-    for (std::size_t k = 0; k < run.classes.size(); ++k) {
-        const ClassResult& result = run.classes[k];
+    // One frame, one title, and the acceleration scale's top label (x 85 - 42, y 52 - 13) at
+    // the largest Samax.
+    EXPECT_EQ(
+        std::count_if(canvas.texts.begin(), canvas.texts.end(),
+                      [](const RecordedText& t) { return t.text == "Spektral Percepatan (g)"; }),
+        1);
+    const auto top = std::find_if(canvas.texts.begin(), canvas.texts.end(),
+                                  [](const RecordedText& t) { return t.x == 43 && t.y == 39; });
+    ASSERT_NE(top, canvas.texts.end());
+    EXPECT_EQ(top->text, formatFixed(Samax, 4, 2));
+    EXPECT_EQ(std::count_if(canvas.lines.begin(), canvas.lines.end(),
+                            [](const RecordedLine& l) { return l.color == kBlack; }),
+              4);
+
+    // Each curve in its class's colour reaches its Sds on the common scale, 364 px to Samax, and
+    // its Sds is named in that colour.
+    for (const ClassResult& result : run.classes) {
         SCOPED_TRACE(result.Kelas);
-        EXPECT_EQ(result.Kelas, static_cast<int>(k) + 1);
-        const std::size_t segments = static_cast<std::size_t>(result.spectrum.curve.size()) - 1;
-        ASSERT_LE(first + kFixedLines + segments, canvas.lines.size());
-
-        const RecordedText* texts = &canvas.texts[k * kTexts];
-        EXPECT_EQ(texts[1].text, "Lokasi : Jakarta (Long: 106.8167, Lat: -6.1750)");
-        EXPECT_EQ(texts[14].text, formatFixed(result.spectrum.Samax, 4, 2));
-        EXPECT_EQ(texts[20].text, "TL=8.00");
-
-        // Frame, grids and legend on the same pixels whatever the class's scale.
-        for (std::size_t i = 0; i < 16; ++i)
-            EXPECT_EQ(canvas.lines[first + i], kWorkedLines[i]) << "line " << i;
-        for (std::size_t i = 21; i < kFixedLines; ++i)
-            EXPECT_EQ(canvas.lines[first + i], kWorkedLines[i]) << "line " << i;
-
-        for (std::size_t j = 0; j < segments; ++j) {
-            const RecordedLine& segment = canvas.lines[first + kFixedLines + j];
-            EXPECT_EQ(segment.color, kSiteClassColors[result.Kelas]);
-            EXPECT_EQ(segment.width, 2);
-        }
-        first += kFixedLines + segments;
+        const Rgb color = kSiteClassColors[result.Kelas];
+        const double Sds = result.spectrum.values.Sds;
+        int highest = 520;
+        int segments = 0;
+        for (const RecordedLine& l : canvas.lines)
+            if (l.color == color && l.width == 2 && l.call > canvas.texts.back().call) {
+                highest = std::min({highest, l.y1, l.y2});
+                ++segments;
+            }
+        EXPECT_EQ(segments, result.spectrum.curve.size() - 1);
+        EXPECT_EQ(highest, 416 - static_cast<int>(std::nearbyint(Sds * (364.0 / Samax))));
+        const std::string name = "Sds=" + formatFixed(Sds, 4, 2);
+        EXPECT_TRUE(
+            std::any_of(canvas.texts.begin(), canvas.texts.end(),
+                        [&](const RecordedText& t) { return t.text == name && t.color == color; }));
     }
-    EXPECT_EQ(first, canvas.lines.size());
+    EXPECT_EQ(canvas.fontColor, kBlack);
 
     const Rgb colors[] = {{0, 255, 0}, {0, 0, 255}, {0, 128, 0}, {255, 140, 0}, {255, 0, 0}};
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(kSiteClassColors[i], colors[i - 1]);
 
-    // A run for one class draws one pass, in that class's colour.
+    // A run for one class draws that class's chart, to its own scale, in its colour.
     const RunRequest one = {"106.8167", "-6.1750", "6", "Jakarta", 5};
+    const RunResult oneRun = runCalculation(test::defaultSiteGrid(), one);
+    ASSERT_EQ(oneRun.classes.size(), 1u);
     RecordingCanvas single;
-    drawRunChart(single, 855, 520, one, runCalculation(test::defaultSiteGrid(), one));
-    EXPECT_EQ(single.texts.size(), kTexts);
+    drawRunChart(single, 855, 520, one, oneRun);
+    RecordingCanvas pass;
+    drawClassChart(pass, 855, 520, one, oneRun.Tmax, oneRun.classes[0].record.TL, 5,
+                   oneRun.classes[0].spectrum);
+    EXPECT_EQ(single.texts, pass.texts);
+    EXPECT_EQ(single.lines, pass.lines);
     EXPECT_EQ(single.lines.back().color, (Rgb{255, 0, 0}));
+}
+
+// The run of all classes, or of one, at a site whose Sds and Sd1 lie close: class SE has
+// 0.650 and 0.640, SC and SD share an Sds of 0.600.
+RunResult closeValuesRun(int Kelas, double Tmax) {
+    RunResult run;
+    run.Tmax = Tmax;
+    run.Kelas = Kelas;
+    for (int k = kClassSA; k <= kClassSE; ++k) {
+        if (Kelas != kAllClasses && k != Kelas)
+            continue;
+        ClassResult result;
+        result.Kelas = k;
+        result.record.TL = 8.0;
+        computeClassSpectrum(k, 0.75, 0.4, 8.0, Tmax, result.spectrum);
+        run.classes.push_back(result);
+    }
+    return run;
+}
+
+bool inside(const RecordedText& t, int x, int y) {
+    return x >= t.x && x < t.x + t.width && y >= t.y && y < t.y + t.height;
+}
+
+TEST(ChartTexts, NeverOverprintInAWideFont) {
+    const std::string longPlace(60, 'W');
+    const std::string coordinates = " (Long: 106.8167, Lat: -6.1750)";
+    const struct {
+        int width;
+        int height;
+        int Kelas;
+        double Tmax;
+        std::string place;
+    } cases[] = {
+        {800, 600, kAllClasses, 6.0, longPlace},  {1920, 1080, kAllClasses, 6.0, longPlace},
+        {800, 600, kAllClasses, 20.0, "Jakarta"}, {1920, 1080, kAllClasses, 20.0, longPlace},
+        {800, 600, kClassSE, 6.0, longPlace},     {855, 520, kClassSE, 1.0, "Jakarta"},
+        {855, 520, kAllClasses, 2.0, "Jakarta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " class " +
+                     std::to_string(c.Kelas) + " Tmax " + formatFixed(c.Tmax, 1, 0));
+        const RunRequest request = {"106.8167", "-6.1750", "", c.place, c.Kelas};
+        const RunResult run = closeValuesRun(c.Kelas, c.Tmax);
+        const DesignValues& SE = run.classes.back().spectrum.values;
+        ASSERT_LT(std::abs(SE.Sds - SE.Sd1), 0.02);
+        RecordingCanvas canvas;
+        canvas.dejaVuSans = true;
+        drawRunChart(canvas, c.width, c.height, request, run);
+        ASSERT_FALSE(canvas.texts.empty());
+
+        const auto& texts = canvas.texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const RecordedText& a = texts[i];
+                const RecordedText& b = texts[j];
+                EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                             b.y < a.y + a.height)
+                    << "\"" << a.text << "\" and \"" << b.text << "\"";
+            }
+        // No line strikes through a text drawn before it.
+        for (const RecordedLine& l : canvas.lines) {
+            const int steps = std::max(std::abs(l.x2 - l.x1), std::abs(l.y2 - l.y1));
+            for (const RecordedText& t : texts) {
+                if (t.call > l.call)
+                    continue;
+                for (int s = 0; s <= steps; ++s) {
+                    const int x = l.x1 + (steps == 0 ? 0 : (l.x2 - l.x1) * s / steps);
+                    const int y = l.y1 + (steps == 0 ? 0 : (l.y2 - l.y1) * s / steps);
+                    if (inside(t, x, y)) {
+                        ADD_FAILURE() << "a line through \"" << t.text << "\" at " << x << "," << y;
+                        break;
+                    }
+                }
+            }
+        }
+
+        // The site line keeps its coordinates and ends before the period axis's title.
+        const auto site = std::find_if(texts.begin(), texts.end(), [](const RecordedText& t) {
+            return t.text.starts_with("Lokasi : ");
+        });
+        const auto axis = std::find_if(texts.begin(), texts.end(),
+                                       [](const RecordedText& t) { return t.text == "T (detik)"; });
+        ASSERT_NE(site, texts.end());
+        ASSERT_NE(axis, texts.end());
+        EXPECT_TRUE(site->text.ends_with(coordinates)) << site->text;
+        EXPECT_LT(site->x + site->width, axis->x);
+        const std::string whole = "Lokasi : " + c.place + coordinates;
+        if (site->text != whole) {
+            const std::string kept = site->text.substr(0, site->text.size() - coordinates.size());
+            EXPECT_TRUE(kept.ends_with("...")) << site->text;
+            EXPECT_TRUE(whole.starts_with(kept.substr(0, kept.size() - 3))) << site->text;
+        }
+
+        // Moved apart, the names of the design values keep the order of their values: the
+        // column downwards by falling value, the row rightwards by rising period.
+        std::vector<RecordedText> column;
+        std::vector<RecordedText> row;
+        for (const RecordedText& t : texts) {
+            if (t.text.starts_with("Sds=") || t.text.starts_with("Sd1="))
+                column.push_back(t);
+            if (t.text.starts_with("To=") || t.text.starts_with("Ts=") || t.text.starts_with("TL="))
+                row.push_back(t);
+        }
+        ASSERT_EQ(column.size(), 2 * run.classes.size());
+        const auto value = [](const RecordedText& t) {
+            return kev::stof(t.text.substr(t.text.find('=') + 1));
+        };
+        std::sort(column.begin(), column.end(),
+                  [](const RecordedText& a, const RecordedText& b) { return a.y < b.y; });
+        for (std::size_t k = 1; k < column.size(); ++k)
+            EXPECT_GE(value(column[k - 1]), value(column[k]));
+        std::sort(row.begin(), row.end(),
+                  [](const RecordedText& a, const RecordedText& b) { return a.x < b.x; });
+        for (std::size_t k = 1; k < row.size(); ++k)
+            EXPECT_LE(value(row[k - 1]), value(row[k]));
+    }
 }
 
 } // namespace

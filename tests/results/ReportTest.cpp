@@ -21,7 +21,7 @@ TEST(Report, OneClassLineByLine) {
     ASSERT_TRUE(run.ok());
     const std::vector<std::string> expectedStart = {
         "Tarvelin 2021",
-        reportNotice(),
+        publisherNotice(),
         "",
         "  Nama Kota           : Jakarta",
         "  Bujur   / Longitude : 106.8167 Degrees",

@@ -3,6 +3,7 @@
 #include "Drawing.h"
 
 #include "data/IntegritySums.h"
+#include "results/Report.h"
 #include "seismic/Interpolation.h"
 
 #include <QPainter>
@@ -309,7 +310,7 @@ void drawTitle(QPainter& painter, const MapLayer& layer, const MapOptions& optio
     drawRichText(painter, box.adjusted(30, 10, -30, -10),
                  QStringLiteral("<b>Digambar dari grid bahaya DEMONSTRASI, bukan dari peta "
                                 "bahaya gempa nasional.<br>Tidak untuk perencanaan.</b><br>") +
-                     QString::fromLatin1(kDemonstrationGridNotice).toHtmlEscaped(),
+                     QString::fromStdString(publisherNotice()).toHtmlEscaped(),
                  pictureFont(38), Qt::AlignLeft | Qt::AlignVCenter);
     painter.restore();
 }
