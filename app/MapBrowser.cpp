@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <utility>
 
 namespace kev {
 
@@ -43,26 +44,52 @@ constexpr const char* kReadInputsScript = R"js(
 
 } // namespace
 
-MapBrowser::MapBrowser(bool withEngine, QWidget* parent) : QWidget(parent) {
+MapBrowser::MapBrowser(bool withEngine, QWidget* parent)
+    : QWidget(parent), withEngine_(withEngine) {
     setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (withEngine) {
-        view_ = new QWebEngineView(this);
-        view_->setPage(new NotifyingPage(this));
-        layout->addWidget(view_);
+}
+
+QWebEngineView* MapBrowser::view() {
+    createView();
+    return view_;
+}
+
+void MapBrowser::createView() {
+    if (view_ || !withEngine_)
+        return;
+    view_ = new QWebEngineView(this);
+    view_->setPage(new NotifyingPage(this));
+    layout()->addWidget(view_);
+    for (const auto& step : std::exchange(pending_, {})) {
+        if (const auto* html = std::get_if<QString>(&step))
+            view_->setHtml(*html);
+        else
+            view_->setUrl(std::get<QUrl>(step));
     }
+}
+
+void MapBrowser::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    createView();
 }
 
 void MapBrowser::navigate(const QUrl& address) {
     lastAddress_ = address;
+    if (!view_ && window()->isVisible())
+        createView();
     if (view_)
         view_->setUrl(address);
+    else if (withEngine_)
+        pending_.emplace_back(address);
 }
 
 void MapBrowser::loadHtml(const QString& html) {
     if (view_)
         view_->setHtml(html);
+    else if (withEngine_)
+        pending_.emplace_back(html);
 }
 
 void MapBrowser::readInputs(std::function<void(const std::vector<PageInput>&)> done) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <variant>
 #include <vector>
 
 class QWebEngineView;
@@ -18,11 +19,15 @@ class MapBrowser : public QWidget {
     Q_OBJECT
 public:
     // Without the engine (tests, machines without a display) navigation is only recorded.
+    // With it, the engine's view, which takes most of the window's start-up, is created when the
+    // sheet is first shown or the window, already on screen, navigates; what was loaded and
+    // navigated before then happens on the view as it is created, in the same order.
     MapBrowser(bool withEngine, QWidget* parent = nullptr);
 
     void navigate(const QUrl& address);
     const QUrl& lastAddress() const { return lastAddress_; }
-    QWebEngineView* view() const { return view_; }
+    // The engine's view, created now if it is not yet; null without the engine.
+    QWebEngineView* view();
 
     // Replaces the shown document by this HTML text.
     void loadHtml(const QString& html);
@@ -36,9 +41,17 @@ signals:
     // The page has handled a click and stored the picked point.
     void updateCommands();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void createView();
+
+    bool withEngine_;
     QWebEngineView* view_ = nullptr;
     QUrl lastAddress_;
+    // Documents and addresses given before the view exists, in order.
+    std::vector<std::variant<QString, QUrl>> pending_;
 };
 
 } // namespace kev

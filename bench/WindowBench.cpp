@@ -149,15 +149,18 @@ BENCHMARK(BM_ResizeRedrawAt1920x1080)
     ->ArgsProduct({{4, 0}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
-// From creating the window to its being on screen, the binary grid present.
+// From creating the window to its being on screen, the binary grid present; without the web map's
+// engine (the floor), and with it.
 void BM_StartUpToWindowShown(benchmark::State& state) {
     openWindow({855, 520}); // writes the binary grid
     if (!fs::exists(fixture().dir / kev::kBinaryGridFileName)) {
         state.SkipWithError("no binary grid");
         return;
     }
+    kev::StartupConfig config = fixture().config;
+    config.withBrowser = state.range(0) != 0;
     for (auto _ : state) {
-        kev::TForm1 form(fixture().config, fixture().prompts);
+        kev::TForm1 form(config, fixture().prompts);
         if (form.FormCreate() != 0) {
             state.SkipWithError("start-up failed");
             break;
@@ -169,7 +172,12 @@ void BM_StartUpToWindowShown(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_StartUpToWindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpToWindowShown)
+    ->ArgName("withBrowser")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The first showing of a map sheet, which decodes its picture (the time reported is per sheet);
 // and the program's peak memory after all twelve sheets of a window have been shown.
