@@ -1,5 +1,6 @@
 #include "data/Format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -47,6 +48,14 @@ std::string formatShortest(double value) {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
+}
+
+char* writeShortest(char* at, double value) {
+    if (std::isnan(value)) {
+        constexpr std::string_view kNan = "nan";
+        return std::copy(kNan.begin(), kNan.end(), at);
+    }
+    return std::to_chars(at, at + kShortestRoom, value).ptr;
 }
 
 } // namespace kev

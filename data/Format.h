@@ -2,6 +2,7 @@
 // always '.', even when the environment asks for a decimal comma.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,12 @@ std::string padRight(std::string_view text, int width);
 // The shortest text that reads back as exactly `value` ("0.72", "1e-05"); for files that scripts
 // read.
 std::string formatShortest(double value);
+
+// The room writeShortest needs at most: "-2.2250738585072014e-308" and more.
+inline constexpr std::size_t kShortestRoom = 32;
+
+// formatShortest's text written at `at`, which has room for kShortestRoom characters, without
+// building a string; returns the end of the text.
+char* writeShortest(char* at, double value);
 
 } // namespace kev

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -89,32 +91,119 @@ std::string_view fieldAt(const std::vector<std::string>& fields,
 
 // A coordinate; with ';' between the fields, a decimal comma is read like a decimal point.
 std::optional<double> readNumber(std::string_view field, char separator) {
+    if (separator != ';')
+        return readCoordinate(field);
     std::string text(field);
-    if (separator == ';')
-        std::replace(text.begin(), text.end(), ',', '.');
+    std::replace(text.begin(), text.end(), ',', '.');
     return readCoordinate(text);
 }
 
-// Writes one result row. errno is cleared first, so that after a failed write it holds the
-// system's reason.
-void writeRow(std::ostream& out, std::string_view line, std::string_view id, double lon, double lat,
-              int Kelas, const valrec& r) {
-    errno = 0;
-    out << line << ',' << csvField(id) << ',' << formatShortest(lon) << ',' << formatShortest(lat)
-        << ',' << kSiteClassCodes[static_cast<std::size_t>(Kelas)];
-    for (double value : {r.PGA, r.Ss, r.S1, r.CRs, r.CR1, r.TL, r.FPGA, r.PGAm, r.Fa, r.Fv, r.Sms,
-                         r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts})
-        out << ',' << formatShortest(value);
-    out << ',' << csvField(dataSourceName()) << ",\n";
+// The output, gathered in a buffer and handed to the stream in blocks of kBlockSize bytes.
+class RowWriter {
+public:
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+    explicit RowWriter(std::ostream& out) : out_(out), buffer_(2 * kBlockSize) {}
+
+    // Room for `count` more bytes at the returned place; commit() takes what was written there.
+    char* room(std::size_t count) {
+        if (buffer_.size() - used_ < count) {
+            flush();
+            if (buffer_.size() < count)
+                buffer_.resize(count);
+        }
+        return buffer_.data() + used_;
+    }
+    void commit(const char* end) {
+        used_ = static_cast<std::size_t>(end - buffer_.data());
+        if (used_ >= kBlockSize)
+            flush();
+    }
+
+    void append(std::string_view text) {
+        char* at = room(text.size());
+        commit(std::copy(text.begin(), text.end(), at));
+    }
+
+    // Hands on everything gathered; false when the stream has failed. errno is cleared first, so
+    // that after a failed write it holds the system's reason.
+    bool flush() {
+        if (used_ != 0 && out_) {
+            errno = 0;
+            out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+        }
+        used_ = 0;
+        return static_cast<bool>(out_);
+    }
+
+private:
+    std::ostream& out_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+};
+
+char* copyText(char* at, std::string_view text) {
+    return std::copy(text.begin(), text.end(), at);
+}
+
+// The fields of a site that every one of its rows repeats, made once: "line,id,lon,lat," before
+// the class and "PGA,Ss,S1,CRs,CR1,TL," after it (every class record carries the site's hazard
+// values).
+struct SiteText {
+    std::string before;
+    std::string after;
+
+    void set(std::string_view line, std::string_view id, double lon, double lat,
+             const SiteHazard& h) {
+        before.assign(line);
+        before += ',';
+        before += csvField(id);
+        before += ',';
+        appendNumbers(before, {lon, lat});
+        after.clear();
+        appendNumbers(after, {h.PGA, h.Ss, h.S1, h.CRs, h.CR1, h.TL});
+    }
+
+private:
+    static void appendNumbers(std::string& text, std::initializer_list<double> values) {
+        for (const double value : values) {
+            char number[kShortestRoom];
+            text.append(number, writeShortest(number, value));
+            text += ',';
+        }
+    }
+};
+
+// Writes one result row: the site's fields, the class, its values and `tail` (the data source
+// and the empty error column).
+void writeRow(RowWriter& writer, const SiteText& site, int Kelas, const valrec& r,
+              std::string_view tail) {
+    const std::string_view code = kSiteClassCodes[static_cast<std::size_t>(Kelas)];
+    constexpr std::size_t kValues = 10;
+    char* at = writer.room(site.before.size() + code.size() + 1 + site.after.size() +
+                           kValues * (kShortestRoom + 1) + tail.size());
+    at = copyText(at, site.before);
+    at = copyText(at, code);
+    *at++ = ',';
+    at = copyText(at, site.after);
+    for (const double value :
+         {r.FPGA, r.PGAm, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts}) {
+        at = writeShortest(at, value);
+        *at++ = ',';
+    }
+    writer.commit(copyText(at, tail));
 }
 
 // Writes the row of a bad input row: its line number, its id and the message; the site, class,
 // value and data columns stay empty.
-void writeBadRow(std::ostream& out, std::string_view line, std::string_view id,
+void writeBadRow(RowWriter& writer, std::string_view line, std::string_view id,
                  std::string_view message) {
-    errno = 0;
-    out << line << ',' << csvField(id) << std::string(kMiddleColumnCount + 1, ',')
-        << csvField(message) << '\n';
+    writer.append(line);
+    writer.append(",");
+    writer.append(csvField(id));
+    writer.append(std::string(kMiddleColumnCount + 1, ','));
+    writer.append(csvField(message));
+    writer.append("\n");
 }
 
 // The number, from 1, of the first field after the first `width` that is not empty; 0 when all
@@ -157,11 +246,19 @@ int classFromCode(std::string_view code) {
     return -1;
 }
 
-BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
-                      int defaultClass, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The batch of runBatch, its rows written through `writer`; what is left in it is handed on by
+// the caller.
+BatchOutcome runRows(const HazardGrid& grid, LineReader& input, std::string_view inputName,
+                     int defaultClass, std::ostream& out, RowWriter& writer, std::ostream& err) {
     BatchOutcome outcome;
-    errno = 0;
-    out << kBatchColumns << '\n';
+    writer.append(kBatchColumns);
+    writer.append("\n");
+    // The data source and the empty error column end every result row.
+    const std::string tail = csvField(dataSourceName()) + ",\n";
+    SiteText site;
+    std::vector<std::string> fields; // of the current line, kept for the next
     bool firstRow = true;
     std::optional<char> separator; // set by the first line that is not empty
     Layout layout;
@@ -174,23 +271,31 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
         if (status == LineReader::Status::End)
             return outcome;
         if (status == LineReader::Status::Failed) {
-            err << "kevcalc: " << inputName << ": " << std::strerror(input.errorNumber()) << '\n';
+            if (writer.flush())
+                err << "kevcalc: " << inputName << ": " << std::strerror(input.errorNumber())
+                    << '\n';
             outcome.inputFailed = true;
             return outcome;
         }
-        const std::string line = formatInt(input.lineNumber(), 0);
+        char lineDigits[24];
+        const std::string_view line(
+            lineDigits,
+            std::to_chars(lineDigits, lineDigits + sizeof lineDigits, input.lineNumber()).ptr);
+        // The rows before a message are handed on first: output and messages keep their order,
+        // and a failed output stops the run before any later message.
         const auto message = [&](std::string_view text) {
-            err << "kevcalc: " << inputName << ": line " << line << ": " << text << '\n';
+            if (writer.flush())
+                err << "kevcalc: " << inputName << ": line " << line << ": " << text << '\n';
         };
         const auto fail = [&](std::string_view id, std::string_view why) {
             message(why);
-            writeBadRow(out, line, id, why);
+            writeBadRow(writer, line, id, why);
             ++outcome.badRows;
         };
         if (status == LineReader::Status::NulByte) {
             const std::string why = "a NUL byte; this is not a text file, reading stopped";
             message(why);
-            writeBadRow(out, line, "", why);
+            writeBadRow(writer, line, "", why);
             outcome.inputFailed = true;
             return outcome;
         }
@@ -206,19 +311,18 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
             continue;
         if (!separator)
             separator = appearsOutsideQuotes(text, ';') ? ';' : ',';
-        const auto fields = splitCsvLine(text, *separator);
-        if (!fields) {
+        if (!splitCsvLine(text, *separator, fields)) {
             fail("", "a quoted field must end with a quote before the separator or the line end");
             firstRow = false;
             continue;
         }
-        if (allEmpty(*fields))
+        if (allEmpty(fields))
             continue;
         if (std::exchange(firstRow, false) &&
-            std::any_of(fields->begin(), fields->end(),
+            std::any_of(fields.begin(), fields.end(),
                         [](const std::string& field) { return isOneOf(field, kLonNames); })) {
             std::vector<std::string> unused;
-            layout = layoutOfHeader(*fields, unused);
+            layout = layoutOfHeader(fields, unused);
             for (const std::string& name : unused)
                 message("column '" + name + "' is not used");
             if (!layout.lat) {
@@ -229,21 +333,21 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
             continue;
         }
 
-        const std::string id = blankControls(trimControls(fieldAt(*fields, layout.id)));
+        const std::string id = blankControls(trimControls(fieldAt(fields, layout.id)));
         // A value outside the header's columns was meant for a column the header does not name.
-        if (const std::size_t beyond = layout.width ? fieldBeyond(*fields, *layout.width) : 0;
+        if (const std::size_t beyond = layout.width ? fieldBeyond(fields, *layout.width) : 0;
             beyond != 0) {
             fail(id, "field " + formatInt(static_cast<long long>(beyond), 0) +
                          " has no column in the header");
             continue;
         }
-        const auto lon = readNumber(fieldAt(*fields, layout.lon), *separator);
-        const auto lat = readNumber(fieldAt(*fields, layout.lat), *separator);
+        const auto lon = readNumber(fieldAt(fields, layout.lon), *separator);
+        const auto lat = readNumber(fieldAt(fields, layout.lat), *separator);
         if (!lon || !lat) {
             fail(id, "longitude and latitude must be decimal numbers");
             continue;
         }
-        const std::string_view classField = trimControls(fieldAt(*fields, layout.siteClass));
+        const std::string_view classField = trimControls(fieldAt(fields, layout.siteClass));
         const int Kelas = classField.empty() ? defaultClass : classFromCode(classField);
         if (Kelas == kClassSF) {
             fail(id, kClassSFMessage);
@@ -258,11 +362,24 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
             fail(id, kOutOfRangeMessage);
             continue;
         }
+        site.set(line, id, *lon, *lat, *hazard);
         for (int i = kClassSA; i <= kClassSE; ++i)
             if (Kelas == kAllClasses || Kelas == i)
-                writeRow(out, line, id, *lon, *lat, i,
-                         classRecord(*hazard, i, computeDesignValues(i, hazard->Ss, hazard->S1)));
+                writeRow(writer, site, i,
+                         classRecord(*hazard, i, computeDesignValues(i, hazard->Ss, hazard->S1)),
+                         tail);
     }
+}
+
+} // namespace
+
+BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
+                      int defaultClass, std::ostream& out, std::ostream& err) {
+    RowWriter writer(out);
+    BatchOutcome outcome = runRows(grid, input, inputName, defaultClass, out, writer, err);
+    if (!writer.flush())
+        outcome.outputFailed = true;
+    return outcome;
 }
 
 } // namespace kev

@@ -4,13 +4,23 @@ namespace kev {
 
 std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, char separator) {
     std::vector<std::string> fields;
+    if (!splitCsvLine(line, separator, fields))
+        return std::nullopt;
+    return fields;
+}
+
+bool splitCsvLine(std::string_view line, char separator, std::vector<std::string>& fields) {
+    std::size_t count = 0;
     std::size_t at = 0;
     for (;;) {
-        std::string& field = fields.emplace_back();
+        if (count == fields.size())
+            fields.emplace_back();
+        std::string& field = fields[count++];
+        field.clear();
         if (at < line.size() && line[at] == '"') {
             for (++at;; ++at) {
                 if (at == line.size())
-                    return std::nullopt; // not closed on this line
+                    return false; // not closed on this line
                 if (line[at] != '"') {
                     field += line[at];
                     continue;
@@ -24,14 +34,16 @@ std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, char
                 break;
             }
             if (at < line.size() && line[at] != separator)
-                return std::nullopt;
+                return false;
         } else {
             const std::size_t end = std::min(line.find(separator, at), line.size());
-            field = line.substr(at, end - at);
+            field.assign(line.substr(at, end - at));
             at = end;
         }
-        if (at == line.size())
-            return fields;
+        if (at == line.size()) {
+            fields.resize(count);
+            return true;
+        }
         ++at; // the separator
     }
 }

@@ -15,6 +15,10 @@ namespace kev {
 // by anything but the separator.
 std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, char separator);
 
+// The same into `fields`, whose strings are reused, so that a loop over many lines allocates
+// nothing once they are long enough; false where the other gives nothing.
+bool splitCsvLine(std::string_view line, char separator, std::vector<std::string>& fields);
+
 // Whether `character` appears in the line outside quoted fields.
 bool appearsOutsideQuotes(std::string_view line, char character);
 

@@ -1,0 +1,376 @@
+// Speed of the batch ("kevcalc --csv"), every class of every site, each figure beside its floor:
+//
+// - in process: 1e5 sites read, computed and formatted into an output that takes everything,
+//   beside the same bytes made from values computed beforehand with std::to_chars into a buffer
+//   and handed on per MiB;
+// - end to end: 1e6 sites through kevcalcMain into a file, beside copying that file's bytes.
+//
+// A full-size synthetic grid and the site files are written into a fresh temporary folder, which
+// is removed when the process ends. "ratio" is the time of the batch over the time of its floor.
+
+#include "app/cli/BatchRun.h"
+#include "app/cli/CsvFields.h"
+#include "app/cli/Kevcalc.h"
+#include "data/FileIO.h"
+#include "data/GridLoader.h"
+#include "data/HazardGrid.h"
+#include "data/IntegritySums.h"
+#include "data/Routines.h"
+#include "results/CalculationRun.h"
+#include "results/Report.h"
+#include "seismic/DesignSpectrum.h"
+#include "seismic/Interpolation.h"
+#include "seismic/SiteClass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kInProcessSites = 100'000;
+constexpr std::size_t kEndToEndSites = 1'000'000;
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+// An output that takes every byte and keeps none.
+class NullBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
+
+// Smooth values on every node, inside the ranges of the real maps; TL in its steps.
+bool writeGrid(const fs::path& dir, std::string& error) {
+    constexpr std::array<int, 6> kTlSteps = {4, 6, 8, 12, 16, 20};
+    std::string pga = "LON,LAT,PGA,SS,S1,CRS,CR1\r\n";
+    std::string tl = "LON,LAT,TL\r\n";
+    char line[160];
+    for (int lon = kev::HazardGrid::kLonFirst; lon <= kev::HazardGrid::kLonLast; ++lon) {
+        for (int lat = kev::HazardGrid::kLatFirst; lat <= kev::HazardGrid::kLatLast; ++lat) {
+            const double x = lon / 10.0;
+            const double y = lat / 10.0;
+            const double PGA = 0.30 + 0.15 * std::sin(0.37 * x) * std::cos(0.53 * y) +
+                               0.10 * std::cos(0.21 * (x + y));
+            const double Ss = 2.2 * PGA + 0.06 * std::sin(0.71 * x - 0.43 * y);
+            const double S1 = 0.42 * Ss + 0.03 * std::cos(0.29 * x + 0.61 * y);
+            const int step = static_cast<int>((lon * 7 + lat * 3 + 10000) / 40 % 6);
+            std::snprintf(line, sizeof line, "%.1f,%.1f,%.4f,%.4f,%.4f,%.4f,%.4f\r\n", x, y, PGA,
+                          Ss, S1, 0.92 + 0.06 * std::sin(0.17 * x + 0.23 * y),
+                          0.88 + 0.08 * std::cos(0.19 * x - 0.31 * y));
+            pga += line;
+            std::snprintf(line, sizeof line, "%.1f,%.1f,%d\r\n", x, y,
+                          kTlSteps[static_cast<std::size_t>(step)]);
+            tl += line;
+        }
+    }
+    return kev::writeOutputFile(dir / kev::kPgaFileName, pga, error) == kev::WriteStatus::Written &&
+           kev::writeOutputFile(dir / kev::kTlFileName, tl, error) == kev::WriteStatus::Written;
+}
+
+// Sites "lon,lat" spread at random over the grid, a fixed seed, four decimals.
+bool writeSites(const fs::path& path, std::size_t count, std::string& error) {
+    std::mt19937_64 random(20190101);
+    std::uniform_real_distribution<double> lon(94.05, 141.95);
+    std::uniform_real_distribution<double> lat(-11.95, 7.95);
+    std::string text;
+    char line[64];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "%.4f,%.4f\n", lon(random), lat(random));
+        text += line;
+    }
+    return kev::writeOutputFile(path, text, error) == kev::WriteStatus::Written;
+}
+
+class Fixture {
+public:
+    static Fixture& instance() {
+        static Fixture fixture;
+        return fixture;
+    }
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+    ~Fixture() {
+        std::error_code ignored;
+        if (!root.empty())
+            fs::remove_all(root, ignored);
+    }
+
+    fs::path root;
+    fs::path smallSites;
+    fs::path largeSites;
+    kev::GridSums sums;
+    kev::HazardGrid grid;
+    std::string error;
+
+private:
+    Fixture() {
+        std::error_code ec;
+        std::random_device entropy;
+        char name[64];
+        std::snprintf(name, sizeof name, "kevbatch-bench-%ld-%08x", static_cast<long>(::getpid()),
+                      static_cast<unsigned>(entropy()));
+        root = fs::temp_directory_path(ec) / name;
+        if (ec || !fs::create_directory(root, ec)) {
+            error = "cannot create a temporary folder";
+            root.clear();
+            return;
+        }
+        smallSites = root / "sites-small.csv";
+        largeSites = root / "sites-large.csv";
+        if (!writeGrid(root, error) || !kev::measureGridSums(root, sums, error) ||
+            !writeSites(smallSites, kInProcessSites, error) ||
+            !writeSites(largeSites, kEndToEndSites, error))
+            return;
+        kev::GridLoadResult loaded = kev::loadHazardGrid(root, sums);
+        if (loaded.status != kev::GridLoadStatus::Loaded)
+            error = "grid not loaded: " + loaded.message;
+        grid = std::move(loaded.grid);
+    }
+};
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+kev::BatchOutcome runBatchOn(const Fixture& fixture, std::ostream& out) {
+    File file(std::fopen(fixture.smallSites.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return {0, true, false};
+    kev::LineReader input(file.get());
+    std::ostringstream err;
+    return kev::runBatch(fixture.grid, input, "sites", kev::kAllClasses, out, err);
+}
+
+// The values of one site, computed beforehand.
+struct SiteValues {
+    double lon = 0.0;
+    double lat = 0.0;
+    std::array<kev::valrec, kev::kClassCount> records{};
+};
+
+// The floor: the batch's bytes from values already computed, every number made once with
+// std::to_chars, into a buffer handed on per MiB.
+class FloorWriter {
+public:
+    explicit FloorWriter(const std::vector<SiteValues>& sites)
+        : sites_(sites), data_(kev::csvField(kev::dataSourceName())), buffer_(2 * kBlock) {}
+
+    void write(std::ostream& out) {
+        char* at = buffer_.data();
+        char* const flushAt = buffer_.data() + kBlock;
+        at = copy(at, kev::kBatchColumns);
+        *at++ = '\n';
+        std::int64_t line = 0;
+        for (const SiteValues& site : sites_) {
+            char prefix[128];
+            char* p = std::to_chars(prefix, prefix + sizeof prefix, ++line).ptr;
+            *p++ = ',';
+            *p++ = ',';
+            p = number(p, site.lon);
+            p = number(p, site.lat);
+            const kev::valrec& first = site.records[0];
+            char hazard[160];
+            char* h = hazard;
+            for (const double value :
+                 {first.PGA, first.Ss, first.S1, first.CRs, first.CR1, first.TL})
+                h = number(h, value);
+            for (int i = kev::kClassSA; i <= kev::kClassSE; ++i) {
+                const kev::valrec& r = site.records[static_cast<std::size_t>(i - 1)];
+                at = copy(at, std::string_view(prefix, static_cast<std::size_t>(p - prefix)));
+                at = copy(at, kev::kSiteClassCodes[static_cast<std::size_t>(i)]);
+                *at++ = ',';
+                at = copy(at, std::string_view(hazard, static_cast<std::size_t>(h - hazard)));
+                for (const double value :
+                     {r.FPGA, r.PGAm, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts})
+                    at = number(at, value);
+                at = copy(at, data_);
+                *at++ = ',';
+                *at++ = '\n';
+            }
+            if (at >= flushAt) {
+                out.write(buffer_.data(), at - buffer_.data());
+                at = buffer_.data();
+            }
+        }
+        out.write(buffer_.data(), at - buffer_.data());
+    }
+
+private:
+    static char* copy(char* at, std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
+    }
+    static char* number(char* at, double value) {
+        at = std::to_chars(at, at + 32, value).ptr;
+        *at = ',';
+        return at + 1;
+    }
+
+    const std::vector<SiteValues>& sites_;
+    std::string data_;
+    std::vector<char> buffer_;
+};
+
+std::vector<SiteValues> computeSites(const Fixture& fixture, std::string& error) {
+    std::vector<SiteValues> sites;
+    File file(std::fopen(fixture.smallSites.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        error = "sites not readable";
+        return sites;
+    }
+    kev::LineReader input(file.get());
+    while (input.next() == kev::LineReader::Status::Line) {
+        const std::string_view text = input.text();
+        const std::size_t comma = text.find(',');
+        SiteValues& site = sites.emplace_back();
+        site.lon = kev::readCoordinate(text.substr(0, comma)).value_or(0.0);
+        site.lat = kev::readCoordinate(text.substr(comma + 1)).value_or(0.0);
+        const auto hazard =
+            kev::interpolateSite(fixture.grid, site.lon * 10, site.lat * 10, site.lat);
+        if (!hazard) {
+            error = "a site was refused";
+            return sites;
+        }
+        for (int i = kev::kClassSA; i <= kev::kClassSE; ++i)
+            site.records[static_cast<std::size_t>(i - 1)] =
+                kev::classRecord(*hazard, i, kev::computeDesignValues(i, hazard->Ss, hazard->S1));
+    }
+    return sites;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The figures of a run beside its floor, as counters.
+void report(benchmark::State& state, double rows, double seconds, double floorSeconds) {
+    state.counters["rows/s"] = rows / seconds;
+    state.counters["floor rows/s"] = rows / floorSeconds;
+    state.counters["ratio"] = seconds / floorSeconds;
+}
+
+void BM_BatchInProcess(benchmark::State& state) {
+    Fixture& fixture = Fixture::instance();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    std::string error;
+    const std::vector<SiteValues> sites = computeSites(fixture, error);
+    if (!error.empty() || sites.size() != kInProcessSites) {
+        state.SkipWithError(("sites not computed: " + error).c_str());
+        return;
+    }
+    FloorWriter floor(sites);
+    {
+        std::ostringstream batchBytes;
+        std::ostringstream floorBytes;
+        runBatchOn(fixture, batchBytes);
+        floor.write(floorBytes);
+        if (batchBytes.str() != floorBytes.str()) {
+            state.SkipWithError("the floor does not make the bytes of the batch");
+            return;
+        }
+    }
+    NullBuffer nothing;
+    std::ostream out(&nothing);
+    double seconds = 0.0;
+    double floorSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const kev::BatchOutcome outcome = runBatchOn(fixture, out);
+        const double batch = secondsSince(start);
+        if (outcome.badRows != 0 || outcome.inputFailed || outcome.outputFailed) {
+            state.SkipWithError("the batch failed");
+            return;
+        }
+        const auto floorStart = Clock::now();
+        floor.write(out);
+        floorSeconds += secondsSince(floorStart);
+        seconds += batch;
+        state.SetIterationTime(batch);
+    }
+    const double rows = static_cast<double>(state.iterations()) * kInProcessSites * 5;
+    report(state, rows, seconds, floorSeconds);
+}
+BENCHMARK(BM_BatchInProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Copies `from` to `to` per MiB; false on an error.
+bool copyFile(const fs::path& from, const fs::path& to) {
+    File in(std::fopen(from.c_str(), "rb"), &std::fclose);
+    File out(std::fopen(to.c_str(), "wb"), &std::fclose);
+    if (!in || !out)
+        return false;
+    std::vector<char> block(kBlock);
+    for (;;) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), in.get());
+        if (got != 0 && std::fwrite(block.data(), 1, got, out.get()) != got)
+            return false;
+        if (got < block.size())
+            break;
+    }
+    return !std::ferror(in.get()) && std::fclose(out.release()) == 0;
+}
+
+void BM_BatchEndToEnd(benchmark::State& state) {
+    Fixture& fixture = Fixture::instance();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    const fs::path output = fixture.root / "results.csv";
+    const fs::path copy = fixture.root / "copy.csv";
+    const std::vector<std::string> args = {
+        "--data", fixture.root.string(), "--csv", fixture.largeSites.string(), "--class", "all"};
+    double seconds = 0.0;
+    double floorSeconds = 0.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        int code = 0;
+        {
+            std::ofstream out(output, std::ios::binary | std::ios::trunc);
+            std::ostringstream err;
+            code = kev::kevcalcMain(args, out, err, fixture.sums);
+        }
+        const double run = secondsSince(start);
+        if (code != kev::kExitSuccess) {
+            state.SkipWithError("kevcalc failed");
+            return;
+        }
+        const auto floorStart = Clock::now();
+        if (!copyFile(output, copy)) {
+            state.SkipWithError("the output could not be copied");
+            return;
+        }
+        floorSeconds += secondsSince(floorStart);
+        seconds += run;
+        state.SetIterationTime(run);
+    }
+    std::error_code ec;
+    state.counters["MiB"] = static_cast<double>(fs::file_size(output, ec)) / kBlock;
+    fs::remove(output, ec);
+    fs::remove(copy, ec);
+    const double rows = static_cast<double>(state.iterations()) * kEndToEndSites * 5;
+    report(state, rows, seconds, floorSeconds);
+}
+BENCHMARK(BM_BatchEndToEnd)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+
+} // namespace
+
+BENCHMARK_MAIN();
