@@ -4,10 +4,16 @@
 #include "data/Routines.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace kev {
 
@@ -20,13 +26,27 @@ constexpr double kPgaTolerance = 1e-8;
 constexpr double kTlTolerance = 0.1;
 constexpr double kBinaryTolerance = 1e-8;
 
-// Rounds half to even (the default rounding mode). A value no 64-bit integer holds, not-a-number
-// included, gives the x87 "integer indefinite" 0x8000000000000000, whose low 32 bits are 0.
+// Rounds half to even (the default rounding mode), as llrint does but without the library call,
+// which a sum over every value of the grid would pay for each one. A value no 64-bit integer
+// holds, not-a-number included, gives the x87 "integer indefinite" 0x8000000000000000, whose low
+// 32 bits are 0. Below 2^(digits-1) in magnitude, adding and taking away that power of two (with
+// the value's sign) leaves the value rounded to a whole number in the current rounding mode; from
+// there on every value of the type is whole already.
 template <typename Real> std::int64_t roundHalfEven(Real value) {
-    constexpr Real kLimit = static_cast<Real>(9223372036854775807.0L);
-    if (!(std::fabs(value) < kLimit))
+    constexpr Real kLimit = static_cast<Real>(9223372036854775807.0L); // 2^63
+    constexpr Real kAllWhole = [] {
+        Real power = 1;
+        for (int i = 1; i < std::numeric_limits<Real>::digits; ++i)
+            power *= 2;
+        return power;
+    }();
+    const Real magnitude = std::fabs(value);
+    if (!(magnitude < kLimit))
         return std::numeric_limits<std::int64_t>::min();
-    return std::llrint(value);
+    if (magnitude >= kAllWhole)
+        return static_cast<std::int64_t>(value);
+    const Real shift = std::copysign(kAllWhole, value);
+    return static_cast<std::int64_t>((value + shift) - shift);
 }
 
 void addWrapping(std::int32_t& sum, std::int64_t value) {
@@ -55,10 +75,10 @@ bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::stri
     if (!readWholeFile(path, contents, error))
         return false;
     sum = {};
-    forEachRecord(contents, [&](const TokLis& tokens, int) {
+    forEachRecordView(contents, [&](const LineTokens& tokens) {
         std::array<double, FieldCount> fields{};
         for (std::size_t i = 0; i < FieldCount; ++i)
-            fields[i] = kev::stof(tokens[i + 1]);
+            fields[i] = kev::stof(tokens[static_cast<int>(i) + 1]);
         const std::array<double, SummedCount> summed = onValues(fields);
 
         long double lineTotal = 0.0L;
@@ -103,26 +123,71 @@ bool readTlFile(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum
 }
 
 bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, std::string& error) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = path.string() + ": " + std::strerror(errno);
+    const auto fail = [&](int errorNumber) {
+        error = path.string() + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
         return false;
-    }
-    // A short file leaves the values past its end at 0; bytes after the grid are ignored.
+    };
+    int fd = -1;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(errno);
+    // One read straight into the grid. A short file leaves the values past its end at 0; bytes
+    // after the grid are ignored.
     const auto values = grid.values();
-    std::fread(values.data(), sizeof(double), values.size(), file);
-    const bool failed = std::ferror(file) != 0;
-    const int readErrno = errno;
-    std::fclose(file);
-    if (failed) {
-        error = path.string() + ": " + std::strerror(readErrno != 0 ? readErrno : EIO);
-        return false;
+    auto* next = reinterpret_cast<char*>(values.data());
+    std::size_t left = values.size_bytes();
+    int readErrno = 0;
+    while (left > 0) {
+        const ssize_t got = ::read(fd, next, left);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            readErrno = errno;
+        if (got <= 0)
+            break;
+        next += got;
+        left -= static_cast<std::size_t>(got);
     }
+    ::close(fd);
+    if (readErrno != 0)
+        return fail(readErrno);
     return true;
 }
 
 } // namespace
+
+void* allocateGridStorage(std::size_t bytes) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (bytes < kHugePage)
+        return ::operator new(bytes);
+    // Whole 2 MB pages at a 2 MB boundary: the mapping is made one page longer, and what lies
+    // before the boundary and after the last page is given back at once.
+    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    auto* const first = static_cast<char*>(mapped);
+    const auto address = reinterpret_cast<std::uintptr_t>(first);
+    char* const aligned = first + ((kHugePage - address % kHugePage) % kHugePage);
+    if (aligned != first)
+        ::munmap(first, static_cast<std::size_t>(aligned - first));
+    ::munmap(aligned + length, kHugePage - static_cast<std::size_t>(aligned - first));
+    // Only a wish: where the kernel keeps no 2 MB pages the memory comes in 4 KB pages.
+    ::madvise(aligned, length, MADV_HUGEPAGE);
+    return aligned;
+}
+
+void releaseGridStorage(void* storage, std::size_t bytes) noexcept {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    if (bytes < kHugePage) {
+        ::operator delete(storage);
+        return;
+    }
+    ::munmap(storage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+}
 
 bool readGridText(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum& pgaSum,
                   IntegritySum& tlSum, std::string& error) {

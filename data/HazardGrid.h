@@ -7,6 +7,21 @@
 
 namespace kev {
 
+// Memory for the values of a grid, in a mapping of its own that the kernel may back with 2 MB
+// pages: a whole grid in 4 KB pages costs over a thousand page faults on first use, which takes
+// longer than reading the grid file. Throws std::bad_alloc when the system has no memory.
+void* allocateGridStorage(std::size_t bytes);
+void releaseGridStorage(void* storage, std::size_t bytes) noexcept;
+
+template <typename T> struct GridAllocator {
+    using value_type = T;
+    GridAllocator() = default;
+    template <typename U> GridAllocator(const GridAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateGridStorage(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { releaseGridStorage(p, n * sizeof(T)); }
+    friend bool operator==(const GridAllocator&, const GridAllocator&) = default;
+};
+
 // Slots of a grid node, in the order of the binary grid file.
 enum HazardSlot : int { SlotPGA = 1, SlotSs, SlotS1, SlotCRs, SlotCR1, SlotTL };
 
@@ -46,7 +61,7 @@ private:
                static_cast<std::size_t>(slot - 1);
     }
 
-    std::vector<double> values_;
+    std::vector<double, GridAllocator<double>> values_;
 };
 
 } // namespace kev

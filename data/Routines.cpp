@@ -52,6 +52,26 @@ void StrParse(std::string_view DataLine, std::string_view Separator, int& NT, To
     }
 }
 
+void LineTokens::parse(std::string_view DataLine, std::string_view Separator) {
+    count_ = 0;
+    const CharSet separators(Separator.empty() ? kDefaultSeparators : Separator);
+    if (const auto colon = DataLine.find(':'); colon != std::string_view::npos)
+        DataLine = DataLine.substr(0, colon);
+
+    const std::size_t end = DataLine.size();
+    std::size_t pos = 0;
+    while (count_ < kMaxTokens) {
+        while (pos < end && separators.contains(DataLine[pos]))
+            ++pos;
+        if (pos == end)
+            break;
+        const std::size_t start = pos;
+        while (pos < end && !separators.contains(DataLine[pos]))
+            ++pos;
+        tokens_[static_cast<std::size_t>(++count_)] = DataLine.substr(start, pos - start);
+    }
+}
+
 namespace {
 
 bool isDigit(char c) {

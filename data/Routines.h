@@ -26,6 +26,22 @@ inline constexpr std::string_view kDefaultSeparators = " ,;:()[]{}/\\|";
 // TK[1..NT] the tokens; every other entry of TK is left empty.
 void StrParse(std::string_view DataLine, std::string_view Separator, int& NT, TokLis& TK);
 
+// The tokens of one line as views into it, split with the rules of StrParse; the line must outlive
+// them. Entry i for 1 <= i <= count() is token i; any other index gives an empty view, as the
+// entries of a TokLis past its tokens are empty.
+class LineTokens {
+public:
+    void parse(std::string_view DataLine, std::string_view Separator);
+    int count() const { return count_; }
+    std::string_view operator[](int i) const {
+        return i >= 1 && i <= count_ ? tokens_[static_cast<std::size_t>(i)] : std::string_view{};
+    }
+
+private:
+    std::array<std::string_view, kMaxTokens + 1> tokens_{};
+    int count_ = 0;
+};
+
 // Reads a decimal number: leading blanks, an optional sign, digits with an optional '.', an
 // optional exponent, and nothing after it (a trailing blank included). The decimal point is
 // always '.'. Returns nothing for any other text and for values beyond the range of a double.
@@ -84,6 +100,20 @@ template <typename OnRecord> void forEachRecord(std::string_view text, OnRecord&
         }
         StrParse(line, ",;", tokenCount, tokens);
         onRecord(tokens, tokenCount);
+    });
+}
+
+// forEachRecord with the tokens as views: calls `onRecord(tokens)` with a LineTokens.
+template <typename OnRecord> void forEachRecordView(std::string_view text, OnRecord&& onRecord) {
+    LineTokens tokens;
+    bool header = true;
+    forEachLine(text, [&](std::string_view line) {
+        if (header) {
+            header = false;
+            return;
+        }
+        tokens.parse(line, ",;");
+        onRecord(static_cast<const LineTokens&>(tokens));
     });
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -169,6 +171,51 @@ TEST(GridLoader, BadBinaryFilesFailTheirCheck) {
         writeFile(dir / kBinaryGridFileName, bytes);
         const GridLoadResult result = loadHazardGrid(dir.path(), kFixtureSums);
         EXPECT_EQ(result.status, GridLoadStatus::IntegrityFailure) << what;
+    }
+}
+
+// The binary sum rounds each value half to even as llrint does, with 0x8000000000000000 for what
+// no 64-bit integer holds; the integer sum keeps the low 32 bits of each.
+TEST(GridLoader, BinarySumRoundsEveryValueLikeLlrint) {
+    const auto reference = [](double value) -> std::int32_t {
+        const std::int64_t rounded = std::fabs(value) < 9223372036854775808.0
+                                         ? std::llrint(value)
+                                         : std::numeric_limits<std::int64_t>::min();
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded));
+    };
+    const double values[] = {0.5,
+                             1.5,
+                             2.5,
+                             -0.5,
+                             -1.5,
+                             -2.5,
+                             0.49999999999999994,
+                             -0.49999999999999994,
+                             1e-310,
+                             -0.0,
+                             7.0,
+                             -7.0,
+                             4503599627370495.5,
+                             -4503599627370495.5,
+                             2251799813685247.5,
+                             4503599627370497.0,
+                             9007199254740993.0,
+                             4294967296.5,
+                             6442450943.5,
+                             -2147483648.5,
+                             9223372036854774784.0,
+                             -9223372036854774784.0,
+                             9223372036854775808.0,
+                             -9223372036854775808.0,
+                             1e300,
+                             -1e300,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    HazardGrid grid;
+    for (const double value : values) {
+        grid.set(1000, -50, SlotPGA, value);
+        EXPECT_EQ(binaryGridSum(grid).integer, reference(value)) << value;
     }
 }
 

@@ -76,6 +76,47 @@ TEST(StrParse, LongLineWithFewTokens) {
     EXPECT_EQ(tokens[0].size(), longToken.size());
 }
 
+// LineTokens must give exactly the tokens of StrParse, whatever the line.
+TEST(LineTokens, GiveTheTokensOfStrParse) {
+    std::string many;
+    for (int i = 1; i <= 250; ++i)
+        many += std::to_string(i) + (i % 3 == 0 ? ";;" : ",");
+    const std::string lines[] = {
+        "",
+        " ",
+        "100.0,-5.0,0.5,1.0,0.5,0.25,0.25",
+        "100.1;-5.0;0.5;1.5;0.5;0.5;0.5",
+        ",,a;;;b,;,c,",
+        " a , b ;  ; c ",
+        "a,b:c,d",
+        ":a,b",
+        "a:b:c",
+        "   :",
+        ",;,,;",
+        "a b(c)[d]{e}/f\\g|h;i,j",
+        std::string("x\0y,\xff\xfe;z\t", 11),
+        many,
+        many + ":tail",
+    };
+    for (const std::string_view separators :
+         {std::string_view(",;"), std::string_view(""), std::string_view(" ")}) {
+        for (const std::string& line : lines) {
+            int count = -1;
+            TokLis expected;
+            StrParse(line, separators, count, expected);
+            LineTokens tokens;
+            tokens.parse("stale,tokens,from,before", separators);
+            tokens.parse(line, separators);
+            ASSERT_EQ(tokens.count(), count) << "'" << line << "' with '" << separators << "'";
+            for (int i = -1; i <= kMaxTokens + 1; ++i) {
+                const std::string_view want =
+                    i >= 0 && i <= kMaxTokens ? std::string_view(expected[i]) : std::string_view{};
+                EXPECT_EQ(tokens[i], want) << "token " << i << " of '" << line << "'";
+            }
+        }
+    }
+}
+
 struct StofCase {
     const char* text;
     double value;

@@ -1,0 +1,223 @@
+// Start-up costs beside their floors, each printed with the ratio to the floor:
+// - a warm start: a fresh kevcalc process giving one report from a full-size grid whose
+//   "TABVAL.BIN" is present, beside a fresh process that maps and touches that 4.6 MB file;
+// - the text load of a first start: both grid text files read into a grid with their sums, beside
+//   reading the same files and converting every number in them with std::from_chars once.
+//
+// kevcalc checks the shipped sums, so the shipped data files are copied into a temporary folder,
+// removed when the process ends; a first kevcalc run there writes "TABVAL.BIN".
+
+#include "data/FileIO.h"
+#include "data/GridLoader.h"
+#include "data/HazardGrid.h"
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path kShippedData = fs::path(KEV_SOURCE_DIR) / "assets/data";
+
+// Runs `args` as a fresh process with its output thrown away; true when it exits with 0.
+bool runProcess(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The data folder with a warm "TABVAL.BIN", and the programs beside this benchmark.
+class StartFixture {
+public:
+    static StartFixture& instance() {
+        static StartFixture fixture;
+        return fixture;
+    }
+    StartFixture(const StartFixture&) = delete;
+    StartFixture& operator=(const StartFixture&) = delete;
+    ~StartFixture() {
+        std::error_code ignored;
+        if (!dir.empty())
+            fs::remove_all(dir, ignored);
+    }
+
+    fs::path dir;
+    fs::path kevcalc; // ../kevcalc from the folder of this benchmark
+    fs::path touch;   // the floor's helper, beside this benchmark
+    std::string error;
+
+private:
+    StartFixture() {
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        kevcalc = self.parent_path().parent_path() / "kevcalc";
+        touch = self.parent_path() / "kevstart_touch";
+        if (ec || !fs::exists(kevcalc) || !fs::exists(touch)) {
+            error = "kevcalc or kevstart_touch not found beside " + self.string();
+            return;
+        }
+        std::random_device entropy;
+        dir = fs::temp_directory_path(ec) /
+              ("kevstart-bench-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
+        if (ec || !fs::create_directory(dir, ec)) {
+            error = "cannot create a temporary folder";
+            dir.clear();
+            return;
+        }
+        for (const char* name : {"TabelKoordinat.CSV", kev::kPgaFileName, kev::kTlFileName}) {
+            if (!fs::copy_file(kShippedData / name, dir / name, ec)) {
+                error = "cannot copy " + (kShippedData / name).string();
+                return;
+            }
+        }
+        if (!runProcess(reportArgs()) || !fs::exists(dir / kev::kBinaryGridFileName)) {
+            error = "kevcalc did not load the grid and write TABVAL.BIN in " + dir.string();
+            return;
+        }
+    }
+
+public:
+    std::vector<std::string> reportArgs() const {
+        return {kevcalc.string(), "--data",  dir.string(), "--lon",   "106.8167", "--lat",
+                "-6.1750",        "--class", "SD",         "--place", "Jakarta"};
+    }
+};
+
+StartFixture* fixtureFor(benchmark::State& state) {
+    StartFixture& fixture = StartFixture::instance();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return nullptr;
+    }
+    return &fixture;
+}
+
+// Reports `figure` (the timed work) beside `floor` with their ratio; the iteration time is the
+// figure.
+void report(benchmark::State& state, double figureMs, double floorMs) {
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ms"] = figureMs / n;
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["ratio"] = floorMs > 0 ? figureMs / floorMs : 0.0;
+}
+
+void BM_WarmStartReport(benchmark::State& state) {
+    StartFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    const std::vector<std::string> report = fixture->reportArgs();
+    const std::vector<std::string> floor = {fixture->touch.string(),
+                                            (fixture->dir / kev::kBinaryGridFileName).string()};
+    double figureMs = 0;
+    double floorMs = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        const bool floorRan = runProcess(floor);
+        const double floorOnce = millisecondsSince(start);
+        start = Clock::now();
+        const bool reported = runProcess(report);
+        const double figureOnce = millisecondsSince(start);
+        if (!floorRan || !reported) {
+            state.SkipWithError("a process failed");
+            return;
+        }
+        floorMs += floorOnce;
+        figureMs += figureOnce;
+        state.SetIterationTime(figureOnce / 1000);
+    }
+    ::report(state, figureMs, floorMs);
+}
+BENCHMARK(BM_WarmStartReport)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Every number of both files through std::from_chars once: what any reader of them must do.
+double fromCharsPass(const fs::path& dir, std::string& error) {
+    double total = 0;
+    for (const char* name : {kev::kPgaFileName, kev::kTlFileName}) {
+        std::string text;
+        if (!kev::readWholeFile(dir / name, text, error))
+            return 0;
+        const char* next = text.data();
+        const char* const end = text.data() + text.size();
+        while (next < end) {
+            double value = 0;
+            const auto [ptr, ec] = std::from_chars(next, end, value);
+            if (ec == std::errc() && ptr != next) {
+                total += value;
+                next = ptr;
+            } else {
+                ++next;
+            }
+        }
+    }
+    return total;
+}
+
+void BM_TextLoad(benchmark::State& state) {
+    StartFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    double figureMs = 0;
+    double floorMs = 0;
+    for (auto _ : state) {
+        std::string error;
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(fromCharsPass(fixture->dir, error));
+        const double floorOnce = millisecondsSince(start);
+        start = Clock::now();
+        kev::HazardGrid grid;
+        kev::IntegritySum pga;
+        kev::IntegritySum tl;
+        const bool read = kev::readGridText(fixture->dir, grid, pga, tl, error);
+        benchmark::DoNotOptimize(grid.values().data());
+        const double figureOnce = millisecondsSince(start);
+        if (!error.empty() || !read) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        floorMs += floorOnce;
+        figureMs += figureOnce;
+        state.SetIterationTime(figureOnce / 1000);
+    }
+    report(state, figureMs, floorMs);
+}
+BENCHMARK(BM_TextLoad)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
