@@ -31,25 +31,12 @@ private:
 } // namespace
 
 void StrParse(std::string_view DataLine, std::string_view Separator, int& NT, TokLis& TK) {
-    NT = 0;
-    const CharSet separators(Separator.empty() ? kDefaultSeparators : Separator);
-    if (const auto colon = DataLine.find(':'); colon != std::string_view::npos)
-        DataLine = DataLine.substr(0, colon);
-    for (auto& token : TK)
-        token.clear();
-
-    const std::size_t end = DataLine.size();
-    std::size_t pos = 0;
-    while (NT < kMaxTokens) {
-        while (pos < end && separators.contains(DataLine[pos]))
-            ++pos;
-        if (pos == end)
-            break;
-        const std::size_t start = pos;
-        while (pos < end && !separators.contains(DataLine[pos]))
-            ++pos;
-        TK[++NT].assign(DataLine.substr(start, pos - start));
-    }
+    LineTokens tokens;
+    tokens.parse(DataLine, Separator);
+    NT = tokens.count();
+    // Entry 0 and the entries past the last token are empty views.
+    for (int i = 0; i <= kMaxTokens; ++i)
+        TK[static_cast<std::size_t>(i)].assign(tokens[i]);
 }
 
 void LineTokens::parse(std::string_view DataLine, std::string_view Separator) {
