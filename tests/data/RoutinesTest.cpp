@@ -94,7 +94,7 @@ TEST(LineTokens, GiveTheTokensOfStrParse) {
         "   :",
         ",;,,;",
         "a b(c)[d]{e}/f\\g|h;i,j",
-        std::string("x\0y,\xff\xfe;z\t", 11),
+        std::string("x\0y,\xff\xfe;z\t", 9),
         many,
         many + ":tail",
     };
