@@ -349,10 +349,16 @@ int TForm1::FormCreate() {
     for (std::size_t i = 1; i < places.list.size(); ++i)
         entries << fromLatin1(places.list[i]);
     CBLokasi->addItems(entries);
-    // The list drops down wide enough for the longest name.
+    // The list drops down wide enough for the longest name. Measuring all 6,500 would take a
+    // third of the start-up; the widest is among those with the most characters.
+    QStringList longest = entries;
+    constexpr qsizetype kMeasured = 32;
+    const auto measuredEnd = longest.begin() + std::min(kMeasured, longest.size());
+    std::partial_sort(longest.begin(), measuredEnd, longest.end(),
+                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
     int widest = 0;
-    for (const QString& entry : entries)
-        widest = std::max(widest, CBLokasi->fontMetrics().horizontalAdvance(entry));
+    for (auto entry = longest.begin(); entry != measuredEnd; ++entry)
+        widest = std::max(widest, CBLokasi->fontMetrics().horizontalAdvance(*entry));
     CBLokasi->view()->setMinimumWidth(widest + 40);
     CBLokasi->setCurrentIndex(-1);
     CBLokasi->setEditText(QString());

@@ -8,6 +8,7 @@
 // A full-size synthetic grid and the site files are written into a fresh temporary folder, which
 // is removed when the process ends. "ratio" is the time of the batch over the time of its floor.
 
+#include "SyntheticGrid.h"
 #include "app/cli/BatchRun.h"
 #include "app/cli/CsvFields.h"
 #include "app/cli/Kevcalc.h"
@@ -56,34 +57,6 @@ protected:
     int_type overflow(int_type c) override { return traits_type::not_eof(c); }
     std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
-
-// Smooth values on every node, inside the ranges of the real maps; TL in its steps.
-bool writeGrid(const fs::path& dir, std::string& error) {
-    constexpr std::array<int, 6> kTlSteps = {4, 6, 8, 12, 16, 20};
-    std::string pga = "LON,LAT,PGA,SS,S1,CRS,CR1\r\n";
-    std::string tl = "LON,LAT,TL\r\n";
-    char line[160];
-    for (int lon = kev::HazardGrid::kLonFirst; lon <= kev::HazardGrid::kLonLast; ++lon) {
-        for (int lat = kev::HazardGrid::kLatFirst; lat <= kev::HazardGrid::kLatLast; ++lat) {
-            const double x = lon / 10.0;
-            const double y = lat / 10.0;
-            const double PGA = 0.30 + 0.15 * std::sin(0.37 * x) * std::cos(0.53 * y) +
-                               0.10 * std::cos(0.21 * (x + y));
-            const double Ss = 2.2 * PGA + 0.06 * std::sin(0.71 * x - 0.43 * y);
-            const double S1 = 0.42 * Ss + 0.03 * std::cos(0.29 * x + 0.61 * y);
-            const int step = static_cast<int>((lon * 7 + lat * 3 + 10000) / 40 % 6);
-            std::snprintf(line, sizeof line, "%.1f,%.1f,%.4f,%.4f,%.4f,%.4f,%.4f\r\n", x, y, PGA,
-                          Ss, S1, 0.92 + 0.06 * std::sin(0.17 * x + 0.23 * y),
-                          0.88 + 0.08 * std::cos(0.19 * x - 0.31 * y));
-            pga += line;
-            std::snprintf(line, sizeof line, "%.1f,%.1f,%d\r\n", x, y,
-                          kTlSteps[static_cast<std::size_t>(step)]);
-            tl += line;
-        }
-    }
-    return kev::writeOutputFile(dir / kev::kPgaFileName, pga, error) == kev::WriteStatus::Written &&
-           kev::writeOutputFile(dir / kev::kTlFileName, tl, error) == kev::WriteStatus::Written;
-}
 
 // Sites "lon,lat" spread at random over the grid, a fixed seed, four decimals.
 bool writeSites(const fs::path& path, std::size_t count, std::string& error) {
@@ -135,9 +108,10 @@ private:
         }
         smallSites = root / "sites-small.csv";
         largeSites = root / "sites-large.csv";
-        if (!writeGrid(root, error) || !kev::measureGridSums(root, sums, error) ||
-            !writeSites(smallSites, kInProcessSites, error) ||
-            !writeSites(largeSites, kEndToEndSites, error))
+        if (std::uintmax_t textBytes = 0; !kev::bench::writeSyntheticGrid(root, textBytes, error) ||
+                                          !kev::measureGridSums(root, sums, error) ||
+                                          !writeSites(smallSites, kInProcessSites, error) ||
+                                          !writeSites(largeSites, kEndToEndSites, error))
             return;
         kev::GridLoadResult loaded = kev::loadHazardGrid(root, sums);
         if (loaded.status != kev::GridLoadStatus::Loaded)

@@ -75,7 +75,7 @@ bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::stri
     if (!readWholeFile(path, contents, error))
         return false;
     sum = {};
-    forEachRecordView(contents, [&](const LineTokens& tokens) {
+    forEachRecord(contents, [&](const LineTokens& tokens) {
         std::array<double, FieldCount> fields{};
         for (std::size_t i = 0; i < FieldCount; ++i)
             fields[i] = kev::stof(tokens[static_cast<int>(i) + 1]);

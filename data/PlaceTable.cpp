@@ -53,20 +53,22 @@ PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t ex
     }
 
     std::uint32_t sum = 0; // wraps like a 32-bit register
-    forEachRecord(contents, [&](const TokLis& tokens, int) {
+    forEachRecord(contents, [&](const LineTokens& tokens) {
         const std::int32_t id = kev::stoi(tokens[1]);
+        const std::string namakota(tokens[2]);
+        const std::string kategori(tokens[3]);
         // A line whose id has no place in the table still counts in the list and the sum.
         if (PlaceTable::contains(id)) {
             KotaRec& record = result.table[id];
             record.id = id;
-            record.namakota = tokens[2];
-            record.kategori = tokens[3];
+            record.namakota = namakota;
+            record.kategori = kategori;
             record.bujur = kev::stof(tokens[4]);
             record.lintang = kev::stof(tokens[5]);
         }
-        result.list.push_back(placeListEntry(tokens[2], tokens[3]));
-        sum += static_cast<std::uint32_t>(tokens[2].size()) +
-               123u * static_cast<std::uint32_t>(tokens[3].size());
+        result.list.push_back(placeListEntry(namakota, kategori));
+        sum += static_cast<std::uint32_t>(namakota.size()) +
+               123u * static_cast<std::uint32_t>(kategori.size());
     });
     result.sum = static_cast<std::int32_t>(sum);
     if (result.sum != expectedSum) {

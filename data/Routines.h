@@ -87,24 +87,9 @@ template <typename OnLine> void forEachLine(std::string_view text, OnLine&& onLi
     }
 }
 
-// Calls `onRecord(tokens, tokenCount)` for every line of a data file after its header line, which
-// is never looked at; each line is split with the separators ",;".
+// Calls `onRecord(tokens)` with the LineTokens of every line of a data file after its header line,
+// which is never looked at; each line is split with the separators ",;".
 template <typename OnRecord> void forEachRecord(std::string_view text, OnRecord&& onRecord) {
-    int tokenCount = 0;
-    TokLis tokens;
-    bool header = true;
-    forEachLine(text, [&](std::string_view line) {
-        if (header) {
-            header = false;
-            return;
-        }
-        StrParse(line, ",;", tokenCount, tokens);
-        onRecord(tokens, tokenCount);
-    });
-}
-
-// forEachRecord with the tokens as views: calls `onRecord(tokens)` with a LineTokens.
-template <typename OnRecord> void forEachRecordView(std::string_view text, OnRecord&& onRecord) {
     LineTokens tokens;
     bool header = true;
     forEachLine(text, [&](std::string_view line) {

@@ -4,6 +4,7 @@
 #include "ChartImage.h"
 #include "Fonts.h"
 #include "QtCanvas.h"
+#include "WorkedChart.h"
 #include "results/Chart.h"
 
 #include <QApplication>
@@ -40,21 +41,10 @@ private slots:
                                       static_cast<int>(std::ceil(520 * ratio))));
         QCOMPARE(bitmap.devicePixelRatio(), ratio);
 
-        SpectrumCurve curve;
-        curve.push({0.0, 0.288});
-        curve.push({1.0, 0.72});
-        ChartPass pass;
-        pass.width = image.chartSize().width();
-        pass.height = image.chartSize().height();
-        pass.Tmax = 6;
-        pass.TL = 8;
-        pass.Samax = 0.8;
-        pass.Kelas = 4;
-        pass.values = {1.2, 2.0, 1.08, 0.6, 0.72, 0.4, 0.1111, 0.5556};
-        pass.curve = curve.points();
+        const test::WorkedChart worked;
         {
             QtCanvas canvas = image.canvas();
-            drawChartPass(canvas, pass);
+            drawChartPass(canvas, worked.pass);
         }
         const auto device = [&](double logical) { return static_cast<int>(logical * ratio); };
         // The curve's end at (X(1), Y(0.72)) = (199, 88) and the frame's corner at (770, 52)

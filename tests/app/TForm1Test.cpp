@@ -10,6 +10,7 @@
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
 #include "UpDown.h"
+#include "WorkedChart.h"
 #include "data/GridLoader.h"
 #include "data/Version.h"
 #include "location/PlaceListExport.h"
@@ -515,21 +516,10 @@ private slots:
         QImage image(855, 520, QImage::Format_RGB32);
         image.fill(Qt::white);
         CanvasState state;
-        SpectrumCurve curve;
-        curve.push({0.0, 0.288});
-        curve.push({1.0, 0.72});
-        ChartPass pass;
-        pass.width = 855;
-        pass.height = 520;
-        pass.Tmax = 6;
-        pass.TL = 8;
-        pass.Samax = 0.8;
-        pass.Kelas = 4;
-        pass.values = {1.2, 2.0, 1.08, 0.6, 0.72, 0.4, 0.1111, 0.5556};
-        pass.curve = curve.points();
+        const test::WorkedChart worked;
         {
             QtCanvas canvas(image, state);
-            drawChartPass(canvas, pass);
+            drawChartPass(canvas, worked.pass);
         }
         const QRgb black = qRgb(0, 0, 0);
         const QRgb grey = qRgb(192, 192, 192);

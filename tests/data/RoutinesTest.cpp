@@ -195,9 +195,9 @@ TEST(Lines, LineEnds) {
 TEST(Lines, RecordsSkipTheHeaderAndSplitAtCommasAndSemicolons) {
     std::vector<std::string> firstFields;
     std::vector<int> counts;
-    forEachRecord("a:b;c\n1,x;;y\n\n2", [&](const TokLis& tokens, int count) {
-        firstFields.push_back(tokens[1]);
-        counts.push_back(count);
+    forEachRecord("a:b;c\n1,x;;y\n\n2", [&](const LineTokens& tokens) {
+        firstFields.emplace_back(tokens[1]);
+        counts.push_back(tokens.count());
     });
     EXPECT_EQ(firstFields, (std::vector<std::string>{"1", "", "2"}));
     EXPECT_EQ(counts, (std::vector<int>{3, 0, 1}));
