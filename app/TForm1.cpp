@@ -19,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
@@ -40,6 +41,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <cmath>
 
 namespace kev {
 
@@ -73,13 +76,19 @@ template <typename Widget> Widget* make(QWidget* parent, const char* name, QRect
     return widget;
 }
 
+// A result box is read-only on the tooltip's background; an entry box takes the usual one.
+void setEntryBox(QLineEdit* box, bool entry) {
+    box->setReadOnly(!entry);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, QGuiApplication::palette().color(
+                                         entry ? QPalette::Base : QPalette::ToolTipBase));
+    box->setPalette(palette);
+}
+
 QLineEdit* resultBox(QWidget* parent, const char* name, QRect place, const char* hint) {
     auto* box = make<QLineEdit>(parent, name, place);
-    box->setReadOnly(true);
     box->setToolTip(QString::fromLatin1(hint));
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
-    box->setPalette(palette);
+    setEntryBox(box, false);
     return box;
 }
 
@@ -130,13 +139,14 @@ TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tarvelin 2021, ") + fromLatin1(publisherNotice()));
     setFont(sansFont(8));
-    resize(1050, 550);
+    // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
+    resize(1050, 584);
     // Open within the screen's available area, title bar included: at a scale factor of 2 the
     // default size is larger than a 1920 x 1080 screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(size().boundedTo(screen->availableGeometry().size() - kWindowFrame));
     // Every control of the left panel stays within reach.
-    setMinimumSize(600, 540);
+    setMinimumSize(600, 584);
     createControls();
 }
 
@@ -170,7 +180,7 @@ QWidget* TForm1::createLeftPanel() {
     bold.setBold(true);
     Label15->setFont(bold);
 
-    auto* group = make<QGroupBox>(panel, "GroupBox1", {4, 148, 175, 385});
+    auto* group = make<QGroupBox>(panel, "GroupBox1", {4, 148, 175, 431});
     group->setTitle(QStringLiteral("Data Koordinat"));
 
     const auto label = [group](const char* name, const char* text, int x, int y) {
@@ -190,6 +200,8 @@ QWidget* TForm1::createLeftPanel() {
     label("Label10", "Kelas", 8, 299);
     label("Label13", "Tmax", 17, 357);
     label("Label14", "detik", 122, 357);
+    label("Label16", "Kategori Risiko", 7, 384);
+    label("Label17", "KDS", 95, 408);
 
     // In tab order.
     CBLokasi = make<QComboBox>(group, "CBLokasi", {43, 17, 120, 21});
@@ -235,10 +247,25 @@ QWidget* TForm1::createLeftPanel() {
     btnSave->setText(QStringLiteral("&Save Graph and Text "));
     edPGAm = resultBox(group, "edPGAm", {43, 198, 120, 21},
                        "Peak Ground Acceleration (MCEg) at Bedrock");
+    CBInputManual = make<QCheckBox>(group, "CBInputManual", {108, 153, 62, 17});
+    CBInputManual->setText(QStringLiteral("Manual"));
+    CBInputManual->setToolTip(
+        QStringLiteral("Input manual: the run takes PGA, Ss, S1 and TL as typed in their boxes "
+                       "(the official values of the site); PGA may be left empty. Longitude, "
+                       "latitude and Lokasi then only label the report and the chart."));
+    CBKategoriRisiko = make<QComboBox>(group, "CBKategoriRisiko", {88, 381, 75, 21});
+    CBKategoriRisiko->setToolTip(QStringLiteral("Kategori Risiko"));
+    for (const char* item : {"-", "I", "II", "III", "IV"})
+        CBKategoriRisiko->addItem(QString::fromLatin1(item));
+    CBMCER = make<QCheckBox>(group, "CBMCER", {8, 407, 70, 17});
+    CBMCER->setText(QStringLiteral("MCER"));
+    CBMCER->setToolTip(QStringLiteral("Show the MCER spectrum, dashed, beside the design curve"));
+    edKDS = resultBox(group, "edKDS", {118, 405, 45, 21}, "Kategori Desain Seismik (KDS)");
 
-    QWidget* order[] = {CBLokasi, EdBujur,   EdLintang, btnHitung, btnClose,     btnBrowse,
-                        edPGA,    edSs,      edS1,      edTL,      CBKelasSitus, edTmax,
-                        UDTmax,   btnClrscr, btnSave,   edPGAm};
+    QWidget* order[] = {CBLokasi,      EdBujur, EdLintang, btnHitung, btnClose, btnBrowse,
+                        CBInputManual, edPGA,   edSs,      edS1,      edTL,     CBKelasSitus,
+                        edTmax,        UDTmax,  btnClrscr, btnSave,   edPGAm,   CBKategoriRisiko,
+                        CBMCER,        edKDS};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -250,6 +277,9 @@ QWidget* TForm1::createLeftPanel() {
     connect(UDTmax, &UpDown::clicked, this, &TForm1::UDTmaxClick);
     connect(btnBrowse, &QPushButton::clicked, this, &TForm1::btnBrowseClick);
     connect(btnConvert, &QPushButton::clicked, this, &TForm1::btnConvertClick);
+    connect(CBInputManual, &QCheckBox::toggled, this, &TForm1::CBInputManualClick);
+    connect(CBKategoriRisiko, &QComboBox::activated, this, &TForm1::CBKategoriRisikoClick);
+    connect(CBMCER, &QCheckBox::toggled, this, &TForm1::CBMCERClick);
     // A choice in the opened list or a step with the arrow keys; typed text is completed below.
     connect(CBLokasi, &QComboBox::activated, this, &TForm1::CBLokasiClick);
     CBLokasi->setCompleter(nullptr);
@@ -437,7 +467,8 @@ void TForm1::drawShownRun() {
     if (const RunResult* run = state_.shownRun()) {
         QtCanvas canvas = ImgRsg->canvas();
         drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(),
-                     state_.labels(), *run);
+                     state_.labels(), *run,
+                     CBMCER->isChecked() ? ChartCurves::DesignAndMcer : ChartCurves::Design);
     }
     ImgRsg->update();
 }
@@ -454,10 +485,16 @@ void TForm1::btnHitungClick() {
     request.tmaxText = toLatin1(edTmax->text());
     // A typed text that names no entry selects none, which counts as all classes.
     request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
-
-    // The map moves to the site even when the run is refused.
-    MapSheet1->showAddress(
-        QString::fromStdString(siteMapAddress(request.lonText, request.latText)));
+    if (CBKategoriRisiko->currentIndex() > 0)
+        request.risk = static_cast<RiskCategory>(CBKategoriRisiko->currentIndex());
+    const bool entered = CBInputManual->isChecked();
+    if (entered)
+        request.entered = EnteredHazard{toLatin1(edSs->text()), toLatin1(edS1->text()),
+                                        toLatin1(edTL->text()), toLatin1(edPGA->text())};
+    else
+        // The map moves to the site even when the run is refused.
+        MapSheet1->showAddress(
+            QString::fromStdString(siteMapAddress(request.lonText, request.latText)));
     const RunResult run = runCalculation(TABVAL, request);
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
@@ -466,15 +503,36 @@ void TForm1::btnHitungClick() {
         return;
     }
 
+    // A value the run does not have (PGAm without an entered PGA) leaves its box empty; entered
+    // values stay as they were typed.
     const auto show = [](QLineEdit* box, double value) {
-        box->setText(fromLatin1(formatFixed(value, 8, 6)));
+        box->setText(std::isnan(value) ? QString() : fromLatin1(formatFixed(value, 8, 6)));
     };
-    show(edPGA, run.hazard.PGA);
     show(edPGAm, run.PGAm);
-    show(edSs, run.hazard.Ss);
-    show(edS1, run.hazard.S1);
-    show(edTL, run.hazard.TL);
+    if (!entered) {
+        show(edPGA, run.hazard.PGA);
+        show(edSs, run.hazard.Ss);
+        show(edS1, run.hazard.S1);
+        show(edTL, run.hazard.TL);
+    }
+    edKDS->setText(fromLatin1(designCategoryText(run)));
     Memo1->setPlainText(fromLatin1(joinLines(run.report, "\n")));
+    ResizeImage();
+    drawShownRun();
+}
+
+void TForm1::CBInputManualClick(bool checked) {
+    for (QLineEdit* box : {edPGA, edSs, edS1, edTL})
+        setEntryBox(box, checked);
+    if (checked)
+        edSs->setFocus();
+}
+
+void TForm1::CBKategoriRisikoClick(int) {
+    btnHitungClick();
+}
+
+void TForm1::CBMCERClick(bool) {
     ResizeImage();
     drawShownRun();
 }

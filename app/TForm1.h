@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -70,6 +71,10 @@ public:
     void CBLokasiClick(int index);
     void btnBrowseClick();
     void btnConvertClick();
+    // Entered hazard values on or off: the bedrock boxes become editable, and runs read them.
+    void CBInputManualClick(bool checked);
+    void CBKategoriRisikoClick(int index);
+    void CBMCERClick(bool checked);
     // The browser's update notification (Command -1) reads a point picked on the map page.
     void WebBrowser1CommandStateChange(int Command);
 
@@ -90,6 +95,10 @@ public:
     QLineEdit* edS1 = nullptr;
     QLineEdit* edTL = nullptr;
     QComboBox* CBKelasSitus = nullptr;
+    QCheckBox* CBInputManual = nullptr;    // the run takes PGA, Ss, S1 and TL as typed
+    QComboBox* CBKategoriRisiko = nullptr; // "-" (none), then I to IV
+    QLineEdit* edKDS = nullptr;            // the seismic design category of the run shown
+    QCheckBox* CBMCER = nullptr;           // the chart also shows the MCER curves
     QLineEdit* edTmax = nullptr;
     UpDown* UDTmax = nullptr;
     QPushButton* btnClrscr = nullptr;

@@ -5,6 +5,9 @@
 #include "seismic/SiteClass.h"
 #include "seismic/SiteCoefficients.h"
 
+#include <cmath>
+#include <limits>
+
 namespace kev {
 
 std::optional<double> readCoordinate(std::string_view text) {
@@ -18,6 +21,34 @@ std::optional<double> readTmax(std::string_view text) {
     return Tmax;
 }
 
+namespace {
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+std::optional<double> readWithin(std::string_view text, double low, bool lowIncluded, double high) {
+    const auto value = tryStof(trimControls(text));
+    if (!value || !(lowIncluded ? *value >= low : *value > low) || !(*value <= high))
+        return std::nullopt;
+    return value;
+}
+
+double fpgaOf(int Kelas, double PGA) {
+    return std::isnan(PGA) ? kNoValue : computeFPGA(Kelas, PGA);
+}
+
+} // namespace
+
+std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered) {
+    const auto Ss = readWithin(entered.Ss, 0.0, false, 4.0);
+    const auto S1 = readWithin(entered.S1, 0.0, false, 2.0);
+    const auto TL = readWithin(entered.TL, 1.0, true, 20.0);
+    const bool pgaGiven = !trimControls(entered.PGA).empty();
+    const auto PGA = pgaGiven ? readWithin(entered.PGA, 0.0, true, 3.0) : kNoValue;
+    if (!Ss || !S1 || !TL || !PGA)
+        return std::nullopt;
+    return SiteHazard{*PGA, *Ss, *S1, kNoValue, kNoValue, *TL};
+}
+
 valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& values) {
     valrec r;
     r.PGA = hazard.PGA;
@@ -27,7 +58,7 @@ valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& valu
     r.CR1 = hazard.CR1;
     r.TL = hazard.TL;
     // Every class record carries its own class's PGAm, also in a run for all classes.
-    r.FPGA = computeFPGA(Kelas, hazard.PGA);
+    r.FPGA = fpgaOf(Kelas, hazard.PGA);
     r.PGAm = r.FPGA * hazard.PGA;
     r.Fa = values.Fa;
     r.Fv = values.Fv;
@@ -58,19 +89,30 @@ RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
         run.refusal = kTmaxMessage;
         return run;
     }
-    // A coordinate that is no number is not read as 0: that would give the spectrum of another
-    // place. It is told apart from a number outside the grid.
-    if (!Bujur || !Lintang) {
-        run.refusal = kCoordinateFormatMessage;
-        return run;
+    if (request.entered) {
+        // The site's texts only label the results.
+        const auto hazard = readEnteredHazard(*request.entered);
+        if (!hazard) {
+            run.refusal = kEnteredValuesMessage;
+            return run;
+        }
+        run.source = HazardSource::Entered;
+        run.hazard = *hazard;
+    } else {
+        // A coordinate that is no number is not read as 0: that would give the spectrum of
+        // another place. It is told apart from a number outside the grid.
+        if (!Bujur || !Lintang) {
+            run.refusal = kCoordinateFormatMessage;
+            return run;
+        }
+        const auto hazard = interpolateSite(grid, run.Bujur * 10, run.Lintang * 10, run.Lintang);
+        if (!hazard) {
+            run.refusal = kOutOfRangeMessage;
+            return run;
+        }
+        run.hazard = *hazard;
     }
-    const auto hazard = interpolateSite(grid, run.Bujur * 10, run.Lintang * 10, run.Lintang);
-    if (!hazard) {
-        run.refusal = kOutOfRangeMessage;
-        return run;
-    }
-    run.hazard = *hazard;
-    run.FPGA = computeFPGA(run.Kelas, run.hazard.PGA);
+    run.FPGA = fpgaOf(run.Kelas, run.hazard.PGA);
     run.PGAm = run.FPGA * run.hazard.PGA;
 
     for (int i = kClassSA; i <= kClassSE; ++i) {
@@ -80,8 +122,12 @@ RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
         result.Kelas = i;
         computeClassSpectrum(i, run.hazard.Ss, run.hazard.S1, run.hazard.TL, run.Tmax,
                              result.spectrum);
+        computeMcerSpectrum(result.spectrum.values, run.hazard.TL, run.Tmax, result.mcer);
         result.record = classRecord(run.hazard, i, result.spectrum.values);
         result.record.Tmax = run.Tmax;
+        if (request.risk)
+            result.category = designCategory(*request.risk, result.spectrum.values.Sds,
+                                             result.spectrum.values.Sd1, run.hazard.S1);
     }
     run.report = buildReport(request, run);
     return run;

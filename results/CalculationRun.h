@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/HazardGrid.h"
+#include "seismic/DesignCategory.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
 
@@ -19,6 +20,23 @@ inline constexpr const char* kTmaxMessage = "Tmax must be a number above 0, up t
 inline constexpr const char* kCoordinateFormatMessage =
     "Longitude and latitude must be decimal numbers with a point, for example 106.8167 and "
     "-6.1750.";
+inline constexpr const char* kEnteredValuesMessage =
+    "Hazard values must be decimal numbers with a point: 0 < Ss <= 4 g, 0 < S1 <= 2 g, "
+    "1 <= TL <= 20 s, and 0 <= PGA <= 3 g or left empty.";
+
+// Where the hazard values of a run come from.
+enum class HazardSource {
+    Grid,    // interpolated at the site from the hazard grid
+    Entered, // typed in by the user: the official values of the site, read from the national map
+};
+
+// Hazard values typed in, as texts. PGA may be empty: PGA, FPGA and PGAm are then not given.
+struct EnteredHazard {
+    std::string Ss;
+    std::string S1;
+    std::string TL;
+    std::string PGA;
+};
 
 // The results of one site class, in the order the window keeps them.
 struct valrec {
@@ -48,6 +66,11 @@ struct RunRequest {
     std::string tmaxText;  // edTmax
     std::string placeText; // the text of the place list, shown in the report
     int classIndex = 0;    // item index of the site-class list; -1 when none is chosen
+    // Set: the run takes these values instead of the grid's, and the site's texts are only its
+    // labels in the report and on the chart.
+    std::optional<EnteredHazard> entered;
+    // Set: every class also gets its seismic design category.
+    std::optional<RiskCategory> risk;
 };
 
 // One class of the run, as one spectrum computation leaves it.
@@ -55,6 +78,8 @@ struct ClassResult {
     int Kelas = 0;          // 1..5
     valrec record;          // the window's VALTAB row of this class
     ClassSpectrum spectrum; // design values, curve, and the top of the chart's scale
+    ClassSpectrum mcer;     // the MCER curve: SMS and SM1 in place of SDS and SD1
+    std::optional<DesignCategory> category; // when the request names a risk category
 };
 
 struct RunResult {
@@ -67,6 +92,9 @@ struct RunResult {
     // Empty when the run went through; otherwise the message, and nothing below is set.
     std::string refusal;
 
+    HazardSource source = HazardSource::Grid;
+    // Not-a-number marks a value the run does not have: CRs and CR1 of entered values, and PGA,
+    // FPGA and PGAm when no PGA was entered.
     SiteHazard hazard;
     double FPGA = 0.0;                // of the chosen class; 1.0 for all classes
     double PGAm = 0.0;                // FPGA x PGA
@@ -83,8 +111,13 @@ std::optional<double> readCoordinate(std::string_view text);
 // Reads Tmax: a number above 0 up to kTmaxHighest seconds, or nothing.
 std::optional<double> readTmax(std::string_view text);
 
-// The record of class Kelas (1..5) at a site: the site's values, the class's FPGA and PGAm, and
-// its design values.
+// Reads entered hazard values: 0 < Ss <= 4 g, 0 < S1 <= 2 g, 1 <= TL <= 20 s, and PGA empty or
+// 0 <= PGA <= 3 g; nothing when one is outside its range or no number. CRs and CR1, and PGA when
+// it is empty, are not-a-number.
+std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered);
+
+// The record of class Kelas (1..5) at a site: the site's values, the class's FPGA and PGAm (not a
+// number without a PGA), and its design values.
 valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& values);
 
 RunResult runCalculation(const HazardGrid& grid, const RunRequest& request);

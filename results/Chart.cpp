@@ -35,6 +35,12 @@ constexpr std::array<std::string_view, 6> kLegendLabels = {
     " Tanah Lunak (E)",
 };
 
+// The key of the dashed MCER curves, drawn left above the frame when they are shown.
+constexpr std::string_view kMcerKey = " MCER";
+// The dashes of an MCER curve: pixels drawn, then pixels left out, along its length.
+constexpr double kDashLength = 8.0;
+constexpr double kDashGap = 5.0;
+
 // What stands for the part of a place name left out of a site line too long for its room.
 constexpr std::string_view kEllipsis = "...";
 
@@ -104,11 +110,48 @@ struct Sheet {
     std::string_view latText;
 };
 
-// A class on the chart: its curve, and its design values marked on the axes.
+// A class on the chart: its curve, and its design values marked on the axes; its MCER curve,
+// dashed, when it is shown.
 struct Trace {
     int Kelas = 0;
     DesignValues values;
     std::span<const SpectrumPoint> curve;
+    std::span<const SpectrumPoint> mcer;
+};
+
+bool finitePoint(const SpectrumPoint& p) {
+    return std::isfinite(p.T) && std::isfinite(p.Sa);
+}
+
+// A dashed line through the points (x, y), the dashes running on from one segment to the next.
+class DashedLine {
+public:
+    explicit DashedLine(Canvas& canvas) : canvas_(canvas) {}
+
+    void segment(int x1, int y1, int x2, int y2) {
+        const double dx = x2 - x1;
+        const double dy = y2 - y1;
+        const double length = std::hypot(dx, dy);
+        const auto at = [&](double along, double delta, int from) {
+            return from + roundPixel(delta * along / length);
+        };
+        for (double along = 0.0; along < length;) {
+            const bool drawn = phase_ < kDashLength;
+            const double step =
+                std::min(length - along, (drawn ? kDashLength : kDashLength + kDashGap) - phase_);
+            if (drawn)
+                line(canvas_, at(along, dx, x1), at(along, dy, y1), at(along + step, dx, x1),
+                     at(along + step, dy, y1));
+            along += step;
+            phase_ += step;
+            if (phase_ >= kDashLength + kDashGap)
+                phase_ = 0.0;
+        }
+    }
+
+private:
+    Canvas& canvas_;
+    double phase_ = 0.0;
 };
 
 // A stretch along one axis: a text's or a legend entry's place.
@@ -206,8 +249,8 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     // The title keeps the font colour the canvas has.
     canvas.setFontBold(true);
     canvas.setFontSize(12);
-    canvas.textOut((m.xs1 + m.xs2) / 2 - canvas.textWidth(kTitle) / 2,
-                   m.ys1 - 2 * textHeight(canvas), kTitle);
+    const int titleY = m.ys1 - 2 * textHeight(canvas);
+    canvas.textOut((m.xs1 + m.xs2) / 2 - canvas.textWidth(kTitle) / 2, titleY, kTitle);
 
     // The site line ends a blank short of the period axis's title, which it may stand level with.
     canvas.setFontBold(false);
@@ -347,19 +390,37 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         canvas.textOut(x + entries[i].swatch, y - textHeight(canvas) / 2, kLegendLabels[i]);
     }
 
+    // The key of the dashed curves, left above the frame, level with the title and above the
+    // names of the corner periods.
+    if (std::any_of(traces.begin(), traces.end(),
+                    [](const Trace& trace) { return !trace.mcer.empty(); })) {
+        const int keyY = titleY + textHeight(canvas) / 2;
+        canvas.setPenColor(kBlack);
+        canvas.setPenWidth(2);
+        DashedLine(canvas).segment(
+            m.xs1, keyY, m.xs1 + 2 * roundPixel(kDashLength + kDashGap) + roundPixel(kDashLength),
+            keyY);
+        canvas.setPenWidth(1);
+        canvas.textOut(m.xs1 + 3 * roundPixel(kDashLength + kDashGap), titleY, kMcerKey);
+    }
+
     // The curves, as separate segments; one with an end that is not finite is left out.
-    const auto finite = [](const SpectrumPoint& p) {
-        return std::isfinite(p.T) && std::isfinite(p.Sa);
-    };
     for (const Trace& trace : traces) {
         canvas.setPenWidth(2);
         canvas.setPenColor(kSiteClassColors[trace.Kelas]);
         for (std::size_t j = 0; j + 1 < trace.curve.size(); ++j) {
             const SpectrumPoint& a = trace.curve[j];
             const SpectrumPoint& b = trace.curve[j + 1];
-            if (!finite(a) || !finite(b))
+            if (!finitePoint(a) || !finitePoint(b))
                 continue;
             line(canvas, m.X(a.T), m.Y(a.Sa), m.X(b.T), m.Y(b.Sa));
+        }
+        DashedLine dashed(canvas);
+        for (std::size_t j = 0; j + 1 < trace.mcer.size(); ++j) {
+            const SpectrumPoint& a = trace.mcer[j];
+            const SpectrumPoint& b = trace.mcer[j + 1];
+            if (finitePoint(a) && finitePoint(b))
+                dashed.segment(m.X(a.T), m.Y(a.Sa), m.X(b.T), m.Y(b.Sa));
         }
         canvas.setPenWidth(1);
     }
@@ -380,12 +441,14 @@ void drawChartPass(Canvas& canvas, const ChartPass& pass) {
         return;
     const Sheet sheet{pass.width, pass.height,    pass.Tmax,    pass.TL,
                       pass.Samax, pass.placeText, pass.lonText, pass.latText};
-    const Trace trace{pass.Kelas, pass.values, pass.curve};
+    const Trace trace{pass.Kelas, pass.values, pass.curve, pass.mcerCurve};
     drawChart(canvas, sheet, {&trace, 1}, false);
 }
 
-void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
-                    double TL, int Kelas, const ClassSpectrum& spectrum) {
+namespace {
+
+ChartPass classPass(int width, int height, const RunRequest& texts, double Tmax, double TL,
+                    int Kelas, const ClassSpectrum& spectrum) {
     ChartPass pass;
     pass.width = width;
     pass.height = height;
@@ -398,15 +461,28 @@ void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& tex
     pass.placeText = texts.placeText;
     pass.lonText = texts.lonText;
     pass.latText = texts.latText;
-    drawChartPass(canvas, pass);
+    return pass;
+}
+
+} // namespace
+
+void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
+                    double TL, int Kelas, const ClassSpectrum& spectrum) {
+    drawChartPass(canvas, classPass(width, height, texts, Tmax, TL, Kelas, spectrum));
 }
 
 void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& request,
-                  const RunResult& run) {
+                  const RunResult& run, ChartCurves curves) {
+    const bool withMcer = curves == ChartCurves::DesignAndMcer;
     if (run.classes.size() == 1) {
         const ClassResult& result = run.classes.front();
-        drawClassChart(canvas, width, height, request, run.Tmax, result.record.TL, result.Kelas,
-                       result.spectrum);
+        ChartPass pass = classPass(width, height, request, run.Tmax, result.record.TL, result.Kelas,
+                                   result.spectrum);
+        if (withMcer) {
+            pass.mcerCurve = result.mcer.curve.points();
+            pass.Samax = std::max(pass.Samax, result.mcer.Samax);
+        }
+        drawChartPass(canvas, pass);
         return;
     }
     // One scale for all: the largest of the classes' rounded Samax.
@@ -418,7 +494,12 @@ void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& reque
             continue;
         sheet.Samax = std::max(sheet.Samax, result.spectrum.Samax);
         sheet.TL = result.record.TL; // the site's, the same for every class
-        traces.push_back({result.Kelas, result.spectrum.values, result.spectrum.curve.points()});
+        Trace& trace = traces.emplace_back(
+            Trace{result.Kelas, result.spectrum.values, result.spectrum.curve.points(), {}});
+        if (withMcer) {
+            trace.mcer = result.mcer.curve.points();
+            sheet.Samax = std::max(sheet.Samax, result.mcer.Samax);
+        }
     }
     if (traces.empty())
         return;

@@ -33,7 +33,8 @@ struct ChartPass {
     int Kelas = 0;       // 1..5, the class whose curve is drawn
     DesignValues values; // its Sds, Sd1, T0 and Ts are marked on the chart
     std::span<const SpectrumPoint> curve;
-    std::string placeText; // as the window's boxes hold them
+    std::span<const SpectrumPoint> mcerCurve; // drawn dashed when not empty; Samax must cover it
+    std::string placeText;                    // as the window's boxes hold them
     std::string lonText;
     std::string latText;
 };
@@ -51,12 +52,19 @@ void drawChartPass(Canvas& canvas, const ChartPass& pass);
 void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
                     double TL, int Kelas, const ClassSpectrum& spectrum);
 
+// Which curves of each class a chart shows.
+enum class ChartCurves {
+    Design,        // the design curves alone
+    DesignAndMcer, // the design curves, and each class's MCER curve dashed in its colour
+};
+
 // The chart of a completed run, on a fresh white canvas. A run of one class gives that class's
 // chart, as drawClassChart draws it. A run of all classes gives one chart of all their curves:
 // the acceleration axis reaches the largest of the classes' Samax, so that it holds for every
 // curve, and each class's Sds, Sd1, T0 and Ts are named in the class's colour. Draws nothing for
-// a run without classes. Call again with the same run to draw it at another size.
+// a run without classes. Call again with the same run to draw it at another size. With the MCER
+// curves the acceleration axis reaches their Samax as well, and a key above the frame names them.
 void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& request,
-                  const RunResult& run);
+                  const RunResult& run, ChartCurves curves = ChartCurves::Design);
 
 } // namespace kev

@@ -5,6 +5,9 @@
 #include "data/Routines.h"
 #include "seismic/SiteClass.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kev {
 
 std::string publisherNotice() {
@@ -13,32 +16,72 @@ std::string publisherNotice() {
                : "Design response spectra to SNI 1726:2019; check every value before use.";
 }
 
+std::string runNotice(const RunRequest& request) {
+    return request.entered ? kEnteredValuesNotice : publisherNotice();
+}
+
 std::string dataSourceName() {
     return kDemonstrationGrid ? "demonstration grid" : "hazard grid";
+}
+
+std::string runSourceName(const RunRequest& request) {
+    return request.entered ? kEnteredSourceName : dataSourceName();
 }
 
 namespace {
 
 const std::string kRule = "  " + std::string(34, '-');
 
-std::string valueLine(std::string_view label, double value, std::string_view unit) {
+// What stands for a value the run does not have: a PGA that was not entered and what follows
+// from it, or CRs and CR1, which belong to the grid alone.
+constexpr std::string_view kNotGiven = "not given";
+constexpr std::string_view kNotApplicable = "not applicable";
+
+std::string valueLine(std::string_view label, double value, std::string_view unit,
+                      std::string_view missing = kNotGiven) {
     std::string line = "   ";
     line += label;
     line += " = ";
+    if (std::isnan(value))
+        return line += missing;
     line += formatFixed(value, 8, 6);
     line += unit;
     return line;
 }
 
+// A line of the head of a block: the label padded to 20 characters, then ": " and the text.
+std::string headLine(std::string_view label, std::string_view text) {
+    std::string line = "  " + std::string(label);
+    line.resize(22, ' ');
+    return line + ": " + std::string(text);
+}
+
+// A text and its unit; nothing for no text (entered values may come without a site).
+std::string withUnit(const std::string& text, std::string_view unit) {
+    return text.empty() ? text : text + std::string(unit);
+}
+
+void appendCategoryBlock(std::vector<std::string>& lines, const DesignCategory& category) {
+    lines.push_back(headLine("Kategori Risiko", riskCategoryName(category.risk)));
+    lines.push_back(headLine("Faktor Keutamaan Ie", formatFixed(category.Ie, 0, 2)));
+    lines.push_back(headLine("KDS dari SDS", std::string(1, category.fromSds)));
+    lines.push_back(headLine("KDS dari SD1", std::string(1, category.fromSd1)));
+    std::string governing(1, category.governing);
+    if (category.nearFault)
+        governing += " (S1 >= 0.75 g)";
+    lines.push_back(headLine("KDS", governing));
+    lines.emplace_back();
+}
+
 void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result) {
     const valrec& r = result.record;
-    lines.push_back("  Kelas Situs         : " +
-                    std::string(kSiteClassItems[static_cast<std::size_t>(result.Kelas)]));
+    lines.push_back(
+        headLine("Kelas Situs", kSiteClassItems[static_cast<std::size_t>(result.Kelas)]));
     lines.emplace_back();
     lines.push_back(valueLine("PGA ", r.PGA, " g"));
     lines.push_back(valueLine("PGAm", r.PGAm, " g"));
-    lines.push_back(valueLine("CRs ", r.CRs, ""));
-    lines.push_back(valueLine("CR1 ", r.CR1, ""));
+    lines.push_back(valueLine("CRs ", r.CRs, "", kNotApplicable));
+    lines.push_back(valueLine("CR1 ", r.CR1, "", kNotApplicable));
     lines.push_back(valueLine("Ss  ", r.Ss, " g"));
     lines.push_back(valueLine("S1  ", r.S1, " g"));
     lines.push_back(valueLine("TL  ", r.TL, " detik"));
@@ -58,6 +101,8 @@ void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result
         lines.push_back(formatFixed(point.T, 12, 3) + "         " + formatFixed(point.Sa, 7, 4));
     lines.push_back(kRule);
     lines.emplace_back();
+    if (result.category)
+        appendCategoryBlock(lines, *result.category);
 }
 
 } // namespace
@@ -65,16 +110,27 @@ void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result
 std::vector<std::string> buildReport(const RunRequest& request, const RunResult& run) {
     std::vector<std::string> lines = {
         "Tarvelin 2021",
-        publisherNotice(),
+        runNotice(request),
         "",
-        "  Nama Kota           : " + blankControls(request.placeText),
-        "  Bujur   / Longitude : " + blankControls(request.lonText) + " Degrees",
-        "  Lintang / Latitude  : " + blankControls(request.latText) + " Degrees",
+        headLine("Nama Kota", blankControls(request.placeText)),
+        headLine("Bujur   / Longitude", withUnit(blankControls(request.lonText), " Degrees")),
+        headLine("Lintang / Latitude", withUnit(blankControls(request.latText), " Degrees")),
         "",
     };
     for (const ClassResult& result : run.classes)
         appendClassBlock(lines, result);
     return lines;
+}
+
+std::string designCategoryText(const RunResult& run) {
+    std::string letters;
+    for (const ClassResult& result : run.classes)
+        if (result.category)
+            letters += result.category->governing;
+    if (letters.empty())
+        return {};
+    const auto [least, most] = std::minmax_element(letters.begin(), letters.end());
+    return *least == *most ? std::string(1, *least) : std::string{*least, '-', *most};
 }
 
 std::string joinLines(const std::vector<std::string>& lines, std::string_view lineEnd) {

@@ -15,12 +15,31 @@ namespace kev {
 // demonstration grid.
 std::string publisherNotice();
 
+// The notice of a run from hazard values typed in, in place of the publisher's notice.
+inline constexpr const char* kEnteredValuesNotice =
+    "Hazard values entered by the user, not read from the grid; check every value before use.";
+
+// The notice a run's results carry: the publisher's, or kEnteredValuesNotice for entered values.
+std::string runNotice(const RunRequest& request);
+
 // The name of the source of the hazard values, as the batch CSV and the JSON give it:
 // "demonstration grid" or "hazard grid" (the national map).
 std::string dataSourceName();
 
-// The lines of the report of a completed run: the head, then one block per class, SA first.
+// The name of the source of entered hazard values, in the same places.
+inline constexpr const char* kEnteredSourceName = "entered by the user";
+
+// The source of a run's hazard values: the grid's name, or kEnteredSourceName.
+std::string runSourceName(const RunRequest& request);
+
+// The lines of the report of a completed run: the head, then one block per class, SA first, each
+// followed by its seismic design category when the run has one.
 std::vector<std::string> buildReport(const RunRequest& request, const RunResult& run);
+
+// The governing seismic design categories of a run in a few characters, for a field beside the
+// class: "D" when all its classes share one, "C-D" from the least to the most severe otherwise,
+// empty when the run has none.
+std::string designCategoryText(const RunResult& run);
 
 // The lines joined, each followed by `lineEnd`.
 std::string joinLines(const std::vector<std::string>& lines, std::string_view lineEnd);

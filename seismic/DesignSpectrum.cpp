@@ -83,4 +83,13 @@ void computeClassSpectrum(int Kelas, double Ss, double S1, double TL, double Tma
     spectrum.Samax = roundSamax(Samax);
 }
 
+void computeMcerSpectrum(const DesignValues& design, double TL, double Tmax, ClassSpectrum& mcer) {
+    mcer.values = design;
+    mcer.values.Sds = design.Sms;
+    mcer.values.Sd1 = design.Sm1;
+    double Samax = 0.0;
+    sampleSpectrum(mcer.values, TL, Tmax, mcer.curve, Samax);
+    mcer.Samax = roundSamax(Samax);
+}
+
 } // namespace kev

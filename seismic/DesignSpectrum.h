@@ -75,4 +75,9 @@ struct ClassSpectrum {
 void computeClassSpectrum(int Kelas, double Ss, double S1, double TL, double Tmax,
                           ClassSpectrum& spectrum);
 
+// The risk-targeted maximum considered earthquake (MCER) spectrum of a class: the design
+// spectrum's shape with SMS and SM1 in place of SDS and SD1, the same T0, Ts and TL, sampled as
+// the design curve is. Its `values` are the design values with Sds = Sms and Sd1 = Sm1.
+void computeMcerSpectrum(const DesignValues& design, double TL, double Tmax, ClassSpectrum& mcer);
+
 } // namespace kev

@@ -10,8 +10,10 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -42,6 +44,10 @@ constexpr std::array<std::string_view, 3> kLatNames = {"lat", "latitude", "linta
 constexpr std::array<std::string_view, 2> kClassNames = {"class", "kelas"};
 constexpr std::array<std::string_view, 6> kIdNames = {"id",   "name",  "nama",
                                                       "site", "place", "lokasi"};
+constexpr std::array<std::string_view, 1> kSsNames = {"ss"};
+constexpr std::array<std::string_view, 1> kS1Names = {"s1"};
+constexpr std::array<std::string_view, 1> kTLNames = {"tl"};
+constexpr std::array<std::string_view, 1> kPgaNames = {"pga"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view field, const std::array<std::string_view, N>& names) {
@@ -57,16 +63,27 @@ struct Layout {
     std::optional<std::size_t> id = 3;
     // The number of columns of the header; none without a header.
     std::optional<std::size_t> width;
+    // Entered hazard values; set only by a header.
+    std::optional<std::size_t> ss;
+    std::optional<std::size_t> s1;
+    std::optional<std::size_t> tl;
+    std::optional<std::size_t> pga;
 };
 
 // The columns a header names; the names of the fields it does not use go to `unused`.
 Layout layoutOfHeader(const std::vector<std::string>& fields, std::vector<std::string>& unused) {
-    Layout layout{std::nullopt, std::nullopt, std::nullopt, std::nullopt, fields.size()};
+    Layout layout;
+    layout.lon = layout.lat = layout.siteClass = layout.id = std::nullopt;
+    layout.width = fields.size();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         std::optional<std::size_t>* column = isOneOf(fields[i], kLonNames)     ? &layout.lon
                                              : isOneOf(fields[i], kLatNames)   ? &layout.lat
                                              : isOneOf(fields[i], kClassNames) ? &layout.siteClass
                                              : isOneOf(fields[i], kIdNames)    ? &layout.id
+                                             : isOneOf(fields[i], kSsNames)    ? &layout.ss
+                                             : isOneOf(fields[i], kS1Names)    ? &layout.s1
+                                             : isOneOf(fields[i], kTLNames)    ? &layout.tl
+                                             : isOneOf(fields[i], kPgaNames)   ? &layout.pga
                                                                                : nullptr;
         if (column != nullptr && !*column)
             *column = i;
@@ -89,13 +106,24 @@ std::string_view fieldAt(const std::vector<std::string>& fields,
                                              : std::string_view();
 }
 
-// A coordinate; with ';' between the fields, a decimal comma is read like a decimal point.
-std::optional<double> readNumber(std::string_view field, char separator) {
-    if (separator != ';')
-        return readCoordinate(field);
+// A number's text as the program reads it: with ';' between the fields, a decimal comma
+// stands for the decimal point.
+std::string numberText(std::string_view field, char separator) {
     std::string text(field);
-    std::replace(text.begin(), text.end(), ',', '.');
-    return readCoordinate(text);
+    if (separator == ';')
+        std::replace(text.begin(), text.end(), ',', '.');
+    return text;
+}
+
+std::optional<double> readNumber(std::string_view field, char separator) {
+    return separator == ';' ? readCoordinate(numberText(field, separator)) : readCoordinate(field);
+}
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// A value, or nothing for a value the row does not have (not-a-number).
+char* writeValue(char* at, double value) {
+    return std::isnan(value) ? at : writeShortest(at, value);
 }
 
 // The output, gathered in a buffer and handed to the stream in blocks of kBlockSize bytes.
@@ -168,40 +196,56 @@ private:
     static void appendNumbers(std::string& text, std::initializer_list<double> values) {
         for (const double value : values) {
             char number[kShortestRoom];
-            text.append(number, writeShortest(number, value));
+            text.append(number, writeValue(number, value));
             text += ',';
         }
     }
 };
 
-// Writes one result row: the site's fields, the class, its values and `tail` (the data source
-// and the empty error column).
+// The category columns of a class's row, each followed by a comma.
+std::string categoryFields(const DesignCategory& category) {
+    char number[kShortestRoom];
+    std::string text(riskCategoryName(category.risk));
+    text += ',';
+    text.append(number, writeShortest(number, category.Ie));
+    for (const char letter : {category.fromSds, category.fromSd1, category.governing}) {
+        text += ',';
+        text += letter;
+    }
+    return text += ',';
+}
+
+// Writes one result row: the site's fields, the class, its values, the category columns when
+// `risk` is set, and `tail` (the data source and the empty error column).
 void writeRow(RowWriter& writer, const SiteText& site, int Kelas, const valrec& r,
-              std::string_view tail) {
+              const std::optional<RiskCategory>& risk, std::string_view tail) {
     const std::string_view code = kSiteClassCodes[static_cast<std::size_t>(Kelas)];
+    const std::string category =
+        risk ? categoryFields(designCategory(*risk, r.Sds, r.Sd1, r.S1)) : std::string();
     constexpr std::size_t kValues = 10;
     char* at = writer.room(site.before.size() + code.size() + 1 + site.after.size() +
-                           kValues * (kShortestRoom + 1) + tail.size());
+                           kValues * (kShortestRoom + 1) + category.size() + tail.size());
     at = copyText(at, site.before);
     at = copyText(at, code);
     *at++ = ',';
     at = copyText(at, site.after);
     for (const double value :
          {r.FPGA, r.PGAm, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts}) {
-        at = writeShortest(at, value);
+        at = writeValue(at, value);
         *at++ = ',';
     }
+    at = copyText(at, category);
     writer.commit(copyText(at, tail));
 }
 
-// Writes the row of a bad input row: its line number, its id and the message; the site, class,
-// value and data columns stay empty.
-void writeBadRow(RowWriter& writer, std::string_view line, std::string_view id,
+// Writes the row of a bad input row: its line number, its id and the message; the `middle`
+// columns between the id and the error stay empty.
+void writeBadRow(RowWriter& writer, std::string_view line, std::string_view id, std::size_t middle,
                  std::string_view message) {
     writer.append(line);
     writer.append(",");
     writer.append(csvField(id));
-    writer.append(std::string(kMiddleColumnCount + 1, ','));
+    writer.append(std::string(middle + 1, ','));
     writer.append(csvField(message));
     writer.append("\n");
 }
@@ -251,12 +295,25 @@ namespace {
 // The batch of runBatch, its rows written through `writer`; what is left in it is handed on by
 // the caller.
 BatchOutcome runRows(const HazardGrid& grid, LineReader& input, std::string_view inputName,
-                     int defaultClass, std::ostream& out, RowWriter& writer, std::ostream& err) {
+                     int defaultClass, const std::optional<RiskCategory>& risk, std::ostream& out,
+                     RowWriter& writer, std::ostream& err) {
     BatchOutcome outcome;
-    writer.append(kBatchColumns);
+    constexpr std::string_view kDataColumns = ",data,error";
+    std::size_t middle = kMiddleColumnCount;
+    if (risk) {
+        writer.append(kBatchColumns.substr(0, kBatchColumns.size() - kDataColumns.size()));
+        writer.append(",");
+        writer.append(kBatchCategoryColumns);
+        writer.append(kDataColumns);
+        middle += static_cast<std::size_t>(
+                      std::count(kBatchCategoryColumns.begin(), kBatchCategoryColumns.end(), ',')) +
+                  1;
+    } else {
+        writer.append(kBatchColumns);
+    }
     writer.append("\n");
     // The data source and the empty error column end every result row.
-    const std::string tail = csvField(dataSourceName()) + ",\n";
+    std::string tail = csvField(dataSourceName()) + ",\n";
     SiteText site;
     std::vector<std::string> fields; // of the current line, kept for the next
     bool firstRow = true;
@@ -289,13 +346,13 @@ BatchOutcome runRows(const HazardGrid& grid, LineReader& input, std::string_view
         };
         const auto fail = [&](std::string_view id, std::string_view why) {
             message(why);
-            writeBadRow(writer, line, id, why);
+            writeBadRow(writer, line, id, middle, why);
             ++outcome.badRows;
         };
         if (status == LineReader::Status::NulByte) {
             const std::string why = "a NUL byte; this is not a text file, reading stopped";
             message(why);
-            writeBadRow(writer, line, "", why);
+            writeBadRow(writer, line, "", middle, why);
             outcome.inputFailed = true;
             return outcome;
         }
@@ -319,17 +376,25 @@ BatchOutcome runRows(const HazardGrid& grid, LineReader& input, std::string_view
         if (allEmpty(fields))
             continue;
         if (std::exchange(firstRow, false) &&
-            std::any_of(fields.begin(), fields.end(),
-                        [](const std::string& field) { return isOneOf(field, kLonNames); })) {
+            std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
+                return isOneOf(field, kLonNames) || isOneOf(field, kSsNames);
+            })) {
             std::vector<std::string> unused;
             layout = layoutOfHeader(fields, unused);
             for (const std::string& name : unused)
                 message("column '" + name + "' is not used");
-            if (!layout.lat) {
+            if (layout.ss && !(layout.s1 && layout.tl)) {
+                message("the header names ss but not both s1 and tl");
+                outcome.inputFailed = true;
+                return outcome;
+            }
+            if (!layout.ss && !layout.lat) {
                 message("the header has no latitude column (lat, latitude or lintang)");
                 outcome.inputFailed = true;
                 return outcome;
             }
+            if (layout.ss)
+                tail = csvField(kEnteredSourceName) + ",\n";
             continue;
         }
 
@@ -343,7 +408,7 @@ BatchOutcome runRows(const HazardGrid& grid, LineReader& input, std::string_view
         }
         const auto lon = readNumber(fieldAt(fields, layout.lon), *separator);
         const auto lat = readNumber(fieldAt(fields, layout.lat), *separator);
-        if (!lon || !lat) {
+        if (!layout.ss && (!lon || !lat)) {
             fail(id, "longitude and latitude must be decimal numbers");
             continue;
         }
@@ -357,26 +422,40 @@ BatchOutcome runRows(const HazardGrid& grid, LineReader& input, std::string_view
             fail(id, "unknown site class '" + blankControls(classField) + "'");
             continue;
         }
-        const auto hazard = interpolateSite(grid, *lon * 10, *lat * 10, *lat);
-        if (!hazard) {
-            fail(id, kOutOfRangeMessage);
-            continue;
+        std::optional<SiteHazard> hazard;
+        if (layout.ss) {
+            const auto text = [&](const std::optional<std::size_t>& column) {
+                return numberText(fieldAt(fields, column), *separator);
+            };
+            hazard = readEnteredHazard(
+                {text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)});
+            if (!hazard) {
+                fail(id, kEnteredValuesMessage);
+                continue;
+            }
+        } else {
+            hazard = interpolateSite(grid, *lon * 10, *lat * 10, *lat);
+            if (!hazard) {
+                fail(id, kOutOfRangeMessage);
+                continue;
+            }
         }
-        site.set(line, id, *lon, *lat, *hazard);
+        site.set(line, id, lon.value_or(kNoValue), lat.value_or(kNoValue), *hazard);
         for (int i = kClassSA; i <= kClassSE; ++i)
             if (Kelas == kAllClasses || Kelas == i)
                 writeRow(writer, site, i,
                          classRecord(*hazard, i, computeDesignValues(i, hazard->Ss, hazard->S1)),
-                         tail);
+                         risk, tail);
     }
 }
 
 } // namespace
 
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
-                      int defaultClass, std::ostream& out, std::ostream& err) {
+                      int defaultClass, std::ostream& out, std::ostream& err,
+                      std::optional<RiskCategory> risk) {
     RowWriter writer(out);
-    BatchOutcome outcome = runRows(grid, input, inputName, defaultClass, out, writer, err);
+    BatchOutcome outcome = runRows(grid, input, inputName, defaultClass, risk, out, writer, err);
     if (!writer.flush())
         outcome.outputFailed = true;
     return outcome;

@@ -3,8 +3,10 @@
 
 #include "data/HazardGrid.h"
 #include "data/Routines.h"
+#include "seismic/DesignCategory.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 
 namespace kev {
@@ -24,6 +26,9 @@ struct BatchOutcome {
 // and the message of a bad row.
 inline constexpr std::string_view kBatchColumns =
     "line,id,lon,lat,class,PGA,Ss,S1,CRs,CR1,TL,FPGA,PGAm,Fa,Fv,Sms,Sm1,Sds,Sd1,T0,Ts,data,error";
+// With a risk category, these columns stand between "Ts" and "data": the risk category, Ie, the
+// seismic design category from SDS, from SD1, and the governing one.
+inline constexpr std::string_view kBatchCategoryColumns = "risk,Ie,KDS_SDS,KDS_SD1,KDS";
 
 // Reads sites from `input` and writes a CSV to `out`: the header kBatchColumns, then one row per
 // site and class, comma-separated with a decimal point and quoted as RFC 4180 asks.
@@ -39,12 +44,20 @@ inline constexpr std::string_view kBatchColumns =
 // lon,lat[,class[,id]] and further fields are not used. Empty lines, and lines of empty fields,
 // are skipped. `defaultClass` (0 for all, 1..5) applies where a row gives no class.
 //
+// A header that names "ss" (with "s1" and "tl", and "pga" if it is known) makes every row one of
+// entered hazard values, read as kevcalc's --ss, --s1, --tl and --pga read them; its longitude
+// and latitude, when it names them, are labels only. Its rows have empty CRs and CR1, and empty
+// PGA, FPGA and PGAm without a PGA; their data column says the values were entered.
+//
+// With `risk`, every result row also has the columns kBatchCategoryColumns.
+//
 // A bad row (a line longer than kMaxLineLength included) keeps its place: one output row with
 // its line number, its id when it was read, and the message in the error column; the message
 // goes to `err` too. A NUL byte or a read error stops the run with a message on `err` naming
 // `inputName` (a NUL byte also gives its row); a failure of `out` stops it without a message.
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
-                      int defaultClass, std::ostream& out, std::ostream& err);
+                      int defaultClass, std::ostream& out, std::ostream& err,
+                      std::optional<RiskCategory> risk = std::nullopt);
 
 // The class number of a site-class name: "SA", "SBC", "SC", "SD", "SE", the code's names "SB",
 // "A" to "E", or "all" (any letter case) give 1..5 or kAllClasses; "SF" and "F" give kClassSF;

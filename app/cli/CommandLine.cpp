@@ -13,13 +13,16 @@ namespace {
 
 constexpr const char* kSynopsis =
     R"(Usage: kevcalc --lon X --lat Y [--class CLASS] [--tmax T] [--place NAME] [--format text|json]
-  or:  kevcalc --lon X --lat Y --class CLASS --spectrum FILE|- [--tmax T] [--place NAME]
+  or:  kevcalc --lon X --lat Y --class CLASS --spectrum FILE|- [--spectrum-kind design|mcer]
+  or:  kevcalc --ss SS --s1 S1 --tl TL [--pga PGA] [--lon X --lat Y] [other options as above]
   or:  kevcalc --csv FILE|- [--class CLASS]
   or:  kevcalc --print-sums
   or:  kevcalc --export-places
 
 Computes the design response spectrum of SNI 1726:2019 at a site from the 0.1-degree
-hazard grid: the hazard values, the site coefficients, the design values and the curve.
+hazard grid, or from the site's hazard values given with --ss, --s1, --tl and --pga: the
+hazard values, the site coefficients, the design values, the curve and the MCER curve;
+with --risk also the seismic design category (KDS). The site and batch forms take --risk.
 Each form takes --data DIR, the folder of the data files.
 )";
 
@@ -112,12 +115,26 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             ->disable_flag_override();
     text(result.options.data, "--data", "DIR",
          "folder of the data files (default: the working, user, then installed folder)");
+    CLI::Option* ss = text(result.options.ss, "--ss", "SS",
+                           "entered Ss in g (0 < Ss <= 4), in place of the grid's values");
+    CLI::Option* s1 = text(result.options.s1, "--s1", "S1", "entered S1 in g (0 < S1 <= 2)");
+    CLI::Option* tl = text(result.options.tl, "--tl", "TL", "entered TL in s (1 <= TL <= 20)");
+    CLI::Option* pga = text(result.options.pga, "--pga", "PGA",
+                            "entered PGA in g (0 <= PGA <= 3); without it PGA is not given");
+    CLI::Option* risk = text(result.options.risk, "--risk", "I|II|III|IV",
+                             "risk category: adds Ie and the seismic design category (KDS)");
+    CLI::Option* spectrumKind = text(result.options.spectrumKind, "--spectrum-kind", "design|mcer",
+                                     "the curve --spectrum writes: design (the default) or MCER");
+    spectrumKind->needs(spectrum);
 
-    for (CLI::Option* other : {lon, lat, place, tmax, format, spectrum, printSums, exportPlaces})
+    for (CLI::Option* other :
+         {lon, lat, place, tmax, format, spectrum, printSums, exportPlaces, ss, s1, tl, pga})
         csv->excludes(other);
-    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, exportPlaces})
+    for (CLI::Option* other :
+         {lon, lat, siteClass, tmax, place, format, spectrum, exportPlaces, ss, s1, tl, pga, risk})
         printSums->excludes(other);
-    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum})
+    for (CLI::Option* other :
+         {lon, lat, siteClass, tmax, place, format, spectrum, ss, s1, tl, pga, risk})
         exportPlaces->excludes(other);
 
     // CLI11 takes the arguments last first, and "--name=" for "--name" alone: it is "--name" "".

@@ -18,6 +18,13 @@ struct Options {
     std::optional<std::string> spectrum;
     std::optional<std::string> csv;
     std::optional<std::string> data;
+    // Hazard values typed in, in place of the grid's.
+    std::optional<std::string> ss;
+    std::optional<std::string> s1;
+    std::optional<std::string> tl;
+    std::optional<std::string> pga;
+    std::optional<std::string> risk;
+    std::optional<std::string> spectrumKind;
     bool printSums = false;
     bool exportPlaces = false;
 };
@@ -33,8 +40,9 @@ struct CommandLine {
 };
 
 // Reads `args` (without the program name). Each option may be given once, as "--name value" or
-// "--name=value"; sites (--lon, --lat), --csv, --print-sums and --export-places exclude one
-// another, --csv takes neither --place, --tmax, --format nor --spectrum, and --print-sums and
+// "--name=value"; sites (--lon, --lat, or the entered values --ss, --s1, --tl, --pga), --csv,
+// --print-sums and --export-places exclude one another, --csv takes neither --place, --tmax,
+// --format nor --spectrum, --spectrum-kind needs --spectrum, and --print-sums and
 // --export-places take nothing but --data.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 

@@ -47,11 +47,17 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
     ordered_json json;
     json["version"] = kVersion;
     json["standard"] = kStandard;
-    json["data"] = dataSourceName();
-    if (kDemonstrationGrid)
-        json["notice"] = publisherNotice();
-    json["site"] = {
-        {"lon", run.Bujur}, {"lat", run.Lintang}, {"place", blankControls(request.placeText)}};
+    json["data"] = runSourceName(request);
+    if (kDemonstrationGrid || request.entered)
+        json["notice"] = runNotice(request);
+    // Entered values may come without a site, or with any text as its label.
+    const auto coordinate = [](const std::string& text) {
+        const auto value = readCoordinate(text);
+        return value ? ordered_json(*value) : ordered_json(nullptr);
+    };
+    json["site"] = {{"lon", coordinate(request.lonText)},
+                    {"lat", coordinate(request.latText)},
+                    {"place", blankControls(request.placeText)}};
     json["Tmax"] = run.Tmax;
     json["class"] = run.Kelas == kAllClasses
                         ? std::string("all")
@@ -61,13 +67,18 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
                       {"CRs", h.CRs}, {"CR1", h.CR1}, {"TL", h.TL}};
     json["FPGA"] = run.FPGA;
     json["PGAm"] = run.PGAm;
+    if (request.risk)
+        json["risk"] = riskCategoryName(*request.risk);
+    const auto curveOf = [](const ClassSpectrum& spectrum) {
+        ordered_json curve = ordered_json::array();
+        for (const SpectrumPoint& point : spectrum.curve.points())
+            curve.push_back({point.T, point.Sa});
+        return curve;
+    };
     ordered_json classes = ordered_json::array();
     for (const ClassResult& result : run.classes) {
         const valrec& r = result.record;
-        ordered_json curve = ordered_json::array();
-        for (const SpectrumPoint& point : result.spectrum.curve.points())
-            curve.push_back({point.T, point.Sa});
-        classes.push_back({
+        ordered_json& entry = classes.emplace_back(ordered_json{
             {"class", kSiteClassCodes[static_cast<std::size_t>(result.Kelas)]},
             {"name", kSiteClassItems[static_cast<std::size_t>(result.Kelas)]},
             {"FPGA", r.FPGA},
@@ -81,8 +92,14 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
             {"T0", r.T0},
             {"Ts", r.Ts},
             {"Samax", result.spectrum.Samax},
-            {"curve", std::move(curve)},
+            {"curve", curveOf(result.spectrum)},
+            {"mcer", {{"Samax", result.mcer.Samax}, {"curve", curveOf(result.mcer)}}},
         });
+        if (const auto& category = result.category)
+            entry["category"] = {{"Ie", category->Ie},
+                                 {"KDS_SDS", std::string(1, category->fromSds)},
+                                 {"KDS_SD1", std::string(1, category->fromSd1)},
+                                 {"KDS", std::string(1, category->governing)}};
     }
     json["classes"] = std::move(classes);
     return json;
@@ -117,6 +134,9 @@ int writeExitCode(WriteStatus status, const std::string& error, std::ostream& er
     return status == WriteStatus::Refused ? kExitUsage : kExitOutput;
 }
 
+int reportRun(const HazardGrid& grid, const RunRequest& request, const Options& options,
+              const std::string& spectrumKind, std::ostream& out, std::ostream& err);
+
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const GridSums& expectedSums) {
     const CommandLine commandLine = parseCommandLine(args);
@@ -139,9 +159,29 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     const bool batch = options.csv.has_value();
-    if (!batch && !(options.lon && options.lat)) {
-        err << "kevcalc: give --lon and --lat, --csv, --print-sums or --export-places (see "
-               "kevcalc --help)\n";
+    const bool entered = options.ss || options.s1 || options.tl || options.pga;
+    if (entered && !(options.ss && options.s1 && options.tl)) {
+        err << "kevcalc: entered hazard values need --ss, --s1 and --tl; --pga may be left out\n";
+        return kExitUsage;
+    }
+    if (!batch && !entered && !(options.lon && options.lat)) {
+        err << "kevcalc: give --lon and --lat, --ss, --s1 and --tl, --csv, --print-sums or "
+               "--export-places (see kevcalc --help)\n";
+        return kExitUsage;
+    }
+    std::optional<RiskCategory> risk;
+    if (options.risk) {
+        risk = riskCategoryFromText(*options.risk);
+        if (!risk) {
+            err << "kevcalc: unknown risk category '" << blankControls(*options.risk)
+                << "' (I, II, III or IV)\n";
+            return kExitUsage;
+        }
+    }
+    const std::string spectrumKind = options.spectrumKind.value_or("design");
+    if (spectrumKind != "design" && spectrumKind != "mcer") {
+        err << "kevcalc: unknown spectrum kind '" << blankControls(spectrumKind)
+            << "' (design or mcer)\n";
         return kExitUsage;
     }
     const int Kelas = classFromCode(options.siteClass.value_or("SE"));
@@ -182,6 +222,20 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         batchInput = batchFile.get();
     }
 
+    RunRequest request;
+    request.lonText = options.lon.value_or("");
+    request.latText = options.lat.value_or("");
+    request.tmaxText = options.tmax.value_or("6");
+    request.placeText = options.place.value_or("");
+    request.classIndex = Kelas;
+    request.risk = risk;
+    if (entered) {
+        // Nothing is read from the grid.
+        request.entered =
+            EnteredHazard{*options.ss, *options.s1, *options.tl, options.pga.value_or("")};
+        return reportRun(HazardGrid{}, request, options, spectrumKind, out, err);
+    }
+
     const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums, data.binaryGridPath);
     if (loaded.status == GridLoadStatus::IntegrityFailure) {
         err << loaded.message << '\n';
@@ -199,36 +253,37 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (kDemonstrationGrid)
             err << "kevcalc: " << publisherNotice() << '\n';
         LineReader input(batchInput);
-        const BatchOutcome outcome = runBatch(
-            loaded.grid, input, batchPath == "-" ? "standard input" : batchPath, Kelas, out, err);
+        const BatchOutcome outcome =
+            runBatch(loaded.grid, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
+                     out, err, risk);
         if (outcome.outputFailed)
             return kExitOutput;
         return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
     }
 
-    RunRequest request;
-    request.lonText = *options.lon;
-    request.latText = options.lat.value_or("");
-    request.tmaxText = options.tmax.value_or("6");
-    request.placeText = options.place.value_or("");
-    request.classIndex = Kelas;
-    const RunResult run = runCalculation(loaded.grid, request);
+    return reportRun(loaded.grid, request, options, spectrumKind, out, err);
+}
+
+int reportRun(const HazardGrid& grid, const RunRequest& request, const Options& options,
+              const std::string& spectrumKind, std::ostream& out, std::ostream& err) {
+    const RunResult run = runCalculation(grid, request);
     if (!run.ok()) {
         err << run.refusal << '\n';
         return kExitUsage;
     }
-    if (spectrumToOut) {
-        writeOut(out, spectrumFileText(request, run.classes.front()));
+    const SpectrumKind kind = spectrumKind == "mcer" ? SpectrumKind::Mcer : SpectrumKind::Design;
+    if (options.spectrum == "-") {
+        writeOut(out, spectrumFileText(request, run.classes.front(), kind));
         return kExitSuccess;
     }
     if (options.spectrum) {
         std::string error;
         const WriteStatus status = writeOutputFile(
-            *options.spectrum, spectrumFileText(request, run.classes.front()), error);
+            *options.spectrum, spectrumFileText(request, run.classes.front(), kind), error);
         if (status != WriteStatus::Written)
             return writeExitCode(status, error, err);
     }
-    if (format == "json")
+    if (options.format.value_or("text") == "json")
         writeOut(out,
                  runToJson(request, run)
                          .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +

@@ -1,8 +1,11 @@
 #include "results/CalculationRun.h"
 
 #include "TestGrid.h"
+#include "results/Report.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kev {
 namespace {
@@ -105,6 +108,131 @@ TEST(CalculationRun, AllClasses) {
         EXPECT_DOUBLE_EQ(c.record.Ss, 0.9);
         EXPECT_GT(c.spectrum.curve.size(), 0);
     }
+}
+
+RunRequest enteredRequest(int classIndex, EnteredHazard values) {
+    RunRequest request = defaultRequest(classIndex);
+    request.entered = std::move(values);
+    return request;
+}
+
+// The site's own values typed in give the report of the grid run line for line, but for the
+// notice and the grid's CRs and CR1, which entered values do not have.
+TEST(CalculationRun, EnteredValuesGiveTheGridRunsReport) {
+    const HazardGrid grid = defaultSiteGrid();
+    for (const int Kelas : {0, 1, 4, 5}) {
+        const RunResult fromGrid = runCalculation(grid, defaultRequest(Kelas));
+        // Nothing is read from the grid: an empty one gives the same.
+        const RunResult entered =
+            runCalculation(HazardGrid{}, enteredRequest(Kelas, {"0.9", "0.3", "8", "0.4"}));
+        ASSERT_TRUE(entered.ok()) << entered.refusal;
+        EXPECT_EQ(entered.source, HazardSource::Entered);
+        ASSERT_EQ(entered.report.size(), fromGrid.report.size());
+        EXPECT_EQ(entered.report[1], kEnteredValuesNotice);
+        EXPECT_EQ(fromGrid.report[1], publisherNotice());
+        for (std::size_t i = 2; i < entered.report.size(); ++i) {
+            if (fromGrid.report[i].starts_with("   CR"))
+                EXPECT_TRUE(entered.report[i].ends_with(" = not applicable")) << entered.report[i];
+            else
+                EXPECT_EQ(entered.report[i], fromGrid.report[i])
+                    << "class " << Kelas << " line " << i;
+        }
+        ASSERT_EQ(entered.classes.size(), fromGrid.classes.size());
+        for (std::size_t c = 0; c < entered.classes.size(); ++c) {
+            const auto a = entered.classes[c].mcer.curve.points();
+            const auto b = fromGrid.classes[c].mcer.curve.points();
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i)
+                EXPECT_EQ(a[i].Sa, b[i].Sa);
+        }
+    }
+}
+
+TEST(CalculationRun, EnteredValuesWithoutPgaOrSite) {
+    RunRequest request = enteredRequest(4, {" 0.9", "0.3 ", "8", ""});
+    request.lonText = request.latText = request.placeText = "";
+    const RunResult run = runCalculation(HazardGrid{}, request);
+    ASSERT_TRUE(run.ok()) << run.refusal;
+    EXPECT_TRUE(std::isnan(run.hazard.PGA));
+    EXPECT_TRUE(std::isnan(run.PGAm));
+    EXPECT_TRUE(std::isnan(run.classes.front().record.FPGA));
+    EXPECT_DOUBLE_EQ(run.classes.front().record.Sds, 0.684);
+    const auto line = [&](std::string_view start) {
+        for (const std::string& text : run.report)
+            if (text.starts_with(start))
+                return text;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(line("   PGA "), "   PGA  = not given");
+    EXPECT_EQ(line("   PGAm"), "   PGAm = not given");
+    EXPECT_EQ(line("   CRs"), "   CRs  = not applicable");
+    EXPECT_EQ(line("  Bujur"), "  Bujur   / Longitude : ");
+    EXPECT_EQ(line("   Ss"), "   Ss   = 0.900000 g");
+}
+
+TEST(CalculationRun, EnteredValuesOutOfRangeAreRefused) {
+    const struct {
+        EnteredHazard values;
+        bool accepted;
+    } cases[] = {
+        {{"4", "2", "20", "3"}, true},        {{"0.01", "0.01", "1", "0"}, true},
+        {{"0", "0.3", "8", ""}, false},       {{"4.0001", "0.3", "8", ""}, false},
+        {{"0.9", "0", "8", ""}, false},       {{"0.9", "2.01", "8", ""}, false},
+        {{"0.9", "0.3", "0.99", ""}, false},  {{"0.9", "0.3", "20.01", ""}, false},
+        {{"0.9", "0.3", "8", "-0.1"}, false}, {{"0.9", "0.3", "8", "3.01"}, false},
+        {{"0,9", "0.3", "8", ""}, false},     {{"0.9", "abc", "8", ""}, false},
+        {{"0.9", "0.3", "", ""}, false},      {{"0.9", "0.3", "nan", ""}, false},
+        {{"0.9", "0.3", "8", "inf"}, false},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = runCalculation(HazardGrid{}, enteredRequest(4, c.values));
+        EXPECT_EQ(run.ok(), c.accepted)
+            << c.values.Ss << " " << c.values.S1 << " " << c.values.TL << " " << c.values.PGA;
+        if (!c.accepted) {
+            EXPECT_EQ(run.refusal, kEnteredValuesMessage);
+            EXPECT_TRUE(run.classes.empty());
+            EXPECT_TRUE(run.report.empty());
+        }
+    }
+    // SF is refused before the values are looked at, as for the grid.
+    EXPECT_EQ(runCalculation(HazardGrid{}, enteredRequest(6, {"0", "0", "0", ""})).refusal,
+              kClassSFMessage);
+}
+
+// A risk category adds its block after each class block; none leaves the report as it was.
+TEST(CalculationRun, RiskCategoryAddsTheDesignCategory) {
+    const HazardGrid grid = defaultSiteGrid();
+    const RunResult plain = runCalculation(grid, defaultRequest(0));
+    RunRequest request = defaultRequest(0);
+    request.risk = RiskCategory::IV;
+    const RunResult run = runCalculation(grid, request);
+    ASSERT_TRUE(run.ok());
+    for (const ClassResult& result : run.classes) {
+        ASSERT_TRUE(result.category);
+        EXPECT_EQ(
+            result.category->governing,
+            designCategory(RiskCategory::IV, result.record.Sds, result.record.Sd1, 0.3).governing);
+    }
+    EXPECT_EQ(run.report.size(), plain.report.size() + 5 * 6);
+    // SA's block ends where SB's head begins in the plain report; the category block is between.
+    const auto at = [&](const std::vector<std::string>& lines, std::string_view text, int nth) {
+        int seen = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].starts_with(text) && seen++ == nth)
+                return i;
+        return lines.size();
+    };
+    const std::size_t category = at(run.report, "  Kategori Risiko", 0);
+    EXPECT_EQ(category, at(plain.report, "  Kelas Situs", 1));
+    EXPECT_EQ(run.report[category], "  Kategori Risiko     : IV");
+    EXPECT_EQ(run.report[category + 1], "  Faktor Keutamaan Ie : 1.50");
+    EXPECT_EQ(run.report[category + 4],
+              "  KDS                 : " + std::string(1, run.classes[0].category->governing));
+    EXPECT_EQ(designCategoryText(plain), "");
+    EXPECT_EQ(designCategoryText(run), "D");
+    // The design category of each class is in the report, and none for a run without.
+    for (const std::string& line : plain.report)
+        EXPECT_FALSE(line.starts_with("  KDS")) << line;
 }
 
 } // namespace

@@ -358,6 +358,54 @@ TEST(ChartRun, AllClassesToOneScale) {
     EXPECT_EQ(single.lines.back().color, (Rgb{255, 0, 0}));
 }
 
+// With the MCER curve the scale reaches its Samax, and the curve is dashed in the class's colour
+// from the design curve's T0 plateau at SMS; without it the chart is as it always was.
+TEST(ChartRun, McerCurveDashedOnItsOwnScale) {
+    const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 4};
+    const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+    ASSERT_TRUE(run.ok()) << run.refusal;
+    const ClassResult& sd = run.classes.front();
+
+    RecordingCanvas plain;
+    drawRunChart(plain, 855, 520, request, run);
+    RecordingCanvas design;
+    drawRunChart(design, 855, 520, request, run, ChartCurves::Design);
+    EXPECT_EQ(design.lines, plain.lines);
+    EXPECT_EQ(design.texts, plain.texts);
+
+    RecordingCanvas canvas;
+    drawRunChart(canvas, 855, 520, request, run, ChartCurves::DesignAndMcer);
+    const double Samax = sd.mcer.Samax;
+    ASSERT_GT(Samax, sd.spectrum.Samax);
+    const auto top = std::find_if(canvas.texts.begin(), canvas.texts.end(),
+                                  [](const RecordedText& t) { return t.x == 43 && t.y == 39; });
+    ASSERT_NE(top, canvas.texts.end());
+    EXPECT_EQ(top->text, formatFixed(Samax, 4, 2));
+    EXPECT_TRUE(std::any_of(canvas.texts.begin(), canvas.texts.end(),
+                            [](const RecordedText& t) { return t.text == " MCER"; }));
+
+    // After the design curve's segments come the dashes: none longer than a dash, gaps between
+    // some of them, the highest at SMS.
+    const Rgb color = kSiteClassColors[4];
+    std::vector<RecordedLine> curves;
+    for (const RecordedLine& l : canvas.lines)
+        if (l.color == color && l.width == 2 && l.call > canvas.texts.back().call)
+            curves.push_back(l);
+    const std::size_t designSegments = static_cast<std::size_t>(sd.spectrum.curve.size() - 1);
+    ASSERT_GT(curves.size(), designSegments);
+    int highest = 520;
+    int gaps = 0;
+    for (std::size_t i = designSegments; i < curves.size(); ++i) {
+        const RecordedLine& l = curves[i];
+        EXPECT_LE(std::hypot(l.x2 - l.x1, l.y2 - l.y1), 9.5) << i;
+        highest = std::min({highest, l.y1, l.y2});
+        if (i > designSegments && (curves[i - 1].x2 != l.x1 || curves[i - 1].y2 != l.y1))
+            ++gaps;
+    }
+    EXPECT_EQ(highest, 416 - static_cast<int>(std::nearbyint(sd.record.Sms * (364.0 / Samax))));
+    EXPECT_GT(gaps, 20);
+}
+
 // The run of all classes, or of one, at a site whose Sds and Sd1 lie close: class SE has
 // 0.650 and 0.640, SC and SD share an Sds of 0.600.
 RunResult closeValuesRun(int Kelas, double Tmax) {
@@ -371,6 +419,7 @@ RunResult closeValuesRun(int Kelas, double Tmax) {
         result.Kelas = k;
         result.record.TL = 8.0;
         computeClassSpectrum(k, 0.75, 0.4, 8.0, Tmax, result.spectrum);
+        computeMcerSpectrum(result.spectrum.values, 8.0, Tmax, result.mcer);
         run.classes.push_back(result);
     }
     return run;
@@ -389,11 +438,17 @@ TEST(ChartTexts, NeverOverprintInAWideFont) {
         int Kelas;
         double Tmax;
         std::string place;
+        ChartCurves curves = ChartCurves::Design;
     } cases[] = {
-        {800, 600, kAllClasses, 6.0, longPlace},  {1920, 1080, kAllClasses, 6.0, longPlace},
-        {800, 600, kAllClasses, 20.0, "Jakarta"}, {1920, 1080, kAllClasses, 20.0, longPlace},
-        {800, 600, kClassSE, 6.0, longPlace},     {855, 520, kClassSE, 1.0, "Jakarta"},
+        {800, 600, kAllClasses, 6.0, longPlace},
+        {1920, 1080, kAllClasses, 6.0, longPlace},
+        {800, 600, kAllClasses, 20.0, "Jakarta"},
+        {1920, 1080, kAllClasses, 20.0, longPlace},
+        {800, 600, kClassSE, 6.0, longPlace},
+        {855, 520, kClassSE, 1.0, "Jakarta"},
         {855, 520, kAllClasses, 2.0, "Jakarta"},
+        {800, 600, kAllClasses, 6.0, longPlace, ChartCurves::DesignAndMcer},
+        {855, 520, kClassSE, 6.0, longPlace, ChartCurves::DesignAndMcer},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " class " +
@@ -404,7 +459,7 @@ TEST(ChartTexts, NeverOverprintInAWideFont) {
         ASSERT_LT(std::abs(SE.Sds - SE.Sd1), 0.02);
         RecordingCanvas canvas;
         canvas.dejaVuSans = true;
-        drawRunChart(canvas, c.width, c.height, request, run);
+        drawRunChart(canvas, c.width, c.height, request, run, c.curves);
         ASSERT_FALSE(canvas.texts.empty());
 
         const auto& texts = canvas.texts;

@@ -142,3 +142,32 @@ TEST(DesignSpectrum, ClassValues) {
 
 } // namespace
 } // namespace kev
+
+namespace kev {
+namespace {
+
+// The MCER curve is the design curve 1.5 times over: the same periods, corners T0, Ts and TL
+// included, each Sa from SMS and SM1 in place of SDS and SD1.
+TEST(DesignSpectrum, McerCurveIsTheDesignCurveScaled) {
+    ClassSpectrum designSpectrum;
+    computeClassSpectrum(4, 0.9, 0.3, 4.0, 8.0, designSpectrum);
+    ClassSpectrum mcer;
+    computeMcerSpectrum(designSpectrum.values, 4.0, 8.0, mcer);
+
+    EXPECT_EQ(mcer.values.Sds, designSpectrum.values.Sms);
+    EXPECT_EQ(mcer.values.Sd1, designSpectrum.values.Sm1);
+    EXPECT_EQ(mcer.values.T0, designSpectrum.values.T0);
+    EXPECT_EQ(mcer.values.Ts, designSpectrum.values.Ts);
+    const auto d = designSpectrum.curve.points();
+    const auto m = mcer.curve.points();
+    ASSERT_EQ(m.size(), d.size());
+    ASSERT_GT(m.size(), 160u); // beyond TL = 4 s: all three corners
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        EXPECT_EQ(m[i].T, d[i].T) << i;
+        EXPECT_NEAR(m[i].Sa, 1.5 * d[i].Sa, 1e-12) << i;
+    }
+    EXPECT_NEAR(mcer.Samax, roundSamax(1.5 * designSpectrum.values.Sds), 1e-12);
+}
+
+} // namespace
+} // namespace kev
