@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "CsvFields.h"
 #include "TestGrid.h"
+#include "data/Format.h"
 #include "data/GridLoader.h"
 #include "data/Routines.h"
 #include "data/Version.h"
@@ -263,12 +264,13 @@ std::vector<std::string> rowsOf(const std::string& text) {
 }
 
 // The batch output read back: each row a map from column name to field.
-std::vector<std::map<std::string, std::string>> tableOf(const std::string& text) {
+std::vector<std::map<std::string, std::string>> tableOf(const std::string& text,
+                                                        std::string_view header = kBatchColumns) {
     const auto rows = rowsOf(text);
     EXPECT_FALSE(rows.empty());
     if (rows.empty())
         return {};
-    EXPECT_EQ(rows[0], kBatchColumns);
+    EXPECT_EQ(rows[0], header);
     const auto names = splitCsvLine(rows[0], ',').value_or(std::vector<std::string>{});
     std::vector<std::map<std::string, std::string>> table;
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -499,6 +501,139 @@ TEST_F(Kevcalc, SpectrumFileForAnalysisPrograms) {
         EXPECT_LT(points[i - 1].first, points[i].first) << i;
     EXPECT_EQ(points.front(), (std::pair{0.0, 0.2736}));
     EXPECT_EQ(points.back(), (std::pair{6.0, 0.066667}));
+}
+
+// Official values typed in: the report of a grid run at a site with those values, but for the
+// notice and CRs and CR1; no grid is read, so none need be there.
+TEST_F(Kevcalc, EnteredValues) {
+    const std::vector<std::string> site = {"--lon",   "106.8167", "--lat",   "-6.1750",
+                                           "--class", "SD",       "--place", "Jakarta"};
+    ASSERT_EQ(run(site), kExitSuccess) << err.str();
+    const auto fromGrid = rowsOf(out.str());
+    TempDir empty;
+    std::vector<std::string> args = {
+        "--data", empty.path().string(), "--ss", "0.9", "--s1", "0.3", "--tl", "8", "--pga", "0.4"};
+    args.insert(args.end(), site.begin(), site.end());
+    ASSERT_EQ(kevcalcMain(args, out, err, sums), kExitSuccess) << err.str();
+    const auto entered = rowsOf(out.str().substr(out.str().find("Tarvelin 2021", 1)));
+    ASSERT_EQ(entered.size(), fromGrid.size());
+    EXPECT_EQ(entered[1], kEnteredValuesNotice);
+    for (std::size_t i = 2; i < entered.size(); ++i)
+        if (!fromGrid[i].starts_with("   CR"))
+            EXPECT_EQ(entered[i], fromGrid[i]) << i;
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+
+    ASSERT_EQ(run({"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--class", "all", "--risk", "IV",
+                   "--format", "json"}),
+              kExitSuccess)
+        << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    EXPECT_EQ(json["data"], kEnteredSourceName);
+    EXPECT_EQ(json["notice"], kEnteredValuesNotice);
+    EXPECT_TRUE(json["site"]["lon"].is_null());
+    for (const char* missing : {"PGA", "CRs", "CR1"})
+        EXPECT_TRUE(json["hazard"][missing].is_null()) << missing;
+    EXPECT_EQ(json["hazard"]["Ss"], 0.9);
+    EXPECT_TRUE(json["PGAm"].is_null());
+    EXPECT_EQ(json["risk"], "IV");
+    ASSERT_EQ(json["classes"].size(), 5u);
+    for (const auto& result : json["classes"]) {
+        const DesignCategory expected = designCategory(
+            RiskCategory::IV, result["Sds"].get<double>(), result["Sd1"].get<double>(), 0.3);
+        EXPECT_EQ(result["category"]["KDS"], std::string(1, expected.governing));
+        EXPECT_EQ(result["category"]["Ie"], 1.5);
+        EXPECT_EQ(result["mcer"]["curve"].size(), result["curve"].size());
+        EXPECT_NEAR(result["mcer"]["curve"][5][1].get<double>(),
+                    1.5 * result["curve"][5][1].get<double>(), 1e-12);
+    }
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } refused[] = {
+        {{"--ss", "0.9", "--s1", "0.3"}, "--ss, --s1 and --tl"},
+        {{"--pga", "0.4", "--lon", "106.8167", "--lat", "-6.1750"}, "--ss, --s1 and --tl"},
+        {{"--ss", "5", "--s1", "0.3", "--tl", "8"}, kEnteredValuesMessage},
+        {{"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--risk", "V"}, "unknown risk category 'V'"},
+        {{"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--spectrum", "-", "--spectrum-kind", "x"},
+         "unknown spectrum kind 'x'"},
+        {{"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--spectrum-kind", "mcer"}, "--spectrum"},
+        {{"--csv", "-", "--ss", "0.9"}, "excludes"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(run(c.args), kExitUsage) << c.message;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+// The MCER spectrum file: SMS and SM1 in the header, every Sa 1.5 times the design file's.
+TEST_F(Kevcalc, McerSpectrumFile) {
+    const std::vector<std::string> site = {"--lon", "106.8167", "--lat", "-6.1750",    "--class",
+                                           "SE",    "--tmax",   "10",    "--spectrum", "-"};
+    ASSERT_EQ(run(site), kExitSuccess) << err.str();
+    const auto design = rowsOf(out.str());
+    auto mcerArgs = site;
+    mcerArgs.insert(mcerArgs.end(), {"--spectrum-kind", "mcer"});
+    ASSERT_EQ(run(mcerArgs), kExitSuccess) << err.str();
+    const auto mcer = rowsOf(out.str());
+    EXPECT_EQ(mcer[0], "$ MCER response spectrum, SNI 1726:2019\r");
+    EXPECT_NE(out.str().find("$ SMS = "), std::string::npos);
+    ASSERT_EQ(mcer.size(), design.size());
+    std::size_t points = 0;
+    for (std::size_t i = 0; i < mcer.size(); ++i) {
+        if (mcer[i].starts_with("$"))
+            continue;
+        const auto tab = mcer[i].find('\t');
+        ASSERT_EQ(mcer[i].substr(0, tab), design[i].substr(0, tab));
+        EXPECT_NEAR(std::stod(mcer[i].substr(tab + 1)), 1.5 * std::stod(design[i].substr(tab + 1)),
+                    2e-6);
+        ++points;
+    }
+    EXPECT_GT(points, 200u);
+}
+
+// Entered values by the row: a header that names ss, s1 and tl; longitude and latitude, if
+// named, only label the rows. With --risk the category columns come before "data".
+TEST_F(Kevcalc, BatchOfEnteredValuesWithRisk) {
+    test::writeFile(data / "values.csv", "id;ss;s1;tl;pga;kelas\n"
+                                         "a;0,9;0,3;8;0,4;SD\n"
+                                         "b;1,5;0,8;12;;SE\n"
+                                         "c;5;0,3;8;;SD\n");
+    EXPECT_EQ(run({"--csv", (data / "values.csv").string(), "--risk", "II"}), kExitUsage);
+    const std::string header = std::string(kBatchColumns.substr(0, kBatchColumns.find(",data"))) +
+                               "," + std::string(kBatchCategoryColumns) + ",data,error";
+    const auto table = tableOf(out.str(), header);
+    ASSERT_EQ(table.size(), 3u);
+    const RunResult a = runCalculation(HazardGrid{}, [] {
+        RunRequest request{"", "", "6", "", 4};
+        request.entered = EnteredHazard{"0.9", "0.3", "8", "0.4"};
+        return request;
+    }());
+    ASSERT_TRUE(a.ok());
+    EXPECT_EQ(table[0].at("id"), "a");
+    EXPECT_EQ(table[0].at("lon"), "");
+    EXPECT_EQ(table[0].at("CRs"), "");
+    EXPECT_EQ(table[0].at("PGAm"), formatShortest(a.PGAm));
+    EXPECT_EQ(table[0].at("Sds"), formatShortest(a.classes[0].record.Sds));
+    EXPECT_EQ(table[0].at("risk"), "II");
+    EXPECT_EQ(table[0].at("Ie"), "1");
+    const valrec& sd = a.classes[0].record;
+    EXPECT_EQ(table[0].at("KDS"),
+              std::string(1, designCategory(RiskCategory::II, sd.Sds, sd.Sd1, sd.S1).governing));
+    EXPECT_EQ(table[0].at("data"), kEnteredSourceName);
+    // S1 of 0.8 g: E whatever SDS and SD1 give; no PGA, so none of the values that need it.
+    EXPECT_EQ(table[1].at("KDS"), "E");
+    EXPECT_EQ(table[1].at("KDS_SD1"), "D");
+    EXPECT_EQ(table[1].at("PGA"), "");
+    EXPECT_EQ(table[1].at("FPGA"), "");
+    EXPECT_EQ(table[2].at("error"), kEnteredValuesMessage);
+    EXPECT_EQ(table[2].at("KDS"), "");
+
+    // A header naming ss without tl stops the batch.
+    test::writeFile(data / "values.csv", "ss,s1\n0.9,0.3\n");
+    EXPECT_EQ(run({"--csv", (data / "values.csv").string()}), kExitUsage);
+    EXPECT_NE(err.str().find("names ss but not both s1 and tl"), std::string::npos);
 }
 
 TEST_F(Kevcalc, SpectrumTargets) {

@@ -15,8 +15,10 @@
 #include "data/Version.h"
 #include "location/PlaceListExport.h"
 #include "results/Chart.h"
+#include "results/Report.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -102,7 +104,7 @@ private slots:
 
     void everyTabTitleFitsAtTheDefaultSize() {
         open();
-        form->resize(1050, 550); // the default size, on a screen that holds it
+        form->resize(1050, 584); // the default size, on a screen that holds it
         QTabBar* tabs = form->PageControl1->tabBar();
         QTRY_VERIFY(tabs->width() > 800);
         QVERIFY(tabs->tabRect(0).left() >= 0);
@@ -224,6 +226,87 @@ private slots:
         QCOMPARE(form->edPGAm->text(), form->edPGA->text());
         QCOMPARE(form->Memo1->toPlainText().count("  Kelas Situs"), 5);
         QVERIFY(form->state().VALTAB()[0].Sds > 0 && form->state().VALTAB()[4].Sds > 0);
+    }
+
+    // Official values typed in: the boxes become entries and the run reads them; unchecked, the
+    // grid is used again. The site's texts only label the results.
+    void enteredValues() {
+        open();
+        QVERIFY(!form->CBInputManual->isChecked());
+        QCOMPARE(form->CBKategoriRisiko->currentText(), QString("-"));
+        QVERIFY(!form->CBMCER->isChecked());
+        chooseClass(4);
+        form->btnHitungClick();
+        const QString gridReport = form->Memo1->toPlainText();
+        QCOMPARE(form->edKDS->text(), QString());
+        QVERIFY(!gridReport.contains("Kategori Risiko"));
+
+        QTest::mouseClick(form->CBInputManual, Qt::LeftButton);
+        QVERIFY(form->CBInputManual->isChecked());
+        for (QLineEdit* box : {form->edPGA, form->edSs, form->edS1, form->edTL})
+            QVERIFY(!box->isReadOnly());
+        QVERIFY(form->edPGAm->isReadOnly());
+        const QString address = form->edURL->text();
+        form->edPGA->clear();
+        form->edSs->setText("1.5");
+        form->edS1->setText("0.8");
+        form->edTL->setText("12");
+        form->EdBujur->clear();
+        form->btnHitungClick();
+        QCOMPARE(prompts->messages.size(), 1);
+        const QString entered = form->Memo1->toPlainText();
+        QVERIFY(entered.contains(kEnteredValuesNotice));
+        QVERIFY(entered.contains("   PGA  = not given"));
+        QVERIFY(entered.contains("   Ss   = 1.500000 g"));
+        QVERIFY(entered.contains("  Bujur   / Longitude : \n"));
+        QCOMPARE(form->edSs->text(), QString("1.5")); // as typed
+        QCOMPARE(form->edPGAm->text(), QString());
+        QCOMPARE(form->edURL->text(), address); // the map stays where it was
+
+        // A value outside its range: one message, nothing changed.
+        form->edS1->setText("2.5");
+        form->btnHitungClick();
+        QCOMPARE(prompts->messages.last(), QString(kEnteredValuesMessage));
+        QCOMPARE(form->Memo1->toPlainText(), entered);
+
+        QTest::mouseClick(form->CBInputManual, Qt::LeftButton);
+        for (QLineEdit* box : {form->edPGA, form->edSs, form->edS1, form->edTL})
+            QVERIFY(box->isReadOnly());
+        form->EdBujur->setText("106.8167");
+        form->btnHitungClick();
+        QCOMPARE(form->Memo1->toPlainText(), gridReport);
+        QCOMPARE(form->edSs->text(), QString("0.900000"));
+    }
+
+    // A risk category reruns and adds the design category; "MCER" redraws the chart with the
+    // MCER curve, and without it the chart is as before.
+    void riskCategoryAndMcerCurve() {
+        open();
+        chooseClass(4);
+        form->btnHitungClick();
+        const QString report = form->Memo1->toPlainText();
+        const QImage chart = form->ImgRsg->bitmap();
+
+        form->CBKategoriRisiko->setCurrentIndex(4);
+        emit form->CBKategoriRisiko->activated(4);
+        const QString withRisk = form->Memo1->toPlainText();
+        QVERIFY(withRisk.startsWith(report.left(report.size() - 1)));
+        QVERIFY(withRisk.contains("  Kategori Risiko     : IV\n"));
+        QVERIFY(withRisk.contains("  Faktor Keutamaan Ie : 1.50\n"));
+        QCOMPARE(form->edKDS->text(), QString("D"));
+        QVERIFY(form->ImgRsg->bitmap() == chart);
+
+        QTest::mouseClick(form->CBMCER, Qt::LeftButton);
+        QVERIFY(form->CBMCER->isChecked());
+        const QImage mcer = form->ImgRsg->bitmap();
+        QVERIFY(mcer != chart);
+        QTest::mouseClick(form->CBMCER, Qt::LeftButton);
+        QVERIFY(form->ImgRsg->bitmap() == chart);
+
+        form->CBKategoriRisiko->setCurrentIndex(0);
+        emit form->CBKategoriRisiko->activated(0);
+        QCOMPARE(form->Memo1->toPlainText(), report);
+        QCOMPARE(form->edKDS->text(), QString());
     }
 
     void refusalsKeepThePreviousResults() {
