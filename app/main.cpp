@@ -13,49 +13,87 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstring>
+
 namespace {
 
 // The setting that names the data folder, in ~/.config/kev2021/KEV2021.conf.
 const QString kDataFolderSetting = QStringLiteral("dataFolder");
 
+// Whether the command line asks for the help or the version, which a terminal without a display
+// answers as well.
+bool asksForTextOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "-?", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+    return false;
+}
+
+struct WindowOptions {
+    QCommandLineOption data;
+    QCommandLineOption check;
+};
+
+// The program's description, its help and version options and its own options.
+WindowOptions describeOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Seismic design response spectra to SNI 1726:2019 for sites in Indonesia."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    WindowOptions options{
+        QCommandLineOption(
+            QStringLiteral("data"),
+            QStringLiteral("Read the data files from <folder>. Without it: the folder of the "
+                           "setting \"%1\", else the working folder, the user's data folder or "
+                           "the installed one, whichever holds them.")
+                .arg(kDataFolderSetting),
+            QStringLiteral("folder")),
+        QCommandLineOption(
+            QStringLiteral("check"),
+            QStringLiteral("Load the data, show the window and close it again, with every message "
+                           "on standard error. Exit code 0, 1 when a data file fails its integrity "
+                           "check, 2 when one cannot be read.")),
+    };
+    parser.addOption(options.data);
+    parser.addOption(options.check);
+    return options;
+}
+
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("KEV2021"));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kev::kDataFolderName));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kev::kVersion));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (asksForTextOnly(argc, argv)) {
+        // The parser below prints the text and ends the process.
+        QCoreApplication core(argc, argv);
+        nameApplication();
+        QCommandLineParser parser;
+        describeOptions(parser);
+        parser.process(core);
+        return 0;
+    }
     // The web map's engine shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KEV2021"));
-    QApplication::setOrganizationName(QString::fromLatin1(kev::kDataFolderName));
-    QApplication::setApplicationVersion(QString::fromLatin1(kev::kVersion));
+    nameApplication();
     // The desktop entry "kev2021.desktop" that launches it, for the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kev2021"));
 
     kev::loadBundledFonts();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Seismic design response spectra to SNI 1726:2019 for sites in Indonesia."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataOption(
-        QStringLiteral("data"),
-        QStringLiteral("Read the data files from <folder>. Without it: the folder of the setting "
-                       "\"%1\", else the working folder, the user's data folder or the installed "
-                       "one, whichever holds them.")
-            .arg(kDataFolderSetting),
-        QStringLiteral("folder"));
-    const QCommandLineOption checkOption(
-        QStringLiteral("check"),
-        QStringLiteral("Load the data, show the window and close it again, with every message on "
-                       "standard error. Exit code 0, 1 when a data file fails its integrity "
-                       "check, 2 when one cannot be read."));
-    parser.addOption(dataOption);
-    parser.addOption(checkOption);
+    const WindowOptions options = describeOptions(parser);
     parser.process(application);
-    const bool check = parser.isSet(checkOption);
+    const bool check = parser.isSet(options.check);
 
-    const QString dataFolder = parser.isSet(dataOption)
-                                   ? parser.value(dataOption)
+    const QString dataFolder = parser.isSet(options.data)
+                                   ? parser.value(options.data)
                                    : QSettings().value(kDataFolderSetting).toString();
     kev::StartupConfig config;
     const kev::DataLocation location = kev::locateData(

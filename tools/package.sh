@@ -321,6 +321,14 @@ else
 fi
 chmod u+w "$data_dir"
 
+step "KEV2021 --version and --help on a terminal without a display"
+for option in --version --help; do
+    answer=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 \
+        "$root/usr/bin/KEV2021" "$option" 2>&1) ||
+        fail "KEV2021 $option without a display failed: $answer"
+done
+[[ $answer == *--data* ]] || fail "KEV2021 --help does not name --data: $answer"
+
 step "KEV2021 --check, offscreen"
 fresh_folders window
 ls -A "$data_dir" >"$scratch/window/data.before"
