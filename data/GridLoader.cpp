@@ -3,6 +3,7 @@
 #include "data/FileIO.h"
 #include "data/Routines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -46,7 +49,13 @@ template <typename Real> std::int64_t roundHalfEven(Real value) {
     if (magnitude >= kAllWhole)
         return static_cast<std::int64_t>(value);
     const Real shift = std::copysign(kAllWhole, value);
-    return static_cast<std::int64_t>((value + shift) - shift);
+    const Real whole = (value + shift) - shift;
+    // A whole number up to 2^53 is a double exactly, and a double becomes an integer in one
+    // instruction; a long double takes two changes of the x87 control word around it.
+    constexpr Real kDoubleWhole = static_cast<Real>(9007199254740992.0L); // 2^53
+    if (std::fabs(whole) <= kDoubleWhole)
+        return static_cast<std::int64_t>(static_cast<double>(whole));
+    return static_cast<std::int64_t>(whole);
 }
 
 void addWrapping(std::int32_t& sum, std::int64_t value) {
@@ -93,22 +102,25 @@ bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::stri
     return true;
 }
 
-// Stores `value` at the node of the line's coordinates. A line whose node lies outside the grid
-// (an empty line reads as 0, 0) has no place to go and only counts in the sums.
-void storeAtNode(HazardGrid& grid, double lon, double lat, int slot, double value) {
+// Stores `values` in the slots from `firstSlot` on at the node of the line's coordinates. A line
+// whose node lies outside the grid (an empty line reads as 0, 0) has no place to go and only
+// counts in the sums.
+void storeAtNode(HazardGrid& grid, double lon, double lat, int firstSlot,
+                 std::span<const double> values) {
     const std::int64_t lonIndex = nodeIndex(lon);
     const std::int64_t latIndex = nodeIndex(lat);
     if (lonIndex < HazardGrid::kLonFirst || lonIndex > HazardGrid::kLonLast ||
         latIndex < HazardGrid::kLatFirst || latIndex > HazardGrid::kLatLast)
         return;
-    grid.set(static_cast<int>(lonIndex), static_cast<int>(latIndex), slot, value);
+    int slot = firstSlot;
+    for (const double value : values)
+        grid.set(static_cast<int>(lonIndex), static_cast<int>(latIndex), slot++, value);
 }
 
 bool readPgaFile(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum& sum,
                  std::string& error) {
     return readGridCsv<7, 5>(dir / kPgaFileName, sum, error, [&](const std::array<double, 7>& f) {
-        for (int slot = SlotPGA; slot <= SlotCR1; ++slot)
-            storeAtNode(grid, f[0], f[1], slot, f[static_cast<std::size_t>(slot) + 1]);
+        storeAtNode(grid, f[0], f[1], SlotPGA, std::span(f).subspan(2));
         // The coordinates do not enter the sums of this file.
         return std::array<double, 5>{f[2], f[3], f[4], f[5], f[6]};
     });
@@ -117,12 +129,13 @@ bool readPgaFile(const std::filesystem::path& dir, HazardGrid& grid, IntegritySu
 bool readTlFile(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum& sum,
                 std::string& error) {
     return readGridCsv<3, 3>(dir / kTlFileName, sum, error, [&](const std::array<double, 3>& f) {
-        storeAtNode(grid, f[0], f[1], SlotTL, f[2]);
+        storeAtNode(grid, f[0], f[1], SlotTL, std::span(f).subspan(2));
         return f;
     });
 }
 
-bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, std::string& error) {
+bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, GridMemory memory,
+                    std::string& error) {
     const auto fail = [&](int errorNumber) {
         error = path.string() + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
         return false;
@@ -133,6 +146,13 @@ bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, std::st
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno);
+    if (memory == GridMemory::Mapped) {
+        if (auto mapped = GridStorage::mapFile(fd, HazardGrid::kValueCount)) {
+            ::close(fd);
+            grid = HazardGrid(std::move(*mapped));
+            return true;
+        }
+    }
     // One read straight into the grid. A short file leaves the values past its end at 0; bytes
     // after the grid are ignored.
     const auto values = grid.values();
@@ -158,53 +178,47 @@ bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, std::st
 
 } // namespace
 
-void* allocateGridStorage(std::size_t bytes) {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    if (bytes < kHugePage)
-        return ::operator new(bytes);
-    // Whole 2 MB pages at a 2 MB boundary: the mapping is made one page longer, and what lies
-    // before the boundary and after the last page is given back at once.
-    const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* mapped = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    auto* const first = static_cast<char*>(mapped);
-    const auto address = reinterpret_cast<std::uintptr_t>(first);
-    char* const aligned = first + ((kHugePage - address % kHugePage) % kHugePage);
-    if (aligned != first)
-        ::munmap(first, static_cast<std::size_t>(aligned - first));
-    ::munmap(aligned + length, kHugePage - static_cast<std::size_t>(aligned - first));
-    // Only a wish: where the kernel keeps no 2 MB pages the memory comes in 4 KB pages.
-    ::madvise(aligned, length, MADV_HUGEPAGE);
-    return aligned;
-}
-
-void releaseGridStorage(void* storage, std::size_t bytes) noexcept {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    if (bytes < kHugePage) {
-        ::operator delete(storage);
-        return;
-    }
-    ::munmap(storage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
-}
-
 bool readGridText(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum& pgaSum,
                   IntegritySum& tlSum, std::string& error) {
     return readPgaFile(dir, grid, pgaSum, error) && readTlFile(dir, grid, tlSum, error);
 }
 
 IntegritySum binaryGridSum(const HazardGrid& grid) {
+    // Every start from "TABVAL.BIN" forms this sum over 580,086 values, so it is taken in blocks
+    // that stay in the first-level cache. The real sum runs value by value in file order, as its
+    // rounding depends on the order. The integer sum does not: where every value of a block is
+    // well within 32 bits, its rounding is plain arithmetic that the compiler does for several
+    // values at once; any other block takes roundHalfEven value by value.
+    constexpr std::size_t kBlock = 1024;
+    constexpr double kSmall = 0x1p30;
+    constexpr double kAllWhole = 0x1p52;
+    const auto values = grid.values();
     IntegritySum sum;
-    for (double value : grid.values()) {
-        addWrapping(sum.integer, roundHalfEven(value));
-        sum.real += value;
+    for (std::size_t start = 0; start < values.size(); start += kBlock) {
+        const auto block = values.subspan(start, std::min(kBlock, values.size() - start));
+        bool small = true;
+        for (const double value : block)
+            small &= std::fabs(value) < kSmall; // false for not-a-number
+        if (small) {
+            std::uint32_t integer = 0;
+            for (const double value : block) {
+                const double shift = std::copysign(kAllWhole, value);
+                integer +=
+                    static_cast<std::uint32_t>(static_cast<std::int32_t>((value + shift) - shift));
+            }
+            addWrapping(sum.integer, integer);
+        } else {
+            for (const double value : block)
+                addWrapping(sum.integer, roundHalfEven(value));
+        }
+        for (const double value : block)
+            sum.real += value;
     }
     return sum;
 }
 
 GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected,
-                              const std::filesystem::path& binaryGridPath) {
+                              const std::filesystem::path& binaryGridPath, GridMemory memory) {
     GridLoadResult result;
     const auto binaryPath = binaryGridPath.empty() ? dir / kBinaryGridFileName : binaryGridPath;
     const auto refuse = [&result] {
@@ -216,7 +230,7 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& 
     std::error_code existsError;
     if (std::filesystem::exists(binaryPath, existsError)) {
         result.fromBinary = true;
-        if (!readBinaryGrid(binaryPath, result.grid, result.message))
+        if (!readBinaryGrid(binaryPath, result.grid, memory, result.message))
             return result;
         // A bad binary file is refused, never repaired from the text files.
         if (!sumMatches(binaryGridSum(result.grid), expected.binaryInteger, expected.binaryReal,

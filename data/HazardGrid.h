@@ -2,24 +2,42 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
-#include <vector>
+#include <utility>
 
 namespace kev {
 
-// Memory for the values of a grid, in a mapping of its own that the kernel may back with 2 MB
-// pages: a whole grid in 4 KB pages costs over a thousand page faults on first use, which takes
-// longer than reading the grid file. Throws std::bad_alloc when the system has no memory.
-void* allocateGridStorage(std::size_t bytes);
-void releaseGridStorage(void* storage, std::size_t bytes) noexcept;
+// The values of a grid in a mapping of their own, zero-filled by the system and never written
+// before they are used: the kernel may back it with 2 MB pages (a whole grid in 4 KB pages costs
+// over a thousand page faults on first use, which takes longer than reading the grid file), and a
+// grid that is filled from a file is not cleared first. Throws std::bad_alloc when the system has
+// no memory. A moved-from storage holds no values.
+class GridStorage {
+public:
+    explicit GridStorage(std::size_t count);
+    // The first `count` values of the open file `fd`, mapped privately: its pages come straight
+    // from the page cache, and only a page that is written gets a copy of its own. Nothing when
+    // the file is shorter or cannot be mapped. For short runs only: should the file be cut short
+    // while it is mapped, the next use of a page past its new end stops the process (SIGBUS).
+    static std::optional<GridStorage> mapFile(int fd, std::size_t count);
+    GridStorage(const GridStorage& other);
+    GridStorage& operator=(const GridStorage& other);
+    GridStorage(GridStorage&& other) noexcept;
+    GridStorage& operator=(GridStorage&& other) noexcept;
+    ~GridStorage();
 
-template <typename T> struct GridAllocator {
-    using value_type = T;
-    GridAllocator() = default;
-    template <typename U> GridAllocator(const GridAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(allocateGridStorage(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { releaseGridStorage(p, n * sizeof(T)); }
-    friend bool operator==(const GridAllocator&, const GridAllocator&) = default;
+    std::span<const double> values() const { return {values_, count_}; }
+    std::span<double> values() { return {values_, count_}; }
+
+    friend bool operator==(const GridStorage& a, const GridStorage& b);
+
+private:
+    GridStorage() = default;
+
+    double* values_ = nullptr;
+    std::size_t count_ = 0;
+    std::size_t mappedBytes_ = 0; // the length of the mapping that holds the values
 };
 
 // Slots of a grid node, in the order of the binary grid file.
@@ -38,18 +56,24 @@ public:
     static constexpr int kLatCount = kLatLast - kLatFirst + 1; // 201
     static constexpr std::size_t kValueCount = std::size_t{kLonCount} * kLatCount * kSlots;
 
-    HazardGrid() : values_(kValueCount, 0.0) {}
+    HazardGrid() : storage_(kValueCount) {}
+    // A grid on storage of kValueCount values.
+    explicit HazardGrid(GridStorage storage) : storage_(std::move(storage)) {}
 
     static constexpr bool contains(int lon, int lat) {
         return lon >= kLonFirst && lon <= kLonLast && lat >= kLatFirst && lat <= kLatLast;
     }
 
-    double at(int lon, int lat, int slot) const { return values_[offset(lon, lat, slot)]; }
-    void set(int lon, int lat, int slot, double value) { values_[offset(lon, lat, slot)] = value; }
+    double at(int lon, int lat, int slot) const {
+        return storage_.values()[offset(lon, lat, slot)];
+    }
+    void set(int lon, int lat, int slot, double value) {
+        storage_.values()[offset(lon, lat, slot)] = value;
+    }
 
     // All values in the order of the binary grid file: longitude outermost, slot innermost.
-    std::span<const double> values() const { return values_; }
-    std::span<double> values() { return values_; }
+    std::span<const double> values() const { return storage_.values(); }
+    std::span<double> values() { return storage_.values(); }
 
     friend bool operator==(const HazardGrid&, const HazardGrid&) = default;
 
@@ -61,7 +85,7 @@ private:
                static_cast<std::size_t>(slot - 1);
     }
 
-    std::vector<double, GridAllocator<double>> values_;
+    GridStorage storage_;
 };
 
 } // namespace kev

@@ -74,16 +74,17 @@ inline std::int32_t stoi(const char* s) {
 // Calls `onLine` with every line of `text`, without its line end. Lines end with LF, CR LF or a
 // lone CR; a final line without a line end is still a line, an empty text has no lines.
 template <typename OnLine> void forEachLine(std::string_view text, OnLine&& onLine) {
+    // A plain scan: find_first_of looks each character up in the set with a library call.
+    const std::size_t size = text.size();
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            onLine(text.substr(start));
-            return;
-        }
+    while (start < size) {
+        std::size_t end = start;
+        while (end < size && text[end] != '\n' && text[end] != '\r')
+            ++end;
         onLine(text.substr(start, end - start));
-        start =
-            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        if (end == size)
+            return;
+        start = end + ((text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') ? 2 : 1);
     }
 }
 

@@ -236,7 +236,9 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return reportRun(HazardGrid{}, request, options, spectrumKind, out, err);
     }
 
-    const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums, data.binaryGridPath);
+    // A single site ends within milliseconds: its grid may stay in the file's pages.
+    const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums, data.binaryGridPath,
+                                                 batch ? GridMemory::Copied : GridMemory::Mapped);
     if (loaded.status == GridLoadStatus::IntegrityFailure) {
         err << loaded.message << '\n';
         return kExitIntegrity;
