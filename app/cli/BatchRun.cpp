@@ -1,5 +1,7 @@
 #include "BatchRun.h"
 
+#include "BatchOutput.h"
+#include "ChunkPipeline.h"
 #include "CsvFields.h"
 #include "data/Format.h"
 #include "results/CalculationRun.h"
@@ -17,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -126,50 +129,6 @@ char* writeValue(char* at, double value) {
     return std::isnan(value) ? at : writeShortest(at, value);
 }
 
-// The output, gathered in a buffer and handed to the stream in blocks of kBlockSize bytes.
-class RowWriter {
-public:
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-
-    explicit RowWriter(std::ostream& out) : out_(out), buffer_(2 * kBlockSize) {}
-
-    // Room for `count` more bytes at the returned place; commit() takes what was written there.
-    char* room(std::size_t count) {
-        if (buffer_.size() - used_ < count) {
-            flush();
-            if (buffer_.size() < count)
-                buffer_.resize(count);
-        }
-        return buffer_.data() + used_;
-    }
-    void commit(const char* end) {
-        used_ = static_cast<std::size_t>(end - buffer_.data());
-        if (used_ >= kBlockSize)
-            flush();
-    }
-
-    void append(std::string_view text) {
-        char* at = room(text.size());
-        commit(std::copy(text.begin(), text.end(), at));
-    }
-
-    // Hands on everything gathered; false when the stream has failed. errno is cleared first, so
-    // that after a failed write it holds the system's reason.
-    bool flush() {
-        if (used_ != 0 && out_) {
-            errno = 0;
-            out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
-        }
-        used_ = 0;
-        return static_cast<bool>(out_);
-    }
-
-private:
-    std::ostream& out_;
-    std::vector<char> buffer_;
-    std::size_t used_ = 0;
-};
-
 char* copyText(char* at, std::string_view text) {
     return std::copy(text.begin(), text.end(), at);
 }
@@ -217,7 +176,7 @@ std::string categoryFields(const DesignCategory& category) {
 
 // Writes one result row: the site's fields, the class, its values, the category columns when
 // `risk` is set, and `tail` (the data source and the empty error column).
-void writeRow(RowWriter& writer, const SiteText& site, int Kelas, const valrec& r,
+void writeRow(RowBuffer& writer, const SiteText& site, int Kelas, const valrec& r,
               const std::optional<RiskCategory>& risk, std::string_view tail) {
     const std::string_view code = kSiteClassCodes[static_cast<std::size_t>(Kelas)];
     const std::string category =
@@ -240,7 +199,7 @@ void writeRow(RowWriter& writer, const SiteText& site, int Kelas, const valrec& 
 
 // Writes the row of a bad input row: its line number, its id and the message; the `middle`
 // columns between the id and the error stay empty.
-void writeBadRow(RowWriter& writer, std::string_view line, std::string_view id, std::size_t middle,
+void writeBadRow(RowBuffer& writer, std::string_view line, std::string_view id, std::size_t middle,
                  std::string_view message) {
     writer.append(line);
     writer.append(",");
@@ -292,161 +251,266 @@ int classFromCode(std::string_view code) {
 
 namespace {
 
-// The batch of runBatch, its rows written through `writer`; what is left in it is handed on by
-// the caller.
-BatchOutcome runRows(const HazardGrid& grid, LineReader& input, std::string_view inputName,
-                     int defaultClass, const std::optional<RiskCategory>& risk, std::ostream& out,
-                     RowWriter& writer, std::ostream& err) {
-    BatchOutcome outcome;
-    constexpr std::string_view kDataColumns = ",data,error";
-    std::size_t middle = kMiddleColumnCount;
-    if (risk) {
-        writer.append(kBatchColumns.substr(0, kBatchColumns.size() - kDataColumns.size()));
-        writer.append(",");
-        writer.append(kBatchCategoryColumns);
-        writer.append(kDataColumns);
-        middle += static_cast<std::size_t>(
-                      std::count(kBatchCategoryColumns.begin(), kBatchCategoryColumns.end(), ',')) +
-                  1;
-    } else {
-        writer.append(kBatchColumns);
-    }
-    writer.append("\n");
-    // The data source and the empty error column end every result row.
-    std::string tail = csvField(dataSourceName()) + ",\n";
-    SiteText site;
-    std::vector<std::string> fields; // of the current line, kept for the next
-    bool firstRow = true;
-    std::optional<char> separator; // set by the first line that is not empty
+// What every row after the first lines shares: the dialect, the columns and the choices of the
+// command line.
+struct BatchSettings {
+    const HazardGrid* grid = nullptr;
+    std::string_view inputName;
+    int defaultClass = kAllClasses;
+    std::optional<RiskCategory> risk;
+    char separator = ',';
     Layout layout;
-    for (;;) {
-        if (!out) {
-            outcome.outputFailed = true;
-            return outcome;
-        }
-        const LineReader::Status status = input.next();
-        if (status == LineReader::Status::End)
-            return outcome;
-        if (status == LineReader::Status::Failed) {
-            if (writer.flush())
-                err << "kevcalc: " << inputName << ": " << std::strerror(input.errorNumber())
-                    << '\n';
-            outcome.inputFailed = true;
-            return outcome;
-        }
-        char lineDigits[24];
-        const std::string_view line(
-            lineDigits,
-            std::to_chars(lineDigits, lineDigits + sizeof lineDigits, input.lineNumber()).ptr);
-        // The rows before a message are handed on first: output and messages keep their order,
-        // and a failed output stops the run before any later message.
-        const auto message = [&](std::string_view text) {
-            if (writer.flush())
-                err << "kevcalc: " << inputName << ": line " << line << ": " << text << '\n';
-        };
-        const auto fail = [&](std::string_view id, std::string_view why) {
-            message(why);
-            writeBadRow(writer, line, id, middle, why);
-            ++outcome.badRows;
-        };
-        if (status == LineReader::Status::NulByte) {
-            const std::string why = "a NUL byte; this is not a text file, reading stopped";
-            message(why);
-            writeBadRow(writer, line, "", middle, why);
-            outcome.inputFailed = true;
-            return outcome;
-        }
-        if (status == LineReader::Status::TooLong) {
-            fail("", "the line is longer than " + formatInt(kMaxLineLength / 1024, 0) + " KiB");
-            firstRow = false;
-            continue;
-        }
-        std::string_view text = input.text();
-        if (input.lineNumber() == 1 && text.starts_with(kUtf8ByteOrderMark))
-            text.remove_prefix(kUtf8ByteOrderMark.size());
-        if (trimControls(text).empty())
-            continue;
-        if (!separator)
-            separator = appearsOutsideQuotes(text, ';') ? ';' : ',';
-        if (!splitCsvLine(text, *separator, fields)) {
-            fail("", "a quoted field must end with a quote before the separator or the line end");
-            firstRow = false;
-            continue;
-        }
-        if (allEmpty(fields))
-            continue;
-        if (std::exchange(firstRow, false) &&
-            std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
-                return isOneOf(field, kLonNames) || isOneOf(field, kSsNames);
-            })) {
-            std::vector<std::string> unused;
-            layout = layoutOfHeader(fields, unused);
-            for (const std::string& name : unused)
-                message("column '" + name + "' is not used");
-            if (layout.ss && !(layout.s1 && layout.tl)) {
-                message("the header names ss but not both s1 and tl");
-                outcome.inputFailed = true;
-                return outcome;
-            }
-            if (!layout.ss && !layout.lat) {
-                message("the header has no latitude column (lat, latitude or lintang)");
-                outcome.inputFailed = true;
-                return outcome;
-            }
-            if (layout.ss)
-                tail = csvField(kEnteredSourceName) + ",\n";
-            continue;
-        }
+    std::size_t middle = kMiddleColumnCount; // the columns between "id" and "error"
+    std::string tail;                        // the data source and the empty error column
+};
 
-        const std::string id = blankControls(trimControls(fieldAt(fields, layout.id)));
+// The rows of one line: a bad row with its message, the result rows of a site, or nothing for a
+// line without a value.
+class LineRows {
+public:
+    LineRows(const BatchSettings& settings, RowsOutput& output)
+        : settings_(settings), output_(output) {}
+
+    void take(const InputLine& input) {
+        at(input.number);
+        if (input.tooLong) {
+            fail("", "the line is longer than " + formatInt(kMaxLineLength / 1024, 0) + " KiB");
+            return;
+        }
+        if (trimControls(input.text).empty())
+            return;
+        if (!splitCsvLine(input.text, settings_.separator, fields_)) {
+            fail("", "a quoted field must end with a quote before the separator or the line end");
+            return;
+        }
+        if (!allEmpty(fields_))
+            takeFields();
+    }
+
+    // The message of the line last taken, in its place among the rows.
+    void message(std::string_view text) {
+        output_.message("kevcalc: " + std::string(settings_.inputName) + ": line " +
+                        std::string(line_) + ": " + std::string(text) + "\n");
+    }
+
+    // The line's bad row, with its message.
+    void fail(std::string_view id, std::string_view why) {
+        badRow(id, why);
+        ++output_.badRows;
+    }
+    // The same for a line that stops the input, which is not counted among the bad rows.
+    void badRow(std::string_view id, std::string_view why) {
+        message(why);
+        writeBadRow(output_.bytes, line_, id, settings_.middle, why);
+    }
+
+    // Names the line `number` in the messages that follow.
+    void at(std::int64_t number) {
+        line_ = std::string_view(
+            lineDigits_, std::to_chars(lineDigits_, lineDigits_ + sizeof lineDigits_, number).ptr);
+    }
+
+private:
+    void takeFields() {
+        const Layout& layout = settings_.layout;
+        const char separator = settings_.separator;
+        const std::string id = blankControls(trimControls(fieldAt(fields_, layout.id)));
         // A value outside the header's columns was meant for a column the header does not name.
-        if (const std::size_t beyond = layout.width ? fieldBeyond(fields, *layout.width) : 0;
+        if (const std::size_t beyond = layout.width ? fieldBeyond(fields_, *layout.width) : 0;
             beyond != 0) {
             fail(id, "field " + formatInt(static_cast<long long>(beyond), 0) +
                          " has no column in the header");
-            continue;
+            return;
         }
-        const auto lon = readNumber(fieldAt(fields, layout.lon), *separator);
-        const auto lat = readNumber(fieldAt(fields, layout.lat), *separator);
+        const auto lon = readNumber(fieldAt(fields_, layout.lon), separator);
+        const auto lat = readNumber(fieldAt(fields_, layout.lat), separator);
         if (!layout.ss && (!lon || !lat)) {
             fail(id, "longitude and latitude must be decimal numbers");
-            continue;
+            return;
         }
-        const std::string_view classField = trimControls(fieldAt(fields, layout.siteClass));
-        const int Kelas = classField.empty() ? defaultClass : classFromCode(classField);
+        const std::string_view classField = trimControls(fieldAt(fields_, layout.siteClass));
+        const int Kelas = classField.empty() ? settings_.defaultClass : classFromCode(classField);
         if (Kelas == kClassSF) {
             fail(id, kClassSFMessage);
-            continue;
+            return;
         }
         if (Kelas < 0) {
             fail(id, "unknown site class '" + blankControls(classField) + "'");
-            continue;
+            return;
         }
         std::optional<SiteHazard> hazard;
         if (layout.ss) {
             const auto text = [&](const std::optional<std::size_t>& column) {
-                return numberText(fieldAt(fields, column), *separator);
+                return numberText(fieldAt(fields_, column), separator);
             };
             hazard = readEnteredHazard(
                 {text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)});
             if (!hazard) {
                 fail(id, kEnteredValuesMessage);
-                continue;
+                return;
             }
         } else {
-            hazard = interpolateSite(grid, *lon * 10, *lat * 10, *lat);
+            hazard = interpolateSite(*settings_.grid, *lon * 10, *lat * 10, *lat);
             if (!hazard) {
                 fail(id, kOutOfRangeMessage);
-                continue;
+                return;
             }
         }
-        site.set(line, id, lon.value_or(kNoValue), lat.value_or(kNoValue), *hazard);
+        site_.set(line_, id, lon.value_or(kNoValue), lat.value_or(kNoValue), *hazard);
         for (int i = kClassSA; i <= kClassSE; ++i)
             if (Kelas == kAllClasses || Kelas == i)
-                writeRow(writer, site, i,
+                writeRow(output_.bytes, site_, i,
                          classRecord(*hazard, i, computeDesignValues(i, hazard->Ss, hazard->S1)),
-                         risk, tail);
+                         settings_.risk, settings_.tail);
     }
+
+    const BatchSettings& settings_;
+    RowsOutput& output_;
+    char lineDigits_[24] = {};
+    std::string_view line_;
+    std::vector<std::string> fields_; // of the current line, kept for the next
+    SiteText site_;
+};
+
+// A chunk is handed to a worker once it holds this many lines or bytes.
+constexpr std::size_t kChunkLines = 4096;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+// Where the first lines of the input leave the run.
+struct Head {
+    bool goOn = true; // false: the header is unusable, nothing more is read
+    // End, Failed or NulByte when the input stopped within the first lines; Line otherwise.
+    LineReader::Status status = LineReader::Status::Line;
+    // The first row, when it holds a site rather than names: still to be taken.
+    std::optional<InputLine> firstRow;
+};
+
+// Writes the output's header line, then reads lines up to the first that holds a value: it sets
+// the dialect, and, when it names a longitude or Ss column, it is the header that places the
+// columns. Rows and messages go to `output`.
+Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
+    constexpr std::string_view kDataColumns = ",data,error";
+    if (settings.risk) {
+        output.bytes.append(kBatchColumns.substr(0, kBatchColumns.size() - kDataColumns.size()));
+        output.bytes.append(",");
+        output.bytes.append(kBatchCategoryColumns);
+        output.bytes.append(kDataColumns);
+        settings.middle += static_cast<std::size_t>(std::count(kBatchCategoryColumns.begin(),
+                                                               kBatchCategoryColumns.end(), ',')) +
+                           1;
+    } else {
+        output.bytes.append(kBatchColumns);
+    }
+    output.bytes.append("\n");
+    settings.tail = csvField(dataSourceName()) + ",\n";
+
+    LineRows rows(settings, output);
+    for (;;) {
+        const LineReader::Status status = input.next();
+        if (status == LineReader::Status::TooLong) {
+            rows.take({input.lineNumber(), true, {}});
+            return {};
+        }
+        if (status != LineReader::Status::Line)
+            return {true, status, std::nullopt};
+        std::string_view text = input.text();
+        if (input.lineNumber() == 1 && text.starts_with(kUtf8ByteOrderMark))
+            text.remove_prefix(kUtf8ByteOrderMark.size());
+        if (trimControls(text).empty())
+            continue;
+        settings.separator = appearsOutsideQuotes(text, ';') ? ';' : ',';
+        std::vector<std::string> fields;
+        if (!splitCsvLine(text, settings.separator, fields)) {
+            rows.take({input.lineNumber(), false, text}); // its bad row
+            return {};
+        }
+        if (allEmpty(fields))
+            continue;
+        if (!std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
+                return isOneOf(field, kLonNames) || isOneOf(field, kSsNames);
+            }))
+            return {true, LineReader::Status::Line, InputLine{input.lineNumber(), false, text}};
+
+        rows.at(input.lineNumber());
+        std::vector<std::string> unused;
+        settings.layout = layoutOfHeader(fields, unused);
+        for (const std::string& name : unused)
+            rows.message("column '" + name + "' is not used");
+        if (settings.layout.ss && !(settings.layout.s1 && settings.layout.tl)) {
+            rows.message("the header names ss but not both s1 and tl");
+            return {false, LineReader::Status::Line, std::nullopt};
+        }
+        if (!settings.layout.ss && !settings.layout.lat) {
+            rows.message("the header has no latitude column (lat, latitude or lintang)");
+            return {false, LineReader::Status::Line, std::nullopt};
+        }
+        if (settings.layout.ss)
+            settings.tail = csvField(kEnteredSourceName) + ",\n";
+        return {};
+    }
+}
+
+// The batch of runBatch: the first lines read here, every further line in chunks on as many
+// worker threads as the processor has cores, their rows written in input order.
+BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& out,
+                     std::ostream& err) {
+    BatchOutcome outcome;
+    const auto handOnRows = [&](RowsOutput& output) {
+        outcome.badRows += output.badRows;
+        if (handOn(output, out, err))
+            return true;
+        outcome.outputFailed = true;
+        return false;
+    };
+    RowsOutput first;
+    const Head head = readHead(input, settings, first);
+    if (!handOnRows(first))
+        return outcome;
+    if (!head.goOn) {
+        outcome.inputFailed = true;
+        return outcome;
+    }
+
+    LineReader::Status status = head.status;
+    {
+        const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+        ChunkPipeline pipeline(
+            [&settings](const LineChunk& lines, RowsOutput& output) {
+                LineRows rows(settings, output);
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    rows.take(lines[i]);
+            },
+            handOnRows, workers);
+        if (head.firstRow)
+            pipeline.chunk().add(head.firstRow->number, false, head.firstRow->text);
+        while (status == LineReader::Status::Line) {
+            status = input.next();
+            if (status != LineReader::Status::Line && status != LineReader::Status::TooLong)
+                break;
+            LineChunk& chunk = pipeline.chunk();
+            const bool tooLong = status == LineReader::Status::TooLong;
+            chunk.add(input.lineNumber(), tooLong, tooLong ? std::string_view() : input.text());
+            status = LineReader::Status::Line;
+            if ((chunk.size() >= kChunkLines || chunk.bytes() >= kChunkBytes) && !pipeline.submit())
+                return outcome;
+        }
+        if ((pipeline.chunk().size() > 0 && !pipeline.submit()) || !pipeline.finish())
+            return outcome;
+    }
+
+    RowsOutput last;
+    if (status == LineReader::Status::NulByte) {
+        LineRows rows(settings, last);
+        rows.at(input.lineNumber());
+        rows.badRow("", "a NUL byte; this is not a text file, reading stopped");
+        outcome.inputFailed = true;
+    } else if (status == LineReader::Status::Failed) {
+        last.message("kevcalc: " + std::string(settings.inputName) + ": " +
+                     std::strerror(input.errorNumber()) + "\n");
+        outcome.inputFailed = true;
+    }
+    handOnRows(last);
+    return outcome;
 }
 
 } // namespace
@@ -454,11 +518,12 @@ BatchOutcome runRows(const HazardGrid& grid, LineReader& input, std::string_view
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
                       std::optional<RiskCategory> risk) {
-    RowWriter writer(out);
-    BatchOutcome outcome = runRows(grid, input, inputName, defaultClass, risk, out, writer, err);
-    if (!writer.flush())
-        outcome.outputFailed = true;
-    return outcome;
+    BatchSettings settings;
+    settings.grid = &grid;
+    settings.inputName = inputName;
+    settings.defaultClass = defaultClass;
+    settings.risk = risk;
+    return runRows(input, settings, out, err);
 }
 
 } // namespace kev

@@ -1,0 +1,56 @@
+// The output of batch rows as it is made: the bytes of the rows, and the messages that go to the
+// error stream between them, handed on together so that both keep their order.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kev {
+
+// Bytes gathered for the output stream, written in place.
+class RowBuffer {
+public:
+    // Room for `count` more bytes at the returned place; commit() takes what was written there.
+    char* room(std::size_t count) {
+        if (bytes_.size() - used_ < count)
+            bytes_.resize(std::max(2 * bytes_.size(), used_ + count));
+        return bytes_.data() + used_;
+    }
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+    void append(std::string_view text);
+
+    std::string_view text() const { return {bytes_.data(), used_}; }
+    std::size_t size() const { return used_; }
+    void clear() { used_ = 0; }
+
+private:
+    std::vector<char> bytes_;
+    std::size_t used_ = 0;
+};
+
+struct RowsOutput {
+    // A message, and where in the bytes it stands.
+    struct Message {
+        std::size_t at = 0;
+        std::string text; // the whole line, its line end included
+    };
+
+    RowBuffer bytes;
+    std::vector<Message> messages;
+    int badRows = 0;
+
+    void message(std::string text) { messages.push_back({bytes.size(), std::move(text)}); }
+    void clear();
+};
+
+// Writes the bytes to `out` and each message to `err` where it stands, then clears `output`.
+// False when `out` has failed, after which nothing more is written to either; errno is cleared
+// before every write, so that after a failed one it holds the system's reason.
+bool handOn(RowsOutput& output, std::ostream& out, std::ostream& err);
+
+} // namespace kev
