@@ -191,8 +191,12 @@ void spread(std::span<Slot> slots, int gap, int low, int limit) {
 // "...", the coordinates stay; if even they do not fit, the line itself is cut.
 std::string siteLine(Canvas& canvas, const Sheet& sheet, int room) {
     const std::string head = "Lokasi : ";
+    // Entered values may come without a site.
     const std::string tail =
-        " (Long: " + std::string(sheet.lonText) + ", Lat: " + std::string(sheet.latText) + ")";
+        sheet.lonText.empty() && sheet.latText.empty()
+            ? std::string()
+            : " (Long: " + std::string(sheet.lonText) + ", Lat: " + std::string(sheet.latText) +
+                  ")";
     const std::string whole = head + std::string(sheet.placeText) + tail;
     if (canvas.textWidth(whole) <= room)
         return whole;

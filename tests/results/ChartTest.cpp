@@ -406,6 +406,18 @@ TEST(ChartRun, McerCurveDashedOnItsOwnScale) {
     EXPECT_GT(gaps, 20);
 }
 
+// Entered values may come without coordinates: the site line then names the place alone.
+TEST(ChartRun, SiteLineWithoutCoordinates) {
+    RunRequest request = {"", "", "6", "Gedung A", 4};
+    request.entered = EnteredHazard{"0.9", "0.3", "8", ""};
+    const RunResult run = runCalculation(HazardGrid{}, request);
+    ASSERT_TRUE(run.ok()) << run.refusal;
+    RecordingCanvas canvas;
+    drawRunChart(canvas, 855, 520, request, run);
+    EXPECT_TRUE(std::any_of(canvas.texts.begin(), canvas.texts.end(),
+                            [](const RecordedText& t) { return t.text == "Lokasi : Gedung A"; }));
+}
+
 // The run of all classes, or of one, at a site whose Sds and Sd1 lie close: class SE has
 // 0.650 and 0.640, SC and SD share an Sds of 0.600.
 RunResult closeValuesRun(int Kelas, double Tmax) {
