@@ -339,6 +339,40 @@ TEST_F(Kevcalc, BatchRowsKeepTheirPlace) {
     }
 }
 
+// A batch longer than one chunk of work keeps the input's order in its rows and its messages.
+TEST_F(Kevcalc, BatchOrderAcrossChunks) {
+    constexpr int kSites = 10000;
+    std::string input = "lon,lat\n";
+    std::vector<int> badLines;
+    for (int i = 0; i < kSites; ++i) {
+        const int line = i + 2;
+        if (i % 7 == 3) {
+            input += "150,-6.15\n";
+            badLines.push_back(line);
+        } else {
+            input += "106.8" + std::to_string(i % 10) + ",-6.1" + std::to_string(1 + i % 9) + "\n";
+        }
+    }
+    test::writeFile(data / "many.csv", input);
+    EXPECT_EQ(run({"--csv", (data / "many.csv").string(), "--class", "all"}), kExitUsage);
+    const auto table = tableOf(out.str());
+    ASSERT_EQ(table.size(), 5 * (kSites - badLines.size()) + badLines.size());
+    std::size_t row = 0;
+    for (int line = 2; line < kSites + 2; ++line) {
+        const bool bad = std::binary_search(badLines.begin(), badLines.end(), line);
+        for (int k = 0; k < (bad ? 1 : 5); ++k, ++row) {
+            ASSERT_EQ(table[row].at("line"), std::to_string(line)) << row;
+            EXPECT_EQ(table[row].at("error").empty(), !bad) << line;
+        }
+    }
+    std::vector<int> messageLines;
+    std::istringstream messages(err.str());
+    for (std::string text; std::getline(messages, text);)
+        if (const auto at = text.find(": line "); at != std::string::npos)
+            messageLines.push_back(std::stoi(text.substr(at + 7)));
+    EXPECT_EQ(messageLines, badLines);
+}
+
 TEST_F(Kevcalc, BatchDialectsAndIds) {
     const struct {
         std::string input;
