@@ -2,11 +2,14 @@
 
 #include "location/MapPage.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <QWindow>
 #include <utility>
 
 namespace kev {
@@ -77,12 +80,35 @@ void MapBrowser::showEvent(QShowEvent* event) {
 
 void MapBrowser::navigate(const QUrl& address) {
     lastAddress_ = address;
-    if (!view_ && window()->isVisible())
-        createView();
     if (view_)
         view_->setUrl(address);
     else if (withEngine_)
         pending_.emplace_back(address);
+    if (!view_ && window()->isVisible())
+        createViewOnceExposed();
+}
+
+// The view takes a third of a second to create: a window on its way to the screen gets there
+// first, and the view follows as soon as it is.
+void MapBrowser::createViewOnceExposed() {
+    QWindow* shown = window()->windowHandle();
+    if (!shown || shown->isExposed()) {
+        createView();
+        return;
+    }
+    if (!std::exchange(awaitingExposure_, true))
+        shown->installEventFilter(this);
+}
+
+bool MapBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (awaitingExposure_ && event->type() == QEvent::Expose &&
+        static_cast<QWindow*>(watched)->isExposed()) {
+        awaitingExposure_ = false;
+        watched->removeEventFilter(this);
+        // After the exposure has been painted.
+        QTimer::singleShot(0, this, &MapBrowser::createView);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MapBrowser::loadHtml(const QString& html) {

@@ -20,8 +20,9 @@ class MapBrowser : public QWidget {
 public:
     // Without the engine (tests, machines without a display) navigation is only recorded.
     // With it, the engine's view, which takes most of the window's start-up, is created when the
-    // sheet is first shown or the window, already on screen, navigates; what was loaded and
-    // navigated before then happens on the view as it is created, in the same order.
+    // sheet is first shown, or when the window navigates once it is on screen (right after its
+    // first exposure, when it navigates before); what was loaded and navigated before then
+    // happens on the view as it is created, in the same order.
     MapBrowser(bool withEngine, QWidget* parent = nullptr);
 
     void navigate(const QUrl& address);
@@ -43,11 +44,14 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createView();
+    void createViewOnceExposed();
 
     bool withEngine_;
+    bool awaitingExposure_ = false;
     QWebEngineView* view_ = nullptr;
     QUrl lastAddress_;
     // Documents and addresses given before the view exists, in order.

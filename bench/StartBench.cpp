@@ -2,7 +2,9 @@
 // - a warm start: a fresh kevcalc process giving one report from a full-size grid whose
 //   "TABVAL.BIN" is present, beside a fresh process that maps and touches that 4.6 MB file;
 // - the text load of a first start: both grid text files read into a grid with their sums, beside
-//   reading the same files and converting every number in them with std::from_chars once.
+//   reading the same files and converting every number in them with std::from_chars once;
+// - the window's fresh start to its first exposure (offscreen), the web map included, beside the
+//   same start without the web map (kevstart_window).
 //
 // kevcalc checks the shipped sums, so the shipped data files are copied into a temporary folder,
 // removed when the process ends; a first kevcalc run there writes "TABVAL.BIN".
@@ -80,6 +82,7 @@ public:
     fs::path dir;
     fs::path kevcalc; // ../kevcalc from the folder of this benchmark
     fs::path touch;   // the floor's helper, beside this benchmark
+    fs::path window;  // the window's start, beside this benchmark; empty when not built
     std::string error;
 
 private:
@@ -88,6 +91,8 @@ private:
         const fs::path self = fs::read_symlink("/proc/self/exe", ec);
         kevcalc = self.parent_path().parent_path() / "kevcalc";
         touch = self.parent_path() / "kevstart_touch";
+        if (fs::exists(self.parent_path() / "kevstart_window"))
+            window = self.parent_path() / "kevstart_window";
         if (ec || !fs::exists(kevcalc) || !fs::exists(touch)) {
             error = "kevcalc or kevstart_touch not found beside " + self.string();
             return;
@@ -164,6 +169,37 @@ void BM_WarmStartReport(benchmark::State& state) {
     ::report(state, figureMs, floorMs);
 }
 BENCHMARK(BM_WarmStartReport)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WindowStartToExposure(benchmark::State& state) {
+    StartFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    if (fixture->window.empty()) {
+        state.SkipWithError("kevstart_window was not built (no window)");
+        return;
+    }
+    const std::string program = fixture->window.string();
+    const std::string dir = fixture->dir.string();
+    double figureMs = 0;
+    double floorMs = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        const bool floorRan = runProcess({program, dir, "without"});
+        const double floorOnce = millisecondsSince(start);
+        start = Clock::now();
+        const bool started = runProcess({program, dir, "with"});
+        const double figureOnce = millisecondsSince(start);
+        if (!floorRan || !started) {
+            state.SkipWithError("the window did not start");
+            return;
+        }
+        floorMs += floorOnce;
+        figureMs += figureOnce;
+        state.SetIterationTime(figureOnce / 1000);
+    }
+    ::report(state, figureMs, floorMs);
+}
+BENCHMARK(BM_WindowStartToExposure)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Every number of both files through std::from_chars once: what any reader of them must do.
 double fromCharsPass(const fs::path& dir, std::string& error) {

@@ -18,7 +18,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
 
 using namespace kev;
@@ -36,6 +38,24 @@ public:
 
 } // namespace
 
+// Calls `seen` when an event of `type` reaches the object it watches, and lets the event through.
+class EventWatch : public QObject {
+public:
+    EventWatch(QEvent::Type type, std::function<void()> seen)
+        : type_(type), seen_(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_)
+            seen_();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> seen_;
+};
+
 class MapPageTest : public QObject {
     Q_OBJECT
 
@@ -43,6 +63,7 @@ private:
     std::unique_ptr<test::TempDir> dir;
     std::unique_ptr<test::ScriptedPrompts> prompts;
     std::unique_ptr<TForm1> form;
+    StartupConfig config;
 
     QWebEngineView* view() { return form->WebBrowser1->view(); }
 
@@ -87,7 +108,6 @@ private slots:
         dir = std::make_unique<test::TempDir>();
         test::writeDefaultSiteGridFiles(dir->path());
         test::writeFile(*dir / kPlaceFileName, "h\n1,Bogor,Kabupaten,106.8,-6.6\n");
-        StartupConfig config;
         config.dataDir = dir->path();
         std::string error;
         measureGridSums(dir->path(), config.gridSums, error);
@@ -175,6 +195,27 @@ private slots:
         QVERIFY(loaded.wait(10000));
         form->WebBrowser1CommandStateChange(-1);
         expectBoxesUnchanged("-2", "101");
+    }
+
+    // The web view takes most of the start-up: a window that has not shown the map sheet comes
+    // on screen without it, and the view follows at once with what was loaded and navigated.
+    void theViewFollowsTheWindowOnScreen() {
+        TForm1 fresh(config, *prompts);
+        QCOMPARE(fresh.FormCreate(), 0);
+        fresh.winId();
+        bool viewAtExposure = true;
+        EventWatch watch(QEvent::Expose, [&] {
+            viewAtExposure = fresh.WebBrowser1->findChild<QWebEngineView*>() != nullptr;
+        });
+        fresh.windowHandle()->installEventFilter(&watch);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QVERIFY(!viewAtExposure);
+        QTRY_VERIFY_WITH_TIMEOUT(fresh.WebBrowser1->findChild<QWebEngineView*>() != nullptr, 20000);
+        // FormShow's navigation, made while the window was on its way, reaches the view.
+        QVERIFY(!fresh.WebBrowser1->lastAddress().isEmpty());
+        QTRY_COMPARE(fresh.WebBrowser1->findChild<QWebEngineView*>()->url(),
+                     fresh.WebBrowser1->lastAddress());
     }
 };
 

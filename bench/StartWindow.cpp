@@ -1,0 +1,55 @@
+// A fresh start of the window up to its first exposure, for StartBench: the program's own start
+// (application, fonts, the window, its data, show), then an exit as soon as the window is on
+// screen. "with" builds the window as the program does, its web map included; "without" leaves
+// the web map out, the floor of the figure. Runs offscreen unless told otherwise.
+//
+// Usage: kevstart_window DATA_DIR with|without
+
+#include "Fonts.h"
+#include "Prompts.h"
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWindow>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// Ends the process the moment the window it watches is exposed.
+class ExitOnExposure : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            std::_Exit(0);
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3)
+        return 2;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    kev::loadBundledFonts();
+
+    kev::StartupConfig config;
+    config.dataDir = argv[1];
+    config.withBrowser = std::string_view(argv[2]) == "with";
+    kev::TerminalPrompts prompts;
+    kev::TForm1 form(config, prompts);
+    if (form.FormCreate() != 0)
+        return 1;
+    ExitOnExposure exit;
+    form.winId(); // creates the window, to be watched before it is shown
+    form.windowHandle()->installEventFilter(&exit);
+    form.show();
+    QApplication::exec();
+    return 3; // closed without being exposed
+}
