@@ -6,6 +6,7 @@
 #include "MapSheet.h"
 #include "Prompts.h"
 #include "ResultFiles.h"
+#include "SaveDialogs.h"
 #include "UpDown.h"
 #include "data/Format.h"
 #include "data/Version.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,6 +38,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -89,11 +90,6 @@ QFont memoFont(int points) {
     font.setFixedPitch(true);
     font.setPointSize(points);
     return font;
-}
-
-// A name typed without an extension gets the dialog's default one.
-QString withDefaultSuffix(const QString& path, const QString& suffix) {
-    return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + '.' + suffix;
 }
 
 // A text that comes with the window, 8-bit; empty when it is missing.
@@ -233,12 +229,17 @@ QWidget* TForm1::createLeftPanel() {
     btnClrscr->setText(QStringLiteral("Clear Scr"));
     btnSave = make<QPushButton>(group, "btnSave", {8, 323, 155, 25});
     btnSave->setText(QStringLiteral("&Save Graph and Text "));
+    // Its menu, the chart menu's saves, is filled when the chart is made.
+    btnSaveMore = make<QToolButton>(group, "btnSaveMore", {145, 323, 18, 25});
+    btnSaveMore->setArrowType(Qt::DownArrow);
+    btnSaveMore->setPopupMode(QToolButton::InstantPopup);
+    btnSaveMore->setToolTip(kSavePdfCaption + QStringLiteral(", ") + kSaveSpectrumCaption);
     edPGAm = resultBox(group, "edPGAm", {43, 198, 120, 21},
                        "Peak Ground Acceleration (MCEg) at Bedrock");
 
-    QWidget* order[] = {CBLokasi, EdBujur,   EdLintang, btnHitung, btnClose,     btnBrowse,
-                        edPGA,    edSs,      edS1,      edTL,      CBKelasSitus, edTmax,
-                        UDTmax,   btnClrscr, btnSave,   edPGAm};
+    QWidget* order[] = {CBLokasi, EdBujur,   EdLintang, btnHitung,   btnClose,     btnBrowse,
+                        edPGA,    edSs,      edS1,      edTL,        CBKelasSitus, edTmax,
+                        UDTmax,   btnClrscr, btnSave,   btnSaveMore, edPGAm};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -310,6 +311,9 @@ QWidget* TForm1::createPages() {
     ImgRsg = new ChartImage;
     page("TabSpektra", "Grafik Respons Spektra")->layout()->addWidget(ImgRsg);
     connect(ImgRsg->CopytoClipboard1, &QAction::triggered, this, &TForm1::CopytoClipboard1Click);
+    connect(ImgRsg->SavePdf1, &QAction::triggered, this, &TForm1::SavePdf1Click);
+    connect(ImgRsg->SaveSpectrum1, &QAction::triggered, this, &TForm1::SaveSpectrum1Click);
+    btnSaveMore->addActions({ImgRsg->SavePdf1, ImgRsg->SaveSpectrum1});
     Memo1 = memo("TabResult", "Text Result", "Memo1", memoFont(12));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -425,6 +429,7 @@ QSize TForm1::chartSheetSize() const {
 void TForm1::ResizeImage() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ImgRsg->resetBitmap(chartSheetSize());
+    chartDrawn_ = false;
     QApplication::restoreOverrideCursor();
 }
 
@@ -438,6 +443,7 @@ void TForm1::drawShownRun() {
         QtCanvas canvas = ImgRsg->canvas();
         drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(),
                      state_.labels(), *run);
+        chartDrawn_ = true;
     }
     ImgRsg->update();
 }
@@ -509,21 +515,51 @@ void TForm1::btnSaveClick() {
             return;
         }
     }
-    const QStringList pictureFilters = {
-        QStringLiteral("All pictures (*.jpg *.jpeg *.png *.bmp)"),
-        QStringLiteral("Bitmaps (*.bmp)"),
-        QStringLiteral("JPEG Image File (*.jpg *.jpeg)"),
-        QStringLiteral("PNG Image File (*.png)"),
-    };
-    const QString picturePath = withDefaultSuffix(
-        prompts_.saveFileName(this, {QStringLiteral("Save the chart"), lastPictureName_,
-                                     pictureFilters, pictureFilters[2], QStringLiteral("JPG")}),
-        QStringLiteral("JPG"));
+    const SaveDialogRequest pictureRequest = pictureDialog(lastPictureName_);
+    const SaveDialogAnswer picture = prompts_.saveFile(this, pictureRequest);
+    const QString picturePath =
+        withDefaultSuffix(picture.path, suffixForFilter(pictureRequest, picture.filter));
     if (picturePath.isEmpty())
         return;
     lastPictureName_ = picturePath;
     QString error;
-    if (!writeChartFile(picturePath, ImgRsg->bitmap(), error))
+    const ChartShown shown{chartDrawn_ ? state_.shownRun() : nullptr, &state_.labels(),
+                           ImgRsg->chartSize()};
+    if (!writeChartFile(picturePath, ImgRsg->bitmap(), shown, error))
+        prompts_.message(this, error);
+}
+
+void TForm1::SavePdf1Click() {
+    const RunResult* run = state_.shownRun();
+    if (!run) {
+        prompts_.message(this, kNothingToSaveMessage);
+        return;
+    }
+    const QString path = withDefaultSuffix(prompts_.saveFileName(this, pdfDialog(lastPdfName_)),
+                                           QStringLiteral("pdf"));
+    if (path.isEmpty())
+        return;
+    lastPdfName_ = path;
+    QString error;
+    if (!writePdfReportFile(path, state_.labels(), *run, error))
+        prompts_.message(this, error);
+}
+
+void TForm1::SaveSpectrum1Click() {
+    const RunResult* run = state_.shownRun();
+    if (!run) {
+        prompts_.message(this, kNothingToSaveMessage);
+        return;
+    }
+    const SaveDialogAnswer answer =
+        prompts_.saveFile(this, spectrumDialog(lastSpectrumName_, run->classes.size() > 1));
+    const QString path = withDefaultSuffix(answer.path, QStringLiteral("txt"));
+    if (path.isEmpty())
+        return;
+    lastSpectrumName_ = path;
+    QString error;
+    if (!writeSpectrumFiles(path, spectrumFormatOfFilter(answer.filter), state_.labels(), *run,
+                            error))
         prompts_.message(this, error);
 }
 

@@ -23,6 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace kev {
 
@@ -65,6 +66,8 @@ public:
     void UDTmaxClick();
     void btnSaveClick();
     void CopytoClipboard1Click();
+    void SavePdf1Click();
+    void SaveSpectrum1Click();
     void btnClrscrClick();
     void Image11Click();
     void CBLokasiClick(int index);
@@ -94,6 +97,7 @@ public:
     UpDown* UDTmax = nullptr;
     QPushButton* btnClrscr = nullptr;
     QPushButton* btnSave = nullptr;
+    QToolButton* btnSaveMore = nullptr; // at btnSave's end: the chart menu's saves
     QLabel* Label15 = nullptr;
     QLabel* Image7 = nullptr;
     QLabel* Image11 = nullptr;
@@ -134,6 +138,9 @@ private:
     bool shown_ = false;
     QString lastReportName_ = QStringLiteral("KEV2018");
     QString lastPictureName_;
+    QString lastPdfName_;
+    QString lastSpectrumName_;
+    bool chartDrawn_ = false; // the chart shows the run shown; false once blanked
     QString lastTypedPlace_;
     std::vector<std::string> placeList_; // the texts of CBLokasi's entries, 8-bit
     // The error of the data file that stopped the grid's loading.

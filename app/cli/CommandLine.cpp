@@ -13,14 +13,18 @@ namespace {
 
 constexpr const char* kSynopsis =
     R"(Usage: kevcalc --lon X --lat Y [--class CLASS] [--tmax T] [--place NAME] [--format text|json]
-  or:  kevcalc --lon X --lat Y --class CLASS --spectrum FILE|- [--tmax T] [--place NAME]
+               [--chart FILE [--chart-size WxH]] [--pdf FILE]
+  or:  kevcalc --lon X --lat Y --class CLASS --spectrum FILE|- [--spectrum-format csi|plain]
+               [--tmax T] [--place NAME] [--chart FILE [--chart-size WxH]] [--pdf FILE]
   or:  kevcalc --csv FILE|- [--class CLASS]
   or:  kevcalc --print-sums
   or:  kevcalc --export-places
 
 Computes the design response spectrum of SNI 1726:2019 at a site from the 0.1-degree
 hazard grid: the hazard values, the site coefficients, the design values and the curve.
-Each form takes --data DIR, the folder of the data files.
+Besides the report it writes the spectrum for analysis programs, the chart as the
+program's window draws it, and a PDF report to hand in. Each form takes --data DIR, the
+folder of the data files.
 )";
 
 constexpr const char* kFooter =
@@ -100,6 +104,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* spectrum =
         text(result.options.spectrum, "--spectrum", "FILE|-",
              "also write the class's curve as \"T<TAB>Sa\" lines (-: only that, to stdout)");
+    CLI::Option* spectrumFormat =
+        text(result.options.spectrumFormat, "--spectrum-format", "csi|plain",
+             "the spectrum file: \"$\" header lines and \"T<TAB>Sa\" (csi, the default, for "
+             "ETABS, SAP2000, CSiBridge) or bare \"T Sa\" lines (plain)");
+    CLI::Option* chart = text(result.options.chart, "--chart", "FILE",
+                              "also write the chart, as PNG, SVG or PDF by the name's extension");
+    CLI::Option* chartSize = text(result.options.chartSize, "--chart-size", "WxH",
+                                  "the chart's size in pixels (default 855x520, the window's)");
+    CLI::Option* pdf = text(result.options.pdf, "--pdf", "FILE",
+                            "also write the report as a PDF: A4, the values, chart and points");
     CLI::Option* csv =
         text(result.options.csv, "--csv", "FILE|-",
              "sites from a CSV file (-: stdin); a CSV row per site and class to stdout");
@@ -113,12 +127,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     text(result.options.data, "--data", "DIR",
          "folder of the data files (default: the working, user, then installed folder)");
 
-    for (CLI::Option* other : {lon, lat, place, tmax, format, spectrum, printSums, exportPlaces})
+    for (CLI::Option* other : {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart,
+                               chartSize, pdf, printSums, exportPlaces})
         csv->excludes(other);
-    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, exportPlaces})
+    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat,
+                               chart, chartSize, pdf, exportPlaces})
         printSums->excludes(other);
-    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum})
+    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat,
+                               chart, chartSize, pdf})
         exportPlaces->excludes(other);
+    spectrumFormat->needs(spectrum);
+    chartSize->needs(chart);
 
     // CLI11 takes the arguments last first, and "--name=" for "--name" alone: it is "--name" "".
     std::vector<std::string> reversed;

@@ -2,6 +2,8 @@
 
 #include "BatchRun.h"
 #include "CommandLine.h"
+#include "FileOutputs.h"
+#include "RenderLoader.h"
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
@@ -109,14 +111,6 @@ int printSums(const std::filesystem::path& dataDir, std::ostream& out, std::ostr
     return kExitSuccess;
 }
 
-// The exit code of a file write, with its message on `err`.
-int writeExitCode(WriteStatus status, const std::string& error, std::ostream& err) {
-    if (status == WriteStatus::Written)
-        return kExitSuccess;
-    err << "kevcalc: " << error << '\n';
-    return status == WriteStatus::Refused ? kExitUsage : kExitOutput;
-}
-
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const GridSums& expectedSums) {
     const CommandLine commandLine = parseCommandLine(args);
@@ -168,6 +162,18 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                "--format\n";
         return kExitUsage;
     }
+    std::string refusal;
+    const std::optional<FileOutputs> files = readFileOutputs(options, refusal);
+    if (!files) {
+        err << refusal;
+        return kExitUsage;
+    }
+    // Loaded before anything is read, so that a missing module changes nothing.
+    std::optional<RenderModule> renderModule;
+    if (files->needsRenderModule() && !(renderModule = RenderModule::load(refusal))) {
+        err << "kevcalc: " << refusal << '\n';
+        return kExitUsage;
+    }
     const std::string batchPath = options.csv.value_or("");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
     std::FILE* batchInput = stdin; // "-"
@@ -217,17 +223,24 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << run.refusal << '\n';
         return kExitUsage;
     }
-    if (spectrumToOut) {
-        writeOut(out, spectrumFileText(request, run.classes.front()));
-        return kExitSuccess;
-    }
     if (options.spectrum) {
+        const std::string spectrum = spectrumFileText(
+            request, designSpectrumCurve(run.classes.front()), files->spectrumFormat);
         std::string error;
-        const WriteStatus status = writeOutputFile(
-            *options.spectrum, spectrumFileText(request, run.classes.front()), error);
+        const WriteStatus status = spectrumToOut
+                                       ? WriteStatus::Written
+                                       : writeOutputFile(*options.spectrum, spectrum, error);
         if (status != WriteStatus::Written)
             return writeExitCode(status, error, err);
+        if (spectrumToOut)
+            writeOut(out, spectrum);
     }
+    if (renderModule)
+        if (const int code = writeRenderedFiles(*files, *renderModule, request, run, err);
+            code != kExitSuccess)
+            return code;
+    if (spectrumToOut)
+        return kExitSuccess;
     if (format == "json")
         writeOut(out,
                  runToJson(request, run)
