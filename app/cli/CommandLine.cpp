@@ -106,8 +106,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
              "also write the class's curve as \"T<TAB>Sa\" lines (-: only that, to stdout)");
     CLI::Option* spectrumFormat =
         text(result.options.spectrumFormat, "--spectrum-format", "csi|plain",
-             "the spectrum file: \"$\" header lines and \"T<TAB>Sa\" (csi, the default, for "
-             "ETABS, SAP2000, CSiBridge) or bare \"T Sa\" lines (plain)");
+             "the spectrum file for ETABS, SAP2000, CSiBridge (csi, the default) or bare "
+             "\"T Sa\" lines (plain)");
     CLI::Option* chart = text(result.options.chart, "--chart", "FILE",
                               "also write the chart, as PNG, SVG or PDF by the name's extension");
     CLI::Option* chartSize = text(result.options.chartSize, "--chart-size", "WxH",
