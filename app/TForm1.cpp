@@ -233,6 +233,8 @@ QWidget* TForm1::createLeftPanel() {
     btnSaveMore = make<QToolButton>(group, "btnSaveMore", {145, 323, 18, 25});
     btnSaveMore->setArrowType(Qt::DownArrow);
     btnSaveMore->setPopupMode(QToolButton::InstantPopup);
+    // The arrow says it all; the style's own menu mark beside it would repeat it.
+    btnSaveMore->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     btnSaveMore->setToolTip(kSavePdfCaption + QStringLiteral(", ") + kSaveSpectrumCaption);
     edPGAm = resultBox(group, "edPGAm", {43, 198, 120, 21},
                        "Peak Ground Acceleration (MCEg) at Bedrock");
@@ -529,38 +531,38 @@ void TForm1::btnSaveClick() {
         prompts_.message(this, error);
 }
 
-void TForm1::SavePdf1Click() {
+void TForm1::saveShownRun(const SaveDialogRequest& request, QString& lastName,
+                          const SaveWriter& write) {
     const RunResult* run = state_.shownRun();
     if (!run) {
         prompts_.message(this, kNothingToSaveMessage);
         return;
     }
-    const QString path = withDefaultSuffix(prompts_.saveFileName(this, pdfDialog(lastPdfName_)),
-                                           QStringLiteral("pdf"));
+    const SaveDialogAnswer answer = prompts_.saveFile(this, request);
+    const QString path = withDefaultSuffix(answer.path, suffixForFilter(request, answer.filter));
     if (path.isEmpty())
         return;
-    lastPdfName_ = path;
+    lastName = path;
     QString error;
-    if (!writePdfReportFile(path, state_.labels(), *run, error))
+    if (!write(path, answer.filter, *run, error))
         prompts_.message(this, error);
+}
+
+void TForm1::SavePdf1Click() {
+    saveShownRun(pdfDialog(lastPdfName_), lastPdfName_,
+                 [this](const QString& path, const QString&, const RunResult& run, QString& error) {
+                     return writePdfReportFile(path, state_.labels(), run, error);
+                 });
 }
 
 void TForm1::SaveSpectrum1Click() {
     const RunResult* run = state_.shownRun();
-    if (!run) {
-        prompts_.message(this, kNothingToSaveMessage);
-        return;
-    }
-    const SaveDialogAnswer answer =
-        prompts_.saveFile(this, spectrumDialog(lastSpectrumName_, run->classes.size() > 1));
-    const QString path = withDefaultSuffix(answer.path, QStringLiteral("txt"));
-    if (path.isEmpty())
-        return;
-    lastSpectrumName_ = path;
-    QString error;
-    if (!writeSpectrumFiles(path, spectrumFormatOfFilter(answer.filter), state_.labels(), *run,
-                            error))
-        prompts_.message(this, error);
+    saveShownRun(
+        spectrumDialog(lastSpectrumName_, run && run->classes.size() > 1), lastSpectrumName_,
+        [this](const QString& path, const QString& filter, const RunResult& shown, QString& error) {
+            return writeSpectrumFiles(path, spectrumFormatOfFilter(filter), state_.labels(), shown,
+                                      error);
+        });
 }
 
 void TForm1::CopytoClipboard1Click() {

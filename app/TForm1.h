@@ -13,6 +13,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ class ChartImage;
 class MapBrowser;
 class MapSheet;
 class Prompts;
+struct SaveDialogRequest;
 class UpDown;
 
 // Where the window finds its data and what the data must give.
@@ -131,6 +133,11 @@ private:
     // The chart of the run shown, on the current bitmap.
     void drawShownRun();
     void completePlaceName(const QString& typed);
+    // Writes a file of the run shown to the path the user chose in the dialog of `request`, and
+    // tells a failure; before any run, tells that there is nothing to save.
+    using SaveWriter = std::function<bool(const QString& path, const QString& filter,
+                                          const RunResult& run, QString& error)>;
+    void saveShownRun(const SaveDialogRequest& request, QString& lastName, const SaveWriter& write);
 
     StartupConfig config_;
     WindowState state_;
