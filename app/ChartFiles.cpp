@@ -73,10 +73,11 @@ QByteArray chartSvg(QSize size, const RunRequest& labels, const RunResult* run) 
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(kDrawingDpi);
     svg.setTitle(QString::fromLatin1(kDesignSpectrumTitle));
-    svg.setDescription(
-        QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion) + QStringLiteral(": ") +
-        fromLatin1(labels.placeText) + QStringLiteral(" (Long: ") + fromLatin1(labels.lonText) +
-        QStringLiteral(", Lat: ") + fromLatin1(labels.latText) + QStringLiteral(")"));
+    const QString place = fromLatin1(labels.placeText).trimmed();
+    svg.setDescription(QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion) +
+                       QStringLiteral(": ") + (place.isEmpty() ? QString() : place + ' ') +
+                       QStringLiteral("(Long: ") + fromLatin1(labels.lonText) +
+                       QStringLiteral(", Lat: ") + fromLatin1(labels.latText) + ')');
     QPainter painter(&svg);
     drawChartInto(painter, QRectF(QPointF(0, 0), size), size, labels, run);
     painter.end();

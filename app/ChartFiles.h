@@ -3,6 +3,7 @@
 #pragma once
 
 #include "results/CalculationRun.h"
+#include "results/Chart.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -14,8 +15,7 @@ class QPainter;
 
 namespace kev {
 
-// The chart's size at the window's opening size, and the default of kevcalc --chart-size.
-inline constexpr QSize kDefaultChartSize(855, 520);
+inline constexpr QSize kDefaultChartSize(kDefaultChartWidth, kDefaultChartHeight);
 
 // A white bitmap of `size` with the chart of `run` (none: blank), at a pixel ratio of 1, drawn as
 // the window draws it; a null image when the size cannot be had.

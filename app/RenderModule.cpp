@@ -47,6 +47,10 @@ extern "C" __attribute__((visibility("default"))) int kev_render(const kev::Rend
     using kev::RenderKind;
     if (!job || !job->deliver)
         return 1;
+    if (!job->request || !job->run) {
+        deliverText(*job, "no run to draw");
+        return 1;
+    }
     if (job->layout != kev::kRenderLayout || !job->version ||
         std::strcmp(job->version, kev::kVersion) != 0) {
         deliverText(*job, "the chart and PDF module belongs to another build of kevcalc");

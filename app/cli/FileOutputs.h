@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "app/RenderModule.h"
 #include "data/FileIO.h"
+#include "results/Chart.h"
 #include "results/SpectrumFile.h"
 
 #include <iosfwd>
@@ -24,8 +25,8 @@ struct FileOutputs {
     SpectrumFormat spectrumFormat = SpectrumFormat::Csi;
     std::optional<std::string> chart;
     RenderKind chartKind = RenderKind::ChartPng; // by the chart file's extension
-    int chartWidth = 855;                        // the window's chart at its opening size
-    int chartHeight = 520;
+    int chartWidth = kDefaultChartWidth;
+    int chartHeight = kDefaultChartHeight;
     std::optional<std::string> pdf;
 
     bool needsRenderModule() const { return chart || pdf; }

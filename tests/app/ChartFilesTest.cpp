@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -248,6 +249,47 @@ private slots:
             QVERIFY2(pixelsNear(page, QColor(color.red, color.green, color.blue)) > 30,
                      kSiteClassCodes[static_cast<std::size_t>(result.Kelas)].data());
         }
+    }
+
+    // kevcalc's chart and PDF files go where its other files go, with the same exit codes.
+    void kevcalcFileTargets() {
+#ifndef KEV_KEVCALC
+        QSKIP("kevcalc is not built");
+#else
+        const test::TempDir dir;
+        const QString path = QString::fromStdString(dir.path().string());
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), path + "/full.png"));
+        test::writeFile(dir / "kept.pdf", "kept");
+        std::filesystem::permissions(dir / "kept.pdf", std::filesystem::perms::owner_read);
+        const struct {
+            QStringList files;
+            int code;
+            const char* message;
+        } cases[] = {
+            {{"--chart", path + "/small.svg", "--chart-size", "400x300"}, 0, ""},
+            {{"--chart", path + "/full.png"}, 3, "No space left on device"},
+            {{"--pdf", path}, 2, "Is a directory"},
+            {{"--pdf", path + "/kept.pdf"}, 2, "Permission denied"},
+            {{"--chart", path + "/no-such-folder/chart.svg"}, 2, "no-such-folder"},
+        };
+        for (const auto& c : cases) {
+            QProcess kevcalc;
+            kevcalc.start(KEV_KEVCALC, QStringList{"--lon", "106.8167", "--lat", "-6.1750",
+                                                   "--data", KEV_PROGRAM_DIR} +
+                                           c.files);
+            QVERIFY(kevcalc.waitForFinished(60000));
+            const QString err = QString::fromLocal8Bit(kevcalc.readAllStandardError());
+            const QByteArray out = kevcalc.readAllStandardOutput();
+            QVERIFY2(kevcalc.exitCode() == c.code, qPrintable(c.files.join(' ') + ": " + err));
+            QVERIFY2(err.contains(QLatin1String(c.message)), qPrintable(err));
+            // A file that could not be written leaves no report on standard output.
+            QCOMPARE(out.startsWith("Tarvelin 2021\n"), c.code == 0);
+        }
+        QFile small(path + "/small.svg");
+        QVERIFY(small.open(QIODevice::ReadOnly));
+        QVERIFY(small.readAll().contains("viewBox=\"0 0 400 300\""));
+        QCOMPARE(test::readFile(dir / "kept.pdf"), std::string("kept"));
+#endif
     }
 };
 
