@@ -29,6 +29,9 @@ constexpr qreal kMarginMm = 15.0;
 // Tmax on the first page.
 constexpr qreal kChartShare = 0.86;
 
+// The rows of values stand a little apart, to be read across.
+constexpr qreal kRowSpacing = 1.12;
+
 const QColor kInk(0, 0, 0);
 const QColor kNoticeInk(160, 0, 0);
 const QColor kRuleGrey(160, 160, 160);
@@ -146,7 +149,7 @@ qreal layBlock(Layout& layout, const Fonts& fonts, const SheetBlock& block, qrea
         }
         if (!unit.isEmpty())
             layout.text(end, y, unit, fonts.body);
-        y += layout.lineHeight(fonts.body);
+        y += layout.lineHeight(fonts.body) * kRowSpacing;
     }
     return y;
 }
