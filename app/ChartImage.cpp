@@ -1,5 +1,7 @@
 #include "ChartImage.h"
 
+#include "SaveDialogs.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
@@ -14,6 +16,10 @@ ChartImage::ChartImage(QWidget* parent) : QWidget(parent) {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     CopytoClipboard1 = PopupMenu1->addAction(QStringLiteral("Copy to Clipboard"));
     CopytoClipboard1->setObjectName(QStringLiteral("CopytoClipboard1"));
+    SavePdf1 = PopupMenu1->addAction(kSavePdfCaption);
+    SavePdf1->setObjectName(QStringLiteral("SavePdf1"));
+    SaveSpectrum1 = PopupMenu1->addAction(kSaveSpectrumCaption);
+    SaveSpectrum1->setObjectName(QStringLiteral("SaveSpectrum1"));
 }
 
 qreal ChartImage::pixelRatio() const {

@@ -1,4 +1,5 @@
-// The chart image: a bitmap the size of its sheet, shown at that size, with its popup menu.
+// The chart image: a bitmap the size of its sheet, shown at that size, with its popup menu:
+// copying the chart, saving the PDF report and the spectrum.
 #pragma once
 
 #include "QtCanvas.h"
@@ -38,6 +39,8 @@ public:
 
     QMenu* PopupMenu1 = nullptr;
     QAction* CopytoClipboard1 = nullptr;
+    QAction* SavePdf1 = nullptr;
+    QAction* SaveSpectrum1 = nullptr;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

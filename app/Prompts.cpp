@@ -13,7 +13,22 @@ void DialogPrompts::message(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+QString suffixForFilter(const SaveDialogRequest& request, const QString& filter) {
+    // "Name (*.a *.b)": the patterns between the parentheses.
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const QStringList patterns =
+        filter.mid(open + 1).remove(QLatin1Char(')')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (open < 0 || patterns.isEmpty() ||
+        patterns.contains(QStringLiteral("*.") + request.defaultSuffix, Qt::CaseInsensitive))
+        return request.defaultSuffix;
+    return patterns.constFirst().mid(2);
+}
+
 QString DialogPrompts::saveFileName(QWidget* parent, const SaveDialogRequest& request) {
+    return saveFile(parent, request).path;
+}
+
+SaveDialogAnswer DialogPrompts::saveFile(QWidget* parent, const SaveDialogRequest& request) {
     QFileDialog dialog(parent, request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -21,11 +36,15 @@ QString DialogPrompts::saveFileName(QWidget* parent, const SaveDialogRequest& re
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(request.filters);
     dialog.selectNameFilter(request.selectedFilter);
-    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setDefaultSuffix(suffixForFilter(request, request.selectedFilter));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &request](const QString& filter) {
+                         dialog.setDefaultSuffix(suffixForFilter(request, filter));
+                     });
     dialog.selectFile(request.proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
 }
 
 void TerminalPrompts::message(QWidget*, const QString& text) {

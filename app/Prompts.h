@@ -18,6 +18,16 @@ struct SaveDialogRequest {
     QString defaultSuffix; // added to a name typed without an extension
 };
 
+// What the user chose in a save dialog: the path (empty when cancelled) and the file type.
+struct SaveDialogAnswer {
+    QString path;
+    QString filter; // one of the request's filters
+};
+
+// The extension a name typed without one gets under `filter`: the request's default where the
+// filter lists it, else the filter's first.
+QString suffixForFilter(const SaveDialogRequest& request, const QString& filter);
+
 class Prompts {
 public:
     virtual ~Prompts() = default;
@@ -25,6 +35,11 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // A modal save dialog; the chosen path, or an empty text when the user cancels.
     virtual QString saveFileName(QWidget* parent, const SaveDialogRequest& request) = 0;
+    // The same, with the file type the user chose; where a prompt offers no choice, the type
+    // proposed.
+    virtual SaveDialogAnswer saveFile(QWidget* parent, const SaveDialogRequest& request) {
+        return {saveFileName(parent, request), request.selectedFilter};
+    }
 };
 
 // The real dialogs.
@@ -32,6 +47,7 @@ class DialogPrompts : public Prompts {
 public:
     void message(QWidget* parent, const QString& text) override;
     QString saveFileName(QWidget* parent, const SaveDialogRequest& request) override;
+    SaveDialogAnswer saveFile(QWidget* parent, const SaveDialogRequest& request) override;
 };
 
 // For a run without a person at the screen: messages go to standard error, and every save

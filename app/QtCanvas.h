@@ -1,4 +1,4 @@
-// The chart's drawing surface on a bitmap, drawn with QPainter.
+// The chart's drawing surface for QPainter: on a bitmap, or on a drawing (SVG, PDF).
 #pragma once
 
 #include "results/Canvas.h"
@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPolygon>
 
 #include <optional>
 
@@ -29,6 +30,12 @@ class QtCanvas : public Canvas {
 public:
     // Paints on `image` for the canvas's lifetime.
     QtCanvas(QImage& image, CanvasState& state);
+    // Paints with `painter`, active on a drawing whose units, at the painter's transform, are the
+    // chart's pixels at 96 dots per inch. Texts are measured on a bitmap of that resolution, so
+    // that the chart is laid out as on the screen, and segments that continue one another in one
+    // pen are drawn as one line, as a curve is drawn on paper.
+    QtCanvas(QPainter& painter, CanvasState& state);
+    ~QtCanvas() override;
 
     void setPenColor(Rgb color) override;
     void setPenWidth(int width) override;
@@ -47,15 +54,21 @@ public:
 private:
     // The metrics of the state's font, made again only when its size or weight has changed.
     const QFontMetrics& metrics();
+    // Draws the line gathered on a drawing.
+    void drawPending();
 
-    QImage& image_;
+    QImage* image_ = nullptr; // null on a drawing
+    QImage measure_;          // on a drawing: the bitmap texts are measured on
     CanvasState& state_;
-    QPainter painter_;
+    std::optional<QPainter> ownPainter_;
+    QPainter& painter_;
     QPoint position_;
     QFont font_;
     std::optional<QFontMetrics> metrics_;
     int metricsPoints_ = 0;
     bool metricsBold_ = false;
+    QPolygon pending_; // on a drawing: the segments drawn last, in pendingPen_
+    QPen pendingPen_;
 };
 
 } // namespace kev

@@ -1,11 +1,11 @@
 #include "ResultFiles.h"
 
+#include "ChartFiles.h"
+#include "ReportPdf.h"
 #include "data/FileIO.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageWriter>
 
 namespace kev {
 
@@ -30,22 +30,44 @@ bool writeReportFile(const QString& path, const QString& text, QString& error) {
     return writeBytes(path, crlf.toLatin1(), error);
 }
 
-bool writeChartFile(const QString& path, const QImage& image, QString& error) {
+bool writeChartFile(const QString& path, const QImage& image, const ChartShown& shown,
+                    QString& error) {
     const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("svg"))
+        return writeBytes(path, chartSvg(shown.size, *shown.labels, shown.run, shown.curves),
+                          error);
     const char* format = "PNG";
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
         format = "JPG";
     else if (suffix == QLatin1String("bmp"))
         format = "BMP";
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image)) {
-        error = path + QStringLiteral(": ") + writer.errorString();
+    QString reason;
+    if (!encodeBitmap(image, format, bytes, reason)) {
+        error = path + QStringLiteral(": ") + reason;
         return false;
     }
     return writeBytes(path, bytes, error);
+}
+
+bool writePdfReportFile(const QString& path, const RunRequest& labels, const RunResult& run,
+                        ChartCurves curves, QString& error) {
+    return writeBytes(path, reportPdf(labels, run, QDate::currentDate(), curves), error);
+}
+
+bool writeSpectrumFiles(const QString& path, SpectrumFormat format, bool mcer,
+                        const RunRequest& labels, const RunResult& run, QString& error) {
+    const std::string chosen = QFile::encodeName(path).toStdString();
+    for (const ClassResult& result : run.classes) {
+        const std::string file =
+            run.classes.size() == 1 ? chosen : classSpectrumPath(chosen, result.Kelas);
+        const std::string text = spectrumFileText(
+            labels, mcer ? mcerSpectrumCurve(result) : designSpectrumCurve(result), format);
+        if (!writeBytes(QFile::decodeName(QByteArray::fromStdString(file)),
+                        QByteArray::fromStdString(text), error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace kev

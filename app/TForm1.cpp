@@ -6,6 +6,7 @@
 #include "MapSheet.h"
 #include "Prompts.h"
 #include "ResultFiles.h"
+#include "SaveDialogs.h"
 #include "UpDown.h"
 #include "data/Format.h"
 #include "data/Version.h"
@@ -24,7 +25,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +39,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -98,11 +99,6 @@ QFont memoFont(int points) {
     font.setFixedPitch(true);
     font.setPointSize(points);
     return font;
-}
-
-// A name typed without an extension gets the dialog's default one.
-QString withDefaultSuffix(const QString& path, const QString& suffix) {
-    return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + '.' + suffix;
 }
 
 // A text that comes with the window, 8-bit; empty when it is missing.
@@ -245,6 +241,13 @@ QWidget* TForm1::createLeftPanel() {
     btnClrscr->setText(QStringLiteral("Clear Scr"));
     btnSave = make<QPushButton>(group, "btnSave", {8, 323, 155, 25});
     btnSave->setText(QStringLiteral("&Save Graph and Text "));
+    // Its menu, the chart menu's saves, is filled when the chart is made.
+    btnSaveMore = make<QToolButton>(group, "btnSaveMore", {145, 323, 18, 25});
+    btnSaveMore->setArrowType(Qt::DownArrow);
+    btnSaveMore->setPopupMode(QToolButton::InstantPopup);
+    // The arrow says it all; the style's own menu mark beside it would repeat it.
+    btnSaveMore->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    btnSaveMore->setToolTip(kSavePdfCaption + QStringLiteral(", ") + kSaveSpectrumCaption);
     edPGAm = resultBox(group, "edPGAm", {43, 198, 120, 21},
                        "Peak Ground Acceleration (MCEg) at Bedrock");
     CBInputManual = make<QCheckBox>(group, "CBInputManual", {108, 153, 62, 17});
@@ -262,10 +265,10 @@ QWidget* TForm1::createLeftPanel() {
     CBMCER->setToolTip(QStringLiteral("Show the MCER spectrum, dashed, beside the design curve"));
     edKDS = resultBox(group, "edKDS", {118, 405, 45, 21}, "Kategori Desain Seismik (KDS)");
 
-    QWidget* order[] = {CBLokasi,      EdBujur, EdLintang, btnHitung, btnClose, btnBrowse,
-                        CBInputManual, edPGA,   edSs,      edS1,      edTL,     CBKelasSitus,
-                        edTmax,        UDTmax,  btnClrscr, btnSave,   edPGAm,   CBKategoriRisiko,
-                        CBMCER,        edKDS};
+    QWidget* order[] = {CBLokasi,         EdBujur, EdLintang, btnHitung, btnClose,    btnBrowse,
+                        CBInputManual,    edPGA,   edSs,      edS1,      edTL,        CBKelasSitus,
+                        edTmax,           UDTmax,  btnClrscr, btnSave,   btnSaveMore, edPGAm,
+                        CBKategoriRisiko, CBMCER,  edKDS};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -340,6 +343,9 @@ QWidget* TForm1::createPages() {
     ImgRsg = new ChartImage;
     page("TabSpektra", "Grafik Respons Spektra")->layout()->addWidget(ImgRsg);
     connect(ImgRsg->CopytoClipboard1, &QAction::triggered, this, &TForm1::CopytoClipboard1Click);
+    connect(ImgRsg->SavePdf1, &QAction::triggered, this, &TForm1::SavePdf1Click);
+    connect(ImgRsg->SaveSpectrum1, &QAction::triggered, this, &TForm1::SaveSpectrum1Click);
+    btnSaveMore->addActions({ImgRsg->SavePdf1, ImgRsg->SaveSpectrum1});
     Memo1 = memo("TabResult", "Text Result", "Memo1", memoFont(12));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -455,6 +461,7 @@ QSize TForm1::chartSheetSize() const {
 void TForm1::ResizeImage() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ImgRsg->resetBitmap(chartSheetSize());
+    chartDrawn_ = false;
     QApplication::restoreOverrideCursor();
 }
 
@@ -467,8 +474,8 @@ void TForm1::drawShownRun() {
     if (const RunResult* run = state_.shownRun()) {
         QtCanvas canvas = ImgRsg->canvas();
         drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(),
-                     state_.labels(), *run,
-                     CBMCER->isChecked() ? ChartCurves::DesignAndMcer : ChartCurves::Design);
+                     state_.labels(), *run, chartCurves());
+        chartDrawn_ = true;
     }
     ImgRsg->update();
 }
@@ -532,6 +539,10 @@ void TForm1::CBKategoriRisikoClick(int) {
     btnHitungClick();
 }
 
+ChartCurves TForm1::chartCurves() const {
+    return CBMCER->isChecked() ? ChartCurves::DesignAndMcer : ChartCurves::Design;
+}
+
 void TForm1::CBMCERClick(bool) {
     ResizeImage();
     drawShownRun();
@@ -567,22 +578,53 @@ void TForm1::btnSaveClick() {
             return;
         }
     }
-    const QStringList pictureFilters = {
-        QStringLiteral("All pictures (*.jpg *.jpeg *.png *.bmp)"),
-        QStringLiteral("Bitmaps (*.bmp)"),
-        QStringLiteral("JPEG Image File (*.jpg *.jpeg)"),
-        QStringLiteral("PNG Image File (*.png)"),
-    };
-    const QString picturePath = withDefaultSuffix(
-        prompts_.saveFileName(this, {QStringLiteral("Save the chart"), lastPictureName_,
-                                     pictureFilters, pictureFilters[2], QStringLiteral("JPG")}),
-        QStringLiteral("JPG"));
+    const SaveDialogRequest pictureRequest = pictureDialog(lastPictureName_);
+    const SaveDialogAnswer picture = prompts_.saveFile(this, pictureRequest);
+    const QString picturePath =
+        withDefaultSuffix(picture.path, suffixForFilter(pictureRequest, picture.filter));
     if (picturePath.isEmpty())
         return;
     lastPictureName_ = picturePath;
     QString error;
-    if (!writeChartFile(picturePath, ImgRsg->bitmap(), error))
+    const ChartShown shown{chartDrawn_ ? state_.shownRun() : nullptr, &state_.labels(),
+                           ImgRsg->chartSize(), chartCurves()};
+    if (!writeChartFile(picturePath, ImgRsg->bitmap(), shown, error))
         prompts_.message(this, error);
+}
+
+void TForm1::saveShownRun(const SaveDialogRequest& request, QString& lastName,
+                          const SaveWriter& write) {
+    const RunResult* run = state_.shownRun();
+    if (!run) {
+        prompts_.message(this, kNothingToSaveMessage);
+        return;
+    }
+    const SaveDialogAnswer answer = prompts_.saveFile(this, request);
+    const QString path = withDefaultSuffix(answer.path, suffixForFilter(request, answer.filter));
+    if (path.isEmpty())
+        return;
+    lastName = path;
+    QString error;
+    if (!write(path, answer.filter, *run, error))
+        prompts_.message(this, error);
+}
+
+void TForm1::SavePdf1Click() {
+    saveShownRun(pdfDialog(lastPdfName_), lastPdfName_,
+                 [this](const QString& path, const QString&, const RunResult& run, QString& error) {
+                     return writePdfReportFile(path, state_.labels(), run, chartCurves(), error);
+                 });
+}
+
+void TForm1::SaveSpectrum1Click() {
+    const RunResult* run = state_.shownRun();
+    saveShownRun(
+        spectrumDialog(lastSpectrumName_, run && run->classes.size() > 1), lastSpectrumName_,
+        [this](const QString& path, const QString& filter, const RunResult& shown, QString& error) {
+            const SpectrumChoice choice = spectrumChoiceOfFilter(filter);
+            return writeSpectrumFiles(path, choice.format, choice.mcer, state_.labels(), shown,
+                                      error);
+        });
 }
 
 void TForm1::CopytoClipboard1Click() {

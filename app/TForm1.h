@@ -7,12 +7,14 @@
 #include "data/IntegritySums.h"
 #include "data/PlaceTable.h"
 #include "results/CalculationRun.h"
+#include "results/Chart.h"
 #include "results/WindowState.h"
 
 #include <QWidget>
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 
 namespace kev {
 
@@ -31,6 +34,7 @@ class ChartImage;
 class MapBrowser;
 class MapSheet;
 class Prompts;
+struct SaveDialogRequest;
 class UpDown;
 
 // Where the window finds its data and what the data must give.
@@ -66,6 +70,8 @@ public:
     void UDTmaxClick();
     void btnSaveClick();
     void CopytoClipboard1Click();
+    void SavePdf1Click();
+    void SaveSpectrum1Click();
     void btnClrscrClick();
     void Image11Click();
     void CBLokasiClick(int index);
@@ -103,6 +109,7 @@ public:
     UpDown* UDTmax = nullptr;
     QPushButton* btnClrscr = nullptr;
     QPushButton* btnSave = nullptr;
+    QToolButton* btnSaveMore = nullptr; // at btnSave's end: the chart menu's saves
     QLabel* Label15 = nullptr;
     QLabel* Image7 = nullptr;
     QLabel* Image11 = nullptr;
@@ -135,7 +142,14 @@ private:
     QSize chartSheetSize() const;
     // The chart of the run shown, on the current bitmap.
     void drawShownRun();
+    // The curves the chart shows: with the MCER curves when "MCER" is ticked.
+    ChartCurves chartCurves() const;
     void completePlaceName(const QString& typed);
+    // Writes a file of the run shown to the path the user chose in the dialog of `request`, and
+    // tells a failure; before any run, tells that there is nothing to save.
+    using SaveWriter = std::function<bool(const QString& path, const QString& filter,
+                                          const RunResult& run, QString& error)>;
+    void saveShownRun(const SaveDialogRequest& request, QString& lastName, const SaveWriter& write);
 
     StartupConfig config_;
     WindowState state_;
@@ -143,6 +157,9 @@ private:
     bool shown_ = false;
     QString lastReportName_ = QStringLiteral("KEV2018");
     QString lastPictureName_;
+    QString lastPdfName_;
+    QString lastSpectrumName_;
+    bool chartDrawn_ = false; // the chart shows the run shown; false once blanked
     QString lastTypedPlace_;
     std::vector<std::string> placeList_; // the texts of CBLokasi's entries, 8-bit
     // The error of the data file that stopped the grid's loading.

@@ -192,11 +192,10 @@ void spread(std::span<Slot> slots, int gap, int low, int limit) {
 std::string siteLine(Canvas& canvas, const Sheet& sheet, int room) {
     const std::string head = "Lokasi : ";
     // Entered values may come without a site.
-    const std::string tail =
-        sheet.lonText.empty() && sheet.latText.empty()
-            ? std::string()
-            : " (Long: " + std::string(sheet.lonText) + ", Lat: " + std::string(sheet.latText) +
-                  ")";
+    const std::string tail = sheet.lonText.empty() && sheet.latText.empty()
+                                 ? std::string()
+                                 : " (Long: " + std::string(sheet.lonText) +
+                                       ", Lat: " + std::string(sheet.latText) + ")";
     const std::string whole = head + std::string(sheet.placeText) + tail;
     if (canvas.textWidth(whole) <= room)
         return whole;

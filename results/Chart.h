@@ -23,6 +23,11 @@ inline constexpr std::array<Rgb, 6> kSiteClassColors = {{
     {255, 0, 0},   // SE
 }};
 
+// The chart's size in pixels on the window's chart sheet at the window's opening size: the size
+// of the chart in the PDF report and of kevcalc's chart unless it is told another.
+inline constexpr int kDefaultChartWidth = 855;
+inline constexpr int kDefaultChartHeight = 520;
+
 // One drawing pass: the chart of one site class over whatever the canvas already shows.
 struct ChartPass {
     int width = 0; // the bitmap's size in pixels

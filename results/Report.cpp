@@ -24,6 +24,18 @@ std::string dataSourceName() {
     return kDemonstrationGrid ? "demonstration grid" : "hazard grid";
 }
 
+std::vector<std::pair<std::string, std::string>>
+designCategoryLines(const DesignCategory& category) {
+    std::string governing(1, category.governing);
+    if (category.nearFault)
+        governing += " (S1 >= 0.75 g)";
+    return {{"Kategori Risiko", std::string(riskCategoryName(category.risk))},
+            {"Faktor Keutamaan Ie", formatFixed(category.Ie, 0, 2)},
+            {"KDS dari SDS", std::string(1, category.fromSds)},
+            {"KDS dari SD1", std::string(1, category.fromSd1)},
+            {"KDS", governing}};
+}
+
 std::string runSourceName(const RunRequest& request) {
     return request.entered ? kEnteredSourceName : dataSourceName();
 }
@@ -31,11 +43,6 @@ std::string runSourceName(const RunRequest& request) {
 namespace {
 
 const std::string kRule = "  " + std::string(34, '-');
-
-// What stands for a value the run does not have: a PGA that was not entered and what follows
-// from it, or CRs and CR1, which belong to the grid alone.
-constexpr std::string_view kNotGiven = "not given";
-constexpr std::string_view kNotApplicable = "not applicable";
 
 std::string valueLine(std::string_view label, double value, std::string_view unit,
                       std::string_view missing = kNotGiven) {
@@ -62,14 +69,8 @@ std::string withUnit(const std::string& text, std::string_view unit) {
 }
 
 void appendCategoryBlock(std::vector<std::string>& lines, const DesignCategory& category) {
-    lines.push_back(headLine("Kategori Risiko", riskCategoryName(category.risk)));
-    lines.push_back(headLine("Faktor Keutamaan Ie", formatFixed(category.Ie, 0, 2)));
-    lines.push_back(headLine("KDS dari SDS", std::string(1, category.fromSds)));
-    lines.push_back(headLine("KDS dari SD1", std::string(1, category.fromSd1)));
-    std::string governing(1, category.governing);
-    if (category.nearFault)
-        governing += " (S1 >= 0.75 g)";
-    lines.push_back(headLine("KDS", governing));
+    for (const auto& [label, value] : designCategoryLines(category))
+        lines.push_back(headLine(label, value));
     lines.emplace_back();
 }
 

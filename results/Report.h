@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kev {
@@ -21,6 +22,16 @@ inline constexpr const char* kEnteredValuesNotice =
 
 // The notice a run's results carry: the publisher's, or kEnteredValuesNotice for entered values.
 std::string runNotice(const RunRequest& request);
+
+// What the report shows for a value the run does not have: a PGA that was not entered and what
+// follows from it, or CRs and CR1, which belong to the grid alone.
+inline constexpr const char* kNotGiven = "not given";
+inline constexpr const char* kNotApplicable = "not applicable";
+
+// The lines of a class's seismic design category, as label and value: the risk category, Ie, the
+// category from SDS, from SD1, and the governing one.
+std::vector<std::pair<std::string, std::string>>
+designCategoryLines(const DesignCategory& category);
 
 // The name of the source of the hazard values, as the batch CSV and the JSON give it:
 // "demonstration grid" or "hazard grid" (the national map).

@@ -6,18 +6,38 @@
 #include "results/Report.h"
 #include "seismic/SiteClass.h"
 
+#include <filesystem>
+
 namespace kev {
 
-std::string spectrumFileText(const RunRequest& request, const ClassResult& result,
-                             SpectrumKind kind) {
-    const bool mcer = kind == SpectrumKind::Mcer;
+SpectrumFileCurve designSpectrumCurve(const ClassResult& result) {
     const valrec& r = result.record;
-    const auto header = [](std::string_view label, double value, std::string_view unit) {
-        return "$ " + std::string(label) + " = " + formatFixed(value, 0, 6) + " " +
-               std::string(unit) + "\r\n";
-    };
-    std::string text = mcer ? "$ MCER response spectrum, SNI 1726:2019\r\n"
-                            : "$ Design response spectrum, SNI 1726:2019\r\n";
+    return {kDesignSpectrumTitle,
+            result.Kelas,
+            {{"SDS", r.Sds, "g"},
+             {"SD1", r.Sd1, "g"},
+             {"T0", r.T0, "s"},
+             {"Ts", r.Ts, "s"},
+             {"TL", r.TL, "s"}},
+            result.spectrum.curve.points()};
+}
+
+SpectrumFileCurve mcerSpectrumCurve(const ClassResult& result) {
+    const valrec& r = result.record;
+    return {kMcerSpectrumTitle,
+            result.Kelas,
+            {{"SMS", r.Sms, "g"},
+             {"SM1", r.Sm1, "g"},
+             {"T0", r.T0, "s"},
+             {"Ts", r.Ts, "s"},
+             {"TL", r.TL, "s"}},
+            result.mcer.curve.points()};
+}
+
+namespace {
+
+std::string csiHeader(const RunRequest& request, const SpectrumFileCurve& curve) {
+    std::string text = "$ " + std::string(curve.title) + "\r\n";
     if (kDemonstrationGrid || request.entered)
         text += "$ " + runNotice(request) + "\r\n";
     // The texts as typed, trimmed, with no control character that could end the line.
@@ -31,31 +51,51 @@ std::string spectrumFileText(const RunRequest& request, const ClassResult& resul
     if (!place.empty())
         text += " (" + place + ")";
     text += "\r\n";
-    text +=
-        "$ Site class: " + std::string(kSiteClassItems[static_cast<std::size_t>(result.Kelas)]) +
-        "\r\n";
-    if (mcer) {
-        text += header("SMS", r.Sms, "g");
-        text += header("SM1", r.Sm1, "g");
-    } else {
-        text += header("SDS", r.Sds, "g");
-        text += header("SD1", r.Sd1, "g");
-    }
-    text += header("T0", r.T0, "s");
-    text += header("Ts", r.Ts, "s");
-    text += header("TL", r.TL, "s");
+    text += "$ Site class: " + std::string(kSiteClassItems[static_cast<std::size_t>(curve.Kelas)]) +
+            "\r\n";
+    for (const SpectrumHeaderValue& value : curve.values)
+        text += "$ " + std::string(value.label) + " = " + formatFixed(value.value, 0, 6) + " " +
+                std::string(value.unit) + "\r\n";
     text += "$ Units: T in s, Sa in g\r\n";
+    return text;
+}
 
+} // namespace
+
+std::string spectrumFileText(const RunRequest& request, const SpectrumFileCurve& curve,
+                             SpectrumFormat format) {
+    std::string text = format == SpectrumFormat::Csi ? csiHeader(request, curve) : std::string();
+    const char* const separator = format == SpectrumFormat::Csi ? "\t" : " ";
     std::string previousPeriod;
-    const ClassSpectrum& curve = mcer ? result.mcer : result.spectrum;
-    for (const SpectrumPoint& point : curve.curve.points()) {
+    for (const SpectrumPoint& point : curve.points) {
         std::string period = formatFixed(point.T, 0, 4);
         if (period == previousPeriod)
             continue;
-        text += period + "\t" + formatFixed(point.Sa, 0, 6) + "\r\n";
+        text += period + separator + formatFixed(point.Sa, 0, 6) + "\r\n";
         previousPeriod = std::move(period);
     }
     return text;
+}
+
+std::string spectrumFileText(const RunRequest& request, const ClassResult& result) {
+    return spectrumFileText(request, designSpectrumCurve(result), SpectrumFormat::Csi);
+}
+
+std::optional<SpectrumFormat> spectrumFormatFromName(std::string_view name) {
+    if (name == "csi")
+        return SpectrumFormat::Csi;
+    if (name == "plain")
+        return SpectrumFormat::Plain;
+    return std::nullopt;
+}
+
+std::string classSpectrumPath(std::string_view path, int Kelas) {
+    const std::filesystem::path chosen(path);
+    std::filesystem::path named = chosen;
+    named.replace_filename(chosen.stem().string() + "-" +
+                           std::string(kSiteClassCodes[static_cast<std::size_t>(Kelas)]) +
+                           chosen.extension().string());
+    return named.string();
 }
 
 } // namespace kev

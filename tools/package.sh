@@ -3,7 +3,8 @@
 # build-package/kev2021_<version>_<architecture>.deb (KEV_PACKAGE_BUILD_DIR names another folder).
 #
 # The checks: the control fields and the exact list of files; the desktop entry, the AppStream
-# data, the icons, the manual page and the bash completion as installed; then both programs,
+# data, the icons, the manual page and the bash completion as installed; kevcalc free of Qt, and
+# its chart and PDF files drawn by the installed module; then both programs,
 # unpacked into a scratch root and started from an empty folder with an empty home, so that they
 # can only find the data files the package installs. kevcalc is started twice with the installed
 # data folder writable and twice with it read-only: either way the first start writes the binary
@@ -58,7 +59,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section is '$(field Section)', not science"
 [ "$(field Maintainer)" = "KEV2021 developers" ] || fail "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libqt6widgets6 libqt6webenginewidgets6 libc6; do
+for needed in fonts-dejavu-core libqt6widgets6 libqt6webenginewidgets6 libqt6gui6 libqt6svg6 libc6; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "Depends lacks $needed: $depends"
 done
@@ -72,6 +73,7 @@ step "checking the list of files"
 expected_files=(
     ./usr/bin/KEV2021
     ./usr/bin/kevcalc
+    ./usr/lib/kev2021/libkevrender.so
     ./usr/share/applications/kev2021.desktop
     ./usr/share/bash-completion/completions/kevcalc
     ./usr/share/doc/kev2021/LICENSE
@@ -102,6 +104,13 @@ for program in KEV2021 kevcalc; do
     [[ $description == ELF*executable* ]] || fail "usr/bin/$program is not a program: $description"
     [[ $description != *"not stripped"* ]] || fail "usr/bin/$program is not stripped"
 done
+module=$root/usr/lib/kev2021/libkevrender.so
+description=$(file -b "$module")
+[[ $description == ELF*"shared object"* && $description != *"not stripped"* ]] ||
+    fail "usr/lib/kev2021/libkevrender.so is not a stripped shared object: $description"
+# kevcalc starts without Qt; only the module, loaded for a chart or a PDF, brings it.
+qt_needed=$(readelf -d "$root/usr/bin/kevcalc" | grep -o 'NEEDED.*libQt[^]]*' || true)
+[ -z "$qt_needed" ] || fail "kevcalc links Qt at load time: $qt_needed"
 
 # --- desktop entry, AppStream data and icons ---------------------------------------------------
 step "checking the desktop entry, the AppStream data and the icons"
@@ -187,6 +196,7 @@ expect_completion "--class" --cl
 expect_completion "SA SB SBC SC SD SE" --class S
 expect_completion "SA SB SBC SC SD SE" --class=S
 expect_completion "json text" --format ""
+expect_completion "csi plain" --spectrum-format ""
 expect_completion "sites" --data s
 expect_completion "sites sites.csv" --csv s
 expect_completion "" --lon ""
@@ -294,6 +304,30 @@ run_program "" "$scratch/version/out" "$scratch/version/err" "$root/usr/bin/kevc
 step "kevcalc with the installed data folder writable"
 runner=this-user
 check_two_starts writable
+
+step "kevcalc --chart and --pdf, drawn by the installed module"
+fresh_folders files
+status=0
+run_program "" "$scratch/files/out" "$scratch/files/err" "$root/usr/bin/kevcalc" "${site[@]}" \
+    --chart chart.png --pdf report.pdf || status=$?
+[ "$status" -eq 0 ] || fail "kevcalc --chart --pdf exited with $status: $(cat "$scratch/files/err")"
+[ ! -s "$scratch/files/err" ] || fail "kevcalc --chart --pdf wrote to standard error:" \
+    "$(cat "$scratch/files/err")"
+[[ $(file -b "$work/chart.png") == "PNG image data, 855 x 520,"* ]] ||
+    fail "kevcalc --chart chart.png wrote $(file -b "$work/chart.png")"
+sds=$(sed -n 's/^   Sds  = \([0-9.]*\) g$/\1/p' "$scratch/files/out")
+[ -n "$sds" ] || fail "kevcalc --chart --pdf printed no report"
+pdftotext "$work/report.pdf" - | grep -qF "$sds" ||
+    fail "the PDF report does not hold SDS = $sds"
+for chart in chart.svg chart.pdf; do
+    status=0
+    run_program "" "$scratch/files/out" "$scratch/files/err" "$root/usr/bin/kevcalc" \
+        "${site[@]}" --chart "$chart" || status=$?
+    [ "$status" -eq 0 ] || fail "kevcalc --chart $chart exited with $status"
+done
+[[ $(file -b "$work/chart.svg") == *SVG* ]] || fail "chart.svg is $(file -b "$work/chart.svg")"
+[[ $(file -b "$work/chart.pdf") == "PDF document"* ]] ||
+    fail "chart.pdf is $(file -b "$work/chart.pdf")"
 
 step "kevcalc with the installed data folder read-only"
 chmod a-w "$data_dir"

@@ -13,7 +13,9 @@ namespace {
 
 constexpr const char* kSynopsis =
     R"(Usage: kevcalc --lon X --lat Y [--class CLASS] [--tmax T] [--place NAME] [--format text|json]
-  or:  kevcalc --lon X --lat Y --class CLASS --spectrum FILE|- [--spectrum-kind design|mcer]
+               [--chart FILE [--chart-size WxH]] [--pdf FILE] [--risk I|II|III|IV]
+  or:  kevcalc --lon X --lat Y --class CLASS --spectrum FILE|- [--spectrum-format csi|plain]
+               [--spectrum-kind design|mcer] [--tmax T] [--place NAME] [--chart FILE] [--pdf FILE]
   or:  kevcalc --ss SS --s1 S1 --tl TL [--pga PGA] [--lon X --lat Y] [other options as above]
   or:  kevcalc --csv FILE|- [--class CLASS]
   or:  kevcalc --print-sums
@@ -22,8 +24,10 @@ constexpr const char* kSynopsis =
 Computes the design response spectrum of SNI 1726:2019 at a site from the 0.1-degree
 hazard grid, or from the site's hazard values given with --ss, --s1, --tl and --pga: the
 hazard values, the site coefficients, the design values, the curve and the MCER curve;
-with --risk also the seismic design category (KDS). The site and batch forms take --risk.
-Each form takes --data DIR, the folder of the data files.
+with --risk also the seismic design category (KDS). Besides the report it writes the
+spectrum for analysis programs, the chart as the program's window draws it, and a PDF
+report to hand in. The site and batch forms take --risk. Each form takes --data DIR, the
+folder of the data files.
 )";
 
 constexpr const char* kFooter =
@@ -103,6 +107,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* spectrum =
         text(result.options.spectrum, "--spectrum", "FILE|-",
              "also write the class's curve as \"T<TAB>Sa\" lines (-: only that, to stdout)");
+    CLI::Option* spectrumFormat =
+        text(result.options.spectrumFormat, "--spectrum-format", "csi|plain",
+             "the spectrum file for ETABS, SAP2000, CSiBridge (csi, the default) or bare "
+             "\"T Sa\" lines (plain)");
+    CLI::Option* chart = text(result.options.chart, "--chart", "FILE",
+                              "also write the chart, as PNG, SVG or PDF by the name's extension");
+    CLI::Option* chartSize = text(result.options.chartSize, "--chart-size", "WxH",
+                                  "the chart's size in pixels (default 855x520, the window's)");
+    CLI::Option* pdf = text(result.options.pdf, "--pdf", "FILE",
+                            "also write the report as a PDF: A4, the values, chart and points");
     CLI::Option* csv =
         text(result.options.csv, "--csv", "FILE|-",
              "sites from a CSV file (-: stdin); a CSV row per site and class to stdout");
@@ -127,15 +141,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                      "the curve --spectrum writes: design (the default) or MCER");
     spectrumKind->needs(spectrum);
 
-    for (CLI::Option* other :
-         {lon, lat, place, tmax, format, spectrum, printSums, exportPlaces, ss, s1, tl, pga})
+    for (CLI::Option* other : {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart,
+                               chartSize, pdf, printSums, exportPlaces, ss, s1, tl, pga})
         csv->excludes(other);
-    for (CLI::Option* other :
-         {lon, lat, siteClass, tmax, place, format, spectrum, exportPlaces, ss, s1, tl, pga, risk})
+    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat,
+                               chart, chartSize, pdf, exportPlaces, ss, s1, tl, pga, risk})
         printSums->excludes(other);
-    for (CLI::Option* other :
-         {lon, lat, siteClass, tmax, place, format, spectrum, ss, s1, tl, pga, risk})
+    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat,
+                               chart, chartSize, pdf, ss, s1, tl, pga, risk})
         exportPlaces->excludes(other);
+    spectrumFormat->needs(spectrum);
+    chartSize->needs(chart);
 
     // CLI11 takes the arguments last first, and "--name=" for "--name" alone: it is "--name" "".
     std::vector<std::string> reversed;

@@ -16,6 +16,10 @@ struct Options {
     std::optional<std::string> place;
     std::optional<std::string> format;
     std::optional<std::string> spectrum;
+    std::optional<std::string> spectrumFormat;
+    std::optional<std::string> chart;
+    std::optional<std::string> chartSize;
+    std::optional<std::string> pdf;
     std::optional<std::string> csv;
     std::optional<std::string> data;
     // Hazard values typed in, in place of the grid's.
@@ -42,8 +46,8 @@ struct CommandLine {
 // Reads `args` (without the program name). Each option may be given once, as "--name value" or
 // "--name=value"; sites (--lon, --lat, or the entered values --ss, --s1, --tl, --pga), --csv,
 // --print-sums and --export-places exclude one another, --csv takes neither --place, --tmax,
-// --format nor --spectrum, --spectrum-kind needs --spectrum, and --print-sums and
-// --export-places take nothing but --data.
+// --format, --spectrum, --chart nor --pdf, --print-sums and --export-places take nothing but
+// --data, --spectrum-kind and --spectrum-format need --spectrum and --chart-size needs --chart.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 } // namespace kev

@@ -2,6 +2,8 @@
 
 #include "BatchRun.h"
 #include "CommandLine.h"
+#include "FileOutputs.h"
+#include "RenderLoader.h"
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
@@ -126,16 +128,16 @@ int printSums(const std::filesystem::path& dataDir, std::ostream& out, std::ostr
     return kExitSuccess;
 }
 
-// The exit code of a file write, with its message on `err`.
-int writeExitCode(WriteStatus status, const std::string& error, std::ostream& err) {
-    if (status == WriteStatus::Written)
-        return kExitSuccess;
-    err << "kevcalc: " << error << '\n';
-    return status == WriteStatus::Refused ? kExitUsage : kExitOutput;
-}
+// What a run for one site writes besides its report.
+struct SiteOutputs {
+    const Options& options;
+    bool mcerSpectrum = false; // --spectrum-kind mcer
+    const FileOutputs& files;
+    const std::optional<RenderModule>& renderModule;
+};
 
-int reportRun(const HazardGrid& grid, const RunRequest& request, const Options& options,
-              const std::string& spectrumKind, std::ostream& out, std::ostream& err);
+int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
+              std::ostream& out, std::ostream& err);
 
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const GridSums& expectedSums) {
@@ -208,6 +210,19 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                "--format\n";
         return kExitUsage;
     }
+    std::string refusal;
+    const std::optional<FileOutputs> files = readFileOutputs(options, refusal);
+    if (!files) {
+        err << refusal;
+        return kExitUsage;
+    }
+    // Loaded before anything is read, so that a missing module changes nothing.
+    std::optional<RenderModule> renderModule;
+    if (files->needsRenderModule() && !(renderModule = RenderModule::load(refusal))) {
+        err << "kevcalc: " << refusal << '\n';
+        return kExitUsage;
+    }
+    const SiteOutputs outputs{options, spectrumKind == "mcer", *files, renderModule};
     const std::string batchPath = options.csv.value_or("");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
     std::FILE* batchInput = stdin; // "-"
@@ -233,7 +248,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         // Nothing is read from the grid.
         request.entered =
             EnteredHazard{*options.ss, *options.s1, *options.tl, options.pga.value_or("")};
-        return reportRun(HazardGrid{}, request, options, spectrumKind, out, err);
+        return reportRun(HazardGrid{}, request, outputs, out, err);
     }
 
     // A single site ends within milliseconds: its grid may stay in the file's pages.
@@ -263,28 +278,39 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
     }
 
-    return reportRun(loaded.grid, request, options, spectrumKind, out, err);
+    return reportRun(loaded.grid, request, outputs, out, err);
 }
 
-int reportRun(const HazardGrid& grid, const RunRequest& request, const Options& options,
-              const std::string& spectrumKind, std::ostream& out, std::ostream& err) {
+int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
+              std::ostream& out, std::ostream& err) {
+    const Options& options = outputs.options;
     const RunResult run = runCalculation(grid, request);
     if (!run.ok()) {
         err << run.refusal << '\n';
         return kExitUsage;
     }
-    const SpectrumKind kind = spectrumKind == "mcer" ? SpectrumKind::Mcer : SpectrumKind::Design;
-    if (options.spectrum == "-") {
-        writeOut(out, spectrumFileText(request, run.classes.front(), kind));
-        return kExitSuccess;
-    }
+    const bool spectrumToOut = options.spectrum == "-";
     if (options.spectrum) {
+        const ClassResult& result = run.classes.front();
+        const std::string spectrum = spectrumFileText(
+            request, outputs.mcerSpectrum ? mcerSpectrumCurve(result) : designSpectrumCurve(result),
+            outputs.files.spectrumFormat);
         std::string error;
-        const WriteStatus status = writeOutputFile(
-            *options.spectrum, spectrumFileText(request, run.classes.front(), kind), error);
+        const WriteStatus status = spectrumToOut
+                                       ? WriteStatus::Written
+                                       : writeOutputFile(*options.spectrum, spectrum, error);
         if (status != WriteStatus::Written)
             return writeExitCode(status, error, err);
+        if (spectrumToOut)
+            writeOut(out, spectrum);
     }
+    if (outputs.renderModule)
+        if (const int code =
+                writeRenderedFiles(outputs.files, *outputs.renderModule, request, run, err);
+            code != kExitSuccess)
+            return code;
+    if (spectrumToOut)
+        return kExitSuccess;
     if (options.format.value_or("text") == "json")
         writeOut(out,
                  runToJson(request, run)

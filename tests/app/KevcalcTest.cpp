@@ -157,6 +157,15 @@ TEST_F(Kevcalc, RefusedCommandLines) {
         {{"--export-places", "--csv", "sites.csv"}, "--export-places"},
         {{"--export-places", "--print-sums"}, "--export-places"},
         {{"--export-places", "--class", "SD"}, "--class excludes --export-places"},
+        {{"--csv", "sites.csv", "--chart", "x.png"}, "--chart excludes --csv"},
+        {{"--csv", "sites.csv", "--pdf", "x.pdf"}, "--pdf excludes --csv"},
+        {{"--print-sums", "--pdf", "x.pdf"}, "--pdf excludes --print-sums"},
+        {{"--lon", "106.8", "--lat", "-6.2", "--chart-size", "855x520"},
+         "--chart-size requires --chart"},
+        {{"--lon", "106.8", "--lat", "-6.2", "--spectrum-format", "plain"},
+         "--spectrum-format requires --spectrum"},
+        {{"--lon", "106.8", "--lat", "-6.2", "--chart", "x.png", "--chart", "y.png"},
+         "--chart may be given only once"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.args), kExitUsage) << testing::PrintToString(c.args);
@@ -193,8 +202,9 @@ TEST_F(Kevcalc, HelpAndVersion) {
         EXPECT_TRUE(text.starts_with("Usage: kevcalc --lon X --lat Y ")) << text;
         for (const char* option :
              {"-h,--help ", "--version ", "--lon X ", "--lat Y ", "--class CLASS ", "--tmax T ",
-              "--place NAME ", "--format text|json ", "--spectrum FILE|- ", "--csv FILE|- ",
-              "--print-sums ", "--export-places ", "--data DIR "})
+              "--place NAME ", "--format text|json ", "--spectrum FILE|- ",
+              "--spectrum-format csi|plain\n", "--chart FILE ", "--chart-size WxH ", "--pdf FILE ",
+              "--csv FILE|- ", "--print-sums ", "--export-places ", "--data DIR "})
             EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
         EXPECT_EQ(text.find("Excludes"), std::string::npos) << text;
         for (const char* status : {"\n  0  success", "\n  1  ", "\n  2  ", "\n  3  "})
@@ -712,6 +722,67 @@ TEST_F(Kevcalc, SpectrumTargets) {
         EXPECT_NE(err.str().find("No space left"), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "");
     }
+}
+
+TEST_F(Kevcalc, SpectrumFormats) {
+    const std::vector<std::string> site = {"--lon",   "106.8167", "--lat",
+                                           "-6.1750", "--class",  "SD"};
+    const auto spectrum = [&](std::vector<std::string> format, const std::string& target) {
+        std::vector<std::string> args = site;
+        args.insert(args.end(), {"--spectrum", target});
+        args.insert(args.end(), format.begin(), format.end());
+        EXPECT_EQ(run(args), kExitSuccess) << err.str();
+        return target == "-" ? out.str() : test::readFile(target);
+    };
+    const std::string csi = spectrum({}, "-");
+    EXPECT_EQ(spectrum({"--spectrum-format", "csi"}, "-"), csi);
+    const std::string plain = spectrum({"--spectrum-format", "plain"}, "-");
+    const std::string file = (data / "plain.txt").string();
+    EXPECT_EQ(spectrum({"--spectrum-format=plain"}, file), plain);
+    // The plain file is the CSI file's point lines, a blank for the tab, and nothing else.
+    std::string points;
+    std::istringstream lines(csi);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with("$"))
+            points += line + "\n";
+    std::replace(points.begin(), points.end(), '\t', ' ');
+    EXPECT_EQ(plain, points);
+    EXPECT_TRUE(plain.starts_with("0.0000 0.273600\r\n")) << plain;
+}
+
+TEST_F(Kevcalc, ChartAndPdfOptionsAreCheckedBeforeAnythingIsRead) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--chart", "chart.jpg"}, "--chart names a file ending in .png, .svg or .pdf"},
+        {{"--chart", "chart"}, "--chart names a file ending in .png, .svg or .pdf"},
+        {{"--chart", "c.png", "--chart-size", "99x520"}, "--chart-size is WIDTHxHEIGHT"},
+        {{"--chart", "c.png", "--chart-size", "855x8001"}, "--chart-size is WIDTHxHEIGHT"},
+        {{"--chart", "c.png", "--chart-size", "855x"}, "--chart-size is WIDTHxHEIGHT"},
+        {{"--chart", "c.png", "--chart-size", "x520"}, "--chart-size is WIDTHxHEIGHT"},
+        {{"--chart", "c.png", "--chart-size", "855*520"}, "--chart-size is WIDTHxHEIGHT"},
+        {{"--chart", "c.png", "--chart-size", "855x520x2"}, "--chart-size is WIDTHxHEIGHT"},
+        {{"--chart", "c.png", "--chart-size", "+855x520"}, "--chart-size is WIDTHxHEIGHT"},
+        {{"--chart", "c.png", "--chart-size", "855 x 520"}, "--chart-size is WIDTHxHEIGHT"},
+        {{"--spectrum", "s.txt", "--spectrum-format", "CSI"}, "--spectrum-format is csi or plain"},
+        // This test program has no chart and PDF module beside it, nor an installed one.
+        {{"--chart", "c.svg", "--spectrum", "s.txt"}, "the chart and PDF module is not installed"},
+        {{"--pdf", "r.pdf"}, "the chart and PDF module is not installed"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--lon", "106.8167", "--lat", "-6.1750", "--class", "SD"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(run(args), kExitUsage) << testing::PrintToString(c.args);
+        EXPECT_EQ(out.str(), "");
+        const std::string message = err.str();
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
+    // Nothing was read or written.
+    EXPECT_FALSE(std::filesystem::exists(data / kBinaryGridFileName));
+    for (const char* name : {"s.txt", "c.svg", "r.pdf", "c.png"})
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
 }
 
 TEST_F(Kevcalc, SpectrumFileDropsARepeatedPeriod) {

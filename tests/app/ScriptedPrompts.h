@@ -16,9 +16,16 @@ public:
         // An empty answer, or none left, is a cancelled dialog.
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
+    // The file type is the one given with the answer, else the one the dialog proposes.
+    SaveDialogAnswer saveFile(QWidget* parent, const SaveDialogRequest& request) override {
+        const QString filter =
+            filterAnswers.isEmpty() ? request.selectedFilter : filterAnswers.takeFirst();
+        return {saveFileName(parent, request), filter};
+    }
 
     QStringList messages;
     QStringList answers;
+    QStringList filterAnswers;
     QList<SaveDialogRequest> requests;
 };
 

@@ -3,6 +3,7 @@
 
 #include "TForm1.h"
 #include "ChartImage.h"
+#include "FileReading.h"
 #include "Fonts.h"
 #include "LazyPicture.h"
 #include "MapBrowser.h"
@@ -16,6 +17,8 @@
 #include "location/PlaceListExport.h"
 #include "results/Chart.h"
 #include "results/Report.h"
+#include "results/SpectrumFile.h"
+#include "seismic/SiteClass.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,6 +36,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -483,6 +488,181 @@ private slots:
         const QImage copied = QGuiApplication::clipboard()->image();
         QCOMPARE(copied.size(), form->ImgRsg->bitmap().size());
         QVERIFY(copied.convertToFormat(QImage::Format_RGB32) == form->ImgRsg->bitmap());
+    }
+
+    void theFilesToHandIn() {
+        open();
+        const QString dir = QString::fromStdString(data->dir.path().string());
+        // Nothing computed: nothing to save, and no dialog.
+        form->SavePdf1Click();
+        form->SaveSpectrum1Click();
+        QCOMPARE(prompts->messages.size(), 3);
+        QVERIFY(prompts->messages.last().startsWith("Nothing to save yet"));
+        QVERIFY(prompts->requests.isEmpty());
+
+        // Both saves are in the chart's menu and in the menu at the end of "Save Graph and Text".
+        for (const QList<QAction*>& menu :
+             {form->ImgRsg->PopupMenu1->actions(), form->btnSaveMore->actions()}) {
+            QVERIFY(menu.contains(form->ImgRsg->SavePdf1));
+            QVERIFY(menu.contains(form->ImgRsg->SaveSpectrum1));
+        }
+        QCOMPARE(form->ImgRsg->SavePdf1->text(), QString("Save PDF\u2026"));
+        QCOMPARE(form->ImgRsg->SaveSpectrum1->text(), QString("Save spectrum\u2026"));
+        QVERIFY(form->btnSave->geometry().contains(form->btnSaveMore->geometry()));
+
+        chooseClass(4);
+        form->btnHitungClick();
+        prompts->answers = {dir + "/report"};
+        form->ImgRsg->SavePdf1->trigger();
+        QCOMPARE(prompts->requests.last().proposedName, QString("KEV2021.pdf"));
+        QString failure;
+        const QString pdfText =
+            QString::fromUtf8(test::toolOutput("pdftotext", {dir + "/report.pdf", "-"}, &failure));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(pdfText.contains("Kelas Situs SD - Tanah Sedang"));
+        QVERIFY(pdfText.contains("0.684000"));
+        prompts->answers = {dir + "/no-such-folder/report.pdf"};
+        form->ImgRsg->SavePdf1->trigger();
+        QCOMPARE(prompts->requests.last().proposedName, dir + "/report.pdf");
+        QVERIFY(prompts->messages.last().contains("no-such-folder"));
+
+        // The spectrum of the class shown, in the format of the file type chosen.
+        const RunResult& sd = *form->state().shownRun();
+        prompts->answers = {dir + "/sd", dir + "/plain.txt"};
+        form->SaveSpectrum1Click();
+        const SaveDialogRequest spectrumRequest = prompts->requests.last();
+        QCOMPARE(spectrumRequest.filters.size(), 4);
+        prompts->filterAnswers = {spectrumRequest.filters[1]};
+        form->ImgRsg->SaveSpectrum1->trigger();
+        const std::string csi = test::readFile(data->dir / "sd.txt");
+        QCOMPARE(csi, spectrumFileText(form->state().labels(), sd.classes.front()));
+        const std::string plain = test::readFile(data->dir / "plain.txt");
+        QVERIFY(plain.starts_with("0.0000 0.273600\r\n"));
+        QVERIFY(plain.find('$') == std::string::npos);
+        // The MCER curve, offered by the same save: 1.5 times the design curve.
+        prompts->answers = {dir + "/mcer.txt"};
+        prompts->filterAnswers = {spectrumRequest.filters[2]};
+        form->SaveSpectrum1Click();
+        QCOMPARE(test::readFile(data->dir / "mcer.txt"),
+                 spectrumFileText(form->state().labels(), mcerSpectrumCurve(sd.classes.front()),
+                                  SpectrumFormat::Csi));
+        QVERIFY(test::readFile(data->dir / "mcer.txt").starts_with("$ MCER response spectrum"));
+
+        // All classes: a file each, named by class; none under the name chosen.
+        chooseClass(0);
+        form->btnHitungClick();
+        prompts->answers = {dir + "/all.txt"};
+        form->SaveSpectrum1Click();
+        QVERIFY(prompts->requests.last().title.contains("one file per class"));
+        QVERIFY(!QFile::exists(dir + "/all.txt"));
+        for (int Kelas = kClassSA; Kelas <= kClassSE; ++Kelas) {
+            const std::string file =
+                test::readFile(data->dir / ("all-" + std::string(kSiteClassCodes[Kelas]) + ".txt"));
+            QVERIFY2(file.find("$ Site class: " + std::string(kSiteClassItems[Kelas]) + "\r\n") !=
+                         std::string::npos,
+                     kSiteClassCodes[Kelas].data());
+        }
+    }
+
+    void chartAsADrawing() {
+        open();
+        chooseClass(4);
+        form->btnHitungClick();
+        const QString dir = QString::fromStdString(data->dir.path().string());
+        const SaveDialogRequest picture = [&] {
+            prompts->answers = {QString()};
+            form->btnSaveClick();
+            return prompts->requests.last();
+        }();
+        QVERIFY(picture.filters.last().contains("*.svg"));
+        QVERIFY(picture.filters.first().contains("*.svg"));
+        // A name without extension under the SVG type is an SVG drawing of the chart shown.
+        for (const char* name : {"chart", "blank"}) {
+            prompts->answers = {QString(), dir + "/" + name};
+            prompts->filterAnswers = {picture.filters.last()};
+            form->btnSaveClick();
+            QFile file(dir + "/" + name + ".svg");
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            bool wellFormed = false;
+            const std::vector<test::SvgLine> lines = test::svgLines(file.readAll(), wellFormed);
+            QVERIFY(wellFormed);
+            const bool curve = std::any_of(lines.begin(), lines.end(), [](const auto& line) {
+                return line.stroke == "#ff8c00" && line.points.size() > 100;
+            });
+            QCOMPARE(curve, QString(name) == "chart");
+            // After Clear Scr the drawing is as blank as the picture.
+            form->btnClrscrClick();
+        }
+    }
+
+    // The window's picture and PDF, and kevcalc's, of the same run from the shipped data.
+    void windowAndKevcalcDrawTheSame_data() {
+        QTest::addColumn<int>("classIndex");
+        QTest::addColumn<QString>("kevcalcClass");
+        QTest::newRow("SE") << 5 << "SE";
+        QTest::newRow("all classes") << 0 << "all";
+    }
+    void windowAndKevcalcDrawTheSame() {
+#ifndef KEV_KEVCALC
+        QSKIP("kevcalc is not built");
+#else
+        QFETCH(int, classIndex);
+        QFETCH(QString, kevcalcClass);
+        StartupConfig config;
+        config.dataDir = KEV_PROGRAM_DIR;
+        config.withBrowser = false;
+        prompts = std::make_unique<test::ScriptedPrompts>();
+        form = std::make_unique<TForm1>(config, *prompts);
+        QCOMPARE(form->FormCreate(), 0);
+        form->ImgRsg->setPixelRatio(1);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_COMPARE(prompts->messages.size(), 1);
+        // The chart sheet at 855 x 520, kevcalc's default size: the window a little lower than
+        // its opening size, which the rows below Tmax need.
+        const auto sheet = [&] { return form->PageControl1->findChild<QStackedWidget*>()->size(); };
+        form->setMinimumSize(QSize());
+        form->resize(form->size() + QSize(855, 520) - sheet());
+        QTRY_COMPARE(sheet(), QSize(855, 520));
+        chooseClass(classIndex);
+        form->btnHitungClick();
+        QCOMPARE(form->ImgRsg->bitmap().size(), QSize(855, 520));
+
+        const test::TempDir dir;
+        const QString path = QString::fromStdString(dir.path().string());
+        prompts->answers = {QString(), path + "/window.png"};
+        form->btnSaveClick();
+        prompts->answers = {path + "/window.pdf"};
+        form->SavePdf1Click();
+        QString failure;
+        test::toolOutput(KEV_KEVCALC,
+                         {"--lon", "106.8167", "--lat", "-6.1750", "--class", kevcalcClass,
+                          "--tmax", "6", "--chart", path + "/kevcalc.png", "--pdf",
+                          path + "/kevcalc.pdf", "--data", KEV_PROGRAM_DIR},
+                         &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        const QImage window = QImage(path + "/window.png").convertToFormat(QImage::Format_RGB32);
+        const QImage kevcalc = QImage(path + "/kevcalc.png").convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(kevcalc.size(), QSize(855, 520));
+        int differing = 0;
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x)
+                differing += window.pixel(x, y) != kevcalc.pixel(x, y);
+        QCOMPARE(differing, 0);
+        QVERIFY(!isBlank(window));
+
+        // The same report, but for the date at the foot, which a run at midnight may change.
+        const auto pdfText = [&](const QString& pdf) {
+            QStringList lines =
+                QString::fromUtf8(test::toolOutput("pdftotext", {pdf, "-"})).split('\n');
+            lines.removeIf([](const QString& line) { return line.startsWith("KEV2021 "); });
+            return lines;
+        };
+        const QStringList windowReport = pdfText(path + "/window.pdf");
+        QVERIFY(windowReport.size() > 100);
+        QCOMPARE(pdfText(path + "/kevcalc.pdf"), windowReport);
+#endif
     }
 
     void choosingAPlace() {

@@ -1,0 +1,107 @@
+#include "ChartFiles.h"
+
+#include "QtCanvas.h"
+#include "data/Version.h"
+#include "results/Chart.h"
+#include "results/SpectrumFile.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+namespace kev {
+
+namespace {
+
+// Drawings are laid out at the resolution of the window's bitmap.
+constexpr int kDrawingDpi = 96;
+
+QString fromLatin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QImage chartBitmap(QSize size, const RunRequest& labels, const RunResult* run, ChartCurves curves) {
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::white);
+    if (run) {
+        CanvasState state;
+        QtCanvas canvas(image, state);
+        drawRunChart(canvas, size.width(), size.height(), labels, *run, curves);
+    }
+    return image;
+}
+
+bool encodeBitmap(const QImage& image, const char* format, QByteArray& bytes, QString& error) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (writer.write(image))
+        return true;
+    error = writer.errorString();
+    return false;
+}
+
+void drawChartInto(QPainter& painter, const QRectF& place, QSize size, const RunRequest& labels,
+                   const RunResult* run, ChartCurves curves) {
+    painter.save();
+    painter.fillRect(place, Qt::white);
+    painter.translate(place.topLeft());
+    painter.scale(place.width() / size.width(), place.height() / size.height());
+    if (run) {
+        CanvasState state;
+        QtCanvas canvas(painter, state);
+        drawRunChart(canvas, size.width(), size.height(), labels, *run, curves);
+    }
+    painter.restore();
+}
+
+QByteArray chartSvg(QSize size, const RunRequest& labels, const RunResult* run,
+                    ChartCurves curves) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setResolution(kDrawingDpi);
+    svg.setTitle(QString::fromLatin1(kDesignSpectrumTitle));
+    const QString place = fromLatin1(labels.placeText).trimmed();
+    svg.setDescription(QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion) +
+                       QStringLiteral(": ") + (place.isEmpty() ? QString() : place + ' ') +
+                       QStringLiteral("(Long: ") + fromLatin1(labels.lonText) +
+                       QStringLiteral(", Lat: ") + fromLatin1(labels.latText) + ')');
+    QPainter painter(&svg);
+    drawChartInto(painter, QRectF(QPointF(0, 0), size), size, labels, run, curves);
+    painter.end();
+    return bytes;
+}
+
+QByteArray chartPdf(QSize size, const RunRequest& labels, const RunResult& run,
+                    ChartCurves curves) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(kDrawingDpi);
+    pdf.setCreator(QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion));
+    pdf.setTitle(QString::fromLatin1(kDesignSpectrumTitle));
+    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / kDrawingDpi, QPageSize::Point,
+                                            QString(), QPageSize::ExactMatch),
+                                  QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&pdf);
+    // The page's size in points may be rounded: the chart is fitted to what the page has.
+    drawChartInto(painter, QRectF(0, 0, pdf.width(), pdf.height()), size, labels, &run, curves);
+    painter.end();
+    return bytes;
+}
+
+} // namespace kev

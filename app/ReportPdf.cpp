@@ -1,0 +1,338 @@
+#include "ReportPdf.h"
+
+#include "ChartFiles.h"
+#include "QtCanvas.h"
+#include "data/Version.h"
+#include "results/ReportSheet.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace kev {
+
+namespace {
+
+// Device units are pixels at 96 dots per inch, as the chart's; 15 mm margins on A4.
+constexpr int kDpi = 96;
+constexpr qreal kMarginMm = 15.0;
+// The chart's share of the text's width: room enough below it for a class's points at the usual
+// Tmax on the first page.
+constexpr qreal kChartShare = 0.86;
+
+// The rows of values stand a little apart, to be read across.
+constexpr qreal kRowSpacing = 1.12;
+
+const QColor kInk(0, 0, 0);
+const QColor kNoticeInk(160, 0, 0);
+const QColor kRuleGrey(160, 160, 160);
+
+QString fromLatin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct Fonts {
+    QFont title = QtCanvas::font(15, true);
+    QFont notice = QtCanvas::font(9, true);
+    QFont heading = QtCanvas::font(10, true);
+    QFont body = QtCanvas::font(9, false);
+    QFont tableHead = QtCanvas::font(8, true);
+    QFont table = QtCanvas::font(8, false);
+    QFont footer = QtCanvas::font(8, false);
+};
+
+// A text on a page, by its top-left corner, or by its top-right one when right-aligned.
+struct PlacedText {
+    QPointF at;
+    QString text;
+    const QFont* font = nullptr;
+    QColor color;
+    bool alignRight = false;
+};
+
+struct Page {
+    std::vector<PlacedText> texts;
+    std::vector<QLineF> rules;
+    std::optional<QRectF> chart;
+};
+
+// The pages, filled from the top down: texts are measured on the PDF's own device.
+class Layout {
+public:
+    Layout(const QPaintDevice& device, QSizeF area, const Fonts& fonts)
+        : device_(device), area_(area), fonts_(fonts) {
+        pages_.emplace_back();
+    }
+
+    qreal width() const { return area_.width(); }
+    // Where the page's content ends: the footer keeps a line and a half.
+    qreal bottom() const { return area_.height() - 1.5 * lineHeight(fonts_.footer); }
+    qreal lineHeight(const QFont& font) const { return QFontMetricsF(font, &device_).height(); }
+    qreal textWidth(const QFont& font, const QString& text) const {
+        return QFontMetricsF(font, &device_).horizontalAdvance(text);
+    }
+    QString elided(const QFont& font, const QString& text, qreal room) const {
+        return QFontMetricsF(font, &device_).elidedText(text, Qt::ElideRight, room);
+    }
+
+    void text(qreal x, qreal y, const QString& text, const QFont& font, QColor color = kInk,
+              bool alignRight = false) {
+        pages_.back().texts.push_back({QPointF(x, y), text, &font, color, alignRight});
+    }
+    void rule(qreal x1, qreal y1, qreal x2, qreal y2) {
+        pages_.back().rules.emplace_back(x1, y1, x2, y2);
+    }
+    void chart(const QRectF& place) { pages_.back().chart = place; }
+    void newPage() {
+        pages_.emplace_back();
+        y = 0;
+    }
+    const std::vector<Page>& pages() const { return pages_; }
+
+    qreal y = 0; // the top of what comes next
+
+private:
+    const QPaintDevice& device_;
+    QSizeF area_;
+    const Fonts& fonts_;
+    std::vector<Page> pages_;
+};
+
+bool isNumber(const std::string& value) {
+    const std::size_t digit = !value.empty() && (value[0] == '-' || value[0] == '+') ? 1 : 0;
+    return value.size() > digit && value[digit] >= '0' && value[digit] <= '9';
+}
+
+// A block in a column from `x`, `room` wide, from `top` down: its heading, then a row per value,
+// the labels in a column and the numbers right-aligned in the next, each followed by its unit.
+// Returns the bottom of the block.
+qreal layBlock(Layout& layout, const Fonts& fonts, const SheetBlock& block, qreal x, qreal room,
+               qreal top) {
+    qreal y = top;
+    layout.text(x, y, layout.elided(fonts.heading, fromLatin1(block.heading), room), fonts.heading);
+    y += layout.lineHeight(fonts.heading) * 1.15;
+    const qreal gap = layout.textWidth(fonts.body, QStringLiteral("  "));
+    qreal labels = 0;
+    qreal numbers = 0;
+    for (const SheetRow& row : block.rows) {
+        labels = std::max(labels, layout.textWidth(fonts.body, fromLatin1(row.label)));
+        if (isNumber(row.value))
+            numbers = std::max(numbers, layout.textWidth(fonts.body, fromLatin1(row.value)));
+    }
+    const qreal indent = gap;
+    const qreal valueX = x + indent + labels + gap;
+    for (const SheetRow& row : block.rows) {
+        layout.text(x + indent, y, fromLatin1(row.label), fonts.body);
+        const QString value = fromLatin1(row.value);
+        // A unit that is a word stands off by a blank; a degree sign follows the number.
+        const bool word =
+            !row.unit.empty() && std::isalpha(static_cast<unsigned char>(row.unit[0]));
+        const QString unit = (word ? QStringLiteral(" ") : QString()) + fromLatin1(row.unit);
+        qreal end = 0;
+        if (isNumber(row.value)) {
+            layout.text(valueX + numbers, y, value, fonts.body, kInk, true);
+            end = valueX + numbers;
+        } else {
+            const QString shown = layout.elided(
+                fonts.body, value, x + room - valueX - layout.textWidth(fonts.body, unit));
+            layout.text(valueX, y, shown, fonts.body);
+            end = valueX + layout.textWidth(fonts.body, shown);
+        }
+        if (!unit.isEmpty())
+            layout.text(end, y, unit, fonts.body);
+        y += layout.lineHeight(fonts.body) * kRowSpacing;
+    }
+    return y;
+}
+
+// Blocks in two columns: each to the column that ends higher, the left one first.
+qreal layColumns(Layout& layout, const Fonts& fonts, const std::vector<const SheetBlock*>& left,
+                 const std::vector<const SheetBlock*>& right, qreal top) {
+    const qreal gutter = layout.width() * 0.04;
+    const qreal room = (layout.width() - gutter) / 2;
+    const qreal blockGap = layout.lineHeight(fonts.body) * 0.6;
+    qreal leftY = top;
+    for (const SheetBlock* block : left)
+        leftY = layBlock(layout, fonts, *block, 0, room, leftY) + blockGap;
+    qreal rightY = top;
+    for (const SheetBlock* block : right)
+        rightY = layBlock(layout, fonts, *block, room + gutter, room, rightY) + blockGap;
+    return std::max(leftY, rightY);
+}
+
+// The class's points, T and Sa side by side in pairs of columns, filled down then across, on as
+// many pages as they take.
+void layPoints(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
+               const SheetClass& sheetClass) {
+    const QString periodHead = fromLatin1(sheet.periodHeading);
+    const QString valueHead = fromLatin1(sheet.valueHeading);
+    qreal periodWidth = layout.textWidth(fonts.tableHead, periodHead);
+    qreal valueWidth = layout.textWidth(fonts.tableHead, valueHead);
+    for (const SheetPoint& point : sheetClass.points) {
+        periodWidth =
+            std::max(periodWidth, layout.textWidth(fonts.table, fromLatin1(point.period)));
+        valueWidth = std::max(valueWidth, layout.textWidth(fonts.table, fromLatin1(point.value)));
+    }
+    const qreal innerGap = layout.textWidth(fonts.table, QStringLiteral("   "));
+    const qreal pairGap = layout.textWidth(fonts.table, QStringLiteral("      "));
+    const qreal pairWidth = periodWidth + innerGap + valueWidth;
+    const int pairs =
+        std::max(1, static_cast<int>((layout.width() + pairGap) / (pairWidth + pairGap)));
+    const qreal headingHeight = layout.lineHeight(fonts.heading) * 1.2;
+    const qreal headHeight = layout.lineHeight(fonts.tableHead) * 1.2;
+    const qreal rowHeight = layout.lineHeight(fonts.table);
+    const QString heading =
+        fromLatin1(sheet.pointsHeading) + QStringLiteral(", ") + fromLatin1(sheetClass.name);
+
+    std::size_t next = 0;
+    bool continued = false;
+    const std::size_t count = sheetClass.points.size();
+    do {
+        // A heading with fewer than three rows below it goes to the next page.
+        if (layout.bottom() - layout.y < headingHeight + headHeight + 3 * rowHeight)
+            layout.newPage();
+        layout.text(0, layout.y,
+                    continued ? heading + QStringLiteral(" (lanjutan / continued)") : heading,
+                    fonts.heading);
+        layout.y += headingHeight;
+        const std::size_t rowsFit = static_cast<std::size_t>(
+            std::max(1.0, std::floor((layout.bottom() - layout.y - headHeight) / rowHeight)));
+        const std::size_t left = count - next;
+        const std::size_t rows =
+            std::min(rowsFit, (left + static_cast<std::size_t>(pairs) - 1) / pairs);
+        const std::size_t used = rows == 0 ? 0 : (std::min(left, rows * pairs) + rows - 1) / rows;
+        for (std::size_t pair = 0; pair < std::max<std::size_t>(used, 1); ++pair) {
+            const qreal x = static_cast<qreal>(pair) * (pairWidth + pairGap);
+            layout.text(x + periodWidth, layout.y, periodHead, fonts.tableHead, kInk, true);
+            layout.text(x + pairWidth, layout.y, valueHead, fonts.tableHead, kInk, true);
+            if (pair > 0)
+                layout.rule(x - pairGap / 2, layout.y, x - pairGap / 2,
+                            layout.y + headHeight + static_cast<qreal>(rows) * rowHeight);
+        }
+        const qreal tableRight =
+            static_cast<qreal>(std::max<std::size_t>(used, 1)) * (pairWidth + pairGap) - pairGap;
+        layout.rule(0, layout.y + headHeight - 2, tableRight, layout.y + headHeight - 2);
+        layout.y += headHeight;
+        for (std::size_t k = 0; k < rows * pairs && next < count; ++k, ++next) {
+            const SheetPoint& point = sheetClass.points[next];
+            const qreal x = static_cast<qreal>(k / rows) * (pairWidth + pairGap);
+            const qreal y = layout.y + static_cast<qreal>(k % rows) * rowHeight;
+            layout.text(x + periodWidth, y, fromLatin1(point.period), fonts.table, kInk, true);
+            layout.text(x + pairWidth, y, fromLatin1(point.value), fonts.table, kInk, true);
+        }
+        layout.y += static_cast<qreal>(rows) * rowHeight + rowHeight;
+        continued = true;
+    } while (next < count);
+}
+
+std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& fonts,
+                         const ReportSheet& sheet) {
+    Layout layout(device, area, fonts);
+    layout.text(0, 0, fromLatin1(sheet.title), fonts.title);
+    layout.y = layout.lineHeight(fonts.title) * 1.1;
+    if (!sheet.notice.empty()) {
+        layout.text(0, layout.y,
+                    layout.elided(fonts.notice, fromLatin1(sheet.notice), layout.width()),
+                    fonts.notice, kNoticeInk);
+        layout.y += layout.lineHeight(fonts.notice);
+    }
+    layout.y += layout.lineHeight(fonts.body) * 0.4;
+    layout.rule(0, layout.y, layout.width(), layout.y);
+    layout.y += layout.lineHeight(fonts.body) * 0.6;
+
+    // One class: the site on the left, the class's values on the right. All classes: the site
+    // and its hazard side by side, each class on a page of its own below the chart's.
+    const bool oneClass = sheet.classes.size() == 1;
+    std::vector<const SheetBlock*> left;
+    std::vector<const SheetBlock*> right;
+    for (const SheetBlock& block : sheet.site)
+        (oneClass || left.empty() ? left : right).push_back(&block);
+    if (oneClass)
+        for (const SheetBlock& block : sheet.classes.front().blocks)
+            right.push_back(&block);
+    layout.y = layColumns(layout, fonts, left, right, layout.y);
+
+    const qreal chartWidth = layout.width() * kChartShare;
+    const qreal chartHeight = chartWidth * kDefaultChartSize.height() / kDefaultChartSize.width();
+    layout.chart(QRectF((layout.width() - chartWidth) / 2, layout.y, chartWidth, chartHeight));
+    layout.y += chartHeight + layout.lineHeight(fonts.body) * 0.6;
+
+    for (const SheetClass& sheetClass : sheet.classes) {
+        if (!oneClass) {
+            layout.newPage();
+            std::vector<const SheetBlock*> blocks[2];
+            for (std::size_t i = 0; i < sheetClass.blocks.size(); ++i)
+                blocks[i % 2].push_back(&sheetClass.blocks[i]);
+            layout.y = layColumns(layout, fonts, blocks[0], blocks[1], 0);
+        }
+        layPoints(layout, fonts, sheet, sheetClass);
+    }
+    return layout.pages();
+}
+
+void paintText(QPainter& painter, const PlacedText& placed) {
+    painter.setFont(*placed.font);
+    painter.setPen(placed.color);
+    const QFontMetricsF metrics(*placed.font, painter.device());
+    const qreal x =
+        placed.alignRight ? placed.at.x() - metrics.horizontalAdvance(placed.text) : placed.at.x();
+    painter.drawText(QPointF(x, placed.at.y() + metrics.ascent()), placed.text);
+}
+
+} // namespace
+
+QByteArray reportPdf(const RunRequest& request, const RunResult& run, const QDate& date,
+                     ChartCurves curves) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(kDpi);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                  QPageLayout::Millimeter));
+    const QString program = QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion);
+    const ReportSheet sheet = buildReportSheet(request, run);
+    pdf.setCreator(program);
+    pdf.setTitle(fromLatin1(sheet.title));
+
+    const Fonts fonts;
+    const QSizeF area(pdf.width(), pdf.height());
+    const std::vector<Page> pages = layOut(pdf, area, fonts, sheet);
+
+    QPainter painter(&pdf);
+    const QString footer = program + QStringLiteral(", ") + date.toString(Qt::ISODate);
+    const qreal footerY = area.height() - QFontMetricsF(fonts.footer, &pdf).height();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            pdf.newPage();
+        const Page& page = pages[i];
+        painter.setPen(QPen(kRuleGrey, 0.75));
+        for (const QLineF& rule : page.rules)
+            painter.drawLine(rule);
+        if (page.chart)
+            drawChartInto(painter, *page.chart, kDefaultChartSize, request, &run, curves);
+        for (const PlacedText& text : page.texts)
+            paintText(painter, text);
+        painter.setPen(QPen(kRuleGrey, 0.75));
+        painter.drawLine(QLineF(0, footerY - 4, area.width(), footerY - 4));
+        paintText(painter, {QPointF(0, footerY), footer, &fonts.footer, kInk, false});
+        paintText(painter,
+                  {QPointF(area.width(), footerY),
+                   QString::number(i + 1) + QStringLiteral(" / ") + QString::number(pages.size()),
+                   &fonts.footer, kInk, true});
+    }
+    painter.end();
+    return bytes;
+}
+
+} // namespace kev

@@ -1,0 +1,34 @@
+// The window's save dialogs for the chart, the PDF report and the spectrum files, and the texts
+// they show.
+#pragma once
+
+#include "Prompts.h"
+#include "results/SpectrumFile.h"
+
+#include <QString>
+
+namespace kev {
+
+// Told when a save is asked for before any run has been shown.
+extern const QString kNothingToSaveMessage;
+// The captions of the chart's menu entries that save the PDF and the spectrum.
+extern const QString kSavePdfCaption;
+extern const QString kSaveSpectrumCaption;
+
+// `path` with `suffix` added when it has no extension of its own; an empty path stays empty.
+QString withDefaultSuffix(const QString& path, const QString& suffix);
+
+// The chart's picture: JPEG proposed, as the window always has; SVG beside the bitmaps.
+SaveDialogRequest pictureDialog(const QString& lastName);
+SaveDialogRequest pdfDialog(const QString& lastName);
+// For a run of all classes the title tells that a file is written per class.
+SaveDialogRequest spectrumDialog(const QString& lastName, bool allClasses);
+// What the user chose with the spectrum dialog's file type: the format, and the design or the
+// MCER curve.
+struct SpectrumChoice {
+    SpectrumFormat format = SpectrumFormat::Csi;
+    bool mcer = false;
+};
+SpectrumChoice spectrumChoiceOfFilter(const QString& filter);
+
+} // namespace kev

@@ -1,0 +1,47 @@
+// The files kevcalc writes besides its standard output: the spectrum in a format of the user's
+// choice, the chart and the PDF report.
+#pragma once
+
+#include "CommandLine.h"
+#include "app/RenderModule.h"
+#include "data/FileIO.h"
+#include "results/Chart.h"
+#include "results/SpectrumFile.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace kev {
+
+class RenderModule;
+
+// The chart's size from --chart-size, each side from kChartSideLeast to kChartSideMost pixels.
+inline constexpr int kChartSideLeast = 100;
+inline constexpr int kChartSideMost = 8000;
+
+// What --spectrum-format, --chart, --chart-size and --pdf ask for.
+struct FileOutputs {
+    SpectrumFormat spectrumFormat = SpectrumFormat::Csi;
+    std::optional<std::string> chart;
+    RenderKind chartKind = RenderKind::ChartPng; // by the chart file's extension
+    int chartWidth = kDefaultChartWidth;
+    int chartHeight = kDefaultChartHeight;
+    std::optional<std::string> pdf;
+
+    bool needsRenderModule() const { return chart || pdf; }
+};
+
+// Reads and checks them before anything is read or written: nothing, with the one-line message in
+// `error`, for a value the tool does not take.
+std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& error);
+
+// Writes the chart and the PDF that `outputs` asks for, drawn by `module`. Returns the exit code;
+// a message goes to `err`.
+int writeRenderedFiles(const FileOutputs& outputs, const RenderModule& module,
+                       const RunRequest& request, const RunResult& run, std::ostream& err);
+
+// The exit code of a file write, with its message on `err`.
+int writeExitCode(WriteStatus status, const std::string& error, std::ostream& err);
+
+} // namespace kev

@@ -1,0 +1,78 @@
+#include "results/ReportSheet.h"
+
+#include "data/Format.h"
+#include "data/Routines.h"
+#include "results/Report.h"
+#include "results/SpectrumFile.h"
+#include "seismic/SiteClass.h"
+
+#include <cmath>
+
+namespace kev {
+
+namespace {
+
+// A value the run does not have (not-a-number) shows as `missing`, without a unit.
+SheetRow valueRow(std::string label, double value, std::string unit,
+                  const char* missing = kNotGiven) {
+    if (std::isnan(value))
+        return {std::move(label), missing, ""};
+    return {std::move(label), formatFixed(value, 0, 6), std::move(unit)};
+}
+
+SheetBlock siteBlock(const RunRequest& request) {
+    return {"Lokasi / Site",
+            {{"Nama Kota", blankControls(trimControls(request.placeText)), ""},
+             {"Bujur / Longitude", blankControls(trimControls(request.lonText)), "\xB0"},
+             {"Lintang / Latitude", blankControls(trimControls(request.latText)), "\xB0"}}};
+}
+
+SheetBlock hazardBlock(const SiteHazard& h) {
+    return {"Batuan dasar / Bedrock",
+            {valueRow("PGA", h.PGA, "g"), valueRow("Ss", h.Ss, "g"), valueRow("S1", h.S1, "g"),
+             valueRow("CRs", h.CRs, "", kNotApplicable),
+             valueRow("CR1", h.CR1, "", kNotApplicable)}};
+}
+
+SheetBlock designBlock(const ClassResult& result) {
+    const valrec& r = result.record;
+    return {"Kelas Situs " + std::string(kSiteClassItems[static_cast<std::size_t>(result.Kelas)]),
+            {valueRow("FPGA", r.FPGA, ""), valueRow("PGAm", r.PGAm, "g"), valueRow("Fa", r.Fa, ""),
+             valueRow("Fv", r.Fv, ""), valueRow("SMS", r.Sms, "g"), valueRow("SM1", r.Sm1, "g"),
+             valueRow("SDS", r.Sds, "g"), valueRow("SD1", r.Sd1, "g"),
+             valueRow("T0", r.T0, "detik"), valueRow("Ts", r.Ts, "detik"),
+             valueRow("TL", r.TL, "detik")}};
+}
+
+SheetBlock categoryBlock(const DesignCategory& category) {
+    SheetBlock block{"Kategori Desain Seismik / Seismic design category", {}};
+    for (auto& [label, value] : designCategoryLines(category))
+        block.rows.push_back({std::move(label), std::move(value), ""});
+    return block;
+}
+
+} // namespace
+
+ReportSheet buildReportSheet(const RunRequest& request, const RunResult& run) {
+    ReportSheet sheet;
+    sheet.title = kDesignSpectrumTitle;
+    // The notice says where the values come from; the text report words it once.
+    sheet.notice = run.report.size() > 1 ? run.report[1] : std::string();
+    sheet.site = {siteBlock(request), hazardBlock(run.hazard)};
+    for (const ClassResult& result : run.classes) {
+        SheetClass& sheetClass = sheet.classes.emplace_back();
+        sheetClass.Kelas = result.Kelas;
+        sheetClass.name = kSiteClassItems[static_cast<std::size_t>(result.Kelas)];
+        sheetClass.blocks.push_back(designBlock(result));
+        if (result.category)
+            sheetClass.blocks.push_back(categoryBlock(*result.category));
+        for (const SpectrumPoint& point : result.spectrum.curve.points())
+            sheetClass.points.push_back({formatFixed(point.T, 0, 3), formatFixed(point.Sa, 0, 4)});
+    }
+    sheet.pointsHeading = "Titik spektrum / Spectrum points";
+    sheet.periodHeading = "T (detik)";
+    sheet.valueHeading = "Sa (g)";
+    return sheet;
+}
+
+} // namespace kev

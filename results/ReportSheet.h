@@ -1,0 +1,51 @@
+// What the printed report of a run shows, as headed lists of labelled values: the one list the
+// PDF report is laid out from.
+#pragma once
+
+#include "results/CalculationRun.h"
+
+#include <string>
+#include <vector>
+
+namespace kev {
+
+// A value as the report shows it: "SDS", "0.684000", "g". Texts are 8-bit, as the report's.
+struct SheetRow {
+    std::string label;
+    std::string value;
+    std::string unit;
+};
+
+struct SheetBlock {
+    std::string heading;
+    std::vector<SheetRow> rows;
+};
+
+// A point of a curve, formatted as the text report's table has it.
+struct SheetPoint {
+    std::string period;
+    std::string value;
+};
+
+// A class of the run: its blocks of values, and the points of its curve.
+struct SheetClass {
+    int Kelas = 0;    // 1..5
+    std::string name; // its entry in the site-class list
+    std::vector<SheetBlock> blocks;
+    std::vector<SheetPoint> points;
+};
+
+struct ReportSheet {
+    std::string title;
+    std::string notice;              // the text report's notice line
+    std::vector<SheetBlock> site;    // where the site is, and its hazard values
+    std::vector<SheetClass> classes; // SA first
+    std::string pointsHeading;       // above each class's table of curve points
+    std::string periodHeading;       // the table's columns
+    std::string valueHeading;
+};
+
+// The sheet of a completed run. Values and points are formatted as the text report formats them.
+ReportSheet buildReportSheet(const RunRequest& request, const RunResult& run);
+
+} // namespace kev

@@ -1,0 +1,303 @@
+// The chart and report files as the window and kevcalc write them, read back as their readers
+// read them: the SVG as XML, the PDFs through poppler's tools. Runs offscreen.
+
+#include "ChartFiles.h"
+#include "FileReading.h"
+#include "Fonts.h"
+#include "RecordingCanvas.h"
+#include "ReportPdf.h"
+#include "TestGrid.h"
+#include "data/Version.h"
+#include "results/Chart.h"
+#include "results/ReportSheet.h"
+#include "seismic/SiteClass.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+using namespace kev;
+
+namespace {
+
+RunResult defaultSiteRun(const RunRequest& request) {
+    return runCalculation(test::defaultSiteGrid(), request);
+}
+
+QString saved(const test::TempDir& dir, const char* name, const QByteArray& bytes) {
+    const QString path = QString::fromStdString((dir / name).string());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+QString latin1(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The points of the longest run of joined segments drawn in `color` at width 2: a class's curve.
+QList<QPoint> recordedCurve(const test::RecordingCanvas& canvas, Rgb color) {
+    QList<QPoint> longest;
+    QList<QPoint> chain;
+    for (const test::RecordedLine& line : canvas.lines) {
+        if (line.width != 2 || line.color != color)
+            continue;
+        if (chain.isEmpty() || chain.last() != QPoint(line.x1, line.y1))
+            chain = {QPoint(line.x1, line.y1)};
+        chain << QPoint(line.x2, line.y2);
+        if (chain.size() > longest.size())
+            longest = chain;
+    }
+    return longest;
+}
+
+// Every font of the PDF is embedded: pdffonts lists each with "yes" in its "emb" column.
+void checkFontsEmbedded(const QString& pdf) {
+    QString failure;
+    const QStringList rows =
+        QString::fromLocal8Bit(test::toolOutput(QStringLiteral("pdffonts"), {pdf}, &failure))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(rows.size() > 2, qPrintable(rows.join('\n'))); // two heading lines, then the fonts
+    for (qsizetype i = 2; i < rows.size(); ++i) {
+        const QStringList columns = rows[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // ... emb sub uni object generation
+        QVERIFY2(columns.size() >= 5 && columns[columns.size() - 5] == QStringLiteral("yes"),
+                 qPrintable(rows[i]));
+    }
+}
+
+// Neighbouring words of the PDF's text, as pdftotext lays its lines out.
+QSet<QString> wordPairs(const QString& text) {
+    QSet<QString> pairs;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i + 1 < words.size(); ++i)
+            pairs.insert(words[i] + QLatin1Char(' ') + words[i + 1]);
+    }
+    return pairs;
+}
+
+int pixelsNear(const QImage& image, QColor color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - color.red()) < 40 &&
+                std::abs(pixel.green() - color.green()) < 40 &&
+                std::abs(pixel.blue() - color.blue()) < 40)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+class ChartFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { loadBundledFonts(); }
+
+    void svgHoldsEachCurveAsOneLine_data() {
+        QTest::addColumn<int>("classIndex");
+        QTest::newRow("SE") << 5;
+        QTest::newRow("all classes") << 0;
+    }
+    void svgHoldsEachCurveAsOneLine() {
+        QFETCH(int, classIndex);
+        const RunRequest request{"106.8167", "-6.1750", "6", "Jakarta", classIndex};
+        const RunResult run = defaultSiteRun(request);
+        QVERIFY(run.ok());
+        const QByteArray svg = chartSvg(kDefaultChartSize, request, &run);
+        bool wellFormed = false;
+        const std::vector<test::SvgLine> lines = test::svgLines(svg, wellFormed);
+        QVERIFY(wellFormed);
+        QVERIFY(svg.contains("viewBox=\"0 0 855 520\""));
+        QVERIFY(svg.contains(">Spektral Percepatan (g)</text>"));
+        QVERIFY(svg.contains(">Lokasi : Jakarta (Long: 106.8167, Lat: -6.1750)</text>"));
+
+        // Each class's curve, as the chart draws it segment by segment, is one line of the SVG.
+        test::RecordingCanvas recorded;
+        drawRunChart(recorded, kDefaultChartSize.width(), kDefaultChartSize.height(), request, run);
+        for (const ClassResult& result : run.classes) {
+            const Rgb color = kSiteClassColors[static_cast<std::size_t>(result.Kelas)];
+            const QList<QPoint> curve = recordedCurve(recorded, color);
+            QVERIFY(curve.size() >= 120);
+            const QString stroke = QColor(color.red, color.green, color.blue).name();
+            const auto same = std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+                return line.stroke == stroke && line.width == QStringLiteral("2") &&
+                       line.points == curve;
+            });
+            QVERIFY2(same == 1, qPrintable(stroke));
+        }
+    }
+
+    void chartPdfIsOnePageOfTheChart() {
+        const RunRequest request{"106.8167", "-6.1750", "6", "", 4};
+        const RunResult run = defaultSiteRun(request);
+        const test::TempDir dir;
+        const QString pdf = saved(dir, "chart.pdf", chartPdf(kDefaultChartSize, request, run));
+        QVERIFY(!pdf.isEmpty());
+        QString failure;
+        const QString info =
+            QString::fromLocal8Bit(test::toolOutput(QStringLiteral("pdfinfo"), {pdf}, &failure));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))),
+                 qPrintable(info));
+        // 855 x 520 pixels at 96 dots per inch.
+        QVERIFY2(
+            info.contains(QRegularExpression(QStringLiteral("Page size: +641\\.?[0-9]* x 390"))),
+            qPrintable(info));
+        const QString text = QString::fromUtf8(
+            test::toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        for (const char* shown : {"Spektral Percepatan (g)", "T (detik)", "Sds=0.68", "Ts=0.58"})
+            QVERIFY2(text.contains(QLatin1String(shown)), shown);
+        checkFontsEmbedded(pdf);
+    }
+
+    void reportPdf_data() {
+        QTest::addColumn<int>("classIndex");
+        QTest::addColumn<QString>("tmax");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("SD, Tmax 6: one page") << 4 << "6" << 1;
+        QTest::newRow("SE, Tmax 20: the points go on") << 5 << "20" << 2;
+        QTest::newRow("all classes, Tmax 20: a page each") << 0 << "20" << 6;
+    }
+    void reportPdf() {
+        QFETCH(int, classIndex);
+        QFETCH(QString, tmax);
+        QFETCH(int, pages);
+        const RunRequest request{"106.8167", "-6.1750", tmax.toStdString(), "Kota Jakarta Pusat",
+                                 classIndex};
+        const RunResult run = defaultSiteRun(request);
+        QVERIFY(run.ok());
+        const test::TempDir dir;
+        const QString pdf =
+            saved(dir, "report.pdf", kev::reportPdf(request, run, QDate(2024, 5, 17)));
+        QVERIFY(!pdf.isEmpty());
+
+        QString failure;
+        const QString info =
+            QString::fromLocal8Bit(test::toolOutput(QStringLiteral("pdfinfo"), {pdf}, &failure));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(pages))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("595 x 842 pts (A4)")), qPrintable(info));
+        checkFontsEmbedded(pdf);
+
+        // Every value and every point, as the text report has them.
+        const QString text = QString::fromUtf8(
+            test::toolOutput(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &failure));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const ReportSheet sheet = buildReportSheet(request, run);
+        for (const std::string& shown : {sheet.title, sheet.notice})
+            QVERIFY2(text.contains(latin1(shown)), shown.c_str());
+        const QSet<QString> pairs = wordPairs(text);
+        const auto hasRow = [&](const SheetRow& row) {
+            const QString value = latin1(row.value);
+            return row.unit.empty() || row.unit == "\xB0"
+                       ? text.contains(value + latin1(row.unit))
+                       : pairs.contains(value + QLatin1Char(' ') + latin1(row.unit));
+        };
+        for (const SheetBlock& block : sheet.site)
+            for (const SheetRow& row : block.rows)
+                QVERIFY2(hasRow(row), row.label.c_str());
+        QVERIFY(text.contains(QStringLiteral("Kota Jakarta Pusat")));
+        int points = 0;
+        for (const SheetClass& sheetClass : sheet.classes) {
+            QVERIFY(text.contains(latin1(sheetClass.name)));
+            for (const SheetBlock& block : sheetClass.blocks)
+                for (const SheetRow& row : block.rows)
+                    QVERIFY2(hasRow(row), (sheetClass.name + " " + row.label).c_str());
+            for (const SheetPoint& point : sheetClass.points) {
+                ++points;
+                QVERIFY2(
+                    pairs.contains(latin1(point.period) + QLatin1Char(' ') + latin1(point.value)),
+                    (sheetClass.name + " " + point.period).c_str());
+            }
+        }
+        QVERIFY(points > 120);
+        // Program, version and date at every page's foot.
+        QCOMPARE(text.count(QStringLiteral("KEV2021 ") + QLatin1String(kVersion) +
+                            QStringLiteral(", 2024-05-17")),
+                 pages);
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b%1 ?/ ?%1\\b").arg(pages))));
+
+        // Page 1 as a reader sees it: the title in ink at the top, and the chart with the curve
+        // of every class in the class's colour.
+        test::toolOutput(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"),
+                          QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                          QStringLiteral("-png"), pdf,
+                          QString::fromStdString((dir / "page").string())},
+                         &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QImage page(QString::fromStdString((dir / "page-1.png").string()));
+        QVERIFY(!page.isNull());
+        QVERIFY(std::abs(page.height() * 210 - page.width() * 297) < 600); // A4 portrait
+        QVERIFY(pixelsNear(page.copy(0, 0, page.width(), page.height() / 10), Qt::black) > 50);
+        for (const ClassResult& result : run.classes) {
+            const Rgb color = kSiteClassColors[static_cast<std::size_t>(result.Kelas)];
+            QVERIFY2(pixelsNear(page, QColor(color.red, color.green, color.blue)) > 30,
+                     kSiteClassCodes[static_cast<std::size_t>(result.Kelas)].data());
+        }
+    }
+
+    // kevcalc's chart and PDF files go where its other files go, with the same exit codes.
+    void kevcalcFileTargets() {
+#ifndef KEV_KEVCALC
+        QSKIP("kevcalc is not built");
+#else
+        const test::TempDir dir;
+        const QString path = QString::fromStdString(dir.path().string());
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), path + "/full.png"));
+        test::writeFile(dir / "kept.pdf", "kept");
+        std::filesystem::permissions(dir / "kept.pdf", std::filesystem::perms::owner_read);
+        const struct {
+            QStringList files;
+            int code;
+            const char* message;
+        } cases[] = {
+            {{"--chart", path + "/small.svg", "--chart-size", "400x300"}, 0, ""},
+            {{"--chart", path + "/full.png"}, 3, "No space left on device"},
+            {{"--pdf", path}, 2, "Is a directory"},
+            {{"--pdf", path + "/kept.pdf"}, 2, "Permission denied"},
+            {{"--chart", path + "/no-such-folder/chart.svg"}, 2, "no-such-folder"},
+        };
+        for (const auto& c : cases) {
+            QProcess kevcalc;
+            kevcalc.start(KEV_KEVCALC, QStringList{"--lon", "106.8167", "--lat", "-6.1750",
+                                                   "--data", KEV_PROGRAM_DIR} +
+                                           c.files);
+            QVERIFY(kevcalc.waitForFinished(60000));
+            const QString err = QString::fromLocal8Bit(kevcalc.readAllStandardError());
+            const QByteArray out = kevcalc.readAllStandardOutput();
+            QVERIFY2(kevcalc.exitCode() == c.code, qPrintable(c.files.join(' ') + ": " + err));
+            QVERIFY2(err.contains(QLatin1String(c.message)), qPrintable(err));
+            // A file that could not be written leaves no report on standard output.
+            QCOMPARE(out.startsWith("Tarvelin 2021\n"), c.code == 0);
+        }
+        QFile small(path + "/small.svg");
+        QVERIFY(small.open(QIODevice::ReadOnly));
+        QVERIFY(small.readAll().contains("viewBox=\"0 0 400 300\""));
+        QCOMPARE(test::readFile(dir / "kept.pdf"), std::string("kept"));
+#endif
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ChartFilesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ChartFilesTest.moc"
