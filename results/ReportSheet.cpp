@@ -20,11 +20,17 @@ SheetRow valueRow(std::string label, double value, std::string unit,
     return {std::move(label), formatFixed(value, 0, 6), std::move(unit)};
 }
 
+// A coordinate as typed; entered values may come without one, which then has no unit either.
+SheetRow degreesRow(std::string label, const std::string& typed) {
+    std::string value = blankControls(trimControls(typed));
+    return {std::move(label), value, value.empty() ? "" : "\xB0"};
+}
+
 SheetBlock siteBlock(const RunRequest& request) {
     return {"Lokasi / Site",
             {{"Nama Kota", blankControls(trimControls(request.placeText)), ""},
-             {"Bujur / Longitude", blankControls(trimControls(request.lonText)), "\xB0"},
-             {"Lintang / Latitude", blankControls(trimControls(request.latText)), "\xB0"}}};
+             degreesRow("Bujur / Longitude", request.lonText),
+             degreesRow("Lintang / Latitude", request.latText)}};
 }
 
 SheetBlock hazardBlock(const SiteHazard& h) {
@@ -45,7 +51,7 @@ SheetBlock designBlock(const ClassResult& result) {
 }
 
 SheetBlock categoryBlock(const DesignCategory& category) {
-    SheetBlock block{"Kategori Desain Seismik / Seismic design category", {}};
+    SheetBlock block{"Kategori Desain Seismik (KDS)", {}};
     for (auto& [label, value] : designCategoryLines(category))
         block.rows.push_back({std::move(label), std::move(value), ""});
     return block;

@@ -46,10 +46,11 @@ std::string csiHeader(const RunRequest& request, const SpectrumFileCurve& curve)
     const std::string place = blankControls(trimControls(request.placeText));
     text += "$ Site:";
     // Entered values may come without a site.
-    if (!lon.empty() || !lat.empty() || !request.entered)
+    const bool coordinates = !lon.empty() || !lat.empty() || !request.entered;
+    if (coordinates)
         text += " longitude " + lon + ", latitude " + lat;
     if (!place.empty())
-        text += " (" + place + ")";
+        text += coordinates ? " (" + place + ")" : " " + place;
     text += "\r\n";
     text += "$ Site class: " + std::string(kSiteClassItems[static_cast<std::size_t>(curve.Kelas)]) +
             "\r\n";
