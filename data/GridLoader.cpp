@@ -134,7 +134,25 @@ bool readTlFile(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum
     });
 }
 
-bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, GridMemory memory,
+// The integrity sum of "TABVAL.BIN", formed a run of values at a time in file order.
+class BinarySum {
+public:
+    void add(std::span<const double> values) {
+        for (const double value : values) {
+            addWrapping(sum_.integer, roundHalfEven(value));
+            sum_.real += value;
+        }
+    }
+    const IntegritySum& result() const { return sum_; }
+
+private:
+    IntegritySum sum_;
+};
+
+// Reads "TABVAL.BIN" into `grid` and forms its sum as it goes, each piece summed while it is
+// still in the processor's cache. A short file leaves the values past its end at 0, which add
+// nothing to the sum; bytes after the grid are ignored.
+bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, IntegritySum& sum,
                     std::string& error) {
     const auto fail = [&](int errorNumber) {
         error = path.string() + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
@@ -146,33 +164,31 @@ bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, GridMem
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return fail(errno);
-    if (memory == GridMemory::Mapped) {
-        if (auto mapped = GridStorage::mapFile(fd, HazardGrid::kValueCount)) {
-            ::close(fd);
-            grid = HazardGrid(std::move(*mapped));
-            return true;
-        }
-    }
-    // One read straight into the grid. A short file leaves the values past its end at 0; bytes
-    // after the grid are ignored.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
     const auto values = grid.values();
-    auto* next = reinterpret_cast<char*>(values.data());
-    std::size_t left = values.size_bytes();
+    auto* const bytes = reinterpret_cast<char*>(values.data());
+    const std::size_t size = values.size_bytes();
+    std::size_t filled = 0;
+    std::size_t summed = 0; // values
+    BinarySum running;
     int readErrno = 0;
-    while (left > 0) {
-        const ssize_t got = ::read(fd, next, left);
+    while (filled < size) {
+        const ssize_t got = ::read(fd, bytes + filled, std::min(kPiece, size - filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             readErrno = errno;
         if (got <= 0)
             break;
-        next += got;
-        left -= static_cast<std::size_t>(got);
+        filled += static_cast<std::size_t>(got);
+        const std::size_t complete = filled / sizeof(double);
+        running.add(values.subspan(summed, complete - summed));
+        summed = complete;
     }
     ::close(fd);
     if (readErrno != 0)
         return fail(readErrno);
+    sum = running.result();
     return true;
 }
 
@@ -184,41 +200,13 @@ bool readGridText(const std::filesystem::path& dir, HazardGrid& grid, IntegrityS
 }
 
 IntegritySum binaryGridSum(const HazardGrid& grid) {
-    // Every start from "TABVAL.BIN" forms this sum over 580,086 values, so it is taken in blocks
-    // that stay in the first-level cache. The real sum runs value by value in file order, as its
-    // rounding depends on the order. The integer sum does not: where every value of a block is
-    // well within 32 bits, its rounding is plain arithmetic that the compiler does for several
-    // values at once; any other block takes roundHalfEven value by value.
-    constexpr std::size_t kBlock = 1024;
-    constexpr double kSmall = 0x1p30;
-    constexpr double kAllWhole = 0x1p52;
-    const auto values = grid.values();
-    IntegritySum sum;
-    for (std::size_t start = 0; start < values.size(); start += kBlock) {
-        const auto block = values.subspan(start, std::min(kBlock, values.size() - start));
-        bool small = true;
-        for (const double value : block)
-            small &= std::fabs(value) < kSmall; // false for not-a-number
-        if (small) {
-            std::uint32_t integer = 0;
-            for (const double value : block) {
-                const double shift = std::copysign(kAllWhole, value);
-                integer +=
-                    static_cast<std::uint32_t>(static_cast<std::int32_t>((value + shift) - shift));
-            }
-            addWrapping(sum.integer, integer);
-        } else {
-            for (const double value : block)
-                addWrapping(sum.integer, roundHalfEven(value));
-        }
-        for (const double value : block)
-            sum.real += value;
-    }
-    return sum;
+    BinarySum sum;
+    sum.add(grid.values());
+    return sum.result();
 }
 
 GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected,
-                              const std::filesystem::path& binaryGridPath, GridMemory memory) {
+                              const std::filesystem::path& binaryGridPath) {
     GridLoadResult result;
     const auto binaryPath = binaryGridPath.empty() ? dir / kBinaryGridFileName : binaryGridPath;
     const auto refuse = [&result] {
@@ -230,11 +218,11 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& 
     std::error_code existsError;
     if (std::filesystem::exists(binaryPath, existsError)) {
         result.fromBinary = true;
-        if (!readBinaryGrid(binaryPath, result.grid, memory, result.message))
+        IntegritySum sum;
+        if (!readBinaryGrid(binaryPath, result.grid, sum, result.message))
             return result;
         // A bad binary file is refused, never repaired from the text files.
-        if (!sumMatches(binaryGridSum(result.grid), expected.binaryInteger, expected.binaryReal,
-                        kBinaryTolerance))
+        if (!sumMatches(sum, expected.binaryInteger, expected.binaryReal, kBinaryTolerance))
             return refuse();
         result.status = GridLoadStatus::Loaded;
         return result;

@@ -41,19 +41,11 @@ struct GridLoadResult {
     std::string binaryWriteError;
 };
 
-// How a grid read from "TABVAL.BIN" is held.
-enum class GridMemory {
-    Copied, // read into memory of its own
-    Mapped, // the file mapped privately: faster, for a process that ends soon
-            // (GridStorage::mapFile)
-};
-
 // Loads the grid from the folder `dir`: "TABVAL.BIN" when it exists, otherwise the two text files,
 // whose grid must give the binary sums as well as their own before "TABVAL.BIN" is written from
 // it for the next start. `binaryGridPath` puts "TABVAL.BIN" elsewhere (see locateData).
 GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected,
-                              const std::filesystem::path& binaryGridPath = {},
-                              GridMemory memory = GridMemory::Copied);
+                              const std::filesystem::path& binaryGridPath = {});
 
 // Reads "PGA-SS-S1.CSV" (slots 1..5) and "TL.CSV" (slot 6) of `dir` into `grid` and forms their
 // sums, without checking them. Returns false with the system's text on a file error.

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include <sys/mman.h>
-#include <sys/stat.h>
 
 namespace kev {
 
@@ -42,31 +41,7 @@ double* mapZeroedValues(std::size_t count) {
 
 } // namespace
 
-GridStorage::GridStorage(std::size_t count)
-    : values_(mapZeroedValues(count)), count_(count), mappedBytes_(mappedLength(count)) {}
-
-std::optional<GridStorage> GridStorage::mapFile(int fd, std::size_t count) {
-    struct stat info {};
-    const std::size_t bytes = count * sizeof(double);
-    if (count == 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<std::uint64_t>(info.st_size) < bytes)
-        return std::nullopt;
-    // Every page at once, rather than a page fault for every few; populated for reading, as a
-    // writable private mapping would be populated with a copy of every page. Writing is allowed
-    // after that, and copies the page written.
-    void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    if (mapped == MAP_FAILED)
-        return std::nullopt;
-    if (::mprotect(mapped, bytes, PROT_READ | PROT_WRITE) != 0) {
-        ::munmap(mapped, bytes);
-        return std::nullopt;
-    }
-    GridStorage storage;
-    storage.values_ = static_cast<double*>(mapped);
-    storage.count_ = count;
-    storage.mappedBytes_ = bytes;
-    return storage;
-}
+GridStorage::GridStorage(std::size_t count) : values_(mapZeroedValues(count)), count_(count) {}
 
 GridStorage::GridStorage(const GridStorage& other) : GridStorage(other.count_) {
     std::copy(other.values().begin(), other.values().end(), values_);
@@ -79,19 +54,17 @@ GridStorage& GridStorage::operator=(const GridStorage& other) {
 }
 
 GridStorage::GridStorage(GridStorage&& other) noexcept
-    : values_(std::exchange(other.values_, nullptr)), count_(std::exchange(other.count_, 0)),
-      mappedBytes_(std::exchange(other.mappedBytes_, 0)) {}
+    : values_(std::exchange(other.values_, nullptr)), count_(std::exchange(other.count_, 0)) {}
 
 GridStorage& GridStorage::operator=(GridStorage&& other) noexcept {
     std::swap(values_, other.values_);
     std::swap(count_, other.count_);
-    std::swap(mappedBytes_, other.mappedBytes_);
     return *this;
 }
 
 GridStorage::~GridStorage() {
     if (values_ != nullptr)
-        ::munmap(values_, mappedBytes_);
+        ::munmap(values_, mappedLength(count_));
 }
 
 bool operator==(const GridStorage& a, const GridStorage& b) {

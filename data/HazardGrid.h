@@ -2,9 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <span>
-#include <utility>
 
 namespace kev {
 
@@ -16,11 +14,6 @@ namespace kev {
 class GridStorage {
 public:
     explicit GridStorage(std::size_t count);
-    // The first `count` values of the open file `fd`, mapped privately: its pages come straight
-    // from the page cache, and only a page that is written gets a copy of its own. Nothing when
-    // the file is shorter or cannot be mapped. For short runs only: should the file be cut short
-    // while it is mapped, the next use of a page past its new end stops the process (SIGBUS).
-    static std::optional<GridStorage> mapFile(int fd, std::size_t count);
     GridStorage(const GridStorage& other);
     GridStorage& operator=(const GridStorage& other);
     GridStorage(GridStorage&& other) noexcept;
@@ -33,11 +26,8 @@ public:
     friend bool operator==(const GridStorage& a, const GridStorage& b);
 
 private:
-    GridStorage() = default;
-
     double* values_ = nullptr;
     std::size_t count_ = 0;
-    std::size_t mappedBytes_ = 0; // the length of the mapping that holds the values
 };
 
 // Slots of a grid node, in the order of the binary grid file.
@@ -57,8 +47,6 @@ public:
     static constexpr std::size_t kValueCount = std::size_t{kLonCount} * kLatCount * kSlots;
 
     HazardGrid() : storage_(kValueCount) {}
-    // A grid on storage of kValueCount values.
-    explicit HazardGrid(GridStorage storage) : storage_(std::move(storage)) {}
 
     static constexpr bool contains(int lon, int lat) {
         return lon >= kLonFirst && lon <= kLonLast && lat >= kLatFirst && lat <= kLatLast;

@@ -251,9 +251,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return reportRun(HazardGrid{}, request, outputs, out, err);
     }
 
-    // A single site ends within milliseconds: its grid may stay in the file's pages.
-    const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums, data.binaryGridPath,
-                                                 batch ? GridMemory::Copied : GridMemory::Mapped);
+    const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums, data.binaryGridPath);
     if (loaded.status == GridLoadStatus::IntegrityFailure) {
         err << loaded.message << '\n';
         return kExitIntegrity;

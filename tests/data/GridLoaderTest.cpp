@@ -63,31 +63,6 @@ TEST(GridLoader, TextFilesFillTheGridAndWriteTheBinaryFile) {
     EXPECT_EQ(loadHazardGrid(dir.path(), kFixtureSums).status, GridLoadStatus::Loaded);
 }
 
-// A mapped grid is the read one, value for value; a value written into it stays in the process,
-// and a binary file too short to map is read as ever: its last value, a node no line gives, is 0.
-TEST(GridLoader, MappedBinaryGrid) {
-    TempDir dir;
-    writeTextGrid(dir);
-    const GridLoadResult text = loadHazardGrid(dir.path(), kFixtureSums);
-    ASSERT_EQ(text.status, GridLoadStatus::Loaded) << text.message;
-    GridLoadResult mapped = loadHazardGrid(dir.path(), kFixtureSums, {}, GridMemory::Mapped);
-    ASSERT_EQ(mapped.status, GridLoadStatus::Loaded) << mapped.message;
-    EXPECT_TRUE(mapped.fromBinary);
-    EXPECT_TRUE(mapped.grid == text.grid);
-    const std::string before = test::readFile(dir / kBinaryGridFileName);
-    mapped.grid.set(1000, -50, SlotPGA, 9.0);
-    EXPECT_EQ(mapped.grid.at(1000, -50, SlotPGA), 9.0);
-    EXPECT_EQ(test::readFile(dir / kBinaryGridFileName), before);
-    const HazardGrid copy = mapped.grid;
-    EXPECT_EQ(copy.at(1000, -50, SlotPGA), 9.0);
-
-    std::filesystem::resize_file(dir / kBinaryGridFileName, kBinaryGridBytes - 8);
-    const GridLoadResult shortFile =
-        loadHazardGrid(dir.path(), kFixtureSums, {}, GridMemory::Mapped);
-    ASSERT_EQ(shortFile.status, GridLoadStatus::Loaded);
-    EXPECT_TRUE(shortFile.grid == text.grid);
-}
-
 TEST(GridLoader, SumToleranceOfEachSource) {
     struct Case {
         const char* what;
