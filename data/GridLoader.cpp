@@ -4,6 +4,7 @@
 #include "data/Routines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <new>
 #include <span>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -149,9 +151,9 @@ private:
     IntegritySum sum_;
 };
 
-// Reads "TABVAL.BIN" into `grid` and forms its sum as it goes, each piece summed while it is
-// still in the processor's cache. A short file leaves the values past its end at 0, which add
-// nothing to the sum; bytes after the grid are ignored.
+// Reads "TABVAL.BIN" into `grid` and forms its sum as it goes: a second thread sums each piece
+// while the next one is read, so that the sum adds little to the reading. A short file leaves the
+// values past its end at 0, which add nothing to the sum; bytes after the grid are ignored.
 bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, IntegritySum& sum,
                     std::string& error) {
     const auto fail = [&](int errorNumber) {
@@ -168,9 +170,27 @@ bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, Integri
     const auto values = grid.values();
     auto* const bytes = reinterpret_cast<char*>(values.data());
     const std::size_t size = values.size_bytes();
-    std::size_t filled = 0;
-    std::size_t summed = 0; // values
+    // The number of values read so far, with kReadEnded set once nothing more comes.
+    constexpr std::size_t kReadEnded = std::size_t{1}
+                                       << (std::numeric_limits<std::size_t>::digits - 1);
+    std::atomic<std::size_t> progress{0};
     BinarySum running;
+    std::thread summer([&] {
+        std::size_t summed = 0;
+        for (;;) {
+            const std::size_t seen = progress.load(std::memory_order_acquire);
+            const std::size_t ready = seen & ~kReadEnded;
+            if (ready > summed) {
+                running.add(values.subspan(summed, ready - summed));
+                summed = ready;
+            } else if ((seen & kReadEnded) != 0) {
+                return;
+            } else {
+                progress.wait(seen, std::memory_order_acquire);
+            }
+        }
+    });
+    std::size_t filled = 0;
     int readErrno = 0;
     while (filled < size) {
         const ssize_t got = ::read(fd, bytes + filled, std::min(kPiece, size - filled));
@@ -181,11 +201,13 @@ bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, Integri
         if (got <= 0)
             break;
         filled += static_cast<std::size_t>(got);
-        const std::size_t complete = filled / sizeof(double);
-        running.add(values.subspan(summed, complete - summed));
-        summed = complete;
+        progress.store(filled / sizeof(double), std::memory_order_release);
+        progress.notify_one();
     }
     ::close(fd);
+    progress.store(filled / sizeof(double) | kReadEnded, std::memory_order_release);
+    progress.notify_one();
+    summer.join();
     if (readErrno != 0)
         return fail(readErrno);
     sum = running.result();
