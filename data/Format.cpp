@@ -29,6 +29,12 @@ std::string formatFixed(double value, int width, int decimals) {
     return padLeft(std::string(buffer.data(), result.ptr), width);
 }
 
+std::string formatDecimalComma(double value, int decimals) {
+    std::string text = formatFixed(value, 0, decimals);
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
+}
+
 std::string formatInt(long long value, int width) {
     std::array<char, 24> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);

@@ -12,6 +12,10 @@ namespace kev {
 // characters and never cut. Not-a-number and infinities print as "NAN", "INF" and "-INF".
 std::string formatFixed(double value, int width, int decimals);
 
+// `value` with `decimals` decimals and the Indonesian decimal comma, "0,25": the numbers of the
+// hazard maps' legends and of the formula sheet, which speak Indonesian on their face.
+std::string formatDecimalComma(double value, int decimals);
+
 // printf's "%<width>d".
 std::string formatInt(long long value, int width);
 

@@ -1,6 +1,8 @@
-// Addresses of the online map service (the Google Maps web site).
+// Addresses of the web maps: the online map service (the Google Maps web site) and the program's
+// own offline map.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,32 @@ std::string mapViewAddress(std::string_view latText, std::string_view lonText);
 // The map of a site as the coordinate boxes hold it: latitude first, each text trimmed of blanks
 // and control characters; a default place when either text is empty.
 std::string siteMapAddress(std::string_view lonText, std::string_view latText);
+
+// A point of a map, in degrees.
+struct MapPoint {
+    double lat = 0.0;
+    double lon = 0.0;
+    friend bool operator==(const MapPoint&, const MapPoint&) = default;
+};
+
+// The zoom level at which the maps show a site, the ",8z" of the service's addresses.
+inline constexpr int kSiteZoom = 8;
+
+// The point of the coordinate boxes' texts, each trimmed of blanks and control characters;
+// nothing when either is not a number.
+std::optional<MapPoint> boxesMapPoint(std::string_view lonText, std::string_view latText);
+
+// The point to which a calculation run moves the map, by the rule of siteMapAddress: the default
+// place when either text is empty; nothing when a text is not a number.
+std::optional<MapPoint> siteMapPoint(std::string_view lonText, std::string_view latText);
+
+// The offline map is served by the program under this scheme and host; nothing of it comes
+// from the network.
+inline constexpr std::string_view kOfflineMapScheme = "kevmap";
+inline constexpr std::string_view kOfflineMapHost = "map";
+
+// The offline map page centred on `centre` at `zoom`, with the marker of the last computed site
+// when there is one: "kevmap://map/offline/index.html?view=<lat>,<lon>,<zoom>&site=<lat>,<lon>".
+std::string offlineMapAddress(MapPoint centre, int zoom, std::optional<MapPoint> site);
 
 } // namespace kev

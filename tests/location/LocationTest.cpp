@@ -24,6 +24,34 @@ TEST(MapAddress, LatitudeFirstTextsAsTheyStand) {
     EXPECT_EQ(mapViewAddress("", ""), "https://www.google.com/maps/@,,8z");
 }
 
+TEST(MapAddress, PointsOfTheBoxes) {
+    struct Case {
+        const char* lon;
+        const char* lat;
+        std::optional<MapPoint> boxes; // Browse
+        std::optional<MapPoint> site;  // a run
+    };
+    const Case cases[] = {
+        {"106.8167", "-6.1750", MapPoint{-6.175, 106.8167}, MapPoint{-6.175, 106.8167}},
+        {"\t106.8 ", " -6.2\r", MapPoint{-6.2, 106.8}, MapPoint{-6.2, 106.8}},
+        {"", "-6.2", std::nullopt, MapPoint{-6.95, 107.6167}},
+        {"106.8", "", std::nullopt, MapPoint{-6.95, 107.6167}},
+        {"106,8", "-6.2", std::nullopt, std::nullopt},
+        {"106.8", "south", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(boxesMapPoint(c.lon, c.lat), c.boxes) << c.lon << " " << c.lat;
+        EXPECT_EQ(siteMapPoint(c.lon, c.lat), c.site) << c.lon << " " << c.lat;
+    }
+}
+
+TEST(MapAddress, OfflineMapWithItsViewAndSite) {
+    EXPECT_EQ(offlineMapAddress({-6.175, 106.8167}, 8, std::nullopt),
+              "kevmap://map/offline/index.html?view=-6.175,106.8167,8");
+    EXPECT_EQ(offlineMapAddress({0.5, 100}, 11, MapPoint{-0.9492, 100.3543}),
+              "kevmap://map/offline/index.html?view=0.5,100,11&site=-0.9492,100.3543");
+}
+
 TEST(MapPicking, GetIdValueIgnoresAsciiCaseAndTakesTheLastMatch) {
     const std::vector<PageInput> inputs = {
         {"latvalue", "-6.1"}, {"LngValue", "106.1"}, {"other", "x"}, {"LNGVALUE", "106.2"}};

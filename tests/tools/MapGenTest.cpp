@@ -1,11 +1,10 @@
 // The pictures of the window's sheets: the hazard maps show each grid node in the colour of its
 // legend class, between the nodes the value the program interpolates, and the coastline over it;
-// the coastline file reads back as written; the formula sheet's tables are the coefficients the
-// program computes with.
+// the formula sheet's tables are the coefficients the program computes with.
 
-#include "Coastline.h"
 #include "FormulaSheet.h"
 #include "HazardMap.h"
+#include "location/Coastline.h"
 
 #include "data/FileIO.h"
 #include "seismic/SiteClass.h"
@@ -29,7 +28,7 @@ namespace {
 
 const MapLayer& layerOf(int slot) {
     for (const MapLayer& layer : hazardMapLayers())
-        if (layer.slot == slot)
+        if (layer.scale->slot == slot)
             return layer;
     throw std::logic_error("no layer for the slot");
 }
@@ -49,43 +48,6 @@ QRgb pixelAt(const QImage& image, QPoint at) {
 // The pixel that a painter position falls in.
 QPoint pixelOf(QPointF at) {
     return {static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))};
-}
-
-struct ClassCase {
-    int slot;
-    double value;
-    int expected;
-};
-
-void PrintTo(const ClassCase& c, std::ostream* out) {
-    *out << "slot " << c.slot << " value " << c.value;
-}
-
-class MapClassTest : public ::testing::TestWithParam<ClassCase> {};
-
-TEST_P(MapClassTest, ValueFallsInItsClass) {
-    const ClassCase c = GetParam();
-    EXPECT_EQ(classIndex(layerOf(c.slot), c.value), c.expected) << "value " << c.value;
-}
-
-// A lower bound belongs to its own class; the top class is open.
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, MapClassTest,
-    ::testing::Values(ClassCase{SlotPGA, 0.0, 0}, ClassCase{SlotPGA, 0.0499, 0},
-                      ClassCase{SlotPGA, 0.05, 1}, ClassCase{SlotPGA, 0.35, 6},
-                      ClassCase{SlotPGA, 0.9, 10}, ClassCase{SlotSs, 1.4999, 11},
-                      ClassCase{SlotSs, 1.5, 12}, ClassCase{SlotS1, 0.6, 9},
-                      ClassCase{SlotCRs, 0.95, 4}, ClassCase{SlotTL, 4, 0}, ClassCase{SlotTL, 6, 1},
-                      ClassCase{SlotTL, 12, 3}, ClassCase{SlotTL, 20, 5}));
-
-TEST(MapLayersTest, SixSheetsWithDistinctColoursPerClass) {
-    ASSERT_EQ(hazardMapLayers().size(), 6u);
-    for (const MapLayer& layer : hazardMapLayers()) {
-        for (std::size_t i = 1; i < layer.classes.size(); ++i) {
-            EXPECT_LT(layer.classes[i - 1].lower, layer.classes[i].lower) << layer.fileName;
-            EXPECT_NE(layer.classes[i - 1].colour, layer.classes[i].colour) << layer.fileName;
-        }
-    }
 }
 
 // Node values scattered over six classes by a hash of the node, so that no mirror or shift of
@@ -123,7 +85,8 @@ TEST(HazardMapTest, EveryNodeShowsTheColourOfItsClass) {
                     continue;
                 const double value = grid.at(lon, lat, slot);
                 const QRgb expected =
-                    layer.classes[static_cast<std::size_t>(classIndex(layer, value))].colour;
+                    layer.scale->classes[static_cast<std::size_t>(classIndex(*layer.scale, value))]
+                        .colour;
                 ASSERT_EQ(pixelAt(image, frame.nodePixel(lon, lat)), expected)
                     << layer.fileName << " node " << lon << ", " << lat << " value " << value;
                 ++checked;
@@ -146,8 +109,8 @@ TEST(HazardMapTest, BetweenNodesShowsTheInterpolatedValue) {
     const MapFrame frame = hazardMapFrame(options);
     const QPoint node = frame.nodePixel(1062, -63);
     const QPoint halfway = node + QPoint(frame.pixelsPerDegree / 20, 0);
-    EXPECT_EQ(pixelAt(image, node), layer.classes[4].colour);    // 0.22: 0.20 - 0.25
-    EXPECT_EQ(pixelAt(image, halfway), layer.classes[6].colour); // 0.35: 0.3 - 0.4
+    EXPECT_EQ(pixelAt(image, node), layer.scale->classes[4].colour);    // 0.22: 0.20 - 0.25
+    EXPECT_EQ(pixelAt(image, halfway), layer.scale->classes[6].colour); // 0.35: 0.3 - 0.4
 }
 
 TEST(HazardMapTest, CoastlineIsDrawnWhereItLies) {
@@ -165,73 +128,6 @@ TEST(HazardMapTest, CoastlineIsDrawnWhereItLies) {
     EXPECT_NE(pixelAt(image, onLine - QPoint(0, 8)), kCoastColour);
     // Past its west end, the line is not drawn.
     EXPECT_NE(pixelAt(image, pixelOf(frame.toPainter(105.1, -6.55))), kCoastColour);
-}
-
-TEST(CoastlineTest, ReadsPointsFromSteps) {
-    const CoastlineReadResult read = parseCoastline("# comment\n"
-                                                    "KEVCOAST 1 2 5\n"
-                                                    "106123 -6101 3 -2 -10 5\n"
-                                                    "\n"
-                                                    "94000 7999 1 1\n");
-    ASSERT_TRUE(read.ok) << read.error;
-    ASSERT_EQ(read.coast.lines.size(), 2u);
-    const GeoPolyline& first = read.coast.lines[0];
-    ASSERT_EQ(first.size(), 3u);
-    EXPECT_DOUBLE_EQ(first[1].lon, 106.126);
-    EXPECT_DOUBLE_EQ(first[1].lat, -6.103);
-    EXPECT_DOUBLE_EQ(first[2].lon, 106.116);
-    EXPECT_DOUBLE_EQ(first[2].lat, -6.098);
-    EXPECT_DOUBLE_EQ(read.coast.lines[1][1].lat, 8.0);
-}
-
-struct BadCoastCase {
-    const char* text;
-    const char* error;
-};
-
-void PrintTo(const BadCoastCase& c, std::ostream* out) {
-    std::string text = c.text;
-    std::replace(text.begin(), text.end(), '\n', '|');
-    *out << '"' << text << '"';
-}
-
-class BadCoastlineTest : public ::testing::TestWithParam<BadCoastCase> {};
-
-TEST_P(BadCoastlineTest, IsRefusedWithTheLine) {
-    const CoastlineReadResult read = parseCoastline(GetParam().text);
-    EXPECT_FALSE(read.ok);
-    EXPECT_TRUE(read.coast.lines.empty());
-    EXPECT_EQ(read.error, GetParam().error);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadCoastlineTest,
-    ::testing::Values(BadCoastCase{"", "line 0: no count line"},
-                      BadCoastCase{"1 2 3 4\n", "line 1: not a coastline file"},
-                      BadCoastCase{"KEVCOAST 2 0 0\n", "line 1: unknown coastline file version"},
-                      BadCoastCase{"KEVCOAST 1 1\n", "line 1: bad count line"},
-                      BadCoastCase{"KEVCOAST 1 1 2\n1 2 3\n",
-                                   "line 2: a polyline needs two or more points of two integers"},
-                      BadCoastCase{"KEVCOAST 1 1 2\n1 2 3 x\n",
-                                   "line 2: a polyline needs two or more points of two integers"},
-                      BadCoastCase{
-                          "KEVCOAST 1 2 4\n1 2 3 4\n",
-                          "line 2: the polylines and points do not match the count line"}));
-
-TEST(CoastlineTest, ShippedFileReadsAndLiesAroundTheGrid) {
-    std::string text;
-    std::string error;
-    ASSERT_TRUE(readWholeFile(std::filesystem::path(KEV_SOURCE_DIR) / "assets/coast/coastline.txt",
-                              text, error))
-        << error;
-    const CoastlineReadResult read = parseCoastline(text);
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_GT(read.coast.lines.size(), 100u);
-    for (const GeoPolyline& line : read.coast.lines)
-        for (const GeoPoint& p : line) {
-            ASSERT_TRUE(p.lon > 90 && p.lon < 146 && p.lat > -16 && p.lat < 12)
-                << p.lon << ", " << p.lat;
-        }
 }
 
 struct CellCase {

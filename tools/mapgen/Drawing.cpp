@@ -21,9 +21,7 @@ QFont pictureFont(int pixels, bool bold) {
 }
 
 QString decimalComma(double value, int decimals) {
-    QString text = QString::fromStdString(formatFixed(value, 0, decimals));
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
+    return QString::fromStdString(formatDecimalComma(value, decimals));
 }
 
 void drawRichText(QPainter& painter, const QRectF& box, const QString& html, const QFont& font,

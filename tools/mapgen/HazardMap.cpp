@@ -19,56 +19,6 @@ namespace kev {
 
 namespace {
 
-// From low to high values: pale blue through green and yellow to red and purple. A layer of n
-// classes takes n colours spread evenly over it.
-constexpr std::array<QRgb, 13> kRamp = {
-    0xffdff3fb, 0xffb6e3f3, 0xff86cde6, 0xff8fd3b0, 0xffb8e08a, 0xffe6f08a, 0xfffff27a,
-    0xffffd35c, 0xffffaa45, 0xfff97a35, 0xffe8432b, 0xffb5192e, 0xff7a1d5c,
-};
-
-QRgb rampColour(std::size_t index, std::size_t count) {
-    const std::size_t last = kRamp.size() - 1;
-    return count < 2 ? kRamp[0] : kRamp[(index * last + (count - 1) / 2) / (count - 1)];
-}
-
-constexpr double kBelowAll = -std::numeric_limits<double>::infinity();
-
-// Classes "< b1", "b1 - b2", ..., ">= bn" from the inner bounds b1..bn.
-std::vector<MapClass> boundedClasses(std::initializer_list<double> bounds, int decimals) {
-    std::vector<double> lowers{kBelowAll};
-    lowers.insert(lowers.end(), bounds.begin(), bounds.end());
-    std::vector<MapClass> classes;
-    for (std::size_t i = 0; i < lowers.size(); ++i) {
-        MapClass c;
-        c.lower = lowers[i];
-        c.colour = rampColour(i, lowers.size());
-        if (i == 0)
-            c.label = QStringLiteral("< ") + decimalComma(lowers[1], decimals);
-        else if (i + 1 == lowers.size())
-            c.label = QStringLiteral("\u2265 ") + decimalComma(lowers[i], decimals);
-        else
-            c.label = decimalComma(lowers[i], decimals) + QStringLiteral(" - ") +
-                      decimalComma(lowers[i + 1], decimals);
-        classes.push_back(c);
-    }
-    return classes;
-}
-
-// One class for each of the steps the values come in, labelled with the step.
-std::vector<MapClass> stepClasses(std::initializer_list<double> steps) {
-    std::vector<MapClass> classes;
-    std::size_t i = 0;
-    for (double step : steps) {
-        MapClass c;
-        c.lower = i == 0 ? kBelowAll : step;
-        c.colour = rampColour(i, steps.size());
-        c.label = decimalComma(step, 0);
-        classes.push_back(c);
-        ++i;
-    }
-    return classes;
-}
-
 std::vector<MapLayer> makeLayers() {
     std::vector<MapLayer> layers(6);
 
@@ -79,9 +29,7 @@ std::vector<MapLayer> makeLayers() {
     pga.subtitleHtml = QStringLiteral(
         "Percepatan tanah puncak (PGA) di batuan dasar (S<sub>B</sub>) untuk gempa maksimum yang "
         "dipertimbangkan rata-rata geometrik (MCE<sub>G</sub>), 2% dalam 50 tahun");
-    pga.unit = QStringLiteral("g");
-    pga.slot = SlotPGA;
-    pga.classes = boundedClasses({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5, 0.6, 0.7}, 2);
+    pga.scale = &hazardScaleOf(SlotPGA);
 
     MapLayer& ss = layers[1];
     ss.fileName = "peta-ss.png";
@@ -90,9 +38,7 @@ std::vector<MapLayer> makeLayers() {
     ss.subtitleHtml = QStringLiteral(
         "Parameter respons spektral percepatan gempa MCE<sub>R</sub> terpetakan di batuan dasar "
         "(S<sub>B</sub>) pada periode pendek, T = 0,2 detik (redaman 5%)");
-    ss.unit = QStringLiteral("g");
-    ss.slot = SlotSs;
-    ss.classes = boundedClasses({0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.2, 1.5}, 1);
+    ss.scale = &hazardScaleOf(SlotSs);
 
     MapLayer& s1 = layers[2];
     s1.fileName = "peta-s1.png";
@@ -101,9 +47,7 @@ std::vector<MapLayer> makeLayers() {
     s1.subtitleHtml = QStringLiteral(
         "Parameter respons spektral percepatan gempa MCE<sub>R</sub> terpetakan di batuan dasar "
         "(S<sub>B</sub>) pada periode 1 detik (redaman 5%)");
-    s1.unit = QStringLiteral("g");
-    s1.slot = SlotS1;
-    s1.classes = boundedClasses({0.05, 0.1, 0.15, 0.2, 0.25, 0.3, 0.4, 0.5, 0.6}, 2);
+    s1.scale = &hazardScaleOf(SlotS1);
 
     MapLayer& crs = layers[3];
     crs.fileName = "peta-crs.png";
@@ -111,8 +55,7 @@ std::vector<MapLayer> makeLayers() {
     crs.titleHtml = QStringLiteral("Peta C<sub>RS</sub>");
     crs.subtitleHtml = QStringLiteral(
         "Koefisien risiko terpetakan pada periode respons spektral 0,2 detik, C<sub>RS</sub>");
-    crs.slot = SlotCRs;
-    crs.classes = boundedClasses({0.88, 0.9, 0.92, 0.94, 0.96, 0.98, 1.0, 1.02}, 2);
+    crs.scale = &hazardScaleOf(SlotCRs);
 
     MapLayer& cr1 = layers[4];
     cr1.fileName = "peta-cr1.png";
@@ -120,18 +63,14 @@ std::vector<MapLayer> makeLayers() {
     cr1.titleHtml = QStringLiteral("Peta C<sub>R1</sub>");
     cr1.subtitleHtml = QStringLiteral(
         "Koefisien risiko terpetakan pada periode respons spektral 1 detik, C<sub>R1</sub>");
-    cr1.slot = SlotCR1;
-    cr1.classes = boundedClasses({0.84, 0.86, 0.88, 0.9, 0.92, 0.94, 0.96}, 2);
+    cr1.scale = &hazardScaleOf(SlotCR1);
 
     MapLayer& tl = layers[5];
     tl.fileName = "peta-tl.png";
     tl.title = QStringLiteral("Peta TL");
     tl.titleHtml = QStringLiteral("Peta T<sub>L</sub>");
     tl.subtitleHtml = QStringLiteral("Periode transisi panjang, T<sub>L</sub> (detik)");
-    tl.unit = QStringLiteral("detik");
-    tl.slot = SlotTL;
-    tl.sampling = MapSampling::NearestNode;
-    tl.classes = stepClasses({4, 6, 8, 12, 16, 20});
+    tl.scale = &hazardScaleOf(SlotTL);
     tl.legendNoteHtml = QStringLiteral(
         "Nilai simpul grid. Perhitungan memakai T<sub>L</sub> paling kecil 6 detik.");
     return layers;
@@ -157,19 +96,19 @@ double slotValue(const SiteHazard& site, int slot) {
 // The value at (xx, yy), in tenths of a degree. The program accepts no site on the grid's east,
 // south and north edges, so those are taken from just inside.
 double sampleValue(const HazardGrid& grid, const MapLayer& layer, double xx, double yy) {
-    if (layer.sampling == MapSampling::NearestNode) {
+    if (layer.scale->sampling == HazardSampling::NearestNode) {
         const auto node = [](double at, int first, int last) {
             return static_cast<int>(std::clamp(std::llrint(at), static_cast<long long>(first),
                                                static_cast<long long>(last)));
         };
         return grid.at(node(xx, HazardGrid::kLonFirst, HazardGrid::kLonLast),
-                       node(yy, HazardGrid::kLatFirst, HazardGrid::kLatLast), layer.slot);
+                       node(yy, HazardGrid::kLatFirst, HazardGrid::kLatLast), layer.scale->slot);
     }
     constexpr double kInside = 1e-6;
     xx = std::clamp(xx, double{HazardGrid::kLonFirst}, HazardGrid::kLonLast - kInside);
     yy = std::clamp(yy, HazardGrid::kLatFirst + kInside, HazardGrid::kLatLast - kInside);
     const auto site = interpolateSite(grid, xx, yy, yy / 10.0);
-    return site ? slotValue(*site, layer.slot) : 0.0;
+    return site ? slotValue(*site, layer.scale->slot) : 0.0;
 }
 
 // The layout, in pixels, whatever the resolution of the field.
@@ -206,7 +145,9 @@ void writeField(QImage& image, const HazardGrid& grid, const MapLayer& layer,
         for (int column = 0; column <= frame.width; ++column) {
             const double xx = frame.box.lonWest + column * step / frame.pixelsPerDegree;
             const double value = sampleValue(grid, layer, xx, yy);
-            line[column] = layer.classes[static_cast<std::size_t>(classIndex(layer, value))].colour;
+            line[column] =
+                layer.scale->classes[static_cast<std::size_t>(classIndex(*layer.scale, value))]
+                    .colour;
         }
     }
 }
@@ -319,26 +260,28 @@ void drawLegend(QPainter& painter, const MapLayer& layer, int left, int top) {
     painter.save();
     painter.setPen(kInk);
     QString caption = QStringLiteral("Keterangan");
-    if (!layer.unit.isEmpty())
-        caption += QStringLiteral(" (") + layer.unit + QStringLiteral(")");
+    if (!layer.scale->unit.empty())
+        caption +=
+            QStringLiteral(" (") + QString::fromStdString(layer.scale->unit) + QStringLiteral(")");
     painter.setFont(pictureFont(40, true));
     painter.drawText(QRectF(left, top, 1500, 50), Qt::AlignLeft | Qt::AlignVCenter, caption);
 
     const int boxTop = top + 64;
     painter.setFont(pictureFont(32));
-    for (std::size_t i = 0; i < layer.classes.size(); ++i) {
+    for (std::size_t i = 0; i < layer.scale->classes.size(); ++i) {
         const int x = left + static_cast<int>(i) * kLegendBoxWidth;
         painter.fillRect(x, boxTop, kLegendBoxWidth, kLegendBoxHeight,
-                         QColor::fromRgb(layer.classes[i].colour));
+                         QColor::fromRgb(layer.scale->classes[i].colour));
         painter.drawText(QRectF(x, boxTop + kLegendBoxHeight + 8, kLegendBoxWidth, 44),
-                         Qt::AlignHCenter | Qt::AlignTop, layer.classes[i].label);
+                         Qt::AlignHCenter | Qt::AlignTop,
+                         QString::fromStdString(layer.scale->classes[i].label));
     }
     painter.setPen(QPen(kInk, 3));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(left, boxTop,
-                            kLegendBoxWidth * static_cast<double>(layer.classes.size()),
+                            kLegendBoxWidth * static_cast<double>(layer.scale->classes.size()),
                             kLegendBoxHeight));
-    for (std::size_t i = 1; i < layer.classes.size(); ++i) {
+    for (std::size_t i = 1; i < layer.scale->classes.size(); ++i) {
         const double x = left + static_cast<double>(i) * kLegendBoxWidth;
         painter.drawLine(QPointF(x, boxTop), QPointF(x, boxTop + kLegendBoxHeight));
     }
@@ -421,14 +364,6 @@ void drawSourceLine(QPainter& painter, const MapOptions& options, int top) {
 const std::vector<MapLayer>& hazardMapLayers() {
     static const std::vector<MapLayer> layers = makeLayers();
     return layers;
-}
-
-int classIndex(const MapLayer& layer, double value) {
-    int index = 0;
-    for (std::size_t i = 1; i < layer.classes.size(); ++i)
-        if (value >= layer.classes[i].lower)
-            index = static_cast<int>(i);
-    return index;
 }
 
 QPoint MapFrame::nodePixel(int lon, int lat) const {

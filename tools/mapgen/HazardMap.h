@@ -3,9 +3,9 @@
 // arrow and title.
 #pragma once
 
-#include "Coastline.h"
-
 #include "data/HazardGrid.h"
+#include "location/Coastline.h"
+#include "location/HazardScales.h"
 
 #include <QImage>
 #include <QPoint>
@@ -18,35 +18,17 @@
 
 namespace kev {
 
-// One colour class: values from `lower` (inclusive) up to the next class's lower bound.
-struct MapClass {
-    double lower = 0.0;
-    QRgb colour = 0;
-    QString label; // as the legend shows it, "0,05 - 0,10"
-};
-
-enum class MapSampling {
-    Site,        // the value the program interpolates at the site of the pixel
-    NearestNode, // the value of the nearest grid node, for values that come in steps
-};
-
 struct MapLayer {
-    std::string fileName; // "peta-pga.png"
-    QString title;        // the sheet's caption, "Peta PGA MCEg"
-    QString titleHtml;    // the same with sub- and superscripts
-    QString subtitleHtml; // what the values are
-    QString unit;         // "g", "detik", or empty
-    int slot = SlotPGA;
-    MapSampling sampling = MapSampling::Site;
-    std::vector<MapClass> classes; // by rising lower bound; the first one's bound is -infinity
-    QString legendNoteHtml;        // under the legend, or empty
+    std::string fileName;               // "peta-pga.png"
+    QString title;                      // the sheet's caption, "Peta PGA MCEg"
+    QString titleHtml;                  // the same with sub- and superscripts
+    QString subtitleHtml;               // what the values are
+    const HazardScale* scale = nullptr; // the slot, unit, sampling and colour classes
+    QString legendNoteHtml;             // under the legend, or empty
 };
 
 // The six maps in the order of the window's sheets (Image1 to Image6).
 const std::vector<MapLayer>& hazardMapLayers();
-
-// The class of `value` in `layer`: the last one whose lower bound it reaches.
-int classIndex(const MapLayer& layer, double value);
 
 // A part of the grid, in tenths of a degree like the grid's own indices.
 struct MapBox {

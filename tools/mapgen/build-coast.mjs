@@ -5,7 +5,7 @@
 // Every arc of the land topology is a piece of coastline: the land polygons are merged, so no arc
 // separates two pieces of land inside the box. The arcs are cut to the hazard grid box widened by
 // half a degree, rounded to thousandths of a degree, and written in arc order, so the same input
-// gives the same bytes. The file, read by tools/mapgen/Coastline.cpp:
+// gives the same bytes. The file, read by location/Coastline.cpp:
 //   lines starting with "#" are comments;
 //   "KEVCOAST 1 <polylines> <points>" comes first;
 //   then one polyline a line: the first point as longitude and latitude in thousandths of a degree,

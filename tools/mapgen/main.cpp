@@ -12,7 +12,7 @@
 // (assets/coast/coastline.txt). The grid files must give the sums built into the program: the
 // maps say whether the grid is the demonstration grid from what the program knows of its own.
 
-#include "Coastline.h"
+#include "location/Coastline.h"
 #include "Drawing.h"
 #include "FormulaSheet.h"
 #include "HazardMap.h"

@@ -1,4 +1,4 @@
-#include "Coastline.h"
+#include "location/Coastline.h"
 
 #include <charconv>
 #include <cstddef>

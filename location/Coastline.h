@@ -1,4 +1,4 @@
-// The coastlines drawn over the hazard maps, read from the compact text file that
+// The coastlines of the hazard maps and of the offline map, read from the compact text file that
 // tools/mapgen/build-coast.mjs writes (assets/coast/coastline.txt).
 #pragma once
 
@@ -11,6 +11,7 @@ namespace kev {
 struct GeoPoint {
     double lon = 0.0; // degrees east
     double lat = 0.0; // degrees, south negative
+    friend bool operator==(const GeoPoint&, const GeoPoint&) = default;
 };
 
 using GeoPolyline = std::vector<GeoPoint>;
