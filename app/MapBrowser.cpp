@@ -1,13 +1,19 @@
 #include "MapBrowser.h"
 
+#include "OfflineMapScheme.h"
+#include "data/Format.h"
+#include "data/Version.h"
 #include "location/MapPage.h"
 
 #include <QEvent>
+#include <QDesktopServices>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QWindow>
 #include <utility>
@@ -16,21 +22,67 @@ namespace kev {
 
 namespace {
 
-// A page that passes on the one notice the map page logs; every other console line is dropped.
+// What the offline map logs besides the update notice.
+const QString kCalculateNotice = QStringLiteral("kev:calculate");
+const QString kMapReadyNotice = QStringLiteral("kev:map-ready");
+
+// The host of the OpenStreetMap tiles that the offline map may show.
+const QString kTileHost = QStringLiteral("tile.openstreetmap.org");
+
+bool isOfflineMap(const QUrl& address) {
+    return address.scheme() == QLatin1String(kOfflineMapScheme.data(),
+                                             static_cast<qsizetype>(kOfflineMapScheme.size()));
+}
+
+// Tile servers ask to be told which program fetches their tiles.
+class TileUserAgent : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (info.requestUrl().host() == kTileHost)
+            info.setHttpHeader("User-Agent",
+                               QByteArray("KEV2021/") + kVersion +
+                                   " (desktop program for seismic design spectra in Indonesia)");
+    }
+};
+
+// A page that passes on the notices the map pages log; every other console line is dropped.
+// The offline map's own notices count only from its own scripts.
 class NotifyingPage : public QWebEnginePage {
 public:
-    NotifyingPage(MapBrowser* browser) : QWebEnginePage(browser), browser_(browser) {}
+    NotifyingPage(MapBrowser* browser)
+        : QWebEnginePage(browser), browser_(browser), tileAgent_(this) {
+        setUrlRequestInterceptor(&tileAgent_);
+    }
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
-                                  const QString&) override {
+                                  const QString& source) override {
         if (message == QLatin1String(kUpdateCommandsNotice.data(),
                                      static_cast<qsizetype>(kUpdateCommandsNotice.size())))
             emit browser_->updateCommands();
+        else if (!isOfflineMap(QUrl(source)))
+            return;
+        else if (message == kCalculateNotice)
+            emit browser_->calculateRequested();
+        else if (message == kMapReadyNotice)
+            emit browser_->offlineMapReady();
+    }
+
+    // A link on the offline map (the attribution's) opens in the desktop's browser, so that the
+    // map stays on the sheet.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (type == NavigationTypeLinkClicked && isOfflineMap(this->url())) {
+            if (url.scheme() == QLatin1String("https"))
+                QDesktopServices::openUrl(url);
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     }
 
 private:
     MapBrowser* browser_;
+    TileUserAgent tileAgent_;
 };
 
 constexpr const char* kReadInputsScript = R"js(
@@ -45,13 +97,28 @@ constexpr const char* kReadInputsScript = R"js(
 })()
 )js";
 
+QByteArray offlineSchemeName() {
+    return QByteArray(kOfflineMapScheme.data(), static_cast<qsizetype>(kOfflineMapScheme.size()));
+}
+
+QString pointArguments(MapPoint point) {
+    return QString::fromStdString(formatShortest(point.lat) + ", " + formatShortest(point.lon));
+}
+
 } // namespace
 
 MapBrowser::MapBrowser(bool withEngine, QWidget* parent)
-    : QWidget(parent), withEngine_(withEngine) {
+    : QWidget(parent), withEngine_(withEngine), scheme_(new OfflineMapScheme(this)) {
     setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    connect(this, &MapBrowser::offlineMapReady, this, &MapBrowser::onOfflineMapReady);
+}
+
+MapBrowser::~MapBrowser() {
+    if (view_ && scheme_ &&
+        view_->page()->profile()->urlSchemeHandler(offlineSchemeName()) == scheme_)
+        view_->page()->profile()->removeUrlSchemeHandler(scheme_);
 }
 
 QWebEngineView* MapBrowser::view() {
@@ -64,6 +131,7 @@ void MapBrowser::createView() {
         return;
     view_ = new QWebEngineView(this);
     view_->setPage(new NotifyingPage(this));
+    installOfflineMapScheme();
     layout()->addWidget(view_);
     for (const auto& step : std::exchange(pending_, {})) {
         if (const auto* html = std::get_if<QString>(&step))
@@ -80,6 +148,8 @@ void MapBrowser::showEvent(QShowEvent* event) {
 
 void MapBrowser::navigate(const QUrl& address) {
     lastAddress_ = address;
+    offline_ = isOfflineMap(address) ? Offline::Opening : Offline::Closed;
+    centrePending_ = false;
     if (view_)
         view_->setUrl(address);
     else if (withEngine_)
@@ -112,6 +182,7 @@ bool MapBrowser::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MapBrowser::loadHtml(const QString& html) {
+    offline_ = Offline::Closed;
     if (view_)
         view_->setHtml(html);
     else if (withEngine_)
@@ -136,6 +207,55 @@ void MapBrowser::readInputs(std::function<void(const std::vector<PageInput>&)> d
             }
             done(inputs);
         });
+}
+
+void MapBrowser::setOfflineMapData(std::function<QByteArray()> writeData) {
+    scheme_->setDataWriter(std::move(writeData));
+}
+
+void MapBrowser::installOfflineMapScheme() {
+    // One handler serves the profile: that of the browser whose view was made last (the program
+    // has one).
+    QWebEngineProfile* profile = view_->page()->profile();
+    profile->removeUrlScheme(offlineSchemeName());
+    profile->installUrlSchemeHandler(offlineSchemeName(), scheme_);
+}
+
+void MapBrowser::showOfflineMap(MapPoint centre) {
+    centre_ = centre;
+    switch (offline_) {
+    case Offline::Shown:
+        runOnOfflineMap(QStringLiteral("kevMap.centreOn(%1)").arg(pointArguments(centre)));
+        break;
+    case Offline::Opening:
+        centrePending_ = true;
+        break;
+    case Offline::Closed:
+        navigate(QUrl(QString::fromStdString(offlineMapAddress(centre, kSiteZoom, site_))));
+        break;
+    }
+}
+
+void MapBrowser::markSite(MapPoint site) {
+    site_ = site;
+    if (offline_ == Offline::Shown)
+        runOnOfflineMap(QStringLiteral("kevMap.markSite(%1)").arg(pointArguments(site)));
+}
+
+void MapBrowser::onOfflineMapReady() {
+    if (offline_ != Offline::Opening)
+        return;
+    offline_ = Offline::Shown;
+    if (centrePending_ && centre_)
+        showOfflineMap(*centre_);
+    centrePending_ = false;
+    if (site_)
+        markSite(*site_);
+}
+
+void MapBrowser::runOnOfflineMap(const QString& script) {
+    if (view_)
+        view_->page()->runJavaScript(script, QWebEngineScript::MainWorld);
 }
 
 } // namespace kev

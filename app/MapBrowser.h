@@ -1,19 +1,24 @@
 // The web map on the "Lokasi" sheet: a browser view that the window navigates, that carries the
-// embedded map page, and that tells the window when a page has stored a picked point.
+// embedded map page or the offline map, and that tells the window when a page has stored a picked
+// point.
 #pragma once
 
+#include "location/MapAddress.h"
 #include "location/MapPicking.h"
 
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <variant>
 #include <vector>
 
 class QWebEngineView;
 
 namespace kev {
+
+class OfflineMapScheme;
 
 class MapBrowser : public QWidget {
     Q_OBJECT
@@ -24,6 +29,7 @@ public:
     // first exposure, when it navigates before); what was loaded and navigated before then
     // happens on the view as it is created, in the same order.
     MapBrowser(bool withEngine, QWidget* parent = nullptr);
+    ~MapBrowser() override;
 
     void navigate(const QUrl& address);
     const QUrl& lastAddress() const { return lastAddress_; }
@@ -38,17 +44,43 @@ public:
     // from the page's own scripts, which can neither see nor change it.
     void readInputs(std::function<void(const std::vector<PageInput>&)> done);
 
+    // The offline map. `writeData` writes its data script when the page first asks for it.
+    void setOfflineMapData(std::function<QByteArray()> writeData);
+    // Centres the offline map on the point: at once when it is shown, as it opens when it is
+    // opening, and otherwise by opening it there.
+    void showOfflineMap(MapPoint centre);
+    // Marks the last computed site on the offline map, now and whenever it opens again.
+    void markSite(MapPoint site);
+    // What the offline map was last asked to show.
+    const std::optional<MapPoint>& requestedCentre() const { return centre_; }
+    const std::optional<MapPoint>& markedSite() const { return site_; }
+    // The offline map is the page shown and has been drawn.
+    bool offlineMapShown() const { return offline_ == Offline::Shown; }
+
 signals:
     // The page has handled a click and stored the picked point.
     void updateCommands();
+    // A double click on the offline map: the picked point is to be calculated.
+    void calculateRequested();
+    // The offline map has been drawn for the first time since it was opened.
+    void offlineMapReady();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Offline {
+        Closed,  // another page, or none
+        Opening, // navigated to, not yet drawn
+        Shown,
+    };
+
     void createView();
     void createViewOnceExposed();
+    void installOfflineMapScheme();
+    void onOfflineMapReady();
+    void runOnOfflineMap(const QString& script);
 
     bool withEngine_;
     bool awaitingExposure_ = false;
@@ -56,6 +88,12 @@ private:
     QUrl lastAddress_;
     // Documents and addresses given before the view exists, in order.
     std::vector<std::variant<QString, QUrl>> pending_;
+
+    OfflineMapScheme* scheme_;
+    Offline offline_ = Offline::Closed;
+    std::optional<MapPoint> centre_;
+    bool centrePending_ = false; // asked for while the map was opening
+    std::optional<MapPoint> site_;
 };
 
 } // namespace kev

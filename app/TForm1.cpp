@@ -4,6 +4,7 @@
 #include "LazyPicture.h"
 #include "MapBrowser.h"
 #include "MapSheet.h"
+#include "OfflineMapScheme.h"
 #include "Prompts.h"
 #include "ResultFiles.h"
 #include "SaveDialogs.h"
@@ -60,7 +61,12 @@ const QString kGridNotLoadedMessage =
     QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
 // Room for the window manager's frame and title bar.
 constexpr QSize kWindowFrame(16, 48);
-const QString kDefaultMapAddress = QString::fromStdString(mapViewAddress("-6.1750", "106.8167"));
+// The view the map opens with.
+constexpr std::string_view kDefaultViewLat = "-6.1750";
+constexpr std::string_view kDefaultViewLon = "106.8167";
+const QString kDefaultMapAddress =
+    QString::fromStdString(mapViewAddress(kDefaultViewLat, kDefaultViewLon));
+const MapPoint kDefaultView = *boxesMapPoint(kDefaultViewLon, kDefaultViewLat);
 
 QString fromLatin1(const std::string& text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -333,6 +339,10 @@ QWidget* TForm1::createPages() {
     WebBrowser1 = MapSheet1->WebBrowser1;
     connect(WebBrowser1, &MapBrowser::updateCommands, this,
             [this] { WebBrowser1CommandStateChange(-1); });
+    connect(WebBrowser1, &MapBrowser::calculateRequested, this, &TForm1::WebBrowser1DblClick);
+    // The offline map shows the places and the grid as FormCreate has loaded them.
+    WebBrowser1->setOfflineMapData(
+        [this] { return offlineMapData(placeList_, TABKOTA, gridLoaded_ ? &TABVAL : nullptr); });
 
     picture("TabMCEG", "Peta PGA MCEg", "Image1", "peta-pga.png");
     picture("TabMCERSS", "Peta MCER Ss", "Image2", "peta-ss.png");
@@ -416,9 +426,9 @@ int TForm1::FormCreate() {
     if (!grid.binaryWriteError.empty())
         prompts_.message(this, fromLatin1(grid.binaryWriteError));
 
-    // The map page, with the map service's key when one is set.
-    WebBrowser1->loadHtml(
-        QString::fromStdString(mapPageHtml(qEnvironmentVariable(kMapKeyVariable).toStdString())));
+    // The map service's page with its key; without a key FormShow opens the offline map.
+    if (onlineMap())
+        WebBrowser1->loadHtml(QString::fromStdString(mapPageHtml(config_.mapKey)));
     return 0;
 }
 
@@ -435,7 +445,10 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     prompts_.message(this, kFormShowNote);
-    WebBrowser1->navigate(QUrl(kDefaultMapAddress));
+    if (onlineMap())
+        WebBrowser1->navigate(QUrl(kDefaultMapAddress));
+    else
+        WebBrowser1->showOfflineMap(kDefaultView);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -495,13 +508,15 @@ void TForm1::btnHitungClick() {
     if (CBKategoriRisiko->currentIndex() > 0)
         request.risk = static_cast<RiskCategory>(CBKategoriRisiko->currentIndex());
     const bool entered = CBInputManual->isChecked();
+    // The map moves to the site even when the run is refused; entered values name no site.
     if (entered)
         request.entered = EnteredHazard{toLatin1(edSs->text()), toLatin1(edS1->text()),
                                         toLatin1(edTL->text()), toLatin1(edPGA->text())};
-    else
-        // The map moves to the site even when the run is refused.
+    else if (onlineMap())
         MapSheet1->showAddress(
             QString::fromStdString(siteMapAddress(request.lonText, request.latText)));
+    else if (const auto site = siteMapPoint(request.lonText, request.latText))
+        WebBrowser1->showOfflineMap(*site);
     const RunResult run = runCalculation(TABVAL, request);
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
@@ -509,6 +524,8 @@ void TForm1::btnHitungClick() {
         prompts_.message(this, fromLatin1(run.refusal));
         return;
     }
+    if (!entered)
+        WebBrowser1->markSite({run.Lintang, run.Bujur});
 
     // A value the run does not have (PGAm without an entered PGA) leaves its box empty; entered
     // values stay as they were typed.
@@ -652,6 +669,9 @@ void TForm1::CBLokasiClick(int index) {
     EdBujur->setText(fromLatin1(formatFixed(place.bujur, 8, 4)));
     EdLintang->setText(fromLatin1(formatFixed(place.lintang, 8, 4)));
     PageControl1->setCurrentIndex(0);
+    // The map service's page stays where it is; the offline map shows the place.
+    if (!onlineMap())
+        WebBrowser1->showOfflineMap({place.lintang, place.bujur});
 }
 
 void TForm1::completePlaceName(const QString& typed) {
@@ -676,8 +696,12 @@ void TForm1::completePlaceName(const QString& typed) {
 }
 
 void TForm1::btnBrowseClick() {
-    WebBrowser1->navigate(QUrl(QString::fromStdString(
-        mapViewAddress(toLatin1(EdLintang->text()), toLatin1(EdBujur->text())))));
+    if (onlineMap())
+        WebBrowser1->navigate(QUrl(QString::fromStdString(
+            mapViewAddress(toLatin1(EdLintang->text()), toLatin1(EdBujur->text())))));
+    else if (const auto point =
+                 boxesMapPoint(toLatin1(EdBujur->text()), toLatin1(EdLintang->text())))
+        WebBrowser1->showOfflineMap(*point);
 }
 
 void TForm1::btnConvertClick() {
@@ -700,6 +724,16 @@ void TForm1::WebBrowser1CommandStateChange(int Command) {
             return;
         alive->EdLintang->setText(fromLatin1(point->lat));
         alive->EdBujur->setText(fromLatin1(point->lng));
+    });
+}
+
+void TForm1::WebBrowser1DblClick() {
+    // The reading of the picked point goes ahead of the run in the page's queue of scripts.
+    WebBrowser1CommandStateChange(-1);
+    QPointer<TForm1> alive(this);
+    WebBrowser1->readInputs([alive](const std::vector<PageInput>&) {
+        if (alive)
+            alive->btnHitungClick();
     });
 }
 

@@ -44,6 +44,9 @@ struct StartupConfig {
     GridSums gridSums = shippedGridSums();
     std::int32_t placeSum = SUMKOTA;
     bool withBrowser = true; // false: navigation is only recorded (tests)
+    // The Google Maps key, from the environment: with it the "Lokasi" sheet shows the map
+    // service, without it the offline map. Kept in memory only.
+    std::string mapKey;
 };
 
 class TForm1 : public QWidget {
@@ -83,6 +86,8 @@ public:
     void CBMCERClick(bool checked);
     // The browser's update notification (Command -1) reads a point picked on the map page.
     void WebBrowser1CommandStateChange(int Command);
+    // A double click on the offline map: the picked point goes into the boxes and is calculated.
+    void WebBrowser1DblClick();
 
     // A fresh white chart bitmap the size of the chart sheet.
     void ResizeImage();
@@ -150,6 +155,8 @@ private:
     using SaveWriter = std::function<bool(const QString& path, const QString& filter,
                                           const RunResult& run, QString& error)>;
     void saveShownRun(const SaveDialogRequest& request, QString& lastName, const SaveWriter& write);
+    // The map service's pages with a key; the offline map without one.
+    bool onlineMap() const { return !config_.mapKey.empty(); }
 
     StartupConfig config_;
     WindowState state_;

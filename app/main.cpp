@@ -2,10 +2,12 @@
 // it is closed.
 
 #include "Fonts.h"
+#include "OfflineMapScheme.h"
 #include "Prompts.h"
 #include "TForm1.h"
 #include "data/DataLocation.h"
 #include "data/Version.h"
+#include "location/MapPage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     }
     // The web map's engine shares its graphics context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    kev::registerOfflineMapScheme();
     QApplication application(argc, argv);
     nameApplication();
     // The desktop entry "kev2021.desktop" that launches it, for the window's icon.
@@ -100,6 +103,7 @@ int main(int argc, char** argv) {
         kev::dataSearchOfThisProcess(QFile::encodeName(dataFolder).toStdString()), config.gridSums);
     config.dataDir = location.dataDir;
     config.binaryGridPath = location.binaryGridPath;
+    config.mapKey = qEnvironmentVariable(kev::kMapKeyVariable).toStdString();
 
     kev::DialogPrompts dialogs;
     kev::TerminalPrompts terminal;

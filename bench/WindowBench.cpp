@@ -5,7 +5,7 @@
 // "of_goal", the time as a fraction of the goal (at most 1 meets it).
 
 #include "ChartImage.h"
-#include "Prompts.h"
+#include "ShippedDataCopy.h"
 #include "TForm1.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
@@ -22,7 +22,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <random>
 
 #include <sys/resource.h>
 
@@ -30,29 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SilentPrompts : public kev::Prompts {
-public:
-    void message(QWidget*, const QString&) override {}
-    QString saveFileName(QWidget*, const kev::SaveDialogRequest&) override { return {}; }
-};
-
 struct Fixture {
     Fixture() {
-        std::random_device entropy;
-        dir = fs::temp_directory_path() / ("kevui-bench-" + std::to_string(entropy()));
-        fs::create_directories(dir);
-        for (const char* name : {kev::kPgaFileName, kev::kTlFileName, kev::kPlaceFileName})
-            fs::copy_file(fs::path(KEV_SOURCE_DIR) / "assets/data" / name, dir / name);
-        config.dataDir = dir;
+        config.dataDir = data.dir();
         config.withBrowser = false;
     }
-    ~Fixture() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    fs::path dir;
+    kev::bench::ShippedDataCopy data{"kevui-bench-"};
     kev::StartupConfig config;
-    SilentPrompts prompts;
+    kev::bench::SilentPrompts prompts;
 };
 
 Fixture& fixture() {
@@ -153,7 +137,7 @@ BENCHMARK(BM_ResizeRedrawAt1920x1080)
 // engine (the floor), and with it.
 void BM_StartUpToWindowShown(benchmark::State& state) {
     openWindow({855, 520}); // writes the binary grid
-    if (!fs::exists(fixture().dir / kev::kBinaryGridFileName)) {
+    if (!fs::exists(fixture().data.dir() / kev::kBinaryGridFileName)) {
         state.SkipWithError("no binary grid");
         return;
     }

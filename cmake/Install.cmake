@@ -72,6 +72,11 @@ if(TARGET KEV2021 OR TARGET kevcalc)
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kev2021)
 endif()
+if(TARGET KEV2021)
+  # The map library compiled into the window's offline map; its licence goes with it.
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/map/leaflet/LICENSE
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kev2021 RENAME LICENSE.leaflet)
+endif()
 
 # The Debian package: the files above under /usr, with the libraries the programs link found by
 # dpkg-shlibdeps, and the window's fallback fonts.

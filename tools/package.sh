@@ -77,6 +77,7 @@ expected_files=(
     ./usr/share/applications/kev2021.desktop
     ./usr/share/bash-completion/completions/kevcalc
     ./usr/share/doc/kev2021/LICENSE
+    ./usr/share/doc/kev2021/LICENSE.leaflet
     ./usr/share/doc/kev2021/README.md
     ./usr/share/kev2021/PGA-SS-S1.CSV
     ./usr/share/kev2021/TL.CSV

@@ -1,42 +1,24 @@
-// The web map with its engine: the embedded page and picking a point on it. Only local pages are
-// shown; every request that would leave the machine is blocked, so no test needs the network.
+// The web map with its engine and a key for the map service: the embedded page and picking a
+// point on it. Only local pages are shown; every request that would leave the machine is
+// blocked, so no test needs the network.
 
 #include "location/MapPage.h"
 #include "MapBrowser.h"
 #include "ScriptedPrompts.h"
 #include "TForm1.h"
 #include "TestGrid.h"
+#include "WebEngineTesting.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
 #include <QWindow>
 
 #include <functional>
 #include <memory>
 
 using namespace kev;
-
-namespace {
-
-class LocalOnly : public QWebEngineUrlRequestInterceptor {
-public:
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QString scheme = info.requestUrl().scheme();
-        if (scheme != QLatin1String("data") && scheme != QLatin1String("about"))
-            info.block(true);
-    }
-};
-
-} // namespace
 
 // Calls `seen` when an event of `type` reaches the object it watches, and lets the event through.
 class EventWatch : public QObject {
@@ -60,12 +42,10 @@ class MapPageTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<test::TempDir> dir;
-    std::unique_ptr<test::ScriptedPrompts> prompts;
-    std::unique_ptr<TForm1> form;
-    StartupConfig config;
+    std::unique_ptr<test::EngineWindow> window;
+    TForm1* form = nullptr;
 
-    QWebEngineView* view() { return form->WebBrowser1->view(); }
+    QWebEngineView* view() { return window->view(); }
 
     // Shows `html` in the browser and waits until it is loaded.
     bool show(const QString& html) {
@@ -82,18 +62,7 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
     }
 
-    QVariant evaluate(const QString& script) {
-        QVariant value;
-        bool done = false;
-        view()->page()->runJavaScript(script, QWebEngineScript::MainWorld,
-                                      [&](const QVariant& result) {
-                                          value = result;
-                                          done = true;
-                                      });
-        if (!QTest::qWaitFor([&done] { return done; }, 10000))
-            return {};
-        return value;
-    }
+    QVariant evaluate(const QString& script) { return test::evaluate(view(), script); }
 
     // Lets a read that would change the boxes finish, then checks that they did not change.
     void expectBoxesUnchanged(const QString& lat, const QString& lon) {
@@ -105,24 +74,14 @@ private:
 
 private slots:
     void init() {
-        dir = std::make_unique<test::TempDir>();
-        test::writeDefaultSiteGridFiles(dir->path());
-        test::writeFile(*dir / kPlaceFileName, "h\n1,Bogor,Kabupaten,106.8,-6.6\n");
-        config.dataDir = dir->path();
-        std::string error;
-        measureGridSums(dir->path(), config.gridSums, error);
-        config.placeSum = loadPlaceTable(dir->path(), 0).sum;
-        prompts = std::make_unique<test::ScriptedPrompts>();
-        form = std::make_unique<TForm1>(config, *prompts);
-        QSignalSpy loaded(form->WebBrowser1->view(), &QWebEngineView::loadFinished);
+        window =
+            std::make_unique<test::EngineWindow>("h\n1,Bogor,Kabupaten,106.8,-6.6\n", "test-key");
+        form = window->form.get();
+        QSignalSpy loaded(view(), &QWebEngineView::loadFinished);
         QCOMPARE(form->FormCreate(), 0);
         QVERIFY(loaded.wait(20000)); // the embedded page, its map script blocked
     }
-    void cleanup() {
-        form.reset();
-        prompts.reset();
-        dir.reset();
-    }
+    void cleanup() { window.reset(); }
 
     void theEmbeddedPageIsLoadedAtStartUp() {
         QCOMPARE(evaluate("document.getElementById('LatValue').type").toString(),
@@ -200,7 +159,7 @@ private slots:
     // The web view takes most of the start-up: a window that has not shown the map sheet comes
     // on screen without it, and the view follows at once with what was loaded and navigated.
     void theViewFollowsTheWindowOnScreen() {
-        TForm1 fresh(config, *prompts);
+        TForm1 fresh(window->config, window->prompts);
         QCOMPARE(fresh.FormCreate(), 0);
         fresh.winId();
         bool viewAtExposure = true;
@@ -220,15 +179,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Chromium's sandbox refuses to start as root, which CI runs as.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication application(argc, argv);
-    LocalOnly localOnly;
-    QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(&localOnly);
-    MapPageTest test;
-    return QTest::qExec(&test, argc, argv);
+    return test::runWebEngineTest<MapPageTest>(argc, argv);
 }
 
 #include "MapPageTest.moc"

@@ -39,6 +39,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 using namespace kev;
 
@@ -143,8 +144,10 @@ private slots:
         QCOMPARE(form->CBLokasi->itemText(1), QString("DKI Jakarta (P)"));
         QCOMPARE(form->CBLokasi->currentIndex(), -1);
         QVERIFY(form->CBLokasi->currentText().isEmpty());
+        // Without a key for the map service, the offline map at the default view.
         QCOMPARE(form->WebBrowser1->lastAddress().toString(),
-                 QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+                 QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
+        QVERIFY(!form->WebBrowser1->markedSite());
         QVERIFY(!form->btnConvert->isVisible());
         QVERIFY(form->findChild<QLineEdit*>("EdBujur") == form->EdBujur);
         // The chart already holds a blank bitmap of its sheet's size.
@@ -218,6 +221,8 @@ private slots:
         QCOMPARE(lines[0], QString("Tarvelin 2021"));
         QCOMPARE(lines[7], QString("  Kelas Situs         : SD - Tanah Sedang"));
         QCOMPARE(lines.count(QString("  Kelas Situs         : SD - Tanah Sedang")), 1);
+        // The offline map marks the site; the address bar keeps what it held.
+        QCOMPARE(form->WebBrowser1->markedSite(), std::optional(MapPoint{-6.175, 106.8167}));
         QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
         QVERIFY(!isBlank(form->ImgRsg->bitmap()));
         // The page shown does not change.
@@ -330,12 +335,14 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), report);
         QVERIFY(form->ImgRsg->bitmap() == chart);
 
-        // An empty longitude: the map goes to the default place, then the range message.
+        // An empty longitude: the map goes to the default place, then the range message; the
+        // marked site stays the last one computed.
         chooseClass(4);
         form->EdBujur->clear();
         form->btnHitungClick();
         QCOMPARE(prompts->messages.last(), QString(kCoordinateFormatMessage));
-        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.9500,107.6167,8z"));
+        QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.95, 107.6167}));
+        QCOMPARE(form->WebBrowser1->markedSite(), std::optional(MapPoint{-6.175, 106.8167}));
         QCOMPARE(form->Memo1->toPlainText(), report);
         QCOMPARE(form->edPGA->text(), QString("0.400000"));
     }
@@ -677,13 +684,45 @@ private slots:
         QCOMPARE(form->EdBujur->text(), QString("106.8451"));
         QCOMPARE(form->EdLintang->text(), QString(" -6.2146"));
         QCOMPARE(form->PageControl1->currentIndex(), 0);
-        const QUrl before = form->WebBrowser1->lastAddress();
+        // The offline map shows the place; the address bar keeps its text.
+        QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.2146, 106.8451}));
         QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+
+        // Browse: the boxes' point, while another sheet stays shown; boxes that hold no point
+        // leave the map where it is.
+        form->PageControl1->setCurrentIndex(8);
+        form->EdBujur->setText(" 107.6 ");
+        form->btnBrowseClick();
+        QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.2146, 107.6}));
+        QCOMPARE(form->PageControl1->currentIndex(), 8);
+        form->EdBujur->clear();
+        form->btnBrowseClick();
+        QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.2146, 107.6}));
+
+        // A run reports the chosen place by its list text.
+        form->EdBujur->setText("106.8167");
+        form->EdLintang->setText("-6.1750");
+        chooseClass(4);
+        form->btnHitungClick();
+        QVERIFY(form->Memo1->toPlainText().contains("  Nama Kota           : DKI Jakarta (P)"));
+    }
+
+    void withAKeyTheMapServiceAsBefore() {
+        data->config.mapKey = "key";
+        open();
+        QCOMPARE(form->WebBrowser1->lastAddress().toString(),
+                 QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+
+        // Choosing a place does not move the map.
+        const QUrl before = form->WebBrowser1->lastAddress();
+        form->CBLokasi->setCurrentIndex(1);
+        emit form->CBLokasi->activated(1);
+        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QCOMPARE(form->WebBrowser1->lastAddress(), before);
 
         // Browse: the boxes' texts as they stand, the blank included; the bar keeps its text.
         form->PageControl1->setCurrentIndex(8);
         form->btnBrowseClick();
-        QVERIFY(form->WebBrowser1->lastAddress() != before);
         QCOMPARE(form->WebBrowser1->lastAddress().path(), QString("/maps/@ -6.2146,106.8451,8z"));
         QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
         QCOMPARE(form->PageControl1->currentIndex(), 8);
@@ -692,12 +731,18 @@ private slots:
         form->btnBrowseClick();
         QCOMPARE(form->WebBrowser1->lastAddress().path(), QString("/maps/@,,8z"));
 
-        // A run reports the chosen place by its list text.
+        // A run writes the site's address into the bar and goes there; without a longitude, to
+        // the default place. The offline map is never asked for.
         form->EdBujur->setText("106.8167");
-        form->EdLintang->setText("-6.1750");
+        form->EdLintang->setText(" -6.1750");
         chooseClass(4);
         form->btnHitungClick();
-        QVERIFY(form->Memo1->toPlainText().contains("  Nama Kota           : DKI Jakarta (P)"));
+        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+        QCOMPARE(form->WebBrowser1->lastAddress().toString(), form->edURL->text());
+        form->EdBujur->clear();
+        form->btnHitungClick();
+        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.9500,107.6167,8z"));
+        QVERIFY(!form->WebBrowser1->requestedCentre());
     }
 
     void typingCompletesToTheFirstMatchingPlace() {

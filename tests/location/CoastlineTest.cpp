@@ -73,13 +73,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "KEVCOAST 1 2 4\n1 2 3 4\n",
                           "line 2: the polylines and points do not match the count line"}));
 
-TEST(CoastlineTest, ShippedFileReadsAndLiesAroundTheGrid) {
+// The coastline file the program carries, read; its error when it does not read.
+CoastlineReadResult shippedCoastline() {
     std::string text;
     std::string error;
-    ASSERT_TRUE(readWholeFile(std::filesystem::path(KEV_SOURCE_DIR) / "assets/coast/coastline.txt",
-                              text, error))
-        << error;
-    const CoastlineReadResult read = parseCoastline(text);
+    if (!readWholeFile(std::filesystem::path(KEV_SOURCE_DIR) / "assets/coast/coastline.txt", text,
+                       error))
+        return {false, {}, error};
+    return parseCoastline(text);
+}
+
+TEST(CoastlineTest, ShippedFileReadsAndLiesAroundTheGrid) {
+    const CoastlineReadResult read = shippedCoastline();
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_GT(read.coast.lines.size(), 100u);
     for (const GeoPolyline& line : read.coast.lines)
@@ -188,12 +193,7 @@ bool insideAny(const std::vector<GeoPolyline>& rings, double lon, double lat) {
 }
 
 TEST(LandTest, ShippedCoastlineGivesLandAndSeaWhereTheyAre) {
-    std::string text;
-    std::string error;
-    ASSERT_TRUE(readWholeFile(std::filesystem::path(KEV_SOURCE_DIR) / "assets/coast/coastline.txt",
-                              text, error))
-        << error;
-    const CoastlineReadResult read = parseCoastline(text);
+    const CoastlineReadResult read = shippedCoastline();
     ASSERT_TRUE(read.ok) << read.error;
     const LandShapes land = assembleLand(read.coast, kCoastBox);
     std::vector<GeoPolyline> rings = land.islands;

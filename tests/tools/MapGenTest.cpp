@@ -4,9 +4,8 @@
 
 #include "FormulaSheet.h"
 #include "HazardMap.h"
-#include "location/Coastline.h"
 
-#include "data/FileIO.h"
+#include "location/Coastline.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SiteCoefficients.h"
 
@@ -18,7 +17,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <ostream>
 #include <stdexcept>
 #include <string>

@@ -12,7 +12,6 @@
 // (assets/coast/coastline.txt). The grid files must give the sums built into the program: the
 // maps say whether the grid is the demonstration grid from what the program knows of its own.
 
-#include "location/Coastline.h"
 #include "Drawing.h"
 #include "FormulaSheet.h"
 #include "HazardMap.h"
@@ -21,6 +20,7 @@
 #include "data/FileIO.h"
 #include "data/GridLoader.h"
 #include "data/IntegritySums.h"
+#include "location/Coastline.h"
 
 #include <QBuffer>
 #include <QByteArray>
