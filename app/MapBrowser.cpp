@@ -5,8 +5,8 @@
 #include "data/Version.h"
 #include "location/MapPage.h"
 
-#include <QEvent>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -116,8 +116,8 @@ MapBrowser::MapBrowser(bool withEngine, QWidget* parent)
 }
 
 MapBrowser::~MapBrowser() {
-    if (view_ && scheme_ &&
-        view_->page()->profile()->urlSchemeHandler(offlineSchemeName()) == scheme_)
+    // Another browser's handler may serve the profile by now; that one stays.
+    if (view_ && view_->page()->profile()->urlSchemeHandler(offlineSchemeName()) == scheme_)
         view_->page()->profile()->removeUrlSchemeHandler(scheme_);
 }
 

@@ -44,7 +44,7 @@ public:
     // from the page's own scripts, which can neither see nor change it.
     void readInputs(std::function<void(const std::vector<PageInput>&)> done);
 
-    // The offline map. `writeData` writes its data script when the page first asks for it.
+    // The offline map. `writeData` writes its data script when the page next asks for it.
     void setOfflineMapData(std::function<QByteArray()> writeData);
     // Centres the offline map on the point: at once when it is shown, as it opens when it is
     // opening, and otherwise by opening it there.
