@@ -150,7 +150,7 @@ cmp -s "$scratch/icons/kev2021.svg" "$svg" ||
 
 # --- manual page and bash completion -----------------------------------------------------------
 step "checking the manual page and the bash completion"
-help_options=$(timeout 30 "$root/usr/bin/kevcalc" --help | grep -o -- '--[a-z][a-z-]*' | sort -u) ||
+help_options=$(timeout 30 "$root/usr/bin/kevcalc" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u) ||
     fail "kevcalc --help failed or names no option"
 
 man_page=$share/man/man1/kevcalc.1.gz
