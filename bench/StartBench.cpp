@@ -142,13 +142,9 @@ void report(benchmark::State& state, double figureMs, double floorMs) {
     state.counters["ratio"] = floorMs > 0 ? figureMs / floorMs : 0.0;
 }
 
-void BM_WarmStartReport(benchmark::State& state) {
-    StartFixture* fixture = fixtureFor(state);
-    if (!fixture)
-        return;
-    const std::vector<std::string> report = fixture->reportArgs();
-    const std::vector<std::string> floor = {fixture->touch.string(),
-                                            (fixture->dir / kev::kBinaryGridFileName).string()};
+// Times the process `figure` beside the process `floor`, each once an iteration, the floor first.
+void timeProcesses(benchmark::State& state, const std::vector<std::string>& floor,
+                   const std::vector<std::string>& figure) {
     double figureMs = 0;
     double floorMs = 0;
     for (auto _ : state) {
@@ -156,17 +152,27 @@ void BM_WarmStartReport(benchmark::State& state) {
         const bool floorRan = runProcess(floor);
         const double floorOnce = millisecondsSince(start);
         start = Clock::now();
-        const bool reported = runProcess(report);
+        const bool figureRan = runProcess(figure);
         const double figureOnce = millisecondsSince(start);
-        if (!floorRan || !reported) {
-            state.SkipWithError("a process failed");
+        if (!floorRan || !figureRan) {
+            state.SkipWithError(("a process failed: " + (floorRan ? figure : floor)[0]).c_str());
             return;
         }
         floorMs += floorOnce;
         figureMs += figureOnce;
         state.SetIterationTime(figureOnce / 1000);
     }
-    ::report(state, figureMs, floorMs);
+    report(state, figureMs, floorMs);
+}
+
+void BM_WarmStartReport(benchmark::State& state) {
+    StartFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    const std::vector<std::string> report = fixture->reportArgs();
+    const std::vector<std::string> floor = {fixture->touch.string(),
+                                            (fixture->dir / kev::kBinaryGridFileName).string()};
+    timeProcesses(state, floor, report);
 }
 BENCHMARK(BM_WarmStartReport)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -180,24 +186,7 @@ void BM_WindowStartToExposure(benchmark::State& state) {
     }
     const std::string program = fixture->window.string();
     const std::string dir = fixture->dir.string();
-    double figureMs = 0;
-    double floorMs = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        const bool floorRan = runProcess({program, dir, "without"});
-        const double floorOnce = millisecondsSince(start);
-        start = Clock::now();
-        const bool started = runProcess({program, dir, "with"});
-        const double figureOnce = millisecondsSince(start);
-        if (!floorRan || !started) {
-            state.SkipWithError("the window did not start");
-            return;
-        }
-        floorMs += floorOnce;
-        figureMs += figureOnce;
-        state.SetIterationTime(figureOnce / 1000);
-    }
-    ::report(state, figureMs, floorMs);
+    timeProcesses(state, {program, dir, "without"}, {program, dir, "with"});
 }
 BENCHMARK(BM_WindowStartToExposure)->Unit(benchmark::kMillisecond)->UseManualTime();
 

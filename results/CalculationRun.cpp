@@ -14,17 +14,12 @@ std::optional<double> readCoordinate(std::string_view text) {
     return tryStof(trimControls(text));
 }
 
-std::optional<double> readTmax(std::string_view text) {
-    const auto Tmax = tryStof(trimControls(text));
-    if (!Tmax || !(*Tmax > 0.0 && *Tmax <= kTmaxHighest))
-        return std::nullopt;
-    return Tmax;
-}
-
 namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
+// A number above `low` (or from it, when `lowIncluded`) up to `high`; nothing for anything else,
+// not-a-number included.
 std::optional<double> readWithin(std::string_view text, double low, bool lowIncluded, double high) {
     const auto value = tryStof(trimControls(text));
     if (!value || !(lowIncluded ? *value >= low : *value > low) || !(*value <= high))
@@ -37,6 +32,10 @@ double fpgaOf(int Kelas, double PGA) {
 }
 
 } // namespace
+
+std::optional<double> readTmax(std::string_view text) {
+    return readWithin(text, 0.0, false, kTmaxHighest);
+}
 
 std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered) {
     const auto Ss = readWithin(entered.Ss, 0.0, false, 4.0);

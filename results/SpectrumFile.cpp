@@ -10,28 +10,33 @@
 
 namespace kev {
 
-SpectrumFileCurve designSpectrumCurve(const ClassResult& result) {
-    const valrec& r = result.record;
-    return {kDesignSpectrumTitle,
+namespace {
+
+// A curve of a class, its header listing its two accelerations under the names given, then T0,
+// Ts and TL.
+SpectrumFileCurve classCurve(const char* title, const ClassResult& result,
+                             const ClassSpectrum& spectrum, std::string_view shortPeriodName,
+                             std::string_view oneSecondName) {
+    const DesignValues& v = spectrum.values;
+    return {title,
             result.Kelas,
-            {{"SDS", r.Sds, "g"},
-             {"SD1", r.Sd1, "g"},
-             {"T0", r.T0, "s"},
-             {"Ts", r.Ts, "s"},
-             {"TL", r.TL, "s"}},
-            result.spectrum.curve.points()};
+            {{shortPeriodName, v.Sds, "g"},
+             {oneSecondName, v.Sd1, "g"},
+             {"T0", v.T0, "s"},
+             {"Ts", v.Ts, "s"},
+             {"TL", result.record.TL, "s"}},
+            spectrum.curve.points()};
 }
 
+} // namespace
+
+SpectrumFileCurve designSpectrumCurve(const ClassResult& result) {
+    return classCurve(kDesignSpectrumTitle, result, result.spectrum, "SDS", "SD1");
+}
+
+// The MCER curve's values hold SMS and SM1 where the design curve's hold SDS and SD1.
 SpectrumFileCurve mcerSpectrumCurve(const ClassResult& result) {
-    const valrec& r = result.record;
-    return {kMcerSpectrumTitle,
-            result.Kelas,
-            {{"SMS", r.Sms, "g"},
-             {"SM1", r.Sm1, "g"},
-             {"T0", r.T0, "s"},
-             {"Ts", r.Ts, "s"},
-             {"TL", r.TL, "s"}},
-            result.mcer.curve.points()};
+    return classCurve(kMcerSpectrumTitle, result, result.mcer, "SMS", "SM1");
 }
 
 namespace {

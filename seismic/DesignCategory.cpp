@@ -1,5 +1,7 @@
 #include "seismic/DesignCategory.h"
 
+#include "data/Routines.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,10 +28,7 @@ char categoryFromBounds(double value, const std::array<double, 3>& bounds, RiskC
 } // namespace
 
 std::optional<RiskCategory> riskCategoryFromText(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
+    text = trimControls(text);
     for (std::size_t i = 0; i < kRiskNames.size(); ++i) {
         const std::string_view name = kRiskNames[i];
         if (text.size() == name.size() &&

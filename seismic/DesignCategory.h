@@ -9,7 +9,7 @@ namespace kev {
 
 enum class RiskCategory { I = 1, II, III, IV };
 
-// "I", "II", "III" or "IV" (any letter case, blanks around dropped); nothing for anything else.
+// "I", "II", "III" or "IV" (any letter case, blanks and control characters around dropped); nothing for anything else.
 std::optional<RiskCategory> riskCategoryFromText(std::string_view text);
 std::string_view riskCategoryName(RiskCategory category);
 

@@ -204,8 +204,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "kevcalc: --spectrum writes one site class; choose it with --class\n";
         return kExitUsage;
     }
-    const bool spectrumToOut = options.spectrum == "-";
-    if (spectrumToOut && options.format) {
+    if (options.spectrum == "-" && options.format) {
         err << "kevcalc: --spectrum - puts the spectrum on standard output; it takes no "
                "--format\n";
         return kExitUsage;
