@@ -1,13 +1,12 @@
 # What `cmake --install` puts where, and the Debian package made from it (`cpack -G DEB`).
 #
 # The programs go into bin and find their data files in <program folder>/../share/kev2021; the
-# module that draws kevcalc's chart and PDF files goes into lib/kev2021, where kevcalc looks for it
-# beside its own folder. No
+# program that draws kevcalc's chart and PDF files goes into libexec, where kevcalc looks for it
+# beside its own folder, and finds the same data folder. No
 # binary grid ("TABVAL.BIN") is installed: the first start from the installed data writes it into
 # the user's cache folder (~/.cache/kev2021), never into the installed folder.
 #
-# Only the programs and their files are installed: no library but that module, no test,
-# benchmark or data builder.
+# Only the programs and their files are installed: no library, test, benchmark or data builder.
 
 include(GNUInstallDirs)
 
@@ -34,8 +33,8 @@ endif()
 
 if(TARGET kevcalc)
   install(TARGETS kevcalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  if(TARGET kevrender_module)
-    install(TARGETS kevrender_module LIBRARY DESTINATION ${KEV_RENDER_INSTALL_DIR})
+  if(TARGET kevcalc_render)
+    install(TARGETS kevcalc_render RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR})
   endif()
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/completion/kevcalc
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

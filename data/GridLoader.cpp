@@ -16,6 +16,10 @@
 #include <thread>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -136,12 +140,23 @@ bool readTlFile(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum
     });
 }
 
+// A double rounded half to even. On x86-64 one conversion instruction does it in the default
+// rounding mode, with 0x8000000000000000 for what no 64-bit integer holds, as roundHalfEven: the
+// sum over the grid, whose additions form one chain, then spends its time on that chain alone.
+std::int64_t roundDoubleHalfEven(double value) {
+#if defined(__x86_64__)
+    return _mm_cvtsd_si64(_mm_set_sd(value));
+#else
+    return roundHalfEven(value);
+#endif
+}
+
 // The integrity sum of "TABVAL.BIN", formed a run of values at a time in file order.
 class BinarySum {
 public:
     void add(std::span<const double> values) {
         for (const double value : values) {
-            addWrapping(sum_.integer, roundHalfEven(value));
+            addWrapping(sum_.integer, roundDoubleHalfEven(value));
             sum_.real += value;
         }
     }

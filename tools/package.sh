@@ -4,7 +4,7 @@
 #
 # The checks: the control fields and the exact list of files; the desktop entry, the AppStream
 # data, the icons, the manual page and the bash completion as installed; kevcalc free of Qt, and
-# its chart and PDF files drawn by the installed module; then both programs,
+# its chart and PDF files drawn by the installed drawing program; then both programs,
 # unpacked into a scratch root and started from an empty folder with an empty home, so that they
 # can only find the data files the package installs. kevcalc is started twice with the installed
 # data folder writable and twice with it read-only: either way the first start writes the binary
@@ -73,7 +73,7 @@ step "checking the list of files"
 expected_files=(
     ./usr/bin/KEV2021
     ./usr/bin/kevcalc
-    ./usr/lib/kev2021/libkevrender.so
+    ./usr/libexec/kevcalc-render
     ./usr/share/applications/kev2021.desktop
     ./usr/share/bash-completion/completions/kevcalc
     ./usr/share/doc/kev2021/LICENSE
@@ -100,18 +100,15 @@ root=$scratch/root
 dpkg -x "$deb" "$root" || fail "dpkg -x cannot unpack $deb"
 share=$root/usr/share
 
-for program in KEV2021 kevcalc; do
-    description=$(file -b "$root/usr/bin/$program")
-    [[ $description == ELF*executable* ]] || fail "usr/bin/$program is not a program: $description"
-    [[ $description != *"not stripped"* ]] || fail "usr/bin/$program is not stripped"
+for program in bin/KEV2021 bin/kevcalc libexec/kevcalc-render; do
+    description=$(file -b "$root/usr/$program")
+    [[ $description == ELF*executable* ]] || fail "usr/$program is not a program: $description"
+    [[ $description != *"not stripped"* ]] || fail "usr/$program is not stripped"
 done
-module=$root/usr/lib/kev2021/libkevrender.so
-description=$(file -b "$module")
-[[ $description == ELF*"shared object"* && $description != *"not stripped"* ]] ||
-    fail "usr/lib/kev2021/libkevrender.so is not a stripped shared object: $description"
-# kevcalc starts without Qt; only the module, loaded for a chart or a PDF, brings it.
-qt_needed=$(readelf -d "$root/usr/bin/kevcalc" | grep -o 'NEEDED.*libQt[^]]*' || true)
-[ -z "$qt_needed" ] || fail "kevcalc links Qt at load time: $qt_needed"
+# kevcalc loads no library at all, Qt least; only the drawing program, started for a chart or a
+# PDF, brings it.
+needed=$(readelf -d "$root/usr/bin/kevcalc" | grep -o 'NEEDED.*' || true)
+[ -z "$needed" ] || fail "kevcalc loads shared libraries: $needed"
 
 # --- desktop entry, AppStream data and icons ---------------------------------------------------
 step "checking the desktop entry, the AppStream data and the icons"
@@ -306,7 +303,7 @@ step "kevcalc with the installed data folder writable"
 runner=this-user
 check_two_starts writable
 
-step "kevcalc --chart and --pdf, drawn by the installed module"
+step "kevcalc --chart and --pdf, drawn by the installed drawing program"
 fresh_folders files
 status=0
 run_program "" "$scratch/files/out" "$scratch/files/err" "$root/usr/bin/kevcalc" "${site[@]}" \

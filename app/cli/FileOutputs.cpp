@@ -1,7 +1,6 @@
 #include "FileOutputs.h"
 
 #include "Kevcalc.h"
-#include "RenderLoader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,12 +35,11 @@ std::optional<int> chartSide(std::string_view text) {
     return side;
 }
 
-int writeRendered(const RenderModule& module, RenderKind kind, int width, int height,
-                  const std::string& path, const RunRequest& request, const RunResult& run,
-                  std::ostream& err) {
+int writeDrawn(DrawFunction draw, RenderKind kind, int width, int height, const std::string& path,
+               const RunRequest& request, const RunResult& run, std::ostream& err) {
     std::string bytes;
     std::string error;
-    if (!module.render(kind, width, height, request, run, bytes, error)) {
+    if (!draw(kind, width, height, request, run, bytes, error)) {
         err << "kevcalc: " << path << ": " << error << '\n';
         return kExitOutput;
     }
@@ -89,15 +87,15 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
     return outputs;
 }
 
-int writeRenderedFiles(const FileOutputs& outputs, const RenderModule& module,
-                       const RunRequest& request, const RunResult& run, std::ostream& err) {
+int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequest& request,
+                    const RunResult& run, std::ostream& err) {
     if (outputs.chart)
-        if (const int code = writeRendered(module, outputs.chartKind, outputs.chartWidth,
-                                           outputs.chartHeight, *outputs.chart, request, run, err);
+        if (const int code = writeDrawn(draw, outputs.chartKind, outputs.chartWidth,
+                                        outputs.chartHeight, *outputs.chart, request, run, err);
             code != kExitSuccess)
             return code;
     if (outputs.pdf)
-        return writeRendered(module, RenderKind::ReportPdf, 0, 0, *outputs.pdf, request, run, err);
+        return writeDrawn(draw, RenderKind::ReportPdf, 0, 0, *outputs.pdf, request, run, err);
     return kExitSuccess;
 }
 

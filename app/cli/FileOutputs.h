@@ -3,7 +3,7 @@
 #pragma once
 
 #include "CommandLine.h"
-#include "app/RenderModule.h"
+#include "DrawingProgram.h"
 #include "data/FileIO.h"
 #include "results/Chart.h"
 #include "results/SpectrumFile.h"
@@ -13,8 +13,6 @@
 #include <string>
 
 namespace kev {
-
-class RenderModule;
 
 // The chart's size from --chart-size, each side from kChartSideLeast to kChartSideMost pixels.
 inline constexpr int kChartSideLeast = 100;
@@ -29,17 +27,17 @@ struct FileOutputs {
     int chartHeight = kDefaultChartHeight;
     std::optional<std::string> pdf;
 
-    bool needsRenderModule() const { return chart || pdf; }
+    bool needsDrawing() const { return chart || pdf; }
 };
 
 // Reads and checks them before anything is read or written: nothing, with the one-line message in
 // `error`, for a value the tool does not take.
 std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& error);
 
-// Writes the chart and the PDF that `outputs` asks for, drawn by `module`. Returns the exit code;
+// Writes the chart and the PDF that `outputs` asks for, drawn by `draw`. Returns the exit code;
 // a message goes to `err`.
-int writeRenderedFiles(const FileOutputs& outputs, const RenderModule& module,
-                       const RunRequest& request, const RunResult& run, std::ostream& err);
+int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequest& request,
+                    const RunResult& run, std::ostream& err);
 
 // The exit code of a file write, with its message on `err`.
 int writeExitCode(WriteStatus status, const std::string& error, std::ostream& err);

@@ -3,7 +3,6 @@
 #include "BatchRun.h"
 #include "CommandLine.h"
 #include "FileOutputs.h"
-#include "RenderLoader.h"
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
@@ -133,14 +132,14 @@ struct SiteOutputs {
     const Options& options;
     bool mcerSpectrum = false; // --spectrum-kind mcer
     const FileOutputs& files;
-    const std::optional<RenderModule>& renderModule;
+    DrawFunction draw = nullptr; // set when a chart or a PDF is asked for
 };
 
 int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
               std::ostream& out, std::ostream& err);
 
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            const GridSums& expectedSums) {
+            const GridSums& expectedSums, const Drawing& drawing) {
     const CommandLine commandLine = parseCommandLine(args);
     if (commandLine.exitCode) {
         writeOut(out, commandLine.output);
@@ -215,13 +214,17 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << refusal;
         return kExitUsage;
     }
-    // Loaded before anything is read, so that a missing module changes nothing.
-    std::optional<RenderModule> renderModule;
-    if (files->needsRenderModule() && !(renderModule = RenderModule::load(refusal))) {
-        err << "kevcalc: " << refusal << '\n';
+    // Handed over before anything is read or written, this message too (the hand-over returns
+    // only when it failed): the drawing program starts the run afresh, and a missing one changes
+    // nothing.
+    if (files->needsDrawing() && !drawing.draw) {
+        const std::string failure =
+            drawing.handOver ? drawing.handOver(args) : "this build draws no chart or PDF";
+        err << "kevcalc: " << failure << '\n';
         return kExitUsage;
     }
-    const SiteOutputs outputs{options, spectrumKind == "mcer", *files, renderModule};
+    const SiteOutputs outputs{options, spectrumKind == "mcer", *files,
+                              files->needsDrawing() ? drawing.draw : nullptr};
     const std::string batchPath = options.csv.value_or("");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
     std::FILE* batchInput = stdin; // "-"
@@ -301,9 +304,8 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
         if (spectrumToOut)
             writeOut(out, spectrum);
     }
-    if (outputs.renderModule)
-        if (const int code =
-                writeRenderedFiles(outputs.files, *outputs.renderModule, request, run, err);
+    if (outputs.draw)
+        if (const int code = writeDrawnFiles(outputs.files, outputs.draw, request, run, err);
             code != kExitSuccess)
             return code;
     if (spectrumToOut)
@@ -321,8 +323,8 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
 } // namespace
 
 int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const GridSums& expectedSums) {
-    const int code = runTool(args, out, err, expectedSums);
+                const GridSums& expectedSums, const Drawing& drawing) {
+    const int code = runTool(args, out, err, expectedSums, drawing);
     if (out) {
         errno = 0;
         out.flush();
@@ -336,8 +338,8 @@ int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::os
     return kExitOutput;
 }
 
-int kevcalcProcessMain(const std::vector<std::string>& args) {
-    int code = kevcalcMain(args, std::cout, std::cerr);
+int kevcalcProcessMain(const std::vector<std::string>& args, const Drawing& drawing) {
+    int code = kevcalcMain(args, std::cout, std::cerr, shippedGridSums(), drawing);
     // Closing is the last chance to learn that written output was lost (on a network file
     // system, for one). A standard output that was closed before the start gives EBADF; what was
     // written to it has already failed above.

@@ -1,6 +1,7 @@
 // kevcalc: the calculation run of the program, without its window.
 #pragma once
 
+#include "DrawingProgram.h"
 #include "data/IntegritySums.h"
 
 #include <iosfwd>
@@ -17,12 +18,13 @@ inline constexpr int kExitOutput = 3;    // standard output or a file could not 
 
 // Runs the tool with `args` (without the program name), writing results to `out` and messages
 // to `err`; returns the exit code. The grid files must give `expectedSums`. `out` is flushed at
-// the end; when it has failed, the exit code is kExitOutput.
+// the end; when it has failed, the exit code is kExitOutput. A chart or a PDF is drawn or handed
+// over as `drawing` says.
 int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const GridSums& expectedSums = shippedGridSums());
+                const GridSums& expectedSums = shippedGridSums(), const Drawing& drawing = {});
 
 // The whole program: kevcalcMain on std::cout and std::cerr, then standard output is closed, and
 // an error in closing it, which loses what was written, gives kExitOutput.
-int kevcalcProcessMain(const std::vector<std::string>& args);
+int kevcalcProcessMain(const std::vector<std::string>& args, const Drawing& drawing = {});
 
 } // namespace kev

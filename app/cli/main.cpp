@@ -5,5 +5,5 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return kev::kevcalcProcessMain(args);
+    return kev::kevcalcProcessMain(args, {nullptr, &kev::handOverToDrawingProgram});
 }

@@ -282,6 +282,8 @@ private slots:
             const QByteArray out = kevcalc.readAllStandardOutput();
             QVERIFY2(kevcalc.exitCode() == c.code, qPrintable(c.files.join(' ') + ": " + err));
             QVERIFY2(err.contains(QLatin1String(c.message)), qPrintable(err));
+            // The run handed to the drawing program says nothing when it succeeds.
+            QVERIFY2(c.code != 0 || err.isEmpty(), qPrintable(err));
             // A file that could not be written leaves no report on standard output.
             QCOMPARE(out.startsWith("Tarvelin 2021\n"), c.code == 0);
         }

@@ -44,11 +44,12 @@ protected:
         out.str("");
         err.str("");
         args.insert(args.begin(), {"--data", data.path().string()});
-        return kevcalcMain(args, out, err, sums);
+        return kevcalcMain(args, out, err, sums, drawing);
     }
 
     TempDir data;
     GridSums sums;
+    Drawing drawing;
     std::ostringstream out;
     std::ostringstream err;
 };
@@ -766,10 +767,11 @@ TEST_F(Kevcalc, ChartAndPdfOptionsAreCheckedBeforeAnythingIsRead) {
         {{"--chart", "c.png", "--chart-size", "+855x520"}, "--chart-size is WIDTHxHEIGHT"},
         {{"--chart", "c.png", "--chart-size", "855 x 520"}, "--chart-size is WIDTHxHEIGHT"},
         {{"--spectrum", "s.txt", "--spectrum-format", "CSI"}, "--spectrum-format is csi or plain"},
-        // This test program has no chart and PDF module beside it, nor an installed one.
-        {{"--chart", "c.svg", "--spectrum", "s.txt"}, "the chart and PDF module is not installed"},
-        {{"--pdf", "r.pdf"}, "the chart and PDF module is not installed"},
+        // This test program has no chart and PDF program beside it, nor an installed one.
+        {{"--chart", "c.svg", "--spectrum", "s.txt"}, "the chart and PDF program is not installed"},
+        {{"--pdf", "r.pdf"}, "the chart and PDF program is not installed"},
     };
+    drawing.handOver = &handOverToDrawingProgram;
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--lon", "106.8167", "--lat", "-6.1750", "--class", "SD"};
         args.insert(args.end(), c.args.begin(), c.args.end());

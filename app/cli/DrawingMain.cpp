@@ -1,0 +1,81 @@
+// kevcalc-render: kevcalc built with the drawing code, which kevcalc hands a run to when it is
+// asked for a chart or a PDF. The files are drawn by the window's code on a Qt GUI application of
+// its own, offscreen.
+
+#include "DrawingProgram.h"
+#include "Kevcalc.h"
+#include "app/ChartFiles.h"
+#include "app/Fonts.h"
+#include "app/ReportPdf.h"
+
+#include <QDate>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+// Qt's notes on the platform (a missing runtime folder, say) are no concern of kevcalc's user;
+// kevcalc's own messages say what failed.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "kevcalc: %s\n", message.toLocal8Bit().constData());
+}
+
+// The application the fonts and the drawing need, made once and kept to the process's end: on
+// the offscreen platform, whatever display there is, with the fonts the window loads.
+void ensureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    qInstallMessageHandler(quietMessages);
+    static int argc = 3;
+    static char program[] = "kevcalc";
+    static char platformOption[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {program, platformOption, platform, nullptr};
+    new QGuiApplication(argc, argv);
+    kev::loadBundledFonts();
+}
+
+bool drawRun(kev::RenderKind kind, int width, int height, const kev::RunRequest& request,
+             const kev::RunResult& run, std::string& bytes, std::string& error) {
+    using kev::RenderKind;
+    ensureApplication();
+    const QSize size(width, height);
+    QByteArray drawn;
+    switch (kind) {
+    case RenderKind::ChartPng: {
+        const QImage image = kev::chartBitmap(size, request, &run);
+        if (image.isNull()) {
+            error = "not enough memory for a chart of that size";
+            return false;
+        }
+        QString encodeError;
+        if (!kev::encodeBitmap(image, "PNG", drawn, encodeError)) {
+            error = encodeError.toStdString();
+            return false;
+        }
+        break;
+    }
+    case RenderKind::ChartSvg:
+        drawn = kev::chartSvg(size, request, &run);
+        break;
+    case RenderKind::ChartPdf:
+        drawn = kev::chartPdf(size, request, run);
+        break;
+    case RenderKind::ReportPdf:
+        drawn = kev::reportPdf(request, run, QDate::currentDate());
+        break;
+    }
+    bytes.assign(drawn.constData(), static_cast<std::size_t>(drawn.size()));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return kev::kevcalcProcessMain(args, {&drawRun, nullptr});
+}
