@@ -315,6 +315,11 @@ void BM_BatchEndToEnd(benchmark::State& state) {
     double seconds = 0.0;
     double floorSeconds = 0.0;
     for (auto _ : state) {
+        // New files each time, as a user's run writes them: emptying the last run's file would
+        // first wait for the part of it that is still being written out to the disk.
+        std::error_code removeError;
+        fs::remove(output, removeError);
+        fs::remove(copy, removeError);
         const auto start = Clock::now();
         int code = 0;
         {
