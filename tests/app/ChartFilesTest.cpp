@@ -266,7 +266,10 @@ private slots:
             int code;
             const char* message;
         } cases[] = {
-            {{"--chart", path + "/small.svg", "--chart-size", "400x300"}, 0, ""},
+            {{"--chart", path + "/small.svg", "--chart-size", "400x300", "--place",
+              QStringLiteral("Caf\u00e9 \u2013 Dago")},
+             0,
+             ""},
             {{"--chart", path + "/full.png"}, 3, "No space left on device"},
             {{"--pdf", path}, 2, "Is a directory"},
             {{"--pdf", path + "/kept.pdf"}, 2, "Permission denied"},
@@ -289,7 +292,10 @@ private slots:
         }
         QFile small(path + "/small.svg");
         QVERIFY(small.open(QIODevice::ReadOnly));
-        QVERIFY(small.readAll().contains("viewBox=\"0 0 400 300\""));
+        const QByteArray svg = small.readAll();
+        QVERIFY(svg.contains("viewBox=\"0 0 400 300\""));
+        // The place as typed, in UTF-8: "é" is drawn as itself, "–" (no Latin-1) as '?'.
+        QVERIFY2(svg.contains(": Caf\xC3\xA9 ? Dago (Long: 106.8167"), svg.left(600).constData());
         QCOMPARE(test::readFile(dir / "kept.pdf"), std::string("kept"));
 #endif
     }
