@@ -1,5 +1,7 @@
 #include "data/Format.h"
 
+#include "data/ShortestDouble.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -49,11 +51,8 @@ std::string padRight(std::string_view text, int width) {
 }
 
 std::string formatShortest(double value) {
-    if (std::isnan(value))
-        return "nan";
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    std::array<char, kShortestRoom> buffer{};
+    return std::string(buffer.data(), writeShortest(buffer.data(), value));
 }
 
 char* writeShortest(char* at, double value) {
@@ -61,7 +60,7 @@ char* writeShortest(char* at, double value) {
         constexpr std::string_view kNan = "nan";
         return std::copy(kNan.begin(), kNan.end(), at);
     }
-    return std::to_chars(at, at + kShortestRoom, value).ptr;
+    return writeShortestDouble(at, value);
 }
 
 } // namespace kev
