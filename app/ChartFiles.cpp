@@ -1,5 +1,6 @@
 #include "ChartFiles.h"
 
+#include "Latin1Text.h"
 #include "QtCanvas.h"
 #include "data/Version.h"
 #include "results/Chart.h"
@@ -15,16 +16,9 @@
 
 namespace kev {
 
-namespace {
-
-// Drawings are laid out at the resolution of the window's bitmap.
-constexpr int kDrawingDpi = 96;
-
-QString fromLatin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+QString programNameAndVersion() {
+    return QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion);
 }
-
-} // namespace
 
 QImage chartBitmap(QSize size, const RunRequest& labels, const RunResult* run, ChartCurves curves) {
     QImage image(size, QImage::Format_RGB32);
@@ -75,10 +69,10 @@ QByteArray chartSvg(QSize size, const RunRequest& labels, const RunResult* run,
     svg.setResolution(kDrawingDpi);
     svg.setTitle(QString::fromLatin1(kDesignSpectrumTitle));
     const QString place = fromLatin1(labels.placeText).trimmed();
-    svg.setDescription(QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion) +
-                       QStringLiteral(": ") + (place.isEmpty() ? QString() : place + ' ') +
-                       QStringLiteral("(Long: ") + fromLatin1(labels.lonText) +
-                       QStringLiteral(", Lat: ") + fromLatin1(labels.latText) + ')');
+    svg.setDescription(programNameAndVersion() + QStringLiteral(": ") +
+                       (place.isEmpty() ? QString() : place + ' ') + QStringLiteral("(Long: ") +
+                       fromLatin1(labels.lonText) + QStringLiteral(", Lat: ") +
+                       fromLatin1(labels.latText) + ')');
     QPainter painter(&svg);
     drawChartInto(painter, QRectF(QPointF(0, 0), size), size, labels, run, curves);
     painter.end();
@@ -92,7 +86,7 @@ QByteArray chartPdf(QSize size, const RunRequest& labels, const RunResult& run,
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
     pdf.setResolution(kDrawingDpi);
-    pdf.setCreator(QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion));
+    pdf.setCreator(programNameAndVersion());
     pdf.setTitle(QString::fromLatin1(kDesignSpectrumTitle));
     pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / kDrawingDpi, QPageSize::Point,
                                             QString(), QPageSize::ExactMatch),

@@ -17,6 +17,12 @@ namespace kev {
 
 inline constexpr QSize kDefaultChartSize(kDefaultChartWidth, kDefaultChartHeight);
 
+// Drawings are laid out at the resolution of the window's bitmap.
+inline constexpr int kDrawingDpi = 96;
+
+// "KEV2021 <version>": the program that made a file, as its drawings name it.
+QString programNameAndVersion();
+
 // A white bitmap of `size` with the chart of `run` (none: blank), at a pixel ratio of 1, drawn as
 // the window draws it; a null image when the size cannot be had. Every chart here shows the
 // curves `curves` names.

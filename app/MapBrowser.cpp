@@ -30,8 +30,7 @@ const QString kMapReadyNotice = QStringLiteral("kev:map-ready");
 const QString kTileHost = QStringLiteral("tile.openstreetmap.org");
 
 bool isOfflineMap(const QUrl& address) {
-    return address.scheme() == QLatin1String(kOfflineMapScheme.data(),
-                                             static_cast<qsizetype>(kOfflineMapScheme.size()));
+    return address.scheme() == QLatin1String(offlineMapSchemeName());
 }
 
 // Tile servers ask to be told which program fetches their tiles.
@@ -97,10 +96,6 @@ constexpr const char* kReadInputsScript = R"js(
 })()
 )js";
 
-QByteArray offlineSchemeName() {
-    return QByteArray(kOfflineMapScheme.data(), static_cast<qsizetype>(kOfflineMapScheme.size()));
-}
-
 QString pointArguments(MapPoint point) {
     return QString::fromStdString(formatShortest(point.lat) + ", " + formatShortest(point.lon));
 }
@@ -117,7 +112,7 @@ MapBrowser::MapBrowser(bool withEngine, QWidget* parent)
 
 MapBrowser::~MapBrowser() {
     // Another browser's handler may serve the profile by now; that one stays.
-    if (view_ && view_->page()->profile()->urlSchemeHandler(offlineSchemeName()) == scheme_)
+    if (view_ && view_->page()->profile()->urlSchemeHandler(offlineMapSchemeName()) == scheme_)
         view_->page()->profile()->removeUrlSchemeHandler(scheme_);
 }
 
@@ -217,8 +212,8 @@ void MapBrowser::installOfflineMapScheme() {
     // One handler serves the profile: that of the browser whose view was made last (the program
     // has one).
     QWebEngineProfile* profile = view_->page()->profile();
-    profile->removeUrlScheme(offlineSchemeName());
-    profile->installUrlSchemeHandler(offlineSchemeName(), scheme_);
+    profile->removeUrlScheme(offlineMapSchemeName());
+    profile->installUrlSchemeHandler(offlineMapSchemeName(), scheme_);
 }
 
 void MapBrowser::showOfflineMap(MapPoint centre) {

@@ -50,8 +50,12 @@ void reply(QWebEngineUrlRequestJob* job, const QByteArray& type, const QByteArra
 
 } // namespace
 
+QByteArray offlineMapSchemeName() {
+    return latin1(kOfflineMapScheme);
+}
+
 void registerOfflineMapScheme() {
-    QWebEngineUrlScheme scheme(latin1(kOfflineMapScheme));
+    QWebEngineUrlScheme scheme(offlineMapSchemeName());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Secure, so that its pages may load the online tiles over HTTPS. Not a local scheme: the
     // engine would refuse its pages every remote address, the tiles among them; the page's own
@@ -64,7 +68,8 @@ QByteArray offlineMapData(const std::vector<std::string>& placeList, const Place
                           const HazardGrid* grid) {
     QFile file(QStringLiteral(":/coast/coastline.txt"));
     const QByteArray coastText = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const CoastlineReadResult coast = parseCoastline(coastText.toStdString());
+    const CoastlineReadResult coast = parseCoastline(
+        std::string_view(coastText.constData(), static_cast<std::size_t>(coastText.size())));
     const LandShapes land = assembleLand(coast.ok ? coast.coast : Coastline{}, kCoastBox);
     return QByteArray::fromStdString(
         offlineMapScript(placeList, places, land, grid, {publisherNotice(), kDemonstrationGrid}));

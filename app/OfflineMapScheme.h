@@ -18,6 +18,9 @@ namespace kev {
 // Makes the scheme known to the web engine. Must run before the application object is made.
 void registerOfflineMapScheme();
 
+// The scheme's name, kOfflineMapScheme, as the engine takes it.
+QByteArray offlineMapSchemeName();
+
 // The data script of the offline map: the places and the grid as the window loaded them (no
 // grid when it did not load), and the land of the coastline file the program carries.
 QByteArray offlineMapData(const std::vector<std::string>& placeList, const PlaceTable& places,

@@ -1,5 +1,7 @@
 #include "QtCanvas.h"
 
+#include "Latin1Text.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -9,10 +11,6 @@ namespace {
 
 QColor toQColor(Rgb color) {
     return QColor(color.red, color.green, color.blue);
-}
-
-QString toQString(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A bitmap's default resolution: 96 dots per inch, as the window's chart bitmap has.
@@ -71,7 +69,7 @@ const QFontMetrics& QtCanvas::metrics() {
 }
 
 int QtCanvas::textWidth(std::string_view text) {
-    return metrics().horizontalAdvance(toQString(text));
+    return metrics().horizontalAdvance(fromLatin1(text));
 }
 
 int QtCanvas::textHeight(std::string_view) {
@@ -80,7 +78,7 @@ int QtCanvas::textHeight(std::string_view) {
 
 void QtCanvas::textOut(int x, int y, std::string_view text) {
     drawPending();
-    const QString qtext = toQString(text);
+    const QString qtext = fromLatin1(text);
     const QFontMetrics& textMetrics = metrics();
     // Texts stand on an opaque white box that covers what lies beneath. Set at a pixel ratio
     // other than 1, or on a drawing, a text may come out a little wider than measured: it is not

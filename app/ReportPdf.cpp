@@ -1,8 +1,8 @@
 #include "ReportPdf.h"
 
 #include "ChartFiles.h"
+#include "Latin1Text.h"
 #include "QtCanvas.h"
-#include "data/Version.h"
 #include "results/ReportSheet.h"
 
 #include <QBuffer>
@@ -22,8 +22,7 @@ namespace kev {
 
 namespace {
 
-// Device units are pixels at 96 dots per inch, as the chart's; 15 mm margins on A4.
-constexpr int kDpi = 96;
+// Device units are pixels at the chart's resolution; 15 mm margins on A4.
 constexpr qreal kMarginMm = 15.0;
 // The chart's share of the text's width: room enough below it for a class's points at the usual
 // Tmax on the first page.
@@ -35,10 +34,6 @@ constexpr qreal kRowSpacing = 1.12;
 const QColor kInk(0, 0, 0);
 const QColor kNoticeInk(160, 0, 0);
 const QColor kRuleGrey(160, 160, 160);
-
-QString fromLatin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct Fonts {
     QFont title = QtCanvas::font(15, true);
@@ -296,11 +291,11 @@ QByteArray reportPdf(const RunRequest& request, const RunResult& run, const QDat
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(kDpi);
+    pdf.setResolution(kDrawingDpi);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                   QPageLayout::Millimeter));
-    const QString program = QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion);
+    const QString program = programNameAndVersion();
     const ReportSheet sheet = buildReportSheet(request, run);
     pdf.setCreator(program);
     pdf.setTitle(fromLatin1(sheet.title));

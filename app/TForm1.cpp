@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include "ChartImage.h"
+#include "Latin1Text.h"
 #include "LazyPicture.h"
 #include "MapBrowser.h"
 #include "MapSheet.h"
@@ -67,14 +68,6 @@ constexpr std::string_view kDefaultViewLon = "106.8167";
 const QString kDefaultMapAddress =
     QString::fromStdString(mapViewAddress(kDefaultViewLat, kDefaultViewLon));
 const MapPoint kDefaultView = *boxesMapPoint(kDefaultViewLon, kDefaultViewLat);
-
-QString fromLatin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string toLatin1(const QString& text) {
-    return text.toLatin1().toStdString();
-}
 
 template <typename Widget> Widget* make(QWidget* parent, const char* name, QRect place) {
     auto* widget = new Widget(parent);
@@ -264,8 +257,11 @@ QWidget* TForm1::createLeftPanel() {
                        "latitude and Lokasi then only label the report and the chart."));
     CBKategoriRisiko = make<QComboBox>(group, "CBKategoriRisiko", {88, 381, 75, 21});
     CBKategoriRisiko->setToolTip(QStringLiteral("Kategori Risiko"));
-    for (const char* item : {"-", "I", "II", "III", "IV"})
-        CBKategoriRisiko->addItem(QString::fromLatin1(item));
+    // The list's index is the category's number, 0 for none.
+    CBKategoriRisiko->addItem(QStringLiteral("-"));
+    for (const RiskCategory category :
+         {RiskCategory::I, RiskCategory::II, RiskCategory::III, RiskCategory::IV})
+        CBKategoriRisiko->addItem(fromLatin1(riskCategoryName(category)));
     CBMCER = make<QCheckBox>(group, "CBMCER", {8, 407, 70, 17});
     CBMCER->setText(QStringLiteral("MCER"));
     CBMCER->setToolTip(QStringLiteral("Show the MCER spectrum, dashed, beside the design curve"));
@@ -561,8 +557,7 @@ ChartCurves TForm1::chartCurves() const {
 }
 
 void TForm1::CBMCERClick(bool) {
-    ResizeImage();
-    drawShownRun();
+    FormResize();
 }
 
 void TForm1::btnCloseClick() {
@@ -595,13 +590,9 @@ void TForm1::btnSaveClick() {
             return;
         }
     }
-    const SaveDialogRequest pictureRequest = pictureDialog(lastPictureName_);
-    const SaveDialogAnswer picture = prompts_.saveFile(this, pictureRequest);
-    const QString picturePath =
-        withDefaultSuffix(picture.path, suffixForFilter(pictureRequest, picture.filter));
+    const QString picturePath = askSavePath(pictureDialog(lastPictureName_), lastPictureName_).path;
     if (picturePath.isEmpty())
         return;
-    lastPictureName_ = picturePath;
     QString error;
     const ChartShown shown{chartDrawn_ ? state_.shownRun() : nullptr, &state_.labels(),
                            ImgRsg->chartSize(), chartCurves()};
@@ -616,14 +607,20 @@ void TForm1::saveShownRun(const SaveDialogRequest& request, QString& lastName,
         prompts_.message(this, kNothingToSaveMessage);
         return;
     }
-    const SaveDialogAnswer answer = prompts_.saveFile(this, request);
-    const QString path = withDefaultSuffix(answer.path, suffixForFilter(request, answer.filter));
-    if (path.isEmpty())
+    const SaveDialogAnswer answer = askSavePath(request, lastName);
+    if (answer.path.isEmpty())
         return;
-    lastName = path;
     QString error;
-    if (!write(path, answer.filter, *run, error))
+    if (!write(answer.path, answer.filter, *run, error))
         prompts_.message(this, error);
+}
+
+SaveDialogAnswer TForm1::askSavePath(const SaveDialogRequest& request, QString& lastName) {
+    SaveDialogAnswer answer = prompts_.saveFile(this, request);
+    answer.path = withDefaultSuffix(answer.path, suffixForFilter(request, answer.filter));
+    if (!answer.path.isEmpty())
+        lastName = answer.path;
+    return answer;
 }
 
 void TForm1::SavePdf1Click() {

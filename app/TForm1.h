@@ -34,6 +34,7 @@ class ChartImage;
 class MapBrowser;
 class MapSheet;
 class Prompts;
+struct SaveDialogAnswer;
 struct SaveDialogRequest;
 class UpDown;
 
@@ -155,6 +156,9 @@ private:
     using SaveWriter = std::function<bool(const QString& path, const QString& filter,
                                           const RunResult& run, QString& error)>;
     void saveShownRun(const SaveDialogRequest& request, QString& lastName, const SaveWriter& write);
+    // Asks for a file by `request`: the answer's path has the chosen type's suffix and is kept in
+    // `lastName`; it is empty when the user chose no file.
+    SaveDialogAnswer askSavePath(const SaveDialogRequest& request, QString& lastName);
     // The map service's pages with a key; the offline map without one.
     bool onlineMap() const { return !config_.mapKey.empty(); }
 

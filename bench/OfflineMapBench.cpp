@@ -15,6 +15,7 @@
 #include "MapBrowser.h"
 #include "OfflineMapScheme.h"
 #include "ShippedDataCopy.h"
+#include "SilentPrompts.h"
 #include "TForm1.h"
 #include "data/IntegritySums.h"
 

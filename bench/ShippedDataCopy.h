@@ -1,9 +1,7 @@
-// What the window's benchmarks share: the shipped data files copied into a scratch folder, so
-// that the binary grid written on the first start does not land in the sources, and messages
-// and dialogs that answer nothing.
+// The shipped data files copied into a scratch folder, so that the binary grid a benchmark's first
+// start writes does not land in the sources.
 #pragma once
 
-#include "Prompts.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
 
@@ -14,13 +12,8 @@
 
 namespace kev::bench {
 
-class SilentPrompts : public Prompts {
-public:
-    void message(QWidget*, const QString&) override {}
-    QString saveFileName(QWidget*, const SaveDialogRequest&) override { return {}; }
-};
-
-// The folder and everything in it go with the object.
+// The folder and everything in it go with the object. Throws std::filesystem::filesystem_error
+// when a file cannot be copied.
 class ShippedDataCopy {
 public:
     explicit ShippedDataCopy(const std::string& prefix) {

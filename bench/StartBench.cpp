@@ -9,6 +9,7 @@
 // kevcalc checks the shipped sums, so the shipped data files are copied into a temporary folder,
 // removed when the process ends; a first kevcalc run there writes "TABVAL.BIN".
 
+#include "ShippedDataCopy.h"
 #include "data/FileIO.h"
 #include "data/GridLoader.h"
 #include "data/HazardGrid.h"
@@ -19,7 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -35,8 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-const fs::path kShippedData = fs::path(KEV_SOURCE_DIR) / "assets/data";
 
 // Runs `args` as a fresh process with its output thrown away; true when it exits with 0.
 bool runProcess(const std::vector<std::string>& args) {
@@ -73,13 +72,9 @@ public:
     }
     StartFixture(const StartFixture&) = delete;
     StartFixture& operator=(const StartFixture&) = delete;
-    ~StartFixture() {
-        std::error_code ignored;
-        if (!dir.empty())
-            fs::remove_all(dir, ignored);
-    }
 
-    fs::path dir;
+    std::optional<kev::bench::ShippedDataCopy> data;
+    fs::path dir;     // data's folder
     fs::path kevcalc; // ../kevcalc from the folder of this benchmark
     fs::path touch;   // the floor's helper, beside this benchmark
     fs::path window;  // the window's start, beside this benchmark; empty when not built
@@ -97,20 +92,13 @@ private:
             error = "kevcalc or kevstart_touch not found beside " + self.string();
             return;
         }
-        std::random_device entropy;
-        dir = fs::temp_directory_path(ec) /
-              ("kevstart-bench-" + std::to_string(::getpid()) + "-" + std::to_string(entropy()));
-        if (ec || !fs::create_directory(dir, ec)) {
-            error = "cannot create a temporary folder";
-            dir.clear();
+        try {
+            data.emplace("kevstart-bench-");
+        } catch (const fs::filesystem_error& failure) {
+            error = failure.what();
             return;
         }
-        for (const char* name : {"TabelKoordinat.CSV", kev::kPgaFileName, kev::kTlFileName}) {
-            if (!fs::copy_file(kShippedData / name, dir / name, ec)) {
-                error = "cannot copy " + (kShippedData / name).string();
-                return;
-            }
-        }
+        dir = data->dir();
         if (!runProcess(reportArgs()) || !fs::exists(dir / kev::kBinaryGridFileName)) {
             error = "kevcalc did not load the grid and write TABVAL.BIN in " + dir.string();
             return;

@@ -6,6 +6,7 @@
 
 #include "ChartImage.h"
 #include "ShippedDataCopy.h"
+#include "SilentPrompts.h"
 #include "TForm1.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"

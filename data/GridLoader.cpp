@@ -11,17 +11,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <span>
 #include <thread>
-#include <utility>
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace kev {

@@ -106,6 +106,12 @@ template <typename OnRecord> void forEachRecord(std::string_view text, OnRecord&
 // The text with the characters at or below the blank (code <= 32) removed from both ends.
 std::string_view trimControls(std::string_view s);
 
+// Reads a coordinate text: blanks and control characters around it are dropped, and text that is
+// not a number gives nothing.
+inline std::optional<double> readCoordinate(std::string_view text) {
+    return tryStof(trimControls(text));
+}
+
 // The text with every control character (codes below 32, and 127) replaced by a blank: typed or
 // read text that goes into a line of a file can neither break the line nor hide in it.
 std::string blankControls(std::string_view s);

@@ -30,8 +30,8 @@ std::string siteMapAddress(std::string_view lonText, std::string_view latText) {
 }
 
 std::optional<MapPoint> boxesMapPoint(std::string_view lonText, std::string_view latText) {
-    const auto lon = tryStof(trimControls(lonText));
-    const auto lat = tryStof(trimControls(latText));
+    const auto lon = readCoordinate(lonText);
+    const auto lat = readCoordinate(latText);
     if (!lon || !lat)
         return std::nullopt;
     return MapPoint{*lat, *lon};

@@ -10,10 +10,6 @@
 
 namespace kev {
 
-std::optional<double> readCoordinate(std::string_view text) {
-    return tryStof(trimControls(text));
-}
-
 namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();

@@ -104,10 +104,6 @@ struct RunResult {
     bool ok() const { return refusal.empty(); }
 };
 
-// Reads a coordinate text: blanks and control characters around it are dropped, and text that is
-// not a number gives nothing.
-std::optional<double> readCoordinate(std::string_view text);
-
 // Reads Tmax: a number above 0 up to kTmaxHighest seconds, or nothing.
 std::optional<double> readTmax(std::string_view text);
 

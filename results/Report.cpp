@@ -20,6 +20,10 @@ std::string runNotice(const RunRequest& request) {
     return request.entered ? kEnteredValuesNotice : publisherNotice();
 }
 
+bool runNeedsNotice(const RunRequest& request) {
+    return kDemonstrationGrid || request.entered;
+}
+
 std::string dataSourceName() {
     return kDemonstrationGrid ? "demonstration grid" : "hazard grid";
 }
@@ -58,9 +62,7 @@ std::string valueLine(std::string_view label, double value, std::string_view uni
 
 // A line of the head of a block: the label padded to 20 characters, then ": " and the text.
 std::string headLine(std::string_view label, std::string_view text) {
-    std::string line = "  " + std::string(label);
-    line.resize(22, ' ');
-    return line + ": " + std::string(text);
+    return "  " + padRight(label, 20) + ": " + std::string(text);
 }
 
 // A text and its unit; nothing for no text (entered values may come without a site).

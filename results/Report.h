@@ -22,6 +22,9 @@ inline constexpr const char* kEnteredValuesNotice =
 
 // The notice a run's results carry: the publisher's, or kEnteredValuesNotice for entered values.
 std::string runNotice(const RunRequest& request);
+// Whether the files of a run that carry only its numbers (spectrum file, JSON) carry the notice
+// too: for a demonstration grid, and for entered values.
+bool runNeedsNotice(const RunRequest& request);
 
 // What the report shows for a value the run does not have: a PGA that was not entered and what
 // follows from it, or CRs and CR1, which belong to the grid alone.

@@ -43,7 +43,7 @@ namespace {
 
 std::string csiHeader(const RunRequest& request, const SpectrumFileCurve& curve) {
     std::string text = "$ " + std::string(curve.title) + "\r\n";
-    if (kDemonstrationGrid || request.entered)
+    if (runNeedsNotice(request))
         text += "$ " + runNotice(request) + "\r\n";
     // The texts as typed, trimmed, with no control character that could end the line.
     const std::string lon = blankControls(trimControls(request.lonText));

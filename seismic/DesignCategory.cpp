@@ -25,6 +25,14 @@ char categoryFromBounds(double value, const std::array<double, 3>& bounds, RiskC
     return 'D';
 }
 
+char categoryFromSds(double Sds, RiskCategory risk) {
+    return categoryFromBounds(Sds, {0.167, 0.33, 0.50}, risk);
+}
+
+char categoryFromSd1(double Sd1, RiskCategory risk) {
+    return categoryFromBounds(Sd1, {0.067, 0.133, 0.20}, risk);
+}
+
 } // namespace
 
 std::optional<RiskCategory> riskCategoryFromText(std::string_view text) {
@@ -53,14 +61,6 @@ double importanceFactor(RiskCategory category) {
     default:
         return 1.0;
     }
-}
-
-char categoryFromSds(double Sds, RiskCategory risk) {
-    return categoryFromBounds(Sds, {0.167, 0.33, 0.50}, risk);
-}
-
-char categoryFromSd1(double Sd1, RiskCategory risk) {
-    return categoryFromBounds(Sd1, {0.067, 0.133, 0.20}, risk);
 }
 
 DesignCategory designCategory(RiskCategory risk, double Sds, double Sd1, double S1) {

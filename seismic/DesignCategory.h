@@ -9,7 +9,8 @@ namespace kev {
 
 enum class RiskCategory { I = 1, II, III, IV };
 
-// "I", "II", "III" or "IV" (any letter case, blanks and control characters around dropped); nothing for anything else.
+// "I", "II", "III" or "IV" (any letter case, blanks and control characters around dropped); nothing
+// for anything else.
 std::optional<RiskCategory> riskCategoryFromText(std::string_view text);
 std::string_view riskCategoryName(RiskCategory category);
 
@@ -31,8 +32,6 @@ struct DesignCategory {
     bool nearFault = false; // the governing category is E or F from S1 alone
 };
 
-char categoryFromSds(double Sds, RiskCategory risk);
-char categoryFromSd1(double Sd1, RiskCategory risk);
 DesignCategory designCategory(RiskCategory risk, double Sds, double Sd1, double S1);
 
 } // namespace kev

@@ -49,7 +49,7 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
     json["version"] = kVersion;
     json["standard"] = kStandard;
     json["data"] = runSourceName(request);
-    if (kDemonstrationGrid || request.entered)
+    if (runNeedsNotice(request))
         json["notice"] = runNotice(request);
     // Entered values may come without a site, or with any text as its label.
     const auto coordinate = [](const std::string& text) {
@@ -132,7 +132,7 @@ struct SiteOutputs {
     const Options& options;
     bool mcerSpectrum = false; // --spectrum-kind mcer
     const FileOutputs& files;
-    DrawFunction draw = nullptr; // set when a chart or a PDF is asked for
+    DrawFunction draw = nullptr; // set when this program draws the chart and the PDF itself
 };
 
 int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
@@ -223,8 +223,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "kevcalc: " << failure << '\n';
         return kExitUsage;
     }
-    const SiteOutputs outputs{options, spectrumKind == "mcer", *files,
-                              files->needsDrawing() ? drawing.draw : nullptr};
+    const SiteOutputs outputs{options, spectrumKind == "mcer", *files, drawing.draw};
     const std::string batchPath = options.csv.value_or("");
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
     std::FILE* batchInput = stdin; // "-"
@@ -304,7 +303,7 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
         if (spectrumToOut)
             writeOut(out, spectrum);
     }
-    if (outputs.draw)
+    if (outputs.files.needsDrawing())
         if (const int code = writeDrawnFiles(outputs.files, outputs.draw, request, run, err);
             code != kExitSuccess)
             return code;

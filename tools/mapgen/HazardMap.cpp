@@ -11,9 +11,7 @@
 #include <QRectF>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <limits>
 
 namespace kev {
 

@@ -1,0 +1,14 @@
+// Messages and dialogs that answer nothing, for the window's benchmarks.
+#pragma once
+
+#include "Prompts.h"
+
+namespace kev::bench {
+
+class SilentPrompts : public Prompts {
+public:
+    void message(QWidget*, const QString&) override {}
+    QString saveFileName(QWidget*, const SaveDialogRequest&) override { return {}; }
+};
+
+} // namespace kev::bench
