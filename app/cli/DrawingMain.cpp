@@ -6,6 +6,7 @@
 #include "Kevcalc.h"
 #include "app/ChartFiles.h"
 #include "app/Fonts.h"
+#include "app/Latin1Text.h"
 #include "app/ReportPdf.h"
 
 #include <QDate>
@@ -41,9 +42,7 @@ void ensureApplication() {
 // kevcalc's texts come as typed, in UTF-8; the drawing code reads a run's texts as Latin-1, the
 // window's encoding. A character Latin-1 lacks becomes '?', as it does in the window.
 std::string utf8ToLatin1(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-        .toLatin1()
-        .toStdString();
+    return kev::toLatin1(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 bool drawRun(kev::RenderKind kind, int width, int height, const kev::RunRequest& typed,
