@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,11 +82,13 @@ fs::path temporarySibling(const fs::path& path) {
     return temporary;
 }
 
-bool isTemporaryName(std::string_view name) {
+// Whether `name` is a temporary of the file `base`: "<base>.<16 hex digits>.tmp".
+bool isTemporaryOf(std::string_view name, std::string_view base) {
     constexpr std::size_t kSuffixLength = 1 + kTemporaryHexDigits + kTemporaryEnd.size();
-    if (name.size() <= kSuffixLength || !name.ends_with(kTemporaryEnd))
+    if (name.size() != base.size() + kSuffixLength || !name.starts_with(base) ||
+        !name.ends_with(kTemporaryEnd))
         return false;
-    const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+    const std::string_view suffix = name.substr(base.size());
     if (suffix.front() != '.')
         return false;
     for (char c : suffix.substr(1, kTemporaryHexDigits))
@@ -93,32 +97,52 @@ bool isTemporaryName(std::string_view name) {
     return true;
 }
 
-// Removes the temporaries that writes into `dir` left when they were killed. A minute's grace
-// keeps the ones a concurrent write is still filling.
-void removeStaleTemporaries(const fs::path& dir) {
+// Removes the temporaries that earlier writes of `target` left when they were killed: only that
+// file's own, and only the caller's, so that a write never deletes another user's files in a
+// shared folder. A minute's grace keeps the ones a concurrent write is still filling.
+void removeStaleTemporaries(const fs::path& target) {
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string base = target.filename().string();
     std::error_code ignored;
     const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
     for (fs::directory_iterator it(dir, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
-        const fs::directory_entry& entry = *it;
-        std::error_code statError;
-        if (!isTemporaryName(entry.path().filename().string()) ||
-            !entry.is_regular_file(statError) || entry.is_symlink(statError))
+        const fs::path& path = it->path();
+        struct stat status {};
+        if (!isTemporaryOf(path.filename().string(), base) || ::lstat(path.c_str(), &status) != 0 ||
+            !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
             continue;
-        const auto modified = entry.last_write_time(statError);
+        std::error_code statError;
+        const auto modified = fs::last_write_time(path, statError);
         if (!statError && modified < cutoff)
-            fs::remove(entry.path(), statError);
+            fs::remove(path, statError);
     }
 }
 
+// Whether the kernel would refuse to follow the link `link` (its lstat in `status`) for us: a
+// link in a sticky folder that others may write, owned by neither us nor the folder's owner, is
+// one that someone else may have planted there for us to write through.
+bool isForeignLinkInSharedFolder(const fs::path& link, const struct stat& status) {
+    const fs::path dir = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    struct stat folder {};
+    if (::stat(dir.c_str(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return shared && status.st_uid != ::geteuid() && status.st_uid != folder.st_uid;
+}
+
 // The path a write lands on: a symbolic link is followed to its final target, which need not
-// exist yet. Gives nothing (and the error number) for a loop of links or a link that cannot be
-// read.
+// exist yet. Gives nothing (and the error number) for a loop of links, a link that cannot be
+// read, or one the kernel would not follow in a shared folder (EPERM).
 bool resolveLinks(fs::path& path, int& errorNumber) {
     for (int hop = 0; hop < 40; ++hop) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return true;
+        if (isForeignLinkInSharedFolder(path, status)) {
+            errorNumber = EPERM;
+            return false;
+        }
         std::error_code linkError;
         const fs::path target = fs::read_symlink(path, linkError);
         if (linkError) {
@@ -133,7 +157,8 @@ bool resolveLinks(fs::path& path, int& errorNumber) {
 
 WriteStatus writeStraight(const fs::path& shown, const fs::path& target, std::string_view bytes,
                           std::string& error) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // A link planted at the target since it was looked at is not followed.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return failOpening(shown, errno, error);
     const bool written = writeAll(fd, bytes);
@@ -162,7 +187,7 @@ public:
     // Opens the file; false with errno set when the folder takes no new file.
     bool open(bool unnamedAllowed) {
         const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-        removeStaleTemporaries(dir);
+        removeStaleTemporaries(target_);
         if (unnamedAllowed) {
             fd_ = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (fd_ >= 0 || (isRefusal(errno) && errno != EISDIR))
@@ -227,20 +252,24 @@ bool syncFolder(const fs::path& target) {
     return synced;
 }
 
+// Gives the new file the owner (only root may give a file away) and the mode of the file it
+// replaces.
+void keepOwnerAndMode(int fd, const struct stat& existing) {
+    if ((existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()) &&
+        ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+        // Not ours to give away: the new file stays the writer's own.
+    }
+    ::fchmod(fd, existing.st_mode & 07777);
+}
+
 WriteStatus replaceFile(const fs::path& shown, const fs::path& target, std::string_view bytes,
                         const struct stat* existing, bool unnamedAllowed, std::string& error) {
     TemporaryFile temporary(target);
     if (!temporary.open(unnamedAllowed))
         return failOpening(shown, errno, error);
     const int fd = temporary.fd();
-    if (existing) {
-        // Keep what the file was: its owner (only root may give a file away) and its mode.
-        if ((existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) &&
-            ::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-            // Not ours to give away: the new file stays the writer's own.
-        }
-        ::fchmod(fd, existing->st_mode & 07777);
-    }
+    if (existing)
+        keepOwnerAndMode(fd, *existing);
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
         return fail(WriteStatus::Failed, shown, errno, error);
     const bool wasUnnamed = temporary.unnamed();
@@ -254,6 +283,50 @@ WriteStatus replaceFile(const fs::path& shown, const fs::path& target, std::stri
     // The data is on disk already; a close that still reports an error is taken as a failure.
     if (!temporary.close() || !syncFolder(target))
         return fail(WriteStatus::Failed, shown, errno, error);
+    return WriteStatus::Written;
+}
+
+// Where a write of a path lands, and what stands there.
+struct Landing {
+    enum class Kind { New, Regular, Straight };
+    fs::path target; // the path with its links followed
+    Kind kind = Kind::New;
+    struct stat existing {};
+};
+
+// Follows the links of `path` and looks at what stands at the end: Written when the write may go
+// on, otherwise the refusal or failure with its message in `error`.
+WriteStatus findLanding(const fs::path& path, Landing& landing, std::string& error) {
+    landing.target = path;
+    int linkErrno = 0;
+    if (!resolveLinks(landing.target, linkErrno)) {
+        if (linkErrno != EPERM)
+            return fail(WriteStatus::Refused, path, linkErrno, error);
+        error = landing.target.string() + ": " + std::string(kForeignLinkMessage);
+        return WriteStatus::Refused;
+    }
+    // lstat: a link planted at the target since it was resolved is refused below, not followed.
+    // Putting the file in place renames over the name itself, which never follows a link.
+    struct stat& existing = landing.existing;
+    if (::lstat(landing.target.c_str(), &existing) != 0) {
+        if (errno != ENOENT)
+            return failOpening(path, errno, error);
+        landing.kind = Landing::Kind::New;
+        return WriteStatus::Written;
+    }
+    if (S_ISDIR(existing.st_mode))
+        return fail(WriteStatus::Refused, path, EISDIR, error);
+    if (S_ISLNK(existing.st_mode))
+        return fail(WriteStatus::Refused, path, ELOOP, error);
+    if (!S_ISREG(existing.st_mode)) {
+        landing.kind = Landing::Kind::Straight;
+        return WriteStatus::Written;
+    }
+    // A file without any write permission is refused, also for root, who could write it anyway.
+    if ((existing.st_mode & 0222) == 0 ||
+        ::faccessat(AT_FDCWD, landing.target.c_str(), W_OK, AT_EACCESS))
+        return fail(WriteStatus::Refused, path, EACCES, error);
+    landing.kind = Landing::Kind::Regular;
     return WriteStatus::Written;
 }
 
@@ -286,25 +359,85 @@ bool readWholeFile(const fs::path& path, std::string& contents, std::string& err
 }
 
 WriteStatus writeOutputFile(const fs::path& path, std::string_view bytes, std::string& error) {
-    fs::path target = path;
-    int linkErrno = 0;
-    if (!resolveLinks(target, linkErrno))
-        return fail(WriteStatus::Refused, path, linkErrno, error);
+    Landing landing;
+    if (const WriteStatus status = findLanding(path, landing, error);
+        status != WriteStatus::Written)
+        return status;
+    if (landing.kind == Landing::Kind::Straight)
+        return writeStraight(path, landing.target, bytes, error);
+    return replaceFile(path, landing.target, bytes,
+                       landing.kind == Landing::Kind::Regular ? &landing.existing : nullptr, true,
+                       error);
+}
 
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) != 0) {
-        if (errno != ENOENT)
-            return failOpening(path, errno, error);
-        return replaceFile(path, target, bytes, nullptr, true, error);
+// What an OutputFile writes into: a named temporary beside the target, or the device itself. A
+// named one, so that the file can be linked into place without /proc; a write killed half-way
+// leaves it behind for the next write of the same file to clean up.
+struct OutputFile::Stream {
+    Landing landing;
+    std::optional<TemporaryFile> temporary;
+    int straightFd = -1;
+
+    ~Stream() {
+        if (straightFd >= 0)
+            ::close(straightFd);
     }
-    if (S_ISDIR(existing.st_mode))
-        return fail(WriteStatus::Refused, path, EISDIR, error);
-    if (!S_ISREG(existing.st_mode))
-        return writeStraight(path, target, bytes, error);
-    // A file without any write permission is refused, also for root, who could write it anyway.
-    if ((existing.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS))
-        return fail(WriteStatus::Refused, path, EACCES, error);
-    return replaceFile(path, target, bytes, &existing, true, error);
+    int fd() const { return temporary ? temporary->fd() : straightFd; }
+};
+
+OutputFile::OutputFile(fs::path path) : path_(std::move(path)) {}
+OutputFile::~OutputFile() = default;
+
+WriteStatus OutputFile::open(std::string& error) {
+    auto stream = std::make_unique<Stream>();
+    if (const WriteStatus status = findLanding(path_, stream->landing, error);
+        status != WriteStatus::Written)
+        return status;
+    const Landing& landing = stream->landing;
+    if (landing.kind == Landing::Kind::Straight) {
+        stream->straightFd =
+            ::open(landing.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        if (stream->straightFd < 0)
+            return failOpening(path_, errno, error);
+    } else {
+        stream->temporary.emplace(landing.target);
+        if (!stream->temporary->open(false))
+            return failOpening(path_, errno, error);
+        if (landing.kind == Landing::Kind::Regular)
+            keepOwnerAndMode(stream->fd(), landing.existing);
+    }
+    stream_ = std::move(stream);
+    return WriteStatus::Written;
+}
+
+bool OutputFile::write(std::string_view bytes) {
+    if (!stream_ || writeErrno_ != 0)
+        return false;
+    if (!writeAll(stream_->fd(), bytes))
+        writeErrno_ = errno != 0 ? errno : EIO;
+    return writeErrno_ == 0;
+}
+
+WriteStatus OutputFile::commit(std::string& error) {
+    if (!stream_)
+        return fail(WriteStatus::Failed, path_, EBADF, error);
+    const std::unique_ptr<Stream> stream = std::move(stream_);
+    if (writeErrno_ != 0)
+        return fail(WriteStatus::Failed, path_, writeErrno_, error);
+    if (!stream->temporary) {
+        const int fd = std::exchange(stream->straightFd, -1);
+        if (::close(fd) != 0)
+            return fail(WriteStatus::Failed, path_, errno, error);
+        return WriteStatus::Written;
+    }
+    TemporaryFile& temporary = *stream->temporary;
+    if (::fsync(temporary.fd()) != 0)
+        return fail(WriteStatus::Failed, path_, errno, error);
+    if (!temporary.putInPlace())
+        return failOpening(path_, errno, error);
+    if (!temporary.close() || !syncFolder(stream->landing.target))
+        return fail(WriteStatus::Failed, path_, errno, error);
+    return WriteStatus::Written;
 }
 
 } // namespace kev

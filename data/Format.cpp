@@ -31,6 +31,17 @@ std::string formatFixed(double value, int width, int decimals) {
     return padLeft(std::string(buffer.data(), result.ptr), width);
 }
 
+double valueAsShown(double value, int decimals) {
+    if (!std::isfinite(value))
+        return value;
+    std::array<char, 400> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed, decimals);
+    double shown = value;
+    std::from_chars(buffer.data(), written.ptr, shown);
+    return shown;
+}
+
 std::string formatDecimalComma(double value, int decimals) {
     std::string text = formatFixed(value, 0, decimals);
     std::replace(text.begin(), text.end(), '.', ',');

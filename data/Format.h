@@ -16,6 +16,10 @@ std::string formatFixed(double value, int width, int decimals);
 // hazard maps' legends and of the formula sheet, which speak Indonesian on their face.
 std::string formatDecimalComma(double value, int decimals);
 
+// `value` as formatFixed shows it with `decimals` decimals, read back: the number a reader of that
+// text sees. Not-a-number and infinities stay as they are.
+double valueAsShown(double value, int decimals);
+
 // printf's "%<width>d".
 std::string formatInt(long long value, int width);
 

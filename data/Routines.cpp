@@ -187,11 +187,37 @@ std::string_view trimControls(std::string_view s) {
     return s.substr(first, last - first);
 }
 
+namespace {
+
+// The length of the line-breaking or direction character whose UTF-8 form starts `s`, or 0.
+std::size_t breakingCharacterLength(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (s.size() >= 2 && byte(0) == 0xC2 && byte(1) == 0x85)
+        return 2; // U+0085, next line
+    if (s.size() >= 3 && byte(0) == 0xE2 &&
+        ((byte(1) == 0x80 && byte(2) >= 0xA8 && byte(2) <= 0xAE) || // U+2028 to U+202E
+         (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9)))  // U+2066 to U+2069
+        return 3;
+    return 0;
+}
+
+} // namespace
+
 std::string blankControls(std::string_view s) {
-    std::string text(s);
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 32 || c == 127)
-            c = ' ';
+    std::string text;
+    text.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 32 || c == 127) {
+            text += ' ';
+        } else if (const std::size_t length = c >= 0xC2 ? breakingCharacterLength(s.substr(i)) : 0;
+                   length != 0) {
+            text += ' ';
+            i += length - 1;
+        } else {
+            text += s[i];
+        }
+    }
     return text;
 }
 

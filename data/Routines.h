@@ -112,8 +112,10 @@ inline std::optional<double> readCoordinate(std::string_view text) {
     return tryStof(trimControls(text));
 }
 
-// The text with every control character (codes below 32, and 127) replaced by a blank: typed or
-// read text that goes into a line of a file can neither break the line nor hide in it.
+// The text with every control character (codes below 32, and 127) replaced by a blank, and so are
+// the UTF-8 forms of the characters that break a line or turn the direction of the text around it
+// (U+0085, U+2028, U+2029, U+202A to U+202E, U+2066 to U+2069), each by one blank: typed or read
+// text that goes into a line of a file can neither break the line nor hide in it or disguise it.
 std::string blankControls(std::string_view s);
 
 // The longest line a LineReader passes on, without its line end.

@@ -1,5 +1,6 @@
 #include "results/CalculationRun.h"
 
+#include "data/Format.h"
 #include "data/Routines.h"
 #include "results/Report.h"
 #include "seismic/SiteClass.h"
@@ -20,7 +21,7 @@ std::optional<double> readWithin(std::string_view text, double low, bool lowIncl
     const auto value = tryStof(trimControls(text));
     if (!value || !(lowIncluded ? *value >= low : *value > low) || !(*value <= high))
         return std::nullopt;
-    return value;
+    return *value + 0.0; // "-0" is 0, and is shown so
 }
 
 double fpgaOf(int Kelas, double PGA) {
@@ -34,8 +35,8 @@ std::optional<double> readTmax(std::string_view text) {
 }
 
 std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered) {
-    const auto Ss = readWithin(entered.Ss, 0.0, false, 4.0);
-    const auto S1 = readWithin(entered.S1, 0.0, false, 2.0);
+    const auto Ss = readWithin(entered.Ss, kLowestEnteredAcceleration, true, 4.0);
+    const auto S1 = readWithin(entered.S1, kLowestEnteredAcceleration, true, 2.0);
     const auto TL = readWithin(entered.TL, 1.0, true, 20.0);
     const bool pgaGiven = !trimControls(entered.PGA).empty();
     const auto PGA = pgaGiven ? readWithin(entered.PGA, 0.0, true, 3.0) : kNoValue;
@@ -64,6 +65,16 @@ valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& valu
     r.T0 = values.T0;
     r.Ts = values.Ts;
     return r;
+}
+
+std::string periodOrderRefusal(int Kelas, const DesignValues& values, double TL) {
+    if (!(values.Ts > TL))
+        return {};
+    constexpr int kShownDecimals = 3;
+    return "TL (" + formatShortest(TL) + " s) is below Ts (" +
+           formatShortest(valueAsShown(values.Ts, kShownDecimals)) + " s) of site class " +
+           std::string(kSiteClassCodes[static_cast<std::size_t>(Kelas)]) +
+           "; the design spectrum needs TL >= Ts. Check the value of TL.";
 }
 
 RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
@@ -117,6 +128,12 @@ RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
         result.Kelas = i;
         computeClassSpectrum(i, run.hazard.Ss, run.hazard.S1, run.hazard.TL, run.Tmax,
                              result.spectrum);
+        if (std::string refusal = periodOrderRefusal(i, result.spectrum.values, run.hazard.TL);
+            !refusal.empty()) {
+            run.classes.clear();
+            run.refusal = std::move(refusal);
+            return run;
+        }
         computeMcerSpectrum(result.spectrum.values, run.hazard.TL, run.Tmax, result.mcer);
         result.record = classRecord(run.hazard, i, result.spectrum.values);
         result.record.Tmax = run.Tmax;

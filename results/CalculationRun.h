@@ -21,7 +21,7 @@ inline constexpr const char* kCoordinateFormatMessage =
     "Longitude and latitude must be decimal numbers with a point, for example 106.8167 and "
     "-6.1750.";
 inline constexpr const char* kEnteredValuesMessage =
-    "Hazard values must be decimal numbers with a point: 0 < Ss <= 4 g, 0 < S1 <= 2 g, "
+    "Hazard values must be decimal numbers with a point: 0.001 <= Ss <= 4 g, 0.001 <= S1 <= 2 g, "
     "1 <= TL <= 20 s, and 0 <= PGA <= 3 g or left empty.";
 
 // Where the hazard values of a run come from.
@@ -107,14 +107,23 @@ struct RunResult {
 // Reads Tmax: a number above 0 up to kTmaxHighest seconds, or nothing.
 std::optional<double> readTmax(std::string_view text);
 
-// Reads entered hazard values: 0 < Ss <= 4 g, 0 < S1 <= 2 g, 1 <= TL <= 20 s, and PGA empty or
-// 0 <= PGA <= 3 g; nothing when one is outside its range or no number. CRs and CR1, and PGA when
-// it is empty, are not-a-number.
+// The smallest Ss and S1 that may be entered: below a thousandth of a g a value is a slip of the
+// keyboard, whose corner periods and chart scale mean nothing.
+inline constexpr double kLowestEnteredAcceleration = 0.001; // g
+
+// Reads entered hazard values: 0.001 <= Ss <= 4 g, 0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, and PGA
+// empty or 0 <= PGA <= 3 g; nothing when one is outside its range or no number. CRs and CR1, and
+// PGA when it is empty, are not-a-number.
 std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered);
 
 // The record of class Kelas (1..5) at a site: the site's values, the class's FPGA and PGAm (not a
 // number without a PGA), and its design values.
 valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& values);
+
+// The refusal of a class whose Ts lies beyond TL, naming both: the design spectrum's 1/T branch
+// then ends before it starts. The national map's TL is 6 s or more, so this is a TL typed wrong.
+// Empty when Ts <= TL.
+std::string periodOrderRefusal(int Kelas, const DesignValues& values, double TL);
 
 RunResult runCalculation(const HazardGrid& grid, const RunRequest& request);
 

@@ -237,6 +237,15 @@ struct Marker {
 
 // The chart: frame, title, site line, grids, design values, legend, then the curves. Each
 // trace's design values are marked; `classColors` names them in their class's colour.
+// Two decimals for the scales of tenths of a g; a scale below that (a curve of a few thousandths
+// of a g) gets what its quarter steps need, so that the labels do not all read "0.00".
+int accelerationLabelDecimals(double step) {
+    constexpr int kDecimals = 2;
+    if (!(step < 0.025) || !(step > 0.0))
+        return kDecimals;
+    return std::clamp(static_cast<int>(std::ceil(-std::log10(step))) + 1, kDecimals, 8);
+}
+
 void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces,
                bool classColors) {
     const Mapping m(sheet.width, sheet.height, sheet.Tmax, sheet.Samax);
@@ -280,11 +289,13 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
 
     // Acceleration grid, the scale in quarters.
     const double dy = sheet.Samax / 4.0;
+    const int labelDecimals = accelerationLabelDecimals(dy);
     lines = 0;
-    for (double y = 0.0; y <= sheet.Samax + 0.001 && lines < kMaxGridLines; y += dy, ++lines) {
+    for (double y = 0.0; y <= sheet.Samax + std::min(0.001, dy / 4) && lines < kMaxGridLines;
+         y += dy, ++lines) {
         line(canvas, m.xs1, m.Y(y), m.X(sheet.Tmax), m.Y(y));
         canvas.textOut(m.xs1 - (3 * canvas.textWidth(kAccelerationLabelTemplate)) / 2,
-                       m.Y(y) - textHeight(canvas), formatFixed(y, 4, 2));
+                       m.Y(y) - textHeight(canvas), formatFixed(y, 4, labelDecimals));
     }
 
     canvas.setFontSize(10);

@@ -55,7 +55,7 @@ std::string valueLine(std::string_view label, double value, std::string_view uni
     line += " = ";
     if (std::isnan(value))
         return line += missing;
-    line += formatFixed(value, 8, 6);
+    line += formatFixed(value, 8, kDesignValueDecimals);
     line += unit;
     return line;
 }

@@ -17,7 +17,7 @@ SheetRow valueRow(std::string label, double value, std::string unit,
                   const char* missing = kNotGiven) {
     if (std::isnan(value))
         return {std::move(label), missing, ""};
-    return {std::move(label), formatFixed(value, 0, 6), std::move(unit)};
+    return {std::move(label), formatFixed(value, 0, kDesignValueDecimals), std::move(unit)};
 }
 
 // A coordinate as typed; entered values may come without one, which then has no unit either.

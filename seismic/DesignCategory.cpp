@@ -1,5 +1,6 @@
 #include "seismic/DesignCategory.h"
 
+#include "data/Format.h"
 #include "data/Routines.h"
 
 #include <algorithm>
@@ -12,10 +13,12 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kRiskNames = {"I", "II", "III", "IV"};
 
-// The lower bounds of categories B, C and D; below the first is A. For category IV the first two
-// steps give C and D, and the last D as for the others.
-char categoryFromBounds(double value, const std::array<double, 3>& bounds, RiskCategory risk) {
+// The lower bounds of categories B, C and D; below the first is A. A value on a bound belongs to
+// the category above it. For category IV the first two steps give C and D, and the last D as for
+// the others.
+char categoryFromBounds(double computed, const std::array<double, 3>& bounds, RiskCategory risk) {
     const bool essential = risk == RiskCategory::IV;
+    const double value = valueAsShown(computed, kDesignValueDecimals);
     if (std::isnan(value) || value < bounds[0])
         return 'A';
     if (value < bounds[1])
@@ -69,7 +72,7 @@ DesignCategory designCategory(RiskCategory risk, double Sds, double Sd1, double 
     category.Ie = importanceFactor(risk);
     category.fromSds = categoryFromSds(Sds, risk);
     category.fromSd1 = categoryFromSd1(Sd1, risk);
-    category.nearFault = S1 >= kNearFaultS1;
+    category.nearFault = valueAsShown(S1, kDesignValueDecimals) >= kNearFaultS1;
     category.governing = category.nearFault ? (risk == RiskCategory::IV ? 'F' : 'E')
                                             : std::max(category.fromSds, category.fromSd1);
     return category;

@@ -17,6 +17,11 @@ std::string_view riskCategoryName(RiskCategory category);
 // Ie: 1.0 for categories I and II, 1.25 for III, 1.5 for IV.
 double importanceFactor(RiskCategory category);
 
+// The report shows the design values with this many decimals. A category is read from the value as
+// shown, so that a value printed on a bound ("0.167000") gets the category the bound opens, even
+// where the double computed for it lies a rounding step below.
+inline constexpr int kDesignValueDecimals = 6;
+
 // The S1 from which a site is E (categories I to III) or F (IV) whatever SDS and SD1 give.
 inline constexpr double kNearFaultS1 = 0.75; // g
 

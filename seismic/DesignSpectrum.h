@@ -52,16 +52,18 @@ private:
     std::size_t count_ = 0;
 };
 
-// Samples the spectrum of `values` every 0.05 s from 0 to Tmax, inserting the corner points T0,
-// Ts and TL directly before the first sample of the branch each one opens. `t` advances by
-// repeated addition, so the stored periods carry its rounding (the 121st sample is
-// 5.999999999999987). `Samax` is raised to the largest Sa stored. Sampling stops when the curve
-// is full, which no Tmax up to kTmaxHighest reaches.
+// Samples the spectrum of `values` at every multiple of 0.05 s from 0 up to Tmax, each period
+// formed from its index (the 121st sample is exactly the double 6.0). The corners T0, Ts and TL
+// that lie within 0 to Tmax are points of the curve wherever they fall, in period order; a corner
+// on a sample, or within a nanosecond of it, is that sample, so no period appears twice. `Samax` is
+// raised to the largest Sa stored. Up to kTmaxHighest a curve has at most 401 samples and three
+// corners.
 void sampleSpectrum(const DesignValues& values, double TL, double Tmax, SpectrumCurve& curve,
                     double& Samax);
 
 // The top of the chart's scale: Samax raised to the next multiple of 0.1, an excess of less than
-// 0.001 over a multiple dropped (0.72 gives 0.8, 1.0004 gives 1.0).
+// 0.001 over a multiple dropped (0.72 gives 0.8, 1.0004 gives 1.0). A Samax above 0 that this
+// would round to 0 is raised to the next step of its decade instead (0.00053 gives 0.0006).
 double roundSamax(double Samax);
 
 // What one class's spectrum computation hands to the report and the chart.

@@ -20,10 +20,18 @@ struct Cell {
 // The grid cell around the site, or nothing when it is not wholly inside the grid. The bounds are
 // tested on the truncated doubles, so a coordinate too large for an index is refused too.
 std::optional<Cell> cellOf(double xx, double yy, double Lintang) {
-    const double west = std::trunc(xx);
+    double west = std::trunc(xx);
     // Truncation rounds a southern latitude up, so there it gives the north row.
     const double truncatedRow = std::trunc(yy);
-    const double south = Lintang < 0 ? truncatedRow - 1 : truncatedRow;
+    double south = Lintang < 0 ? truncatedRow - 1 : truncatedRow;
+    // A site on the grid's east, north or south edge is a node of the cell inside it, as one on
+    // the west edge is.
+    if (xx == HazardGrid::kLonLast)
+        west = HazardGrid::kLonLast - 1;
+    if (yy == HazardGrid::kLatLast)
+        south = HazardGrid::kLatLast - 1;
+    if (yy == HazardGrid::kLatFirst)
+        south = HazardGrid::kLatFirst;
     if (!(west >= HazardGrid::kLonFirst && west + 1 <= HazardGrid::kLonLast &&
           south >= HazardGrid::kLatFirst && south + 1 <= HazardGrid::kLatLast))
         return std::nullopt;

@@ -356,11 +356,23 @@ private:
                 return;
             }
         }
+        std::array<DesignValues, kClassSE + 1> values;
+        for (int i = kClassSA; i <= kClassSE; ++i) {
+            if (Kelas != kAllClasses && Kelas != i)
+                continue;
+            values[static_cast<std::size_t>(i)] = computeDesignValues(i, hazard->Ss, hazard->S1);
+            if (const std::string refusal =
+                    periodOrderRefusal(i, values[static_cast<std::size_t>(i)], hazard->TL);
+                !refusal.empty()) {
+                fail(id, refusal);
+                return;
+            }
+        }
         site_.set(line_, id, lon.value_or(kNoValue), lat.value_or(kNoValue), *hazard);
         for (int i = kClassSA; i <= kClassSE; ++i)
             if (Kelas == kAllClasses || Kelas == i)
                 writeRow(output_.bytes, site_, i,
-                         classRecord(*hazard, i, computeDesignValues(i, hazard->Ss, hazard->S1)),
+                         classRecord(*hazard, i, values[static_cast<std::size_t>(i)]),
                          settings_.risk, settings_.tail);
     }
 

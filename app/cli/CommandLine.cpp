@@ -13,11 +13,12 @@ namespace {
 
 constexpr const char* kSynopsis =
     R"(Usage: kevcalc --lon X --lat Y [--class CLASS] [--tmax T] [--place NAME] [--format text|json]
-               [--chart FILE [--chart-size WxH]] [--pdf FILE] [--risk I|II|III|IV]
+               [--chart FILE|- [--chart-size WxH] [--chart-format png|svg|pdf]]
+               [--pdf FILE|-] [--risk I|II|III|IV] [--output FILE]
   or:  kevcalc --lon X --lat Y --class CLASS --spectrum FILE|- [--spectrum-format csi|plain]
                [--spectrum-kind design|mcer] [--tmax T] [--place NAME] [--chart FILE] [--pdf FILE]
   or:  kevcalc --ss SS --s1 S1 --tl TL [--pga PGA] [--lon X --lat Y] [other options as above]
-  or:  kevcalc --csv FILE|- [--class CLASS]
+  or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV] [--output FILE]
   or:  kevcalc --print-sums
   or:  kevcalc --export-places
 
@@ -111,12 +112,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         text(result.options.spectrumFormat, "--spectrum-format", "csi|plain",
              "the spectrum file for ETABS, SAP2000, CSiBridge (csi, the default) or bare "
              "\"T Sa\" lines (plain)");
-    CLI::Option* chart = text(result.options.chart, "--chart", "FILE",
-                              "also write the chart, as PNG, SVG or PDF by the name's extension");
+    CLI::Option* chart =
+        text(result.options.chart, "--chart", "FILE|-",
+             "also write the chart: PNG, SVG or PDF by extension or --chart-format (-: stdout)");
     CLI::Option* chartSize = text(result.options.chartSize, "--chart-size", "WxH",
                                   "the chart's size in pixels (default 855x520, the window's)");
-    CLI::Option* pdf = text(result.options.pdf, "--pdf", "FILE",
-                            "also write the report as a PDF: A4, the values, chart and points");
+    CLI::Option* chartFormat = text(result.options.chartFormat, "--chart-format", "png|svg|pdf",
+                                    "the chart's format, in place of the name's extension");
+    CLI::Option* pdf =
+        text(result.options.pdf, "--pdf", "FILE|-",
+             "also write the report as a PDF: A4, the values, chart and points (-: stdout)");
+    CLI::Option* output = text(result.options.output, "--output", "FILE",
+                               "write what goes to stdout into FILE instead, whole or not at all");
     CLI::Option* csv =
         text(result.options.csv, "--csv", "FILE|-",
              "sites from a CSV file (-: stdin); a CSV row per site and class to stdout");
@@ -130,8 +137,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     text(result.options.data, "--data", "DIR",
          "folder of the data files (default: the working, user, then installed folder)");
     CLI::Option* ss = text(result.options.ss, "--ss", "SS",
-                           "entered Ss in g (0 < Ss <= 4), in place of the grid's values");
-    CLI::Option* s1 = text(result.options.s1, "--s1", "S1", "entered S1 in g (0 < S1 <= 2)");
+                           "entered Ss in g (0.001 <= Ss <= 4), in place of the grid's values");
+    CLI::Option* s1 = text(result.options.s1, "--s1", "S1", "entered S1 in g (0.001 <= S1 <= 2)");
     CLI::Option* tl = text(result.options.tl, "--tl", "TL", "entered TL in s (1 <= TL <= 20)");
     CLI::Option* pga = text(result.options.pga, "--pga", "PGA",
                             "entered PGA in g (0 <= PGA <= 3); without it PGA is not given");
@@ -141,17 +148,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                      "the curve --spectrum writes: design (the default) or MCER");
     spectrumKind->needs(spectrum);
 
-    for (CLI::Option* other : {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart,
-                               chartSize, pdf, printSums, exportPlaces, ss, s1, tl, pga})
+    for (CLI::Option* other :
+         {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart, chartSize, chartFormat,
+          pdf, printSums, exportPlaces, ss, s1, tl, pga})
         csv->excludes(other);
-    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat,
-                               chart, chartSize, pdf, exportPlaces, ss, s1, tl, pga, risk})
+    for (CLI::Option* other :
+         {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat, chart, chartSize,
+          chartFormat, pdf, exportPlaces, ss, s1, tl, pga, risk, output})
         printSums->excludes(other);
     for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat,
-                               chart, chartSize, pdf, ss, s1, tl, pga, risk})
+                               chart, chartSize, chartFormat, pdf, ss, s1, tl, pga, risk, output})
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
     chartSize->needs(chart);
+    chartFormat->needs(chart);
 
     // CLI11 takes the arguments last first, and "--name=" for "--name" alone: it is "--name" "".
     std::vector<std::string> reversed;

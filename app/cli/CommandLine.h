@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> spectrumFormat;
     std::optional<std::string> chart;
     std::optional<std::string> chartSize;
+    std::optional<std::string> chartFormat;
     std::optional<std::string> pdf;
     std::optional<std::string> csv;
     std::optional<std::string> data;
@@ -29,6 +30,8 @@ struct Options {
     std::optional<std::string> pga;
     std::optional<std::string> risk;
     std::optional<std::string> spectrumKind;
+    // What would go to standard output goes to this file instead, put in place whole.
+    std::optional<std::string> output;
     bool printSums = false;
     bool exportPlaces = false;
 };
@@ -47,7 +50,8 @@ struct CommandLine {
 // "--name=value"; sites (--lon, --lat, or the entered values --ss, --s1, --tl, --pga), --csv,
 // --print-sums and --export-places exclude one another, --csv takes neither --place, --tmax,
 // --format, --spectrum, --chart nor --pdf, --print-sums and --export-places take nothing but
-// --data, --spectrum-kind and --spectrum-format need --spectrum and --chart-size needs --chart.
+// --data, --spectrum-kind and --spectrum-format need --spectrum and --chart-size and
+// --chart-format need --chart.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 } // namespace kev

@@ -12,17 +12,24 @@ namespace kev {
 
 namespace {
 
-std::optional<RenderKind> chartKindOfPath(const std::string& path) {
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
+// The chart's kind named "png", "svg" or "pdf", any letter case.
+std::optional<RenderKind> chartKindNamed(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".png")
+    if (name == "png")
         return RenderKind::ChartPng;
-    if (extension == ".svg")
+    if (name == "svg")
         return RenderKind::ChartSvg;
-    if (extension == ".pdf")
+    if (name == "pdf")
         return RenderKind::ChartPdf;
     return std::nullopt;
+}
+
+std::optional<RenderKind> chartKindOfPath(const std::string& path) {
+    const std::string extension = std::filesystem::path(path).extension().string();
+    if (extension.empty())
+        return std::nullopt;
+    return chartKindNamed(extension.substr(1));
 }
 
 // A side of "WxH": digits only, within the bounds.
@@ -36,12 +43,17 @@ std::optional<int> chartSide(std::string_view text) {
 }
 
 int writeDrawn(DrawFunction draw, RenderKind kind, int width, int height, const std::string& path,
-               const RunRequest& request, const RunResult& run, std::ostream& err) {
+               const RunRequest& request, const RunResult& run, std::ostream& out,
+               std::ostream& err) {
     std::string bytes;
     std::string error;
     if (!draw(kind, width, height, request, run, bytes, error)) {
         err << "kevcalc: " << path << ": " << error << '\n';
         return kExitOutput;
+    }
+    if (path == kStandardOutputName) {
+        out << bytes;
+        return kExitSuccess;
     }
     const WriteStatus status = writeOutputFile(path, bytes, error);
     return writeExitCode(status, error, err);
@@ -59,10 +71,23 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
         }
         outputs.spectrumFormat = *format;
     }
+    const int toStandardOutput = (options.spectrum == kStandardOutputName) +
+                                 (options.chart == kStandardOutputName) +
+                                 (options.pdf == kStandardOutputName);
+    if (toStandardOutput > 1) {
+        error = "kevcalc: only one of --spectrum, --chart and --pdf may be - (standard output)\n";
+        return std::nullopt;
+    }
     if (options.chart) {
-        const auto kind = chartKindOfPath(*options.chart);
+        const auto kind = options.chartFormat ? chartKindNamed(*options.chartFormat)
+                          : options.chart == kStandardOutputName ? std::nullopt
+                                                                 : chartKindOfPath(*options.chart);
         if (!kind) {
-            error = "kevcalc: --chart names a file ending in .png, .svg or .pdf\n";
+            error = options.chartFormat ? "kevcalc: --chart-format is png, svg or pdf\n"
+                    : options.chart == kStandardOutputName
+                        ? "kevcalc: --chart - needs --chart-format png, svg or pdf\n"
+                        : "kevcalc: --chart names a file ending in .png, .svg or .pdf, or takes "
+                          "--chart-format\n";
             return std::nullopt;
         }
         outputs.chart = options.chart;
@@ -88,15 +113,39 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
 }
 
 int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequest& request,
-                    const RunResult& run, std::ostream& err) {
+                    const RunResult& run, std::ostream& out, std::ostream& err) {
     if (outputs.chart)
-        if (const int code = writeDrawn(draw, outputs.chartKind, outputs.chartWidth,
-                                        outputs.chartHeight, *outputs.chart, request, run, err);
+        if (const int code =
+                writeDrawn(draw, outputs.chartKind, outputs.chartWidth, outputs.chartHeight,
+                           *outputs.chart, request, run, out, err);
             code != kExitSuccess)
             return code;
     if (outputs.pdf)
-        return writeDrawn(draw, RenderKind::ReportPdf, 0, 0, *outputs.pdf, request, run, err);
+        return writeDrawn(draw, RenderKind::ReportPdf, 0, 0, *outputs.pdf, request, run, out, err);
     return kExitSuccess;
+}
+
+OutputFileBuffer::OutputFileBuffer(OutputFile& file) : file_(file), buffer_(std::size_t{1} << 16) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+bool OutputFileBuffer::drain() {
+    const bool written =
+        file_.write(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return written;
+}
+
+OutputFileBuffer::int_type OutputFileBuffer::overflow(int_type c) {
+    if (!drain())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof()))
+        sputc(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+}
+
+int OutputFileBuffer::sync() {
+    return drain() ? 0 : -1;
 }
 
 int writeExitCode(WriteStatus status, const std::string& error, std::ostream& err) {

@@ -10,7 +10,10 @@
 
 #include <iosfwd>
 #include <optional>
+#include <streambuf>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kev {
 
@@ -18,7 +21,10 @@ namespace kev {
 inline constexpr int kChartSideLeast = 100;
 inline constexpr int kChartSideMost = 8000;
 
-// What --spectrum-format, --chart, --chart-size and --pdf ask for.
+// The name of standard output where a file is asked for.
+inline constexpr std::string_view kStandardOutputName = "-";
+
+// What --spectrum-format, --chart, --chart-size, --chart-format and --pdf ask for.
 struct FileOutputs {
     SpectrumFormat spectrumFormat = SpectrumFormat::Csi;
     std::optional<std::string> chart;
@@ -28,16 +34,36 @@ struct FileOutputs {
     std::optional<std::string> pdf;
 
     bool needsDrawing() const { return chart || pdf; }
+    // The chart or the PDF goes to standard output in place of the report.
+    bool drawingToStandardOutput() const {
+        return chart == kStandardOutputName || pdf == kStandardOutputName;
+    }
 };
 
 // Reads and checks them before anything is read or written: nothing, with the one-line message in
 // `error`, for a value the tool does not take.
 std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& error);
 
-// Writes the chart and the PDF that `outputs` asks for, drawn by `draw`. Returns the exit code;
-// a message goes to `err`.
+// Writes the chart and the PDF that `outputs` asks for, drawn by `draw`; one named "-" goes to
+// `out`. Returns the exit code; a message goes to `err`.
 int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequest& request,
-                    const RunResult& run, std::ostream& err);
+                    const RunResult& run, std::ostream& out, std::ostream& err);
+
+// A stream buffer that writes into an OutputFile, in pieces of 64 KiB: the target of --output.
+class OutputFileBuffer : public std::streambuf {
+public:
+    explicit OutputFileBuffer(OutputFile& file);
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+private:
+    bool drain();
+
+    OutputFile& file_;
+    std::vector<char> buffer_;
+};
 
 // The exit code of a file write, with its message on `err`.
 int writeExitCode(WriteStatus status, const std::string& error, std::ostream& err);

@@ -224,60 +224,82 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitUsage;
     }
     const SiteOutputs outputs{options, spectrumKind == "mcer", *files, drawing.draw};
-    const std::string batchPath = options.csv.value_or("");
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
-    std::FILE* batchInput = stdin; // "-"
-    if (batch && batchPath != "-") {
-        errno = 0;
-        batchFile.reset(std::fopen(batchPath.c_str(), "rb"));
-        if (!batchFile) {
-            const int reason = errno;
-            err << "kevcalc: " << batchPath << ": " << std::strerror(reason) << '\n';
+    // Results are complete, and may stand as the output file, after a run that went through,
+    // and after a batch read to its end: its bad rows are in the output too.
+    bool batchComplete = false;
+    const auto produce = [&](std::ostream& to) -> int {
+        const std::string batchPath = options.csv.value_or("");
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
+        std::FILE* batchInput = stdin; // "-"
+        if (batch && batchPath != "-") {
+            errno = 0;
+            batchFile.reset(std::fopen(batchPath.c_str(), "rb"));
+            if (!batchFile) {
+                const int reason = errno;
+                err << "kevcalc: " << batchPath << ": " << std::strerror(reason) << '\n';
+                return kExitUsage;
+            }
+            batchInput = batchFile.get();
+        }
+
+        RunRequest request;
+        request.lonText = options.lon.value_or("");
+        request.latText = options.lat.value_or("");
+        request.tmaxText = options.tmax.value_or("6");
+        request.placeText = options.place.value_or("");
+        request.classIndex = Kelas;
+        request.risk = risk;
+        if (entered) {
+            // Nothing is read from the grid.
+            request.entered =
+                EnteredHazard{*options.ss, *options.s1, *options.tl, options.pga.value_or("")};
+            return reportRun(HazardGrid{}, request, outputs, to, err);
+        }
+
+        const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums, data.binaryGridPath);
+        if (loaded.status == GridLoadStatus::IntegrityFailure) {
+            err << loaded.message << '\n';
+            return kExitIntegrity;
+        }
+        if (loaded.status == GridLoadStatus::FileError) {
+            err << "kevcalc: " << loaded.message << '\n';
             return kExitUsage;
         }
-        batchInput = batchFile.get();
-    }
+        if (!loaded.binaryWriteError.empty())
+            err << "kevcalc: warning: the grid could not be saved for faster starts: "
+                << loaded.binaryWriteError << '\n';
 
-    RunRequest request;
-    request.lonText = options.lon.value_or("");
-    request.latText = options.lat.value_or("");
-    request.tmaxText = options.tmax.value_or("6");
-    request.placeText = options.place.value_or("");
-    request.classIndex = Kelas;
-    request.risk = risk;
-    if (entered) {
-        // Nothing is read from the grid.
-        request.entered =
-            EnteredHazard{*options.ss, *options.s1, *options.tl, options.pga.value_or("")};
-        return reportRun(HazardGrid{}, request, outputs, out, err);
-    }
+        if (batch) {
+            if (kDemonstrationGrid)
+                err << "kevcalc: " << publisherNotice() << '\n';
+            LineReader input(batchInput);
+            const BatchOutcome outcome =
+                runBatch(loaded.grid, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
+                         to, err, risk);
+            batchComplete = !outcome.outputFailed && !outcome.inputFailed;
+            if (outcome.outputFailed)
+                return kExitOutput;
+            return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
+        }
 
-    const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums, data.binaryGridPath);
-    if (loaded.status == GridLoadStatus::IntegrityFailure) {
-        err << loaded.message << '\n';
-        return kExitIntegrity;
-    }
-    if (loaded.status == GridLoadStatus::FileError) {
-        err << "kevcalc: " << loaded.message << '\n';
-        return kExitUsage;
-    }
-    if (!loaded.binaryWriteError.empty())
-        err << "kevcalc: warning: the grid could not be saved for faster starts: "
-            << loaded.binaryWriteError << '\n';
-
-    if (batch) {
-        if (kDemonstrationGrid)
-            err << "kevcalc: " << publisherNotice() << '\n';
-        LineReader input(batchInput);
-        const BatchOutcome outcome =
-            runBatch(loaded.grid, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
-                     out, err, risk);
-        if (outcome.outputFailed)
-            return kExitOutput;
-        return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
-    }
-
-    return reportRun(loaded.grid, request, outputs, out, err);
+        return reportRun(loaded.grid, request, outputs, to, err);
+    };
+    if (!options.output || *options.output == kStandardOutputName)
+        return produce(out);
+    // Into a file of its own: put in place only when complete, so that a run stopped half-way
+    // (killed, a failed read, a refusal) leaves whatever stood there.
+    OutputFile file(*options.output);
+    std::string error;
+    if (const WriteStatus status = file.open(error); status != WriteStatus::Written)
+        return writeExitCode(status, error, err);
+    OutputFileBuffer buffer(file);
+    std::ostream fileOut(&buffer);
+    const int code = produce(fileOut);
+    fileOut.flush();
+    if (code != kExitSuccess && !batchComplete)
+        return code;
+    const WriteStatus status = file.commit(error);
+    return status == WriteStatus::Written ? code : writeExitCode(status, error, err);
 }
 
 int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
@@ -288,7 +310,10 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
         err << run.refusal << '\n';
         return kExitUsage;
     }
-    const bool spectrumToOut = options.spectrum == "-";
+    // A spectrum, chart or PDF written to standard output is all that goes there.
+    const bool fileToOut =
+        options.spectrum == kStandardOutputName || outputs.files.drawingToStandardOutput();
+    const bool spectrumToOut = options.spectrum == kStandardOutputName;
     if (options.spectrum) {
         const ClassResult& result = run.classes.front();
         const std::string spectrum = spectrumFileText(
@@ -304,10 +329,10 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
             writeOut(out, spectrum);
     }
     if (outputs.files.needsDrawing())
-        if (const int code = writeDrawnFiles(outputs.files, outputs.draw, request, run, err);
+        if (const int code = writeDrawnFiles(outputs.files, outputs.draw, request, run, out, err);
             code != kExitSuccess)
             return code;
-    if (spectrumToOut)
+    if (fileToOut)
         return kExitSuccess;
     if (options.format.value_or("text") == "json")
         writeOut(out,

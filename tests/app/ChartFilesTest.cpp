@@ -297,6 +297,29 @@ private slots:
         // The place as typed, in UTF-8: "é" is drawn as itself, "–" (no Latin-1) as '?'.
         QVERIFY2(svg.contains(": Caf\xC3\xA9 ? Dago (Long: 106.8167"), svg.left(600).constData());
         QCOMPARE(test::readFile(dir / "kept.pdf"), std::string("kept"));
+
+        // "-": the chart or the PDF alone on standard output, the chart in the format named.
+        const struct {
+            QStringList args;
+            QByteArray start;
+        } toStandardOutput[] = {
+            {{"--pdf", "-"}, "%PDF-"},
+            {{"--chart", "-", "--chart-format", "svg"}, "<?xml"},
+            {{"--chart", "-", "--chart-format", "PNG"}, "\x89PNG"},
+            {{"--chart", "-", "--chart-format", "pdf"}, "%PDF-"},
+        };
+        for (const auto& c : toStandardOutput) {
+            QProcess kevcalc;
+            kevcalc.start(KEV_KEVCALC, QStringList{"--lon", "106.8167", "--lat", "-6.1750",
+                                                   "--data", KEV_PROGRAM_DIR} +
+                                           c.args);
+            QVERIFY(kevcalc.waitForFinished(60000));
+            const QString err = QString::fromLocal8Bit(kevcalc.readAllStandardError());
+            QVERIFY2(kevcalc.exitCode() == 0, qPrintable(c.args.join(' ') + ": " + err));
+            QVERIFY2(kevcalc.readAllStandardOutput().startsWith(c.start),
+                     qPrintable(c.args.join(' ')));
+        }
+        QVERIFY(!QFile::exists(QStringLiteral("-")));
 #endif
     }
 };

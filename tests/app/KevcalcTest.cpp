@@ -91,7 +91,9 @@ TEST_F(Kevcalc, JsonHoldsEveryValueOfTheRun) {
     EXPECT_EQ(sd["class"], "SD");
     EXPECT_DOUBLE_EQ(sd["Sds"].get<double>(), 0.684);
     EXPECT_DOUBLE_EQ(sd["PGAm"].get<double>(), 0.48);
-    EXPECT_EQ(sd["curve"].size(), 204u);
+    // 201 samples, the T0 and Ts corners; TL = 8 s is the sample at 8 s.
+    EXPECT_EQ(sd["curve"].size(), 203u);
+    EXPECT_EQ(sd["curve"].back()[0], 10.0);
     EXPECT_EQ(sd["curve"][0][0], 0.0);
     EXPECT_DOUBLE_EQ(sd["curve"][0][1].get<double>(), 0.4 * 0.684);
 }
@@ -204,8 +206,9 @@ TEST_F(Kevcalc, HelpAndVersion) {
         for (const char* option :
              {"-h,--help ", "--version ", "--lon X ", "--lat Y ", "--class CLASS ", "--tmax T ",
               "--place NAME ", "--format text|json ", "--spectrum FILE|- ",
-              "--spectrum-format csi|plain\n", "--chart FILE ", "--chart-size WxH ", "--pdf FILE ",
-              "--csv FILE|- ", "--print-sums ", "--export-places ", "--data DIR "})
+              "--spectrum-format csi|plain\n", "--chart FILE|- ", "--chart-size WxH ",
+              "--chart-format png|svg|pdf\n", "--pdf FILE|- ", "--output FILE ", "--csv FILE|- ",
+              "--print-sums ", "--export-places ", "--data DIR "})
             EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
         EXPECT_EQ(text.find("Excludes"), std::string::npos) << text;
         for (const char* status : {"\n  0  success", "\n  1  ", "\n  2  ", "\n  3  "})
@@ -612,6 +615,53 @@ TEST_F(Kevcalc, EnteredValues) {
     }
 }
 
+// A TL typed below Ts is refused, with both values, before anything is written.
+TEST_F(Kevcalc, TLBelowTsIsRefused) {
+    EXPECT_EQ(run({"--ss", "1.0", "--s1", "0.6", "--tl", "1", "--class", "SE", "--tmax", "3",
+                   "--spectrum", "-"}),
+              kExitUsage);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(err.str().starts_with("TL (1 s) is below Ts (")) << err.str();
+}
+
+// --output: what would go to standard output goes into the file, put in place whole and only
+// when the run went through or the batch read its input to the end.
+TEST_F(Kevcalc, OutputFileIsWholeOrUntouched) {
+    const auto file = data / "results.csv";
+    test::writeFile(data / "sites.csv", "lon,lat\n106.8167,-6.175\n0,0\n");
+    EXPECT_EQ(run({"--csv", (data / "sites.csv").string(), "--output", file.string()}), kExitUsage);
+    EXPECT_EQ(out.str(), "");
+    const std::string rows = test::readFile(file);
+    ASSERT_EQ(rowsOf(rows).size(), 3u) << rows; // the header, the site's row, the bad row
+
+    // A refused run and a batch whose input stops leave the file as it was, and no other file.
+    EXPECT_EQ(
+        run({"--lon", "106.8167", "--lat", "-6.1750", "--tmax", "0", "--output", file.string()}),
+        kExitUsage);
+    test::writeFile(data / "nul.csv", std::string("lon,lat\n106.8,-6.2\n\0\n", 21));
+    EXPECT_EQ(run({"--csv", (data / "nul.csv").string(), "--output", file.string()}), kExitUsage);
+    EXPECT_EQ(test::readFile(file), rows);
+
+    ASSERT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--output", file.string()}),
+              kExitSuccess)
+        << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(test::readFile(file).starts_with("Tarvelin 2021\n"));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& name) { return name.ends_with(".tmp"); }),
+              0);
+
+    EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--output", data.path().string()}),
+              kExitUsage);
+    EXPECT_NE(err.str().find("Is a directory"), std::string::npos) << err.str();
+    // "-" is standard output.
+    ASSERT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--output", "-"}), kExitSuccess);
+    EXPECT_TRUE(out.str().starts_with("Tarvelin 2021\n"));
+}
+
 // The MCER spectrum file: SMS and SM1 in the header, every Sa 1.5 times the design file's.
 TEST_F(Kevcalc, McerSpectrumFile) {
     const std::vector<std::string> site = {"--lon", "106.8167", "--lat", "-6.1750",    "--class",
@@ -644,12 +694,14 @@ TEST_F(Kevcalc, BatchOfEnteredValuesWithRisk) {
     test::writeFile(data / "values.csv", "id;ss;s1;tl;pga;kelas\n"
                                          "a;0,9;0,3;8;0,4;SD\n"
                                          "b;1,5;0,8;12;;SE\n"
-                                         "c;5;0,3;8;;SD\n");
+                                         "c;5;0,3;8;;SD\n"
+                                         "d;1,0;0,6;1;;SE\n"
+                                         "e;0,313125;0,001;6;;SA\n");
     EXPECT_EQ(run({"--csv", (data / "values.csv").string(), "--risk", "II"}), kExitUsage);
     const std::string header = std::string(kBatchColumns.substr(0, kBatchColumns.find(",data"))) +
                                "," + std::string(kBatchCategoryColumns) + ",data,error";
     const auto table = tableOf(out.str(), header);
-    ASSERT_EQ(table.size(), 3u);
+    ASSERT_EQ(table.size(), 5u);
     const RunResult a = runCalculation(HazardGrid{}, [] {
         RunRequest request{"", "", "6", "", 4};
         request.entered = EnteredHazard{"0.9", "0.3", "8", "0.4"};
@@ -674,6 +726,11 @@ TEST_F(Kevcalc, BatchOfEnteredValuesWithRisk) {
     EXPECT_EQ(table[1].at("FPGA"), "");
     EXPECT_EQ(table[2].at("error"), kEnteredValuesMessage);
     EXPECT_EQ(table[2].at("KDS"), "");
+    // The run's own refusals reach the batch: a TL below Ts.
+    EXPECT_TRUE(table[3].at("error").starts_with("TL (1 s) is below Ts (")) << table[3].at("error");
+    // SDS of 0.167 in exact arithmetic: category B, as a reader of the row takes it.
+    EXPECT_EQ(formatFixed(std::stod(table[4].at("Sds")), 0, 6), "0.167000");
+    EXPECT_EQ(table[4].at("KDS"), "B");
 
     // A header naming ss without tl stops the batch.
     test::writeFile(data / "values.csv", "ss,s1\n0.9,0.3\n");

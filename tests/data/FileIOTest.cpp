@@ -157,23 +157,102 @@ TEST(FileIO, AWriteThatBreaksOffKeepsTheOldFileAndLeavesNothing) {
     EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"out.txt"});
 }
 
-TEST(FileIO, AWriteRemovesTheStaleTemporariesOfKilledWrites) {
+// Only the temporaries of the very file written, and only the writer's own: in a shared folder a
+// write deletes nobody else's files.
+TEST(FileIO, AWriteRemovesOnlyItsOwnFilesStaleTemporaries) {
     TempDir dir;
     const auto make = [&dir](const char* name, std::chrono::seconds age) {
         test::writeFile(dir / name, "x");
         fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
     };
     using std::chrono::seconds;
-    make("TABVAL.BIN.0123456789abcdef.tmp", seconds(120)); // stale: removed
-    make("report.txt.fedcba9876543210.tmp", seconds(600)); // stale, another file's: removed
+    make("out.txt.0123456789abcdef.tmp", seconds(120));    // stale, ours: removed
+    make("TABVAL.BIN.0123456789abcdef.tmp", seconds(120)); // another file's: kept
     make("out.txt.00000000000000aa.tmp", seconds(5));      // a write still going on: kept
-    make("notes.tmp", seconds(600));                       // not ours: kept
+    make("notes.tmp", seconds(600));                       // not a temporary: kept
     make("out.txt.0123456789ABCDEF.tmp", seconds(600));    // not our pattern: kept
+    make("xout.txt.fedcba9876543210.tmp", seconds(600));   // another file's: kept
+    std::vector<std::string> kept = {"TABVAL.BIN.0123456789abcdef.tmp",
+                                     "notes.tmp",
+                                     "out.txt",
+                                     "out.txt.00000000000000aa.tmp",
+                                     "out.txt.0123456789ABCDEF.tmp",
+                                     "xout.txt.fedcba9876543210.tmp"};
+    if (::geteuid() == 0) {
+        make("out.txt.fedcba9876543210.tmp", seconds(600)); // another user's: kept
+        ASSERT_EQ(::chown((dir / "out.txt.fedcba9876543210.tmp").c_str(), 4321, 4321), 0);
+        kept.push_back("out.txt.fedcba9876543210.tmp");
+        std::sort(kept.begin(), kept.end());
+    }
     std::string error;
     ASSERT_EQ(writeOutputFile(dir / "out.txt", "new", error), WriteStatus::Written) << error;
-    EXPECT_EQ(folderNames(dir.path()),
-              (std::vector<std::string>{"notes.tmp", "out.txt", "out.txt.00000000000000aa.tmp",
-                                        "out.txt.0123456789ABCDEF.tmp"}));
+    EXPECT_EQ(folderNames(dir.path()), kept);
+}
+
+// In a sticky folder that everybody may write (/tmp), a link that neither the writer nor the
+// folder's owner made is refused, as the kernel refuses to follow it: someone may have planted
+// it to have another file overwritten. The writer's own links there are followed, and so are
+// others' links in folders that are not shared.
+TEST(FileIO, ALinkPlantedInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may make a link owned by another user";
+    TempDir dir;
+    const fs::path shared = dir / "shared";
+    const fs::path privateDir = dir / "private";
+    fs::create_directory(shared);
+    fs::create_directory(privateDir);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    test::writeFile(dir / "thesis.txt", "years of work");
+    const auto link = [&](const fs::path& at, uid_t owner) {
+        fs::create_symlink(dir / "thesis.txt", at);
+        EXPECT_EQ(::lchown(at.c_str(), owner, owner), 0);
+    };
+    link(shared / "planted.pdf", 4321);
+    link(shared / "mine.pdf", 0);
+    link(privateDir / "theirs.pdf", 4321);
+
+    std::string error;
+    EXPECT_EQ(writeOutputFile(shared / "planted.pdf", "report", error), WriteStatus::Refused);
+    EXPECT_EQ(error, (shared / "planted.pdf").string() + ": " + std::string(kForeignLinkMessage));
+    OutputFile streamed(shared / "planted.pdf");
+    EXPECT_EQ(streamed.open(error), WriteStatus::Refused);
+    EXPECT_EQ(readFile(dir / "thesis.txt"), "years of work");
+    EXPECT_TRUE(fs::is_symlink(shared / "planted.pdf"));
+
+    for (const fs::path& followed : {shared / "mine.pdf", privateDir / "theirs.pdf"}) {
+        ASSERT_EQ(writeOutputFile(followed, followed.filename().string(), error),
+                  WriteStatus::Written)
+            << error;
+        EXPECT_EQ(readFile(dir / "thesis.txt"), followed.filename().string());
+    }
+}
+
+// A file written in pieces appears whole at commit, and a writer that stops before leaves the
+// old file and nothing else.
+TEST(FileIO, AnOutputFileAppearsWholeOrNotAtAll) {
+    TempDir dir;
+    const fs::path path = dir / "rows.csv";
+    test::writeFile(path, "old");
+    std::string error;
+    {
+        OutputFile file(path);
+        ASSERT_EQ(file.open(error), WriteStatus::Written) << error;
+        EXPECT_TRUE(file.write("a,b\n"));
+        EXPECT_EQ(readFile(path), "old");
+    }
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"rows.csv"});
+
+    OutputFile file(path);
+    ASSERT_EQ(file.open(error), WriteStatus::Written) << error;
+    EXPECT_TRUE(file.write("a,b\n"));
+    EXPECT_TRUE(file.write("1,2\n"));
+    ASSERT_EQ(file.commit(error), WriteStatus::Written) << error;
+    EXPECT_EQ(readFile(path), "a,b\n1,2\n");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"rows.csv"});
+
+    OutputFile refused(dir.path());
+    EXPECT_EQ(refused.open(error), WriteStatus::Refused);
 }
 
 } // namespace

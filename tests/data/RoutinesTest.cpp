@@ -183,6 +183,30 @@ TEST(BlankControls, EveryControlCharacterBecomesABlank) {
     EXPECT_EQ(blankControls(" Caf\xc3\xa9 \xe9 "), " Caf\xc3\xa9 \xe9 ");
 }
 
+// The characters that end a line or turn the text's direction around, in UTF-8, become one blank
+// each; their neighbours in the code table stay.
+TEST(BlankControls, LineSeparatorsAndDirectionOverridesBecomeBlanks) {
+    const struct {
+        const char* text;
+        const char* blanked;
+    } cases[] = {
+        {"a\xc2\x85"
+         "b",
+         "a b"}, // U+0085
+        {"a\xe2\x80\xa8"
+         "b\xe2\x80\xa9"
+         "c",
+         "a b c"},                                                                 // U+2028, U+2029
+        {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x80\xae", "     "}, // U+202A-E
+        {"x\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "x    "},            // U+2066-9
+        {"\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xc3\x85",
+         "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xc3\x85"}, // neighbours, Å
+        {"cut \xe2\x80", "cut \xe2\x80"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(blankControls(c.text), c.blanked) << c.text;
+}
+
 TEST(Lines, LineEnds) {
     std::vector<std::string> lines;
     forEachLine("a\r\nb\nc\rd\n\ne", [&](std::string_view line) { lines.emplace_back(line); });

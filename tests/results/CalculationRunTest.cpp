@@ -30,8 +30,8 @@ TEST(CalculationRun, RefusalsChangeNoResult) {
         {{"106.8167", "-6.1750", "abc", "", 5}, kTmaxMessage},
         {{"106.8167", "-6.1750", "", "", 5}, kTmaxMessage},
         {{"", "-6.1750", "6", "", 5}, kCoordinateFormatMessage},
-        {{"142.0", "-6.1750", "6", "", 5}, kOutOfRangeMessage},
-        {{"106.8167", "-12.0", "6", "", 5}, kOutOfRangeMessage},
+        {{"142.01", "-6.1750", "6", "", 5}, kOutOfRangeMessage},
+        {{"106.8167", "-12.01", "6", "", 5}, kOutOfRangeMessage},
         // A coordinate that is no number is refused as such, not read as 0 (the equator).
         {{"106.8167", "", "6", "", 5}, kCoordinateFormatMessage},
         {{"106.8167", "-6,175", "6", "", 5}, kCoordinateFormatMessage},
@@ -175,7 +175,9 @@ TEST(CalculationRun, EnteredValuesOutOfRangeAreRefused) {
         EnteredHazard values;
         bool accepted;
     } cases[] = {
-        {{"4", "2", "20", "3"}, true},        {{"0.01", "0.01", "1", "0"}, true},
+        {{"4", "2", "20", "3"}, true},        {{"0.5", "0.01", "1", "0"}, true},
+        {{"0.001", "0.001", "6", ""}, true},  {{"0.0009", "0.3", "8", ""}, false},
+        {{"0.9", "0.0005", "8", ""}, false},  {{"1e-300", "0.3", "8", ""}, false},
         {{"0", "0.3", "8", ""}, false},       {{"4.0001", "0.3", "8", ""}, false},
         {{"0.9", "0", "8", ""}, false},       {{"0.9", "2.01", "8", ""}, false},
         {{"0.9", "0.3", "0.99", ""}, false},  {{"0.9", "0.3", "20.01", ""}, false},
@@ -197,6 +199,74 @@ TEST(CalculationRun, EnteredValuesOutOfRangeAreRefused) {
     // SF is refused before the values are looked at, as for the grid.
     EXPECT_EQ(runCalculation(HazardGrid{}, enteredRequest(6, {"0", "0", "0", ""})).refusal,
               kClassSFMessage);
+}
+
+// The line of the report that starts with `start`.
+std::string reportLine(const RunResult& run, std::string_view start, int nth = 0) {
+    for (const std::string& text : run.report)
+        if (text.starts_with(start) && nth-- == 0)
+            return text;
+    return "(none)";
+}
+
+// Entered values whose SDS or SD1 is, in exact arithmetic, a bound of the design category: the
+// double computed for it lies a rounding step below, yet the report shows the bound, and the
+// category is the one the bound opens.
+TEST(CalculationRun, TheDesignCategoryAgreesWithTheValueShown) {
+    const struct {
+        const char* Ss;
+        const char* S1;
+        int Kelas;
+        RiskCategory risk;
+        const char* shown; // the report's line
+        char fromValue;    // the category from that value
+    } cases[] = {
+        {"0.313125", "0.001", 1, RiskCategory::II, "   Sds  = 0.167000 g", 'B'},
+        {"0.1565625", "0.001", 4, RiskCategory::II, "   Sds  = 0.167000 g", 'B'},
+        {"0.104375", "0.001", 5, RiskCategory::IV, "   Sds  = 0.167000 g", 'C'},
+        {"0.20625", "0.001", 5, RiskCategory::IV, "   Sds  = 0.330000 g", 'D'},
+        {"0.1", "0.125625", 1, RiskCategory::II, "   Sd1  = 0.067000 g", 'B'},
+        {"0.1", "0.125625", 1, RiskCategory::IV, "   Sd1  = 0.067000 g", 'C'},
+    };
+    for (const auto& c : cases) {
+        RunRequest request = enteredRequest(c.Kelas, {c.Ss, c.S1, "6", ""});
+        request.risk = c.risk;
+        const RunResult run = runCalculation(HazardGrid{}, request);
+        ASSERT_TRUE(run.ok()) << run.refusal;
+        const std::string shown(c.shown);
+        EXPECT_EQ(reportLine(run, shown.substr(0, 8)), shown) << c.Ss << " " << c.S1;
+        const DesignCategory& category = *run.classes.front().category;
+        EXPECT_EQ(shown.find("Sds") != std::string::npos ? category.fromSds : category.fromSd1,
+                  c.fromValue)
+            << c.Ss << " " << c.S1;
+        EXPECT_EQ(reportLine(run, "  KDS    "),
+                  "  KDS                 : " + std::string(1, category.governing));
+    }
+}
+
+// A TL typed below Ts is refused with both values, for the class where it happens; at Ts it is
+// taken. A run of all classes is refused as a whole.
+TEST(CalculationRun, TLBelowTsIsRefused) {
+    const RunResult refused =
+        runCalculation(HazardGrid{}, enteredRequest(5, {"1.0", "0.6", "1", ""}));
+    EXPECT_EQ(refused.refusal,
+              "TL (1 s) is below Ts (1.091 s) of site class SE; the design spectrum needs TL >= "
+              "Ts. Check the value of TL.");
+    EXPECT_TRUE(refused.classes.empty());
+    EXPECT_TRUE(refused.report.empty());
+    EXPECT_FALSE(runCalculation(HazardGrid{}, enteredRequest(0, {"1.0", "0.6", "1", ""})).ok());
+    // SE at Ss = 1, S1 = 0.6: Fa 1.1, Fv 2.0, Ts = 1.2 / 1.1 s. SD at Ss = 1, S1 = 0.5: Fa 1.1,
+    // Fv 1.8, Ts = 0.9 / 1.1 s, below a TL of 1 s.
+    EXPECT_TRUE(runCalculation(HazardGrid{}, enteredRequest(4, {"1.0", "0.5", "1", ""})).ok());
+}
+
+// "-0" is 0: the report never shows a negative zero.
+TEST(CalculationRun, NegativeZeroIsZero) {
+    const RunResult run =
+        runCalculation(HazardGrid{}, enteredRequest(4, {"0.9", "0.3", "8", "-0"}));
+    ASSERT_TRUE(run.ok()) << run.refusal;
+    EXPECT_EQ(reportLine(run, "   PGA "), "   PGA  = 0.000000 g");
+    EXPECT_EQ(reportLine(run, "   PGAm"), "   PGAm = 0.000000 g");
 }
 
 // A risk category adds its block after each class block; none leaves the report as it was.

@@ -418,6 +418,28 @@ TEST(ChartRun, SiteLineWithoutCoordinates) {
                             [](const RecordedText& t) { return t.text == "Lokasi : Gedung A"; }));
 }
 
+// The smallest values that may be entered give a curve of a few ten-thousandths of a g: the chart
+// draws it on a scale of its own, with labels that tell its steps apart, and nothing above the
+// frame.
+TEST(ChartRun, TheSmallestEnteredValuesAreDrawn) {
+    RunRequest request = {"", "", "6", "", 1};
+    request.entered = EnteredHazard{"0.001", "0.001", "6", ""};
+    const RunResult run = runCalculation(HazardGrid{}, request);
+    ASSERT_TRUE(run.ok()) << run.refusal;
+    RecordingCanvas canvas;
+    drawRunChart(canvas, 855, 520, request, run);
+    const auto curve = std::count_if(canvas.lines.begin(), canvas.lines.end(),
+                                     [](const RecordedLine& l) { return l.width == 2; });
+    EXPECT_GT(curve, 10);
+    std::vector<std::string> labels;
+    for (const RecordedText& t : canvas.texts)
+        if (t.text.starts_with("0.0"))
+            labels.push_back(t.text);
+    const std::vector<std::string> quarters = {"0.00000", "0.00015", "0.00030", "0.00045",
+                                               "0.00060"};
+    EXPECT_EQ(labels, quarters);
+}
+
 // The run of all classes, or of one, at a site whose Sds and Sd1 lie close: class SE has
 // 0.650 and 0.640, SC and SD share an Sds of 0.600.
 RunResult closeValuesRun(int Kelas, double Tmax) {

@@ -46,10 +46,11 @@ TEST(Interpolation, AcceptedAndRefusedSites) {
         double lon, lat;
         bool accepted;
     } cases[] = {
-        {94.0, -6.0, true},    {141.95, -6.0, true},  {142.0, -6.0, false},  {93.99, -6.0, false},
-        {100.0, -11.95, true}, {100.0, -12.0, false}, {100.0, 7.95, true},   {100.0, 8.0, false},
-        {100.0, 0.0, true},    {1e12, -6.0, false},   {100.0, -1e12, false}, {0.0, 0.0, false},
-        {NAN, -6.0, false},    {100.0, NAN, false},
+        {94.0, -6.0, true},    {141.95, -6.0, true},  {142.0, -6.0, true},  {93.99, -6.0, false},
+        {142.01, -6.0, false}, {100.0, -11.95, true}, {100.0, -12.0, true}, {100.0, -12.01, false},
+        {100.0, 7.95, true},   {100.0, 8.0, true},    {100.0, 8.01, false}, {142.0, 8.0, true},
+        {94.0, -12.0, true},   {100.0, 0.0, true},    {1e12, -6.0, false},  {100.0, -1e12, false},
+        {0.0, 0.0, false},     {NAN, -6.0, false},    {100.0, NAN, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(interpolateSite(grid, c.lon * 10, c.lat * 10, c.lat).has_value(), c.accepted)
@@ -80,6 +81,30 @@ TEST(Interpolation, ASiteOnANodeTakesThatNodesValues) {
     EXPECT_EQ(site->CRs, 0.95);
     EXPECT_EQ(site->CR1, 0.89);
     EXPECT_EQ(site->TL, 12);
+}
+
+// The nodes on every edge of the grid are sites with their own values, as on the west edge.
+TEST(Interpolation, SitesOnTheGridsEdgesTakeTheirNodesValues) {
+    const struct {
+        int lon, lat; // tenths of a degree
+    } nodes[] = {
+        {HazardGrid::kLonLast, -60},
+        {1000, HazardGrid::kLatFirst},
+        {1000, HazardGrid::kLatLast},
+        {HazardGrid::kLonFirst, -60},
+        {HazardGrid::kLonLast, HazardGrid::kLatLast},
+        {HazardGrid::kLonLast, HazardGrid::kLatFirst},
+    };
+    for (const auto& node : nodes) {
+        HazardGrid grid;
+        test::setNode(grid, node.lon, node.lat, {0.41, 0.93, 0.37, 0.95, 0.89, 12});
+        const double lat = node.lat / 10.0;
+        const auto site = interpolateSite(grid, node.lon / 10.0 * 10, lat * 10, lat);
+        ASSERT_TRUE(site) << node.lon << ", " << node.lat;
+        EXPECT_EQ(site->PGA, 0.41);
+        EXPECT_EQ(site->Ss, 0.93);
+        EXPECT_EQ(site->TL, 12);
+    }
 }
 
 TEST(Interpolation, EqualWholeTLCornersKeepTheirValueEverywhereInTheCell) {
