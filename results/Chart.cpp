@@ -480,6 +480,12 @@ ChartPass classPass(int width, int height, const RunRequest& texts, double Tmax,
 
 } // namespace
 
+bool runHasChart(const RunResult& run) {
+    return std::any_of(run.classes.begin(), run.classes.end(), [&](const ClassResult& result) {
+        return validClass(result.Kelas) && validScale(result.spectrum.Samax, run.Tmax);
+    });
+}
+
 void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
                     double TL, int Kelas, const ClassSpectrum& spectrum) {
     drawChartPass(canvas, classPass(width, height, texts, Tmax, TL, Kelas, spectrum));

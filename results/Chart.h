@@ -63,6 +63,12 @@ enum class ChartCurves {
     DesignAndMcer, // the design curves, and each class's MCER curve dashed in its colour
 };
 
+// Whether drawRunChart draws a curve for `run`: a spectrum with no value above 0 g (a site whose
+// Ss or S1 is 0) has no scale, and its chart would be blank.
+bool runHasChart(const RunResult& run);
+inline constexpr const char* kNoChartMessage =
+    "the spectrum has no value above 0 g, so there is no chart to draw";
+
 // The chart of a completed run, on a fresh white canvas. A run of one class gives that class's
 // chart, as drawClassChart draws it. A run of all classes gives one chart of all their curves:
 // the acceleration axis reaches the largest of the classes' Samax, so that it holds for every

@@ -114,6 +114,11 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
 
 int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequest& request,
                     const RunResult& run, std::ostream& out, std::ostream& err) {
+    // A chart is never written blank; the PDF report still shows the values without it.
+    if (outputs.chart && !runHasChart(run)) {
+        err << "kevcalc: " << *outputs.chart << ": " << kNoChartMessage << '\n';
+        return kExitUsage;
+    }
     if (outputs.chart)
         if (const int code =
                 writeDrawn(draw, outputs.chartKind, outputs.chartWidth, outputs.chartHeight,

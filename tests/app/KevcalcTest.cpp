@@ -9,6 +9,7 @@
 #include "data/Version.h"
 #include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"
+#include "results/Chart.h"
 #include "results/Report.h"
 #include "results/SpectrumFile.h"
 
@@ -613,6 +614,24 @@ TEST_F(Kevcalc, EnteredValues) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_EQ(out.str(), "");
     }
+}
+
+// A chart is never written blank: a site whose spectrum has no value above 0 g (a node of the
+// fixture without values) gets no chart, and the file stays as it was.
+TEST_F(Kevcalc, NoBlankChart) {
+    drawing.draw = [](RenderKind, int, int, const RunRequest&, const RunResult&, std::string& bytes,
+                      std::string&) {
+        bytes = "drawn";
+        return true;
+    };
+    const auto chart = data / "chart.svg";
+    EXPECT_EQ(run({"--lon", "100", "--lat", "-6", "--chart", chart.string()}), kExitUsage);
+    EXPECT_NE(err.str().find(kNoChartMessage), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(chart));
+    ASSERT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--chart", chart.string()}),
+              kExitSuccess)
+        << err.str();
+    EXPECT_EQ(test::readFile(chart), "drawn");
 }
 
 // A TL typed below Ts is refused, with both values, before anything is written.
