@@ -10,8 +10,8 @@
 
 #include "SyntheticGrid.h"
 #include "app/cli/BatchRun.h"
-#include "app/cli/CsvFields.h"
 #include "app/cli/Kevcalc.h"
+#include "data/CsvFields.h"
 #include "data/FileIO.h"
 #include "data/GridLoader.h"
 #include "data/HazardGrid.h"

@@ -187,6 +187,14 @@ std::string_view trimControls(std::string_view s) {
     return s.substr(first, last - first);
 }
 
+std::string asciiLowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
 namespace {
 
 // The length of the line-breaking or direction character whose UTF-8 form starts `s`, or 0.

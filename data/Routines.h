@@ -112,6 +112,9 @@ inline std::optional<double> readCoordinate(std::string_view text) {
     return tryStof(trimControls(text));
 }
 
+// The text with the ASCII letters A to Z in lower case; every other byte as it is.
+std::string asciiLowerCase(std::string_view text);
+
 // The text with every control character (codes below 32, and 127) replaced by a blank, and so are
 // the UTF-8 forms of the characters that break a line or turn the direction of the text around it
 // (U+0085, U+2028, U+2029, U+202A to U+202E, U+2066 to U+2069), each by one blank: typed or read

@@ -6,6 +6,7 @@
 #include "seismic/DesignCategory.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
+#include "seismic/SoilClass.h"
 
 #include <optional>
 #include <string>
@@ -59,6 +60,12 @@ struct valrec {
     double Sd1 = 0.0;
 };
 
+// Where a class found from a soil log came from.
+struct SoilClassSource {
+    std::string logName;
+    SoilClassification classification;
+};
+
 // What the window's controls hold when the run starts.
 struct RunRequest {
     std::string lonText;   // EdBujur, as typed
@@ -71,6 +78,9 @@ struct RunRequest {
     std::optional<EnteredHazard> entered;
     // Set: every class also gets its seismic design category.
     std::optional<RiskCategory> risk;
+    // Set when the class comes from a soil log: the log's name as the user gave it, and how it
+    // was classified. classIndex holds the class found.
+    std::optional<SoilClassSource> soil;
 };
 
 // One class of the run, as one spectrum computation leaves it.

@@ -118,8 +118,10 @@ std::vector<std::string> buildReport(const RunRequest& request, const RunResult&
         headLine("Nama Kota", blankControls(request.placeText)),
         headLine("Bujur   / Longitude", withUnit(blankControls(request.lonText), " Degrees")),
         headLine("Lintang / Latitude", withUnit(blankControls(request.latText), " Degrees")),
-        "",
     };
+    if (request.soil)
+        lines.push_back(headLine(kSoilClassLabel, blankControls(request.soil->logName)));
+    lines.emplace_back();
     for (const ClassResult& result : run.classes)
         appendClassBlock(lines, result);
     return lines;

@@ -26,6 +26,10 @@ std::string runNotice(const RunRequest& request);
 // too: for a demonstration grid, and for entered values.
 bool runNeedsNotice(const RunRequest& request);
 
+// The label of the report's head line that names the soil log a class was found from, also the
+// spectrum file's and the PDF's.
+inline constexpr const char* kSoilClassLabel = "Kelas dari log tanah";
+
 // What the report shows for a value the run does not have: a PGA that was not entered and what
 // follows from it, or CRs and CR1, which belong to the grid alone.
 inline constexpr const char* kNotGiven = "not given";

@@ -59,6 +59,9 @@ std::string csiHeader(const RunRequest& request, const SpectrumFileCurve& curve)
     text += "\r\n";
     text += "$ Site class: " + std::string(kSiteClassItems[static_cast<std::size_t>(curve.Kelas)]) +
             "\r\n";
+    if (request.soil)
+        text += "$ Site class from the soil log: " +
+                blankControls(trimControls(request.soil->logName)) + "\r\n";
     for (const SpectrumHeaderValue& value : curve.values)
         text += "$ " + std::string(value.label) + " = " + formatFixed(value.value, 0, 6) + " " +
                 std::string(value.unit) + "\r\n";

@@ -2,7 +2,7 @@
 
 #include "BatchOutput.h"
 #include "ChunkPipeline.h"
-#include "CsvFields.h"
+#include "data/CsvFields.h"
 #include "data/Format.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
@@ -27,14 +27,6 @@ namespace kev {
 
 namespace {
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The number of columns between "id" and "error".
@@ -54,7 +46,7 @@ constexpr std::array<std::string_view, 1> kPgaNames = {"pga"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view field, const std::array<std::string_view, N>& names) {
-    const std::string name = lowerCase(trimControls(field));
+    const std::string name = asciiLowerCase(trimControls(field));
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -242,7 +234,7 @@ int classFromCode(std::string_view code) {
         {"sf", kClassSF},
         {"f", kClassSF},
     };
-    const std::string lower = lowerCase(trimControls(code));
+    const std::string lower = asciiLowerCase(trimControls(code));
     for (const auto& [name, Kelas] : kNames)
         if (lower == name)
             return Kelas;

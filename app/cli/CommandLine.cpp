@@ -19,6 +19,7 @@ constexpr const char* kSynopsis =
                [--spectrum-kind design|mcer] [--tmax T] [--place NAME] [--chart FILE] [--pdf FILE]
   or:  kevcalc --ss SS --s1 S1 --tl TL [--pga PGA] [--lon X --lat Y] [other options as above]
   or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV] [--output FILE]
+  or:  kevcalc --soil FILE [--extend-last-layer] [--format text|json] [a site as above]
   or:  kevcalc --print-sums
   or:  kevcalc --export-places
 
@@ -144,20 +145,31 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                             "entered PGA in g (0 <= PGA <= 3); without it PGA is not given");
     CLI::Option* risk = text(result.options.risk, "--risk", "I|II|III|IV",
                              "risk category: adds Ie and the seismic design category (KDS)");
+    CLI::Option* soil =
+        text(result.options.soil, "--soil", "FILE",
+             "site class from a soil log (CSV of layers); without a site, the classification");
+    CLI::Option* extendLastLayer =
+        app.add_flag("--extend-last-layer")
+            ->description("the soil log's last layer goes on to 30 m below the ground")
+            ->disable_flag_override();
+    extendLastLayer->needs(soil);
+    soil->excludes(siteClass);
     CLI::Option* spectrumKind = text(result.options.spectrumKind, "--spectrum-kind", "design|mcer",
                                      "the curve --spectrum writes: design (the default) or MCER");
     spectrumKind->needs(spectrum);
 
     for (CLI::Option* other :
          {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart, chartSize, chartFormat,
-          pdf, printSums, exportPlaces, ss, s1, tl, pga})
+          pdf, printSums, exportPlaces, ss, s1, tl, pga, soil})
         csv->excludes(other);
     for (CLI::Option* other :
-         {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat, chart, chartSize,
-          chartFormat, pdf, exportPlaces, ss, s1, tl, pga, risk, output})
+         {lon,   lat,       siteClass,   tmax, place,        format, spectrum, spectrumFormat,
+          chart, chartSize, chartFormat, pdf,  exportPlaces, ss,     s1,       tl,
+          pga,   risk,      output,      soil})
         printSums->excludes(other);
-    for (CLI::Option* other : {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat,
-                               chart, chartSize, chartFormat, pdf, ss, s1, tl, pga, risk, output})
+    for (CLI::Option* other :
+         {lon, lat, siteClass, tmax, place, format, spectrum, spectrumFormat, chart, chartSize,
+          chartFormat, pdf, ss, s1, tl, pga, risk, output, soil})
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
     chartSize->needs(chart);
@@ -195,6 +207,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     result.options.printSums = printSums->count() > 0;
     result.options.exportPlaces = exportPlaces->count() > 0;
+    result.options.extendLastLayer = extendLastLayer->count() > 0;
     return result;
 }
 

@@ -32,6 +32,9 @@ struct Options {
     std::optional<std::string> spectrumKind;
     // What would go to standard output goes to this file instead, put in place whole.
     std::optional<std::string> output;
+    // The site class from a soil log, in place of --class.
+    std::optional<std::string> soil;
+    bool extendLastLayer = false;
     bool printSums = false;
     bool exportPlaces = false;
 };

@@ -1,6 +1,7 @@
 #include "FileOutputs.h"
 
 #include "Kevcalc.h"
+#include "data/Routines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,9 +14,8 @@ namespace kev {
 namespace {
 
 // The chart's kind named "png", "svg" or "pdf", any letter case.
-std::optional<RenderKind> chartKindNamed(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+std::optional<RenderKind> chartKindNamed(std::string_view typed) {
+    const std::string name = asciiLowerCase(typed);
     if (name == "png")
         return RenderKind::ChartPng;
     if (name == "svg")

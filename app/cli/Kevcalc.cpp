@@ -13,8 +13,10 @@
 #include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
+#include "results/SoilReport.h"
 #include "results/SpectrumFile.h"
 #include "seismic/SiteClass.h"
+#include "seismic/SoilLog.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +41,59 @@ constexpr const char* kStandard = "SNI 1726:2019";
 void writeOut(std::ostream& out, std::string_view text) {
     errno = 0;
     out << text;
+}
+
+nlohmann::ordered_json optionalJson(const std::optional<double>& value) {
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+// The classification of a soil log; the schema's "soilClassification".
+nlohmann::ordered_json soilToJson(const SoilClassSource& soil) {
+    using nlohmann::ordered_json;
+    const SoilClassification& c = soil.classification;
+    ordered_json json;
+    json["log"] = blankControls(soil.logName);
+    json["class"] = soilClassCode(c);
+    json["governing"] = c.governing;
+    json["undecided"] = c.undecided;
+    const std::pair<const char*, const SoilAverage*> averages[] = {
+        {"vs", &c.vs}, {"N", &c.N}, {"Nch", &c.Nch}, {"su", &c.su}};
+    for (const auto& [name, average] : averages)
+        json[name] = optionalJson(average->value);
+    ordered_json byMethod = ordered_json::object();
+    const SoilQuantity quantities[] = {SoilQuantity::Vs, SoilQuantity::N, SoilQuantity::N,
+                                       SoilQuantity::Su};
+    for (std::size_t i = 0; i < std::size(averages); ++i) {
+        const SoilAverage& average = *averages[i].second;
+        ordered_json entry = {{"value", optionalJson(average.value)},
+                              {"layers", average.layers},
+                              {"class", average.value
+                                            ? ordered_json(averageClassText(average, quantities[i]))
+                                            : ordered_json(nullptr)},
+                              {"onSharedBound", average.onSharedBound}};
+        if (!average.missing.empty())
+            entry["missing"] = average.missing;
+        byMethod[averages[i].first] = std::move(entry);
+    }
+    json["averages"] = std::move(byMethod);
+    json["rules"] = c.rules;
+    ordered_json layers = ordered_json::array();
+    for (const SoilLayer& l : c.layers)
+        layers.push_back({{"top", l.top},
+                          {"bottom", l.bottom},
+                          {"vs", optionalJson(l.vs)},
+                          {"N", optionalJson(l.N)},
+                          {"su", optionalJson(l.su)},
+                          {"PI", optionalJson(l.PI)},
+                          {"w", optionalJson(l.w)},
+                          {"soil", soilKindName(l.soil)},
+                          {"special", specialSoilName(l.special)}});
+    json["layers"] = std::move(layers);
+    return json;
+}
+
+std::string jsonText(const nlohmann::ordered_json& json) {
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 }
 
 // Every value of the run. app/cli/kevcalc-output.schema.json describes this object, field by
@@ -103,6 +158,8 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
                                  {"KDS", std::string(1, category->governing)}};
     }
     json["classes"] = std::move(classes);
+    if (request.soil)
+        json["soil"] = soilToJson(*request.soil);
     return json;
 }
 
@@ -138,6 +195,26 @@ struct SiteOutputs {
 int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
               std::ostream& out, std::ostream& err);
 
+// The class of the soil log at `path`; nothing, with the message in `failure`, for a log that
+// cannot be read or classified.
+std::optional<SoilClassSource> soilClassOf(const std::string& path, bool extendLastLayer,
+                                           std::string& failure) {
+    std::string text;
+    if (!readWholeFile(path, text, failure))
+        return std::nullopt;
+    const SoilLogRead log = readSoilLog(text);
+    if (!log.ok()) {
+        failure = path + ": " + log.error;
+        return std::nullopt;
+    }
+    SoilClassification classification = classifySoilLog(log.layers, extendLastLayer);
+    if (!classification.ok()) {
+        failure = path + ": " + classification.refusal;
+        return std::nullopt;
+    }
+    return SoilClassSource{path, std::move(classification)};
+}
+
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const GridSums& expectedSums, const Drawing& drawing) {
     const CommandLine commandLine = parseCommandLine(args);
@@ -165,9 +242,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "kevcalc: entered hazard values need --ss, --s1 and --tl; --pga may be left out\n";
         return kExitUsage;
     }
-    if (!batch && !entered && !(options.lon && options.lat)) {
-        err << "kevcalc: give --lon and --lat, --ss, --s1 and --tl, --csv, --print-sums or "
-               "--export-places (see kevcalc --help)\n";
+    const bool site = entered || (options.lon && options.lat);
+    if (!batch && !site && !options.soil) {
+        err << "kevcalc: give --lon and --lat, --ss, --s1 and --tl, --csv, --soil, --print-sums "
+               "or --export-places (see kevcalc --help)\n";
         return kExitUsage;
     }
     std::optional<RiskCategory> risk;
@@ -185,8 +263,22 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << "' (design or mcer)\n";
         return kExitUsage;
     }
-    const int Kelas = classFromCode(options.siteClass.value_or("SE"));
-    if (Kelas == kClassSF) {
+    std::optional<SoilClassSource> soil;
+    if (options.soil) {
+        std::string failure;
+        soil = soilClassOf(*options.soil, options.extendLastLayer, failure);
+        if (!soil) {
+            err << "kevcalc: " << failure << '\n';
+            return kExitUsage;
+        }
+    }
+    const int Kelas =
+        soil ? soil->classification.Kelas : classFromCode(options.siteClass.value_or("SE"));
+    if (Kelas == kClassSF && soil && site) {
+        for (const std::string& rule : soil->classification.rules)
+            err << "kevcalc: " << *options.soil << ": " << rule << '\n';
+    }
+    if (Kelas == kClassSF && (!soil || site)) {
         err << kClassSFMessage << '\n';
         return kExitUsage;
     }
@@ -206,6 +298,11 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (options.spectrum == "-" && options.format) {
         err << "kevcalc: --spectrum - puts the spectrum on standard output; it takes no "
                "--format\n";
+        return kExitUsage;
+    }
+    if (soil && !site && (options.spectrum || options.chart || options.pdf || options.risk)) {
+        err << "kevcalc: --soil alone gives the site class; the spectrum, its files and --risk "
+               "need a site (--lon and --lat, or --ss, --s1 and --tl)\n";
         return kExitUsage;
     }
     std::string refusal;
@@ -249,6 +346,16 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         request.placeText = options.place.value_or("");
         request.classIndex = Kelas;
         request.risk = risk;
+        request.soil = soil;
+        if (soil && !site) {
+            if (format == "json")
+                writeOut(to, jsonText(soilToJson(*soil)));
+            else
+                writeOut(to, joinLines(soilClassificationLines(soil->classification,
+                                                               blankControls(soil->logName)),
+                                       "\n"));
+            return kExitSuccess;
+        }
         if (entered) {
             // Nothing is read from the grid.
             request.entered =
@@ -335,10 +442,7 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
     if (fileToOut)
         return kExitSuccess;
     if (options.format.value_or("text") == "json")
-        writeOut(out,
-                 runToJson(request, run)
-                         .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-                     '\n');
+        writeOut(out, jsonText(runToJson(request, run)));
     else
         writeOut(out, joinLines(run.report, "\n"));
     return kExitSuccess;

@@ -1,8 +1,8 @@
 #include "Kevcalc.h"
 
 #include "BatchRun.h"
-#include "CsvFields.h"
 #include "TestGrid.h"
+#include "data/CsvFields.h"
 #include "data/Format.h"
 #include "data/GridLoader.h"
 #include "data/Routines.h"
@@ -632,6 +632,74 @@ TEST_F(Kevcalc, NoBlankChart) {
               kExitSuccess)
         << err.str();
     EXPECT_EQ(test::readFile(chart), "drawn");
+}
+
+// The site class from a soil log: alone, the classification; with a site, the spectrum of the
+// class found, which every output says came from the log.
+TEST_F(Kevcalc, SiteClassFromASoilLog) {
+    // Sand over clay without vs: N = 30 / (3/4 + 7.5/18 + 19.5/40) = 18.1 (SD), Nch = 27 /
+    // (7.5/18 + 19.5/40) = 29.9 (SD), su = 20 kPa (SE): the softer, SE, governs.
+    const auto log = data / "log.csv";
+    test::writeFile(log, "kedalaman;N;su;tanah\n3;4;20;lempung\n10,5;18;;pasir\n30;40;;pasir\n");
+    ASSERT_EQ(run({"--soil", log.string()}), kExitSuccess) << err.str();
+    EXPECT_TRUE(out.str().starts_with("Site class from the soil log: " + log.string() + "\n"));
+    EXPECT_NE(out.str().find("  Site class: SE (the softer of average N (SD) and of Nch with su "
+                             "(SE) governs)\n"),
+              std::string::npos)
+        << out.str();
+
+    ASSERT_EQ(
+        run({"--soil", log.string(), "--lon", "106.8167", "--lat", "-6.1750", "--format", "json"}),
+        kExitSuccess)
+        << err.str();
+    const auto json = nlohmann::json::parse(out.str());
+    EXPECT_EQ(json["class"], "SE");
+    EXPECT_EQ(json["soil"]["class"], "SE");
+    EXPECT_TRUE(json["soil"]["vs"].is_null());
+    EXPECT_NEAR(json["soil"]["Nch"].get<double>(), 27 / (7.5 / 18 + 19.5 / 40), 1e-9);
+    ASSERT_EQ(run({"--soil", log.string(), "--lon", "106.8167", "--lat", "-6.1750"}), kExitSuccess);
+    EXPECT_NE(out.str().find("  Kelas dari log tanah: " + log.string() + "\n"), std::string::npos);
+    EXPECT_NE(out.str().find("  Kelas Situs         : SE - Tanah Lunak\n"), std::string::npos);
+    ASSERT_EQ(
+        run({"--soil", log.string(), "--ss", "0.8", "--s1", "0.4", "--tl", "8", "--spectrum", "-"}),
+        kExitSuccess);
+    EXPECT_NE(out.str().find("$ Site class from the soil log: " + log.string() + "\r\n"),
+              std::string::npos);
+
+    // A log of 20 m is refused, unless its last layer goes on to 30 m.
+    test::writeFile(data / "short.csv", "bottom,vs\n10,200\n20,400\n");
+    EXPECT_EQ(run({"--soil", (data / "short.csv").string()}), kExitUsage);
+    EXPECT_NE(err.str().find("reaches 20 m"), std::string::npos) << err.str();
+    ASSERT_EQ(run({"--soil", (data / "short.csv").string(), "--extend-last-layer"}), kExitSuccess);
+    EXPECT_NE(out.str().find("Site class: SD"), std::string::npos) << out.str();
+
+    // SF: the classification alone says so; a spectrum is refused as for class SF.
+    test::writeFile(data / "sf.csv", "bottom,vs,special\n2,150,liquefiable\n30,300,\n");
+    ASSERT_EQ(run({"--soil", (data / "sf.csv").string()}), kExitSuccess);
+    EXPECT_NE(out.str().find("SF: layer 1 is liquefiable."), std::string::npos) << out.str();
+    EXPECT_EQ(run({"--soil", (data / "sf.csv").string(), "--lon", "106.8167", "--lat", "-6.1750"}),
+              kExitUsage);
+    EXPECT_NE(err.str().find(kClassSFMessage), std::string::npos) << err.str();
+
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } refused[] = {
+        {{"--soil", log.string(), "--class", "SD", "--lon", "106.8", "--lat", "-6.2"}, "excludes"},
+        {{"--soil", (data / "none.csv").string()}, "No such file"},
+        {{"--soil", log.string(), "--pdf", "x.pdf"}, "need a site"},
+        {{"--extend-last-layer", "--lon", "106.8", "--lat", "-6.2"}, "requires --soil"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(run(c.args), kExitUsage) << c.message;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    test::writeFile(data / "bad.csv", "bottom,vs\n3,150\n2,200\n");
+    EXPECT_EQ(run({"--soil", (data / "bad.csv").string()}), kExitUsage);
+    EXPECT_NE(err.str().find("bad.csv: line 3: the bottom, 2 m, is not below the top, 3 m"),
+              std::string::npos)
+        << err.str();
 }
 
 // A TL typed below Ts is refused, with both values, before anything is written.

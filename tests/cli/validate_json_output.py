@@ -10,8 +10,10 @@ schema takes outputs that it must refuse.
 
 import copy
 import json
+import os
 import subprocess
 import sys
+import tempfile
 
 import jsonschema
 
@@ -21,7 +23,11 @@ RUNS = [
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--risk", "II"],
     ["--ss", "1.5", "--s1", "0.8", "--tl", "12", "--pga", "0.6", "--lon", "106.8167",
      "--lat", "-6.1750", "--class", "all"],
+    ["--soil", "{log}", "--lon", "106.8167", "--lat", "-6.1750"],
 ]
+
+# A sand over clay log; "{log}" in a run stands for its file.
+SOIL_LOG = "bottom,vs,N,su,PI,w,soil\n3,150,4,20,30,50,lempung\n10.5,250,18,,,,pasir\n30,,40,,,,pasir\n"
 
 
 def kevcalc_json(kevcalc, data_dir, args):
@@ -60,8 +66,20 @@ def main():
     version = subprocess.run([kevcalc, "--version"], capture_output=True, text=True, timeout=60,
                              check=True).stdout.split()[-1]
 
+    scratch = tempfile.mkdtemp()
+    log = os.path.join(scratch, "log.csv")
+    with open(log, "w", encoding="utf-8") as log_file:
+        log_file.write(SOIL_LOG)
     failures = []
-    for args in RUNS:
+    # The classification alone follows its part of the schema.
+    soil_validator = validator_class({"$schema": schema["$schema"], "$defs": schema["$defs"],
+                                      "$ref": "#/$defs/soilClassification"})
+    soil_alone = kevcalc_json(kevcalc, data_dir, ["--soil", log])
+    for error in soil_validator.iter_errors(soil_alone):
+        failures.append(f"--soil alone: at '{'/'.join(str(p) for p in error.absolute_path)}': "
+                        f"{error.message[:200]}")
+    for run in RUNS:
+        args = [arg.replace("{log}", log) for arg in run]
         output = kevcalc_json(kevcalc, data_dir, args)
         for error in validator.iter_errors(output):
             path = "/".join(str(part) for part in error.absolute_path)

@@ -1,4 +1,4 @@
-#include "CsvFields.h"
+#include "data/CsvFields.h"
 
 namespace kev {
 

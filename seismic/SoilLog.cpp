@@ -1,0 +1,276 @@
+#include "seismic/SoilLog.h"
+
+#include "data/CsvFields.h"
+#include "data/Format.h"
+#include "data/Routines.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace kev {
+
+namespace {
+
+enum class Column { Bottom, Thickness, Vs, N, Su, PI, W, Soil, Special };
+
+constexpr std::array<std::pair<std::string_view, Column>, 14> kColumnNames = {{
+    {"bottom", Column::Bottom},
+    {"kedalaman", Column::Bottom},
+    {"depth", Column::Bottom},
+    {"thickness", Column::Thickness},
+    {"tebal", Column::Thickness},
+    {"vs", Column::Vs},
+    {"n", Column::N},
+    {"su", Column::Su},
+    {"pi", Column::PI},
+    {"w", Column::W},
+    {"soil", Column::Soil},
+    {"tanah", Column::Soil},
+    {"special", Column::Special},
+    {"khusus", Column::Special},
+}};
+
+constexpr std::array<std::pair<std::string_view, SoilKind>, 8> kSoilNames = {{
+    {"cohesive", SoilKind::Cohesive},
+    {"lempung", SoilKind::Cohesive},
+    {"clay", SoilKind::Cohesive},
+    {"kohesif", SoilKind::Cohesive},
+    {"cohesionless", SoilKind::Cohesionless},
+    {"pasir", SoilKind::Cohesionless},
+    {"sand", SoilKind::Cohesionless},
+    {"nonkohesif", SoilKind::Cohesionless},
+}};
+
+constexpr std::array<std::pair<std::string_view, SpecialSoil>, 8> kSpecialNames = {{
+    {"liquefiable", SpecialSoil::Liquefiable},
+    {"likuifaksi", SpecialSoil::Liquefiable},
+    {"sensitive", SpecialSoil::Sensitive},
+    {"sensitif", SpecialSoil::Sensitive},
+    {"collapsible", SpecialSoil::Collapsible},
+    {"runtuh", SpecialSoil::Collapsible},
+    {"peat", SpecialSoil::Peat},
+    {"gambut", SpecialSoil::Peat},
+}};
+
+template <typename T, std::size_t Count>
+std::optional<T> named(const std::array<std::pair<std::string_view, T>, Count>& names,
+                       std::string_view text) {
+    const std::string name = asciiLowerCase(trimControls(text));
+    for (const auto& [known, value] : names)
+        if (name == known)
+            return value;
+    return std::nullopt;
+}
+
+template <typename T, std::size_t Count>
+std::string_view nameOf(const std::array<std::pair<std::string_view, T>, Count>& names, T value) {
+    for (const auto& [name, known] : names)
+        if (known == value)
+            return name;
+    return {};
+}
+
+struct Field {
+    Column column;
+    const char* name; // as messages call it
+    const char* unit;
+};
+
+constexpr Field kNumberFields[] = {
+    {Column::Vs, "vs", "m/s"}, {Column::N, "N", "blows per 30 cm"},
+    {Column::Su, "su", "kPa"}, {Column::PI, "PI", "%"},
+    {Column::W, "w", "%"},
+};
+
+class LogReader {
+public:
+    SoilLogRead read(std::string_view text) {
+        int lineNumber = 0;
+        bool header = true;
+        forEachLine(text, [&](std::string_view line) {
+            ++lineNumber;
+            if (!result_.ok())
+                return;
+            if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+                line.remove_prefix(3);
+            if (trimControls(line).empty())
+                return;
+            line_ = lineNumber;
+            if (header) {
+                header = false;
+                separator_ = appearsOutsideQuotes(line, ';') ? ';' : ',';
+                readHeader(line);
+            } else {
+                readLayer(line);
+            }
+        });
+        if (result_.ok() && header)
+            result_.error = "the log has no header line";
+        else if (result_.ok() && result_.layers.empty())
+            result_.error = "the log has no layer";
+        return std::move(result_);
+    }
+
+private:
+    void fail(const std::string& why) {
+        if (result_.ok())
+            result_.error = "line " + formatInt(line_, 0) + ": " + why;
+    }
+
+    void readHeader(std::string_view line) {
+        const auto fields = splitCsvLine(line, separator_);
+        if (!fields) {
+            fail("a quoted field must end with a quote");
+            return;
+        }
+        for (std::size_t i = 0; i < fields->size(); ++i) {
+            const std::string_view name = trimControls((*fields)[i]);
+            if (name.empty())
+                continue;
+            const auto column = named(kColumnNames, name);
+            if (!column) {
+                fail("unknown column '" + blankControls(name) +
+                     "' (bottom or thickness, vs, N, su, PI, w, soil, special)");
+                return;
+            }
+            if (std::any_of(columns_.begin(), columns_.end(),
+                            [&](const auto& placed) { return placed.second == *column; })) {
+                fail("column '" + blankControls(name) + "' is named twice");
+                return;
+            }
+            columns_.emplace_back(i, *column);
+        }
+        if (!at(Column::Bottom) && !at(Column::Thickness))
+            fail("the header names neither bottom (kedalaman) nor thickness (tebal)");
+        else if (at(Column::Bottom) && at(Column::Thickness))
+            fail("the header names both bottom and thickness; give one");
+    }
+
+    std::optional<std::size_t> at(Column column) const {
+        for (const auto& [index, placed] : columns_)
+            if (placed == column)
+                return index;
+        return std::nullopt;
+    }
+
+    // The field of `column`, trimmed; empty where the line has none.
+    std::string_view field(Column column) const {
+        const auto index = at(column);
+        return index && *index < fields_.size() ? trimControls(fields_[*index])
+                                                : std::string_view();
+    }
+
+    // A number of `column`: empty for an empty field; false after a failure.
+    bool number(Column column, const char* name, const char* unit, bool zeroAllowed,
+                std::optional<double>& value) {
+        std::string text(field(column));
+        if (text.empty())
+            return true;
+        if (separator_ == ';')
+            std::replace(text.begin(), text.end(), ',', '.');
+        const auto read = tryStof(text);
+        if (!read || !(zeroAllowed ? *read >= 0.0 : *read > 0.0) || !(*read < 1e9)) {
+            fail(std::string(name) + " must be a number " +
+                 (zeroAllowed ? "of 0 or more" : "above 0") + " in " + unit + ", not '" +
+                 blankControls(text) + "'");
+            return false;
+        }
+        value = *read;
+        return true;
+    }
+
+    void readLayer(std::string_view line) {
+        if (!splitCsvLine(line, separator_, fields_)) {
+            fail("a quoted field must end with a quote");
+            return;
+        }
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (!trimControls(fields_[i]).empty() &&
+                std::none_of(columns_.begin(), columns_.end(),
+                             [&](const auto& placed) { return placed.first == i; })) {
+                fail("field " + formatInt(static_cast<long long>(i) + 1, 0) +
+                     " has no column in the header");
+                return;
+            }
+        SoilLayer layer;
+        layer.top = result_.layers.empty() ? 0.0 : result_.layers.back().bottom;
+        std::optional<double> depth;
+        const bool byBottom = at(Column::Bottom).has_value();
+        if (!number(byBottom ? Column::Bottom : Column::Thickness,
+                    byBottom ? "bottom" : "thickness", "m", false, depth))
+            return;
+        if (!depth) {
+            fail(byBottom ? "the layer's bottom is missing" : "the layer's thickness is missing");
+            return;
+        }
+        layer.bottom = byBottom ? *depth : layer.top + *depth;
+        if (!(layer.bottom > layer.top)) {
+            fail("the bottom, " + formatShortest(layer.bottom) + " m, is not below the top, " +
+                 formatShortest(layer.top) + " m");
+            return;
+        }
+        std::optional<double>* const values[] = {&layer.vs, &layer.N, &layer.su, &layer.PI,
+                                                 &layer.w};
+        for (std::size_t k = 0; k < std::size(kNumberFields); ++k) {
+            const Field& f = kNumberFields[k];
+            if (!number(f.column, f.name, f.unit, f.column != Column::Vs, *values[k]))
+                return;
+        }
+        if (const std::string_view soil = field(Column::Soil); !soil.empty()) {
+            const auto kind = named(kSoilNames, soil);
+            if (!kind) {
+                fail("soil is cohesive (lempung) or cohesionless (pasir), not '" +
+                     blankControls(soil) + "'");
+                return;
+            }
+            layer.soil = *kind;
+        }
+        if (const std::string_view special = field(Column::Special); !special.empty()) {
+            const auto kind = named(kSpecialNames, special);
+            if (!kind) {
+                fail("special is liquefiable, sensitive, collapsible or peat, not '" +
+                     blankControls(special) + "'");
+                return;
+            }
+            layer.special = *kind;
+        }
+        result_.layers.push_back(layer);
+    }
+
+    SoilLogRead result_;
+    char separator_ = ',';
+    long long line_ = 0;
+    std::vector<std::pair<std::size_t, Column>> columns_;
+    std::vector<std::string> fields_;
+};
+
+} // namespace
+
+SoilLogRead readSoilLog(std::string_view text) {
+    return LogReader().read(text);
+}
+
+std::string_view soilKindName(SoilKind kind) {
+    return nameOf(kSoilNames, kind);
+}
+
+std::string_view specialSoilName(SpecialSoil special) {
+    return nameOf(kSpecialNames, special);
+}
+
+std::string soilLogText(const std::vector<SoilLayer>& layers) {
+    std::string text = "bottom,vs,N,su,PI,w,soil,special\n";
+    const auto value = [](const std::optional<double>& v) {
+        return v ? formatShortest(*v) : std::string();
+    };
+    for (const SoilLayer& layer : layers)
+        text += formatShortest(layer.bottom) + "," + value(layer.vs) + "," + value(layer.N) + "," +
+                value(layer.su) + "," + value(layer.PI) + "," + value(layer.w) + "," +
+                std::string(soilKindName(layer.soil)) + "," +
+                std::string(specialSoilName(layer.special)) + "\n";
+    return text;
+}
+
+} // namespace kev
