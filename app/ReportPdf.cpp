@@ -35,6 +35,13 @@ const QColor kInk(0, 0, 0);
 const QColor kNoticeInk(160, 0, 0);
 const QColor kRuleGrey(160, 160, 160);
 
+// A fixed pitch for the soil log's table, whose columns are made of blanks.
+QFont fixedPitchFont(int points) {
+    QFont font(QStringLiteral("DejaVu Sans Mono"), points);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
 struct Fonts {
     QFont title = QtCanvas::font(15, true);
     QFont notice = QtCanvas::font(9, true);
@@ -43,6 +50,7 @@ struct Fonts {
     QFont tableHead = QtCanvas::font(8, true);
     QFont table = QtCanvas::font(8, false);
     QFont footer = QtCanvas::font(8, false);
+    QFont fixed = fixedPitchFont(7);
 };
 
 // A text on a page, by its top-left corner, or by its top-right one when right-aligned.
@@ -229,6 +237,26 @@ void layPoints(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
     } while (next < count);
 }
 
+// Lines under a heading in the fixed pitch, on as many pages as they take.
+void layLines(Layout& layout, const Fonts& fonts, const std::string& heading,
+              const std::vector<std::string>& lines) {
+    if (lines.empty())
+        return;
+    const qreal headingHeight = layout.lineHeight(fonts.heading) * 1.2;
+    const qreal rowHeight = layout.lineHeight(fonts.fixed);
+    if (layout.bottom() - layout.y < headingHeight + 3 * rowHeight)
+        layout.newPage();
+    layout.text(0, layout.y, fromLatin1(heading), fonts.heading);
+    layout.y += headingHeight;
+    for (const std::string& line : lines) {
+        if (layout.bottom() - layout.y < rowHeight)
+            layout.newPage();
+        layout.text(0, layout.y, layout.elided(fonts.fixed, fromLatin1(line), layout.width()),
+                    fonts.fixed);
+        layout.y += rowHeight;
+    }
+}
+
 std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& fonts,
                          const ReportSheet& sheet) {
     Layout layout(device, area, fonts);
@@ -271,6 +299,7 @@ std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& f
         }
         layPoints(layout, fonts, sheet, sheetClass);
     }
+    layLines(layout, fonts, sheet.soilHeading, sheet.soil);
     return layout.pages();
 }
 

@@ -3,6 +3,7 @@
 #include "data/Format.h"
 #include "data/Routines.h"
 #include "results/Report.h"
+#include "results/SoilReport.h"
 #include "results/SpectrumFile.h"
 #include "seismic/SiteClass.h"
 
@@ -27,10 +28,14 @@ SheetRow degreesRow(std::string label, const std::string& typed) {
 }
 
 SheetBlock siteBlock(const RunRequest& request) {
-    return {"Lokasi / Site",
-            {{"Nama Kota", blankControls(trimControls(request.placeText)), ""},
-             degreesRow("Bujur / Longitude", request.lonText),
-             degreesRow("Lintang / Latitude", request.latText)}};
+    SheetBlock block{"Lokasi / Site",
+                     {{"Nama Kota", blankControls(trimControls(request.placeText)), ""},
+                      degreesRow("Bujur / Longitude", request.lonText),
+                      degreesRow("Lintang / Latitude", request.latText)}};
+    if (request.soil)
+        block.rows.push_back(
+            {kSoilClassLabel, blankControls(trimControls(request.soil->logName)), ""});
+    return block;
 }
 
 SheetBlock hazardBlock(const SiteHazard& h) {
@@ -78,6 +83,12 @@ ReportSheet buildReportSheet(const RunRequest& request, const RunResult& run) {
     sheet.pointsHeading = "Titik spektrum / Spectrum points";
     sheet.periodHeading = "T (detik)";
     sheet.valueHeading = "Sa (g)";
+    if (request.soil) {
+        const std::string logName = blankControls(trimControls(request.soil->logName));
+        sheet.soilHeading = "Kelas situs dari log tanah / Site class from the soil log";
+        sheet.soil = soilClassificationLines(request.soil->classification, logName);
+        sheet.soil.erase(sheet.soil.begin(), sheet.soil.begin() + 2); // its title line, a blank
+    }
     return sheet;
 }
 

@@ -43,6 +43,10 @@ struct ReportSheet {
     std::string pointsHeading;       // above each class's table of curve points
     std::string periodHeading;       // the table's columns
     std::string valueHeading;
+    // Set when the class came from a soil log: the classification's lines, laid out in a fixed
+    // pitch so that its table stands in columns.
+    std::string soilHeading;
+    std::vector<std::string> soil;
 };
 
 // The sheet of a completed run. Values and points are formatted as the text report formats them.
