@@ -47,6 +47,12 @@ SaveDialogAnswer DialogPrompts::saveFile(QWidget* parent, const SaveDialogReques
     return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
 }
 
+QString DialogPrompts::openFileName(QWidget* parent, const QString& title,
+                                    const QStringList& filters) {
+    return QFileDialog::getOpenFileName(parent, title, QString(),
+                                        filters.join(QStringLiteral(";;")));
+}
+
 void TerminalPrompts::message(QWidget*, const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }

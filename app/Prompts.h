@@ -35,6 +35,15 @@ public:
     virtual void message(QWidget* parent, const QString& text) = 0;
     // A modal save dialog; the chosen path, or an empty text when the user cancels.
     virtual QString saveFileName(QWidget* parent, const SaveDialogRequest& request) = 0;
+    // A modal dialog that opens a file of one of `filters`; the chosen path, or an empty text when
+    // the user cancels. A prompt without a person cancels.
+    virtual QString openFileName(QWidget* parent, const QString& title,
+                                 const QStringList& filters) {
+        (void)parent;
+        (void)title;
+        (void)filters;
+        return {};
+    }
     // The same, with the file type the user chose; where a prompt offers no choice, the type
     // proposed.
     virtual SaveDialogAnswer saveFile(QWidget* parent, const SaveDialogRequest& request) {
@@ -48,6 +57,8 @@ public:
     void message(QWidget* parent, const QString& text) override;
     QString saveFileName(QWidget* parent, const SaveDialogRequest& request) override;
     SaveDialogAnswer saveFile(QWidget* parent, const SaveDialogRequest& request) override;
+    QString openFileName(QWidget* parent, const QString& title,
+                         const QStringList& filters) override;
 };
 
 // For a run without a person at the screen: messages go to standard error, and every save

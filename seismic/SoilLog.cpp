@@ -260,17 +260,59 @@ std::string_view specialSoilName(SpecialSoil special) {
     return nameOf(kSpecialNames, special);
 }
 
-std::string soilLogText(const std::vector<SoilLayer>& layers) {
-    std::string text = "bottom,vs,N,su,PI,w,soil,special\n";
+std::vector<std::vector<std::string>> soilTableRows(const std::vector<SoilLayer>& layers) {
     const auto value = [](const std::optional<double>& v) {
         return v ? formatShortest(*v) : std::string();
     };
+    std::vector<std::vector<std::string>> rows;
     for (const SoilLayer& layer : layers)
-        text += formatShortest(layer.bottom) + "," + value(layer.vs) + "," + value(layer.N) + "," +
-                value(layer.su) + "," + value(layer.PI) + "," + value(layer.w) + "," +
-                std::string(soilKindName(layer.soil)) + "," +
-                std::string(specialSoilName(layer.special)) + "\n";
+        rows.push_back({formatShortest(layer.bottom), value(layer.vs), value(layer.N),
+                        value(layer.su), value(layer.PI), value(layer.w),
+                        std::string(soilKindName(layer.soil)),
+                        std::string(specialSoilName(layer.special))});
+    return rows;
+}
+
+std::string soilLogText(const std::vector<SoilLayer>& layers) {
+    const auto line = [](const std::vector<std::string_view>& fields) {
+        std::string text;
+        for (const std::string_view field : fields)
+            text += (text.empty() ? "" : ",") + csvField(field);
+        return text + "\n";
+    };
+    std::string text = line({kSoilTableColumns.begin(), kSoilTableColumns.end()});
+    for (const auto& row : soilTableRows(layers))
+        text += line({row.begin(), row.end()});
     return text;
+}
+
+SoilLogRead readSoilTable(const std::vector<std::vector<std::string>>& rows) {
+    // The rows as a log with semicolons, where a decimal comma is read as a point; a row a line.
+    std::string text;
+    for (const std::string_view column : kSoilTableColumns)
+        text += std::string(column) + ";";
+    text += "\n";
+    for (const auto& row : rows) {
+        std::string line;
+        bool empty = true;
+        for (const std::string& cell : row) {
+            std::string field = blankControls(trimControls(cell));
+            std::replace(field.begin(), field.end(), ';', ' ');
+            empty = empty && field.empty();
+            line += field + ";";
+        }
+        text += (empty ? std::string() : line) + "\n";
+    }
+    SoilLogRead read = readSoilLog(text);
+    // "line 4" of that text is row 3 of the table.
+    constexpr std::string_view kLine = "line ";
+    if (read.error.starts_with(kLine)) {
+        const std::size_t end = read.error.find(':');
+        const long long line =
+            static_cast<long long>(kev::stof(read.error.substr(kLine.size(), end - kLine.size())));
+        read.error = "row " + formatInt(line - 1, 0) + read.error.substr(end);
+    }
+    return read;
 }
 
 } // namespace kev

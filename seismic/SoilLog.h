@@ -5,6 +5,7 @@
 
 #include "seismic/SoilClass.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,18 @@ SoilLogRead readSoilLog(std::string_view text);
 
 // The log as readSoilLog reads it back: comma-separated, the bottom of each layer, every column.
 std::string soilLogText(const std::vector<SoilLayer>& layers);
+
+// The columns of a table of layers, in order, as the log names them: a row of such a table is a
+// layer, its bottom first.
+inline constexpr std::array<std::string_view, 8> kSoilTableColumns = {
+    "bottom", "vs", "N", "su", "PI", "w", "soil", "special"};
+
+// Reads the rows of such a table, cells as typed (a decimal point or comma); a row of empty cells
+// is skipped. Errors name the row, from 1 ("row 3: ...").
+SoilLogRead readSoilTable(const std::vector<std::vector<std::string>>& rows);
+
+// The table's rows of `layers`.
+std::vector<std::vector<std::string>> soilTableRows(const std::vector<SoilLayer>& layers);
 
 // The names of a soil kind and of a special soil in the log's column; "" for none.
 std::string_view soilKindName(SoilKind kind);

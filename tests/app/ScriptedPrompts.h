@@ -23,7 +23,12 @@ public:
         return {saveFileName(parent, request), filter};
     }
 
+    QString openFileName(QWidget*, const QString&, const QStringList&) override {
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+
     QStringList messages;
+    QStringList openAnswers;
     QStringList answers;
     QStringList filterAnswers;
     QList<SaveDialogRequest> requests;

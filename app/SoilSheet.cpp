@@ -1,0 +1,240 @@
+#include "SoilSheet.h"
+
+#include "Latin1Text.h"
+#include "Prompts.h"
+#include "data/FileIO.h"
+#include "results/Report.h"
+#include "results/SoilReport.h"
+#include "seismic/SoilLog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kev {
+
+namespace {
+
+// The sheet's texts.
+constexpr const char* kIntro =
+    "Lapisan tanah dari atas ke bawah: kedalaman dasar lapisan (m), vs (m/s), N-SPT, su (kPa), "
+    "PI (%), w (%), jenis tanah (lempung / pasir) dan tanah khusus (liquefiable, sensitive, "
+    "collapsible, peat). Ketik, tempel dari spreadsheet (Ctrl+V) atau buka file CSV.";
+constexpr const char* kHeadings[] = {"Dasar (m)", "vs (m/s)", "N",     "su (kPa)",
+                                     "PI (%)",    "w (%)",    "Tanah", "Khusus"};
+constexpr const char* kExtendText = "Lapisan terakhir menerus sampai 30 m";
+constexpr const char* kOpenText = "Buka log...";
+constexpr const char* kSaveText = "Simpan log...";
+constexpr const char* kUseText = "Gunakan kelas ini";
+constexpr const char* kOpenTitle = "Buka log tanah";
+constexpr const char* kSaveTitle = "Simpan log tanah";
+constexpr const char* kLogFilter = "Log tanah CSV (*.csv *.CSV)";
+constexpr const char* kTableName = "tabel lapisan"; // the log's name before it has a file
+constexpr int kEmptyRows = 12;
+
+} // namespace
+
+SoilSheet::SoilSheet(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
+    auto* intro = new QLabel(QString::fromLatin1(kIntro), this);
+    intro->setWordWrap(true);
+
+    SoilTable = new QTableWidget(kEmptyRows, static_cast<int>(std::size(kHeadings)), this);
+    SoilTable->setObjectName(QStringLiteral("SoilTable"));
+    QStringList headings;
+    for (const char* heading : kHeadings)
+        headings << QString::fromLatin1(heading);
+    SoilTable->setHorizontalHeaderLabels(headings);
+    SoilTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    SoilTable->installEventFilter(this);
+
+    CBSoilExtend = new QCheckBox(QString::fromLatin1(kExtendText), this);
+    CBSoilExtend->setObjectName(QStringLiteral("CBSoilExtend"));
+    btnSoilOpen = new QPushButton(QString::fromLatin1(kOpenText), this);
+    btnSoilOpen->setObjectName(QStringLiteral("btnSoilOpen"));
+    btnSoilSave = new QPushButton(QString::fromLatin1(kSaveText), this);
+    btnSoilSave->setObjectName(QStringLiteral("btnSoilSave"));
+    btnSoilUse = new QPushButton(QString::fromLatin1(kUseText), this);
+    btnSoilUse->setObjectName(QStringLiteral("btnSoilUse"));
+    btnSoilUse->setEnabled(false);
+
+    SoilResult = new QPlainTextEdit(this);
+    SoilResult->setObjectName(QStringLiteral("SoilResult"));
+    SoilResult->setReadOnly(true);
+    SoilResult->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    SoilResult->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSoilOpen);
+    buttons->addWidget(btnSoilSave);
+    buttons->addWidget(CBSoilExtend);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSoilUse);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(SoilTable, 3);
+    layout->addLayout(buttons);
+    layout->addWidget(SoilResult, 2);
+
+    connect(SoilTable, &QTableWidget::cellChanged, this, [this](int row, int) {
+        // Typing in the last row gives the table a new empty one below it.
+        if (row == SoilTable->rowCount() - 1)
+            SoilTable->insertRow(SoilTable->rowCount());
+        if (!filling_)
+            updateClassification();
+    });
+    connect(CBSoilExtend, &QCheckBox::toggled, this, [this] { updateClassification(); });
+    connect(btnSoilOpen, &QPushButton::clicked, this, [this] { btnSoilOpenClick(); });
+    connect(btnSoilSave, &QPushButton::clicked, this, [this] { btnSoilSaveClick(); });
+    connect(btnSoilUse, &QPushButton::clicked, this, [this] { btnSoilUseClick(); });
+    logName_ = QString::fromLatin1(kTableName);
+    updateClassification();
+}
+
+void SoilSheet::setRows(const std::vector<std::vector<std::string>>& rows) {
+    filling_ = true;
+    SoilTable->clearContents();
+    SoilTable->setRowCount(std::max(kEmptyRows, static_cast<int>(rows.size()) + 1));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            SoilTable->setItem(static_cast<int>(r), static_cast<int>(c),
+                               new QTableWidgetItem(fromLatin1(rows[r][c])));
+    filling_ = false;
+    updateClassification();
+}
+
+SoilLogRead SoilSheet::readTable() const {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < SoilTable->rowCount(); ++r) {
+        auto& row = rows.emplace_back();
+        for (int c = 0; c < SoilTable->columnCount(); ++c) {
+            const QTableWidgetItem* item = SoilTable->item(r, c);
+            row.push_back(item ? toLatin1(item->text()) : std::string());
+        }
+    }
+    return readSoilTable(rows);
+}
+
+void SoilSheet::updateClassification() {
+    classified_.reset();
+    const SoilLogRead log = readTable();
+    std::string shown;
+    if (!log.ok()) {
+        shown = log.error;
+    } else {
+        SoilClassification classification = classifySoilLog(log.layers, CBSoilExtend->isChecked());
+        if (!classification.ok()) {
+            shown = classification.refusal;
+        } else {
+            classified_ = SoilClassSource{toLatin1(logName_), std::move(classification)};
+            shown = joinLines(
+                soilClassificationLines(classified_->classification, classified_->logName), "\n");
+        }
+    }
+    SoilResult->setPlainText(fromLatin1(shown));
+    btnSoilUse->setEnabled(classified_.has_value());
+}
+
+void SoilSheet::btnSoilUseClick() {
+    if (classified_)
+        emit classChosen(classified_->classification.Kelas);
+}
+
+bool SoilSheet::loadLog(const QString& path) {
+    std::string text;
+    std::string error;
+    if (!readWholeFile(path.toStdString(), text, error)) {
+        prompts_.message(this, fromLatin1(error));
+        return false;
+    }
+    const SoilLogRead log = readSoilLog(text);
+    if (!log.ok()) {
+        prompts_.message(this,
+                         QFileInfo(path).fileName() + QStringLiteral(": ") + fromLatin1(log.error));
+        return false;
+    }
+    logName_ = QFileInfo(path).fileName();
+    lastLogPath_ = path;
+    setRows(soilTableRows(log.layers));
+    return true;
+}
+
+void SoilSheet::btnSoilOpenClick() {
+    const QString path = prompts_.openFileName(this, QString::fromLatin1(kOpenTitle),
+                                               {QString::fromLatin1(kLogFilter)});
+    if (!path.isEmpty())
+        loadLog(path);
+}
+
+void SoilSheet::btnSoilSaveClick() {
+    const SoilLogRead log = readTable();
+    if (!log.ok()) {
+        prompts_.message(this, fromLatin1(log.error));
+        return;
+    }
+    SaveDialogRequest request;
+    request.title = QString::fromLatin1(kSaveTitle);
+    request.proposedName = lastLogPath_.isEmpty() ? QStringLiteral("log-tanah.csv") : lastLogPath_;
+    request.filters = {QString::fromLatin1(kLogFilter)};
+    request.selectedFilter = request.filters.constFirst();
+    request.defaultSuffix = QStringLiteral("csv");
+    const QString path = prompts_.saveFileName(this, request);
+    if (path.isEmpty())
+        return;
+    std::string error;
+    if (writeOutputFile(path.toStdString(), soilLogText(log.layers), error) !=
+        WriteStatus::Written) {
+        prompts_.message(this, fromLatin1(error));
+        return;
+    }
+    lastLogPath_ = path;
+    logName_ = QFileInfo(path).fileName();
+    updateClassification();
+}
+
+void SoilSheet::pasteCells(const QString& text) {
+    const int top = std::max(0, SoilTable->currentRow());
+    const int left = std::max(0, SoilTable->currentColumn());
+    QStringList lines = text.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
+        lines.removeLast();
+    filling_ = true;
+    if (SoilTable->rowCount() < top + lines.size() + 1)
+        SoilTable->setRowCount(top + static_cast<int>(lines.size()) + 1);
+    for (int r = 0; r < lines.size(); ++r) {
+        QString line = lines[r];
+        line.remove(QLatin1Char('\r'));
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        for (int c = 0; c < cells.size() && left + c < SoilTable->columnCount(); ++c)
+            SoilTable->setItem(top + r, left + c, new QTableWidgetItem(cells[c].trimmed()));
+    }
+    filling_ = false;
+    updateClassification();
+}
+
+bool SoilSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SoilTable && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            pasteCells(QApplication::clipboard()->text());
+            return true;
+        }
+        if (key->matches(QKeySequence::Delete)) {
+            for (QTableWidgetItem* item : SoilTable->selectedItems())
+                item->setText(QString());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kev
