@@ -75,6 +75,29 @@ TEST(MapPicking, WritesOnlyANewCompletePoint) {
     EXPECT_FALSE(pickedPoint({}, "", ""));
 }
 
+TEST(MapPicking, APlacePickedCarriesItsListIndexOnlyWhenItIsOneOfTheList) {
+    // A list of the user's entry and three places.
+    constexpr std::size_t kPlaces = 4;
+    const auto placeOf = [](std::string_view placeValue, std::string_view latBox) {
+        const auto point = pickedPoint({{"LatValue", "-0.9492"},
+                                        {"LngValue", "100.3543"},
+                                        {"PlaceValue", std::string(placeValue)}},
+                                       latBox, "100.3543", kPlaces);
+        return point ? point->place : -1;
+    };
+    const std::pair<const char*, int> cases[] = {
+        {"2", 2},  {"3", 3},   {"", 0},   {"0", 0},  {"4", 0},           {"-2", 0},
+        {"+2", 0}, {"2.0", 0}, {" 2", 0}, {"2x", 0}, {"99999999999", 0},
+    };
+    for (const auto& [placeValue, place] : cases)
+        EXPECT_EQ(placeOf(placeValue, "-6.1750"), place) << placeValue;
+    // A place is taken even where its point is already in the boxes: its name goes with it.
+    EXPECT_EQ(placeOf("2", "-0.9492"), 2);
+    // Any other point already in the boxes changes nothing.
+    EXPECT_EQ(placeOf("", "-0.9492"), -1);
+    EXPECT_EQ(placeOf("7", "-0.9492"), -1);
+}
+
 TEST(MapPage, OneLineOfPrintableAsciiWithTheHiddenInputs) {
     for (char c : HTMLStr)
         ASSERT_TRUE(c >= 32 && c < 127) << "character " << static_cast<int>(c);

@@ -6,7 +6,9 @@
 // Contract with the window, as on the program's other map page: a click stores the point in the
 // hidden inputs "LatValue" and "LngValue" and logs "kev:update-commands", on which the window
 // reads them; a double click logs "kev:calculate" as well, on which it also runs the
-// calculation. "kev:map-ready" tells that the map has been drawn. The window moves the map and
+// calculation. A pick of a place (a click on its mark, or the place chosen in the search) also
+// stores the place's index in the window's place list in "PlaceValue", which is empty for any
+// other point: the window names the site only while its point is the place's. "kev:map-ready" tells that the map has been drawn. The window moves the map and
 // marks the computed site through window.kevMap.
 //
 // Land, hazard field, coast and places are drawn together into one layer of tiles as the view
@@ -44,6 +46,7 @@
     const data = window.kevMapData;
     const latInput = document.getElementById('LatValue');
     const lngInput = document.getElementById('LngValue');
+    const placeInput = document.getElementById('PlaceValue');
 
     // "lat,lon" or "lat,lon,zoom" from the page's address.
     function addressPoint(name) {
@@ -193,10 +196,11 @@
 
     // Places, clustered when zoomed out -----------------------------------------------------------
 
-    const places = data.places.map(([name, lon, lat], index) => ({
+    const places = data.places.map(([name, lon, lat, entry], index) => ({
         name,
         lon,
         lat,
+        entry, // the index in the window's place list
         index,
         x: worldX(lon),
         y: worldY(lat),
@@ -603,6 +607,7 @@
             this._input.value = place.name;
             this._list.replaceChildren();
             showPlace(place);
+            pickPlace(place);
         },
     });
     new Search().addTo(map);
@@ -620,12 +625,18 @@
     const siteMarker = L.marker([0, 0], {keyboard: false, zIndexOffset: 1000});
     const placeLabel = L.tooltip({permanent: true, direction: 'top', offset: [0, -6]});
 
-    // Four decimals, as the place list gives its coordinates: about 11 m.
-    function pick(lat, lon) {
+    // Four decimals, as the place list gives its coordinates: about 11 m. A point that is no
+    // place's carries no place.
+    function pick(lat, lon, place) {
         latInput.value = lat.toFixed(4);
         lngInput.value = lon.toFixed(4);
+        placeInput.value = place ? String(place.entry) : '';
         pickedMarker.setLatLng([lat, lon]).addTo(map);
         console.log('kev:update-commands');
+    }
+
+    function pickPlace(place) {
+        pick(place.lat, place.lon, place);
     }
 
     function calculate() {
@@ -645,7 +656,7 @@
             map.setView([mark.first.lat, mark.first.lon],
                         Math.min(map.getZoom() + 2, kEveryPlaceZoom));
         else if (mark)
-            pick(mark.first.lat, mark.first.lon);
+            pickPlace(mark.first);
         else
             pick(e.latlng.lat, e.latlng.lng);
     });
@@ -654,7 +665,7 @@
         if (mark && mark.count > 1)
             return;
         if (mark)
-            pick(mark.first.lat, mark.first.lon);
+            pickPlace(mark.first);
         else
             pick(e.latlng.lat, e.latlng.lng);
         calculate();
