@@ -7,6 +7,7 @@
 #include "MapSheet.h"
 #include "OfflineMapScheme.h"
 #include "Prompts.h"
+#include "QtCanvas.h"
 #include "ResultFiles.h"
 #include "SaveDialogs.h"
 #include "UpDown.h"
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -474,7 +476,9 @@ QWidget* TForm1::createPages() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     picture("TabFromula", "Formula", "Image8", "formula.png");
     Memo2 = memo("TabSheet1", "Credits", "Memo2", sansFont(10));
-    Memo2->setPlainText(resourceText(QStringLiteral(":/text/credits.txt")));
+    // The face the chart is drawn in on this machine: Tahoma where it is, else its fallback.
+    Memo2->setPlainText(resourceText(QStringLiteral(":/text/credits.txt"))
+                            .arg(QFontInfo(QtCanvas::font(8, false)).family()));
     Memo3 = memo("TabResource", "Resource", "Memo3", sansFont(12));
     Memo3->setPlainText(resourceText(QStringLiteral(":/text/resources.txt")));
     // Behind the memo, which fills the sheet in front of it.

@@ -121,6 +121,9 @@ private slots:
         QVERIFY(wellFormed);
         QVERIFY(svg.contains("viewBox=\"0 0 855 520\""));
         QVERIFY(svg.contains(">Spektral Percepatan (g)</text>"));
+        // The face with its fallbacks, never alone.
+        QVERIFY(svg.contains("font-family=\"Tahoma, DejaVu Sans, sans-serif\""));
+        QVERIFY(!svg.contains("font-family=\"Tahoma\""));
         QVERIFY(svg.contains(">Lokasi : Jakarta (Long: 106.8167, Lat: -6.1750)</text>"));
 
         // Each class's curve, as the chart draws it segment by segment on a bitmap, is one line

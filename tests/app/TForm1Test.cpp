@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -876,6 +877,10 @@ private slots:
     void informationSheets() {
         open();
         QVERIFY(form->Memo2->toPlainText().startsWith("Tarvelin 2021\n"));
+        // The credits name the face the chart is really drawn in here.
+        const QString face = QFontInfo(QtCanvas::font(8, false)).family();
+        QVERIFY2(form->Memo2->toPlainText().contains("Huruf pada gambar: " + face + " di komputer"),
+                 qPrintable(face));
         QVERIFY(
             form->Memo3->toPlainText().startsWith("Important Links:\n\n1. Peta Sumber Gempa 2017"));
         QVERIFY(!form->Image7->pixmap().isNull());
