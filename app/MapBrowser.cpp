@@ -45,6 +45,8 @@ public:
     }
 };
 
+} // namespace
+
 // A page that passes on the notices the map pages log; every other console line is dropped.
 // The offline map's own notices count only from its own scripts.
 class NotifyingPage : public QWebEnginePage {
@@ -64,6 +66,8 @@ protected:
             return;
         else if (message == kCalculateNotice)
             emit browser_->calculateRequested();
+        else if (const auto view = readViewNotice(message.toStdString()))
+            browser_->takeOfflineView(*view);
         else if (message == kMapReadyNotice)
             emit browser_->offlineMapReady();
     }
@@ -83,6 +87,8 @@ private:
     MapBrowser* browser_;
     TileUserAgent tileAgent_;
 };
+
+namespace {
 
 constexpr const char* kReadInputsScript = R"js(
 (function () {
@@ -226,13 +232,30 @@ void MapBrowser::showOfflineMap(MapPoint centre) {
         centrePending_ = true;
         break;
     case Offline::Closed:
-        navigate(QUrl(QString::fromStdString(offlineMapAddress(centre, kSiteZoom, site_))));
+        // Opened again, the map keeps the zoom and hazard layer it was left with.
+        navigate(QUrl(QString::fromStdString(offlineMapAddress(
+            centre, shownView_ ? std::max(shownView_->zoom, kSiteZoom) : kSiteZoom, site_,
+            shownView_ ? shownView_->hazard : std::string()))));
         break;
     }
 }
 
+void MapBrowser::takeOfflineView(const OfflineView& view) {
+    shownView_ = view;
+    emit offlineViewChanged();
+}
+
+QString MapBrowser::offlineAddress() const {
+    if (shownView_)
+        return QString::fromStdString(
+            offlineMapAddress(shownView_->centre, shownView_->zoom, site_, shownView_->hazard));
+    return isOfflineMap(lastAddress_) ? lastAddress_.toString() : QString();
+}
+
 void MapBrowser::markSite(MapPoint site) {
     site_ = site;
+    if (shownView_)
+        emit offlineViewChanged();
     if (offline_ == Offline::Shown)
         runOnOfflineMap(QStringLiteral("kevMap.markSite(%1)").arg(pointArguments(site)));
 }

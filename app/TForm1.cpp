@@ -446,7 +446,12 @@ QWidget* TForm1::createPages() {
         return text;
     };
 
-    MapSheet1 = new MapSheet(kDefaultMapAddress, config_.withBrowser);
+    // Without a key the address bar shows the offline map's address and follows the map, so that
+    // "Go" on it opens the map as it is.
+    MapSheet1 = new MapSheet(onlineMap() ? kDefaultMapAddress
+                                         : QString::fromStdString(offlineMapAddress(
+                                               kDefaultView, kSiteZoom, std::nullopt)),
+                             config_.withBrowser);
     PageControl1->addTab(MapSheet1, QStringLiteral("Lokasi"));
     edURL = MapSheet1->edURL;
     btnURL = MapSheet1->btnURL;
@@ -454,6 +459,9 @@ QWidget* TForm1::createPages() {
     connect(WebBrowser1, &MapBrowser::updateCommands, this,
             [this] { WebBrowser1CommandStateChange(-1); });
     connect(WebBrowser1, &MapBrowser::calculateRequested, this, &TForm1::WebBrowser1DblClick);
+    if (!onlineMap())
+        connect(WebBrowser1, &MapBrowser::offlineViewChanged, this,
+                [this] { edURL->setText(WebBrowser1->offlineAddress()); });
     // The offline map shows the places and the grid as FormCreate has loaded them.
     WebBrowser1->setOfflineMapData(
         [this] { return offlineMapData(placeList_, TABKOTA, gridLoaded_ ? &TABVAL : nullptr); });

@@ -228,12 +228,13 @@ void spread(std::span<Slot> slots, int gap, int low, int limit) {
 // The site line, shortened to `room` pixels where it is wider: the place name loses its end to
 // "...", the coordinates stay; if even they do not fit, the line itself is cut.
 std::string siteLine(Canvas& canvas, const Sheet& sheet, int room) {
-    const std::string head = "Lokasi : ";
     // Entered values may come without a site.
     const std::string tail = sheet.lonText.empty() && sheet.latText.empty()
                                  ? std::string()
                                  : " (Long: " + std::string(sheet.lonText) +
                                        ", Lat: " + std::string(sheet.latText) + ")";
+    // A site without a name: its coordinates follow the colon a blank apart, as a name would.
+    const std::string head = sheet.placeText.empty() && !tail.empty() ? "Lokasi :" : "Lokasi : ";
     const std::string whole = head + std::string(sheet.placeText) + tail;
     if (canvas.textWidth(whole) <= room)
         return whole;

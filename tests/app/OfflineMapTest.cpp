@@ -339,8 +339,25 @@ private slots:
                 .toString() == QString("true,false"));
     }
 
-    void aPageFromElsewhereIsLeftForTheOfflineMapOnBrowse() {
-        // After an address typed into the bar, Browse brings the offline map back.
+    // Without a key the address bar shows the offline map's address and follows the map; "Go" on
+    // it opens the map as it is, and Browse, after another page, brings the map back with its
+    // zoom and hazard layer.
+    void theAddressBarFollowsTheMapAndOpensItAsItWas() {
+        QCOMPARE(form->edURL->text(),
+                 QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
+        evaluate("kevMap.map.setView([-6.5, 107.25], 10, {animate: false})");
+        chooseHazard("PGA (g)");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            form->edURL->text(),
+            QString("kevmap://map/offline/index.html?view=-6.5,107.25,10&hazard=PGA"), 10000);
+
+        QSignalSpy reopened(form->WebBrowser1, &MapBrowser::offlineMapReady);
+        form->MapSheet1->btnURLClick();
+        QVERIFY(reopened.wait(10000));
+        QVERIFY(centredOn(-6.5, 107.25));
+        QCOMPARE(view3().value(2), 10.0);
+        QCOMPARE(evaluate("kevMap.hazardShown()").toString(), QString("PGA"));
+
         QSignalSpy loaded(view(), &QWebEngineView::loadFinished);
         form->edURL->setText("about:blank");
         form->MapSheet1->btnURLClick();
@@ -350,6 +367,9 @@ private slots:
         form->btnBrowseClick();
         QVERIFY(ready.wait(10000));
         QVERIFY(centredOn(-6.175, 106.8167));
+        QCOMPARE(view3().value(2), 10.0);
+        QCOMPARE(evaluate("kevMap.hazardShown()").toString(), QString("PGA"));
+        QTRY_VERIFY_WITH_TIMEOUT(form->edURL->text().contains("hazard=PGA"), 10000);
     }
 };
 

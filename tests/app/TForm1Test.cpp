@@ -236,7 +236,8 @@ private slots:
         QCOMPARE(lines.count(QString("  Kelas Situs         : SD - Tanah Sedang")), 1);
         // The offline map marks the site; the address bar keeps what it held.
         QCOMPARE(form->WebBrowser1->markedSite(), std::optional(MapPoint{-6.175, 106.8167}));
-        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+        QCOMPARE(form->edURL->text(),
+                 QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
         QVERIFY(!isBlank(form->ImgRsg->bitmap()));
         // The page shown does not change.
         QCOMPARE(form->PageControl1->currentIndex(), 10);
@@ -744,7 +745,8 @@ private slots:
         QCOMPARE(form->PageControl1->currentIndex(), 0);
         // The offline map shows the place; the address bar keeps its text.
         QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.2146, 106.8451}));
-        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+        QCOMPARE(form->edURL->text(),
+                 QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
 
         // Browse: the boxes' point, while another sheet stays shown; boxes that hold no point
         // leave the map where it is.

@@ -8,7 +8,9 @@
 // reads them; a double click logs "kev:calculate" as well, on which it also runs the
 // calculation. A pick of a place (a click on its mark, or the place chosen in the search) also
 // stores the place's index in the window's place list in "PlaceValue", which is empty for any
-// other point: the window names the site only while its point is the place's. "kev:map-ready" tells that the map has been drawn. The window moves the map and
+// other point: the window names the site only while its point is the place's. Whenever the map has
+// moved or changed its hazard layer it logs "kev:view <lat>,<lon>,<zoom>,<layer>", from which the
+// window writes the address that opens the map as it is ("hazard=<layer>" beside "view="). "kev:map-ready" tells that the map has been drawn. The window moves the map and
 // marks the computed site through window.kevMap.
 //
 // Land, hazard field, coast and places are drawn together into one layer of tiles as the view
@@ -417,6 +419,14 @@
         shown.hazard = layer;
         tiles.redraw();
         legend.show(layer);
+        tellView();
+    }
+
+    // What the map shows, for the window's address bar.
+    function tellView() {
+        const centre = map.wrapLatLng(map.getCenter());
+        console.log('kev:view ' + centre.lat.toFixed(4) + ',' + centre.lng.toFixed(4) + ',' +
+                    map.getZoom() + ',' + (shown.hazard ? shown.hazard.name : ''));
     }
 
     // A list rather than a row of buttons: one line of the small map's height.
@@ -435,7 +445,17 @@
                 option.value = String(i);
             });
             select.addEventListener('change', () => showHazard(choices[Number(select.value)][1]));
+            this._select = select;
+            this._choices = choices;
             return panel;
+        },
+        // Shows the layer of this name, as if chosen in the list; none for an unknown name.
+        choose(name) {
+            const i = this._choices.findIndex(([, layer]) => layer && layer.name === name);
+            if (i < 0)
+                return;
+            this._select.value = String(i);
+            showHazard(this._choices[i][1]);
         },
     });
 
@@ -502,8 +522,7 @@
     const layersControl = L.control.layers(baseLayers, overlays, {collapsed: false}).addTo(map);
     // The control fits itself to the map's height, which is none while the sheet is hidden.
     map.on('resize', () => layersControl.expand());
-    if (hazardLayers.length)
-        new HazardChoice().addTo(map);
+    const hazardChoice = hazardLayers.length ? new HazardChoice().addTo(map) : null;
     L.control.scale({imperial: false, position: 'bottomleft'}).addTo(map);
 
     // A panel of one line of text, hidden while it has none.
@@ -711,6 +730,10 @@
     offlineBase.addTo(map);
     placesLayer.addTo(map);
     tiles.addTo(map);
+    const hazard = new URLSearchParams(location.search).get('hazard');
+    if (hazard && hazardChoice)
+        hazardChoice.choose(hazard);
+    map.on('moveend', tellView);
     // After the first frame with the map in it.
     requestAnimationFrame(() => requestAnimationFrame(() => console.log('kev:map-ready')));
 })();
