@@ -7,6 +7,7 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QOpenGLWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,6 +114,12 @@ MapBrowser::MapBrowser(bool withEngine, QWidget* parent)
     setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The engine's view draws through OpenGL, and a window that meets the first such child once
+    // it is on screen is made anew: it would go black for a moment after the start. A hidden
+    // OpenGL widget, which draws nothing and makes no context, has the window made for OpenGL
+    // from its start.
+    if (withEngine_)
+        (new QOpenGLWidget(this))->hide();
     connect(this, &MapBrowser::offlineMapReady, this, &MapBrowser::onOfflineMapReady);
 }
 
