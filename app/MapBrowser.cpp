@@ -7,8 +7,8 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QOpenGLWidget>
 #include <QPointer>
+#include <QQuickWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -114,12 +114,11 @@ MapBrowser::MapBrowser(bool withEngine, QWidget* parent)
     setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The engine's view draws through OpenGL, and a window that meets the first such child once
-    // it is on screen is made anew: it would go black for a moment after the start. A hidden
-    // OpenGL widget, which draws nothing and makes no context, has the window made for OpenGL
-    // from its start.
+    // The engine's view is a Qt Quick widget, drawn into a texture; a window that meets the first
+    // such child once it is on screen is made anew, and goes black for a moment after the start.
+    // A hidden one, which loads nothing, has the window made for them from its start.
     if (withEngine_)
-        (new QOpenGLWidget(this))->hide();
+        (new QQuickWidget(this))->hide();
     connect(this, &MapBrowser::offlineMapReady, this, &MapBrowser::onOfflineMapReady);
 }
 
