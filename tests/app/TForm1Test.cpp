@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -43,6 +44,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace kev;
 
@@ -874,6 +877,35 @@ private slots:
         std::filesystem::remove(data->dir / kExportInputName);
         form->btnConvertClick();
         QVERIFY(prompts->messages.last().contains(kExportInputName));
+    }
+
+    // Chromium refuses to run as root with its sandbox on, and the process would end without a
+    // word: the program says why and how to start it, before it shows anything.
+    void asRootWithoutTheSandboxSwitchTheProgramSaysHowToStart() {
+#ifndef KEV_WINDOW_PROGRAM
+        QSKIP("KEV2021 is not built");
+#else
+        if (geteuid() != 0)
+            QSKIP("only as root");
+        for (const bool disabled : {false, true}) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove("QTWEBENGINE_CHROMIUM_FLAGS");
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            if (disabled)
+                environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+            else
+                environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
+            QProcess window;
+            window.setProcessEnvironment(environment);
+            window.start(KEV_WINDOW_PROGRAM, {"--check", "--data", KEV_PROGRAM_DIR});
+            QVERIFY(window.waitForFinished(60000));
+            const QString said = QString::fromLocal8Bit(window.readAllStandardError());
+            const bool told = said.contains("started as root") &&
+                              said.contains("QTWEBENGINE_DISABLE_SANDBOX=1 KEV2021");
+            QCOMPARE(told, !disabled);
+            QCOMPARE(window.exitCode(), disabled ? 0 : 1);
+        }
+#endif
     }
 
     void informationSheets() {
