@@ -20,6 +20,7 @@
 #include "results/SpectrumFile.h"
 #include "seismic/SiteClass.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -156,6 +157,17 @@ private slots:
         QVERIFY(!form->WebBrowser1->markedSite());
         QVERIFY(!form->btnConvert->isVisible());
         QVERIFY(form->findChild<QLineEdit*>("EdBujur") == form->EdBujur);
+        // The class list drops down as wide as its longest entry; the place list's marks are
+        // explained; Tmax's and PGAm's hints say what they hold.
+        for (int i = 0; i < form->CBKelasSitus->count(); ++i)
+            QVERIFY(form->CBKelasSitus->view()->minimumWidth() >
+                    form->CBKelasSitus->fontMetrics().horizontalAdvance(
+                        form->CBKelasSitus->itemText(i)));
+        for (const char* mark : {"(P) province", "(B) regency", "(C) district"})
+            QVERIFY2(form->CBLokasi->toolTip().contains(mark), mark);
+        QVERIFY(form->edTmax->toolTip().startsWith("Tmax"));
+        QVERIFY(form->edPGAm->toolTip().contains("site class"));
+        QVERIFY(!form->edPGAm->toolTip().contains("Bedrock"));
         // The chart already holds a blank bitmap of its sheet's size.
         const QSize sheet = form->PageControl1->findChild<QStackedWidget*>()->size();
         QCOMPARE(form->ImgRsg->bitmap().size(), sheet);
