@@ -76,6 +76,10 @@ QByteArray chartSvg(QSize size, const RunRequest& labels, const RunResult* run,
     QPainter painter(&svg);
     drawChartInto(painter, QRectF(QPointF(0, 0), size), size, labels, run, curves);
     painter.end();
+    // The generator names the chart's face alone; a viewer without it would take any face and
+    // overprint the legend. Tahoma's metrics first, then the face the chart falls back to.
+    const QByteArray family = "font-family=\"" + QtCanvas::font(8, false).family().toUtf8() + '"';
+    bytes.replace(family, QByteArrayLiteral("font-family=\"Tahoma, DejaVu Sans, sans-serif\""));
     return bytes;
 }
 

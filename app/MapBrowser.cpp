@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QPointer>
+#include <QQuickWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -45,6 +46,8 @@ public:
     }
 };
 
+} // namespace
+
 // A page that passes on the notices the map pages log; every other console line is dropped.
 // The offline map's own notices count only from its own scripts.
 class NotifyingPage : public QWebEnginePage {
@@ -64,6 +67,8 @@ protected:
             return;
         else if (message == kCalculateNotice)
             emit browser_->calculateRequested();
+        else if (const auto view = readViewNotice(message.toStdString()))
+            browser_->takeOfflineView(*view);
         else if (message == kMapReadyNotice)
             emit browser_->offlineMapReady();
     }
@@ -83,6 +88,8 @@ private:
     MapBrowser* browser_;
     TileUserAgent tileAgent_;
 };
+
+namespace {
 
 constexpr const char* kReadInputsScript = R"js(
 (function () {
@@ -107,6 +114,11 @@ MapBrowser::MapBrowser(bool withEngine, QWidget* parent)
     setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The engine's view is a Qt Quick widget, drawn into a texture; a window that meets the first
+    // such child once it is on screen is made anew, and goes black for a moment after the start.
+    // A hidden one, which loads nothing, has the window made for them from its start.
+    if (withEngine_)
+        (new QQuickWidget(this))->hide();
     connect(this, &MapBrowser::offlineMapReady, this, &MapBrowser::onOfflineMapReady);
 }
 
@@ -226,13 +238,30 @@ void MapBrowser::showOfflineMap(MapPoint centre) {
         centrePending_ = true;
         break;
     case Offline::Closed:
-        navigate(QUrl(QString::fromStdString(offlineMapAddress(centre, kSiteZoom, site_))));
+        // Opened again, the map keeps the zoom and hazard layer it was left with.
+        navigate(QUrl(QString::fromStdString(offlineMapAddress(
+            centre, shownView_ ? std::max(shownView_->zoom, kSiteZoom) : kSiteZoom, site_,
+            shownView_ ? shownView_->hazard : std::string()))));
         break;
     }
 }
 
+void MapBrowser::takeOfflineView(const OfflineView& view) {
+    shownView_ = view;
+    emit offlineViewChanged();
+}
+
+QString MapBrowser::offlineAddress() const {
+    if (shownView_)
+        return QString::fromStdString(
+            offlineMapAddress(shownView_->centre, shownView_->zoom, site_, shownView_->hazard));
+    return isOfflineMap(lastAddress_) ? lastAddress_.toString() : QString();
+}
+
 void MapBrowser::markSite(MapPoint site) {
     site_ = site;
+    if (shownView_)
+        emit offlineViewChanged();
     if (offline_ == Offline::Shown)
         runOnOfflineMap(QStringLiteral("kevMap.markSite(%1)").arg(pointArguments(site)));
 }

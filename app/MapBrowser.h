@@ -56,6 +56,10 @@ public:
     const std::optional<MapPoint>& markedSite() const { return site_; }
     // The offline map is the page shown and has been drawn.
     bool offlineMapShown() const { return offline_ == Offline::Shown; }
+    // The address that opens the offline map as it was last seen: its centre, zoom and hazard
+    // layer as the page last told them, and the marked site; before any such notice, the address
+    // the map was last opened with. Empty before the offline map was ever asked for.
+    QString offlineAddress() const;
 
 signals:
     // The page has handled a click and stored the picked point.
@@ -64,6 +68,9 @@ signals:
     void calculateRequested();
     // The offline map has been drawn for the first time since it was opened.
     void offlineMapReady();
+    // The offline map has moved, changed its hazard layer or marked a site: offlineAddress()
+    // has changed.
+    void offlineViewChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,6 +101,10 @@ private:
     std::optional<MapPoint> centre_;
     bool centrePending_ = false; // asked for while the map was opening
     std::optional<MapPoint> site_;
+    std::optional<OfflineView> shownView_; // as the page last told it
+
+    friend class NotifyingPage;
+    void takeOfflineView(const OfflineView& view);
 };
 
 } // namespace kev

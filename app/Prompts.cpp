@@ -41,6 +41,8 @@ SaveDialogAnswer DialogPrompts::saveFile(QWidget* parent, const SaveDialogReques
                      [&dialog, &request](const QString& filter) {
                          dialog.setDefaultSuffix(suffixForFilter(request, filter));
                      });
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
     dialog.selectFile(request.proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

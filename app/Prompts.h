@@ -16,6 +16,9 @@ struct SaveDialogRequest {
     QStringList filters;
     QString selectedFilter;
     QString defaultSuffix; // added to a name typed without an extension
+    // Where the dialog opens for a proposed name without a folder: the folder saved into last;
+    // empty, the working folder.
+    QString folder;
 };
 
 // What the user chose in a save dialog: the path (empty when cancelled) and the file type.

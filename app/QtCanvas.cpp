@@ -114,10 +114,29 @@ void QtCanvas::lineTo(int x, int y) {
         painter_.fillRect(QRect(from, last).normalized(), state_.penColor);
         return;
     }
+    if (image_) {
+        painter_.setPen(QPen(state_.penColor, state_.penWidth, Qt::SolidLine, Qt::FlatCap));
+        painter_.drawLine(from, position_);
+        return;
+    }
+    penLine(from, position_);
+}
+
+void QtCanvas::moveToExact(double x, double y) {
+    exactPosition_ = QPointF(x, y);
+}
+
+void QtCanvas::lineToExact(double x, double y) {
+    const QPointF from = exactPosition_;
+    exactPosition_ = QPointF(x, y);
+    penLine(from, exactPosition_);
+}
+
+void QtCanvas::penLine(QPointF from, QPointF to) {
     const QPen pen(state_.penColor, state_.penWidth, Qt::SolidLine, Qt::FlatCap);
     if (image_) {
         painter_.setPen(pen);
-        painter_.drawLine(from, position_);
+        painter_.drawLine(QLineF(from, to));
         return;
     }
     if (pending_.isEmpty() || pending_.constLast() != from || pendingPen_ != pen) {
@@ -125,7 +144,7 @@ void QtCanvas::lineTo(int x, int y) {
         pending_ << from;
         pendingPen_ = pen;
     }
-    pending_ << position_;
+    pending_ << to;
 }
 
 void QtCanvas::drawPending() {

@@ -8,7 +8,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
-#include <QPolygon>
+#include <QPolygonF>
 
 #include <optional>
 
@@ -47,6 +47,10 @@ public:
     void textOut(int x, int y, std::string_view text) override;
     void moveTo(int x, int y) override;
     void lineTo(int x, int y) override;
+    // On a drawing, points between pixels are kept as they are.
+    bool keepsFractions() const override { return image_ == nullptr; }
+    void moveToExact(double x, double y) override;
+    void lineToExact(double x, double y) override;
 
     // The chart's font face where the machine has it, else the nearest sans-serif.
     static QFont font(int points, bool bold);
@@ -56,6 +60,9 @@ private:
     const QFontMetrics& metrics();
     // Draws the line gathered on a drawing.
     void drawPending();
+    // A line in the state's pen from `from` to `to`: at once on a bitmap, on a drawing gathered
+    // with the segments before it that it continues.
+    void penLine(QPointF from, QPointF to);
 
     QImage* image_ = nullptr; // null on a drawing
     QImage measure_;          // on a drawing: the bitmap texts are measured on
@@ -63,11 +70,12 @@ private:
     std::optional<QPainter> ownPainter_;
     QPainter& painter_;
     QPoint position_;
+    QPointF exactPosition_;
     QFont font_;
     std::optional<QFontMetrics> metrics_;
     int metricsPoints_ = 0;
     bool metricsBold_ = false;
-    QPolygon pending_; // on a drawing: the segments drawn last, in pendingPen_
+    QPolygonF pending_; // on a drawing: the segments drawn last, in pendingPen_
     QPen pendingPen_;
 };
 

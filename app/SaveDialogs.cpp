@@ -24,6 +24,16 @@ QString withDefaultSuffix(const QString& path, const QString& suffix) {
     return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + '.' + suffix;
 }
 
+SaveDialogRequest reportDialog(const QString& lastName) {
+    const QString filter = QStringLiteral("Text Files (*.TXT)");
+    return {QStringLiteral("Save the report"),
+            lastName.isEmpty() ? QStringLiteral("KEV2018") : lastName,
+            {filter},
+            filter,
+            QStringLiteral("TXT"),
+            {}};
+}
+
 SaveDialogRequest pictureDialog(const QString& lastName) {
     const QStringList filters = {
         QStringLiteral("All pictures (*.jpg *.jpeg *.png *.bmp *.svg)"),
@@ -32,7 +42,8 @@ SaveDialogRequest pictureDialog(const QString& lastName) {
         QStringLiteral("PNG Image File (*.png)"),
         QStringLiteral("SVG Drawing (*.svg)"),
     };
-    return {QStringLiteral("Save the chart"), lastName, filters, filters[2], QStringLiteral("JPG")};
+    return {
+        QStringLiteral("Save the chart"), lastName, filters, filters[2], QStringLiteral("JPG"), {}};
 }
 
 SaveDialogRequest pdfDialog(const QString& lastName) {
@@ -41,7 +52,8 @@ SaveDialogRequest pdfDialog(const QString& lastName) {
             lastName.isEmpty() ? QStringLiteral("KEV2021.pdf") : lastName,
             {filter},
             filter,
-            QStringLiteral("pdf")};
+            QStringLiteral("pdf"),
+            {}};
 }
 
 SaveDialogRequest spectrumDialog(const QString& lastName, bool allClasses) {
@@ -50,7 +62,8 @@ SaveDialogRequest spectrumDialog(const QString& lastName, bool allClasses) {
             lastName.isEmpty() ? QStringLiteral("spectrum.txt") : lastName,
             {kCsiFilter, kPlainFilter, kMcerCsiFilter, kMcerPlainFilter},
             kCsiFilter,
-            QStringLiteral("txt")};
+            QStringLiteral("txt"),
+            {}};
 }
 
 SpectrumChoice spectrumChoiceOfFilter(const QString& filter) {

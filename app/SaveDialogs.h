@@ -1,5 +1,5 @@
-// The window's save dialogs for the chart, the PDF report and the spectrum files, and the texts
-// they show.
+// The window's save dialogs for the text report, the chart, the PDF report and the spectrum files,
+// and the texts they show.
 #pragma once
 
 #include "Prompts.h"
@@ -18,6 +18,8 @@ extern const QString kSaveSpectrumCaption;
 // `path` with `suffix` added when it has no extension of its own; an empty path stays empty.
 QString withDefaultSuffix(const QString& path, const QString& suffix);
 
+// The text report, proposed as "KEV2018" as the window always has.
+SaveDialogRequest reportDialog(const QString& lastName);
 // The chart's picture: JPEG proposed, as the window always has; SVG beside the bitmaps.
 SaveDialogRequest pictureDialog(const QString& lastName);
 SaveDialogRequest pdfDialog(const QString& lastName);

@@ -7,6 +7,7 @@
 #include "MapSheet.h"
 #include "OfflineMapScheme.h"
 #include "Prompts.h"
+#include "QtCanvas.h"
 #include "ResultFiles.h"
 #include "SaveDialogs.h"
 #include "UpDown.h"
@@ -27,7 +28,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,6 +41,8 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -58,10 +63,24 @@ const QString kSFNote = QStringLiteral(
     "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, karena "
     "memerlukan test tambahan dan perhitungan khusus.");
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
+// What the marks after the names in the place list stand for.
+const QString kPlaceListHint =
+    QStringLiteral("Named places: type the first letters of a name.\n(P) province, at its capital;"
+                   " (B) regency (kabupaten); (C) district seat (kecamatan).\nOther names are "
+                   "cities, regency seats, towns and villages.");
 const QString kGridNotLoadedMessage =
     QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
 // Room for the window manager's frame and title bar.
 constexpr QSize kWindowFrame(16, 48);
+// Room beside the text of a drop-down list's entry: its frame, margins and scroll bar.
+constexpr int kDropDownMargin = 40;
+// The left panel: the logos, the notice and the group of the site's controls.
+constexpr QSize kLeftPanelSize(185, 584);
+// Between the publisher's notice and the group of the site's controls.
+constexpr int kGroupBelowNotice = 10;
+// The chart sheet keeps room for a readable chart, about 600 x 440; the left panel scrolls below
+// its height. A screen smaller than this bounds it.
+constexpr QSize kSmallestWindow(800, 470);
 // The view the map opens with.
 constexpr std::string_view kDefaultViewLat = "-6.1750";
 constexpr std::string_view kDefaultViewLon = "106.8167";
@@ -135,13 +154,17 @@ TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     setWindowTitle(QStringLiteral("Tarvelin 2021, ") + fromLatin1(publisherNotice()));
     setFont(sansFont(8));
     // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
-    resize(1050, 584);
+    resize(1050, kLeftPanelSize.height());
+    // The left panel scrolls where the window is lower than it, so that the window can be as low
+    // as a small screen or a large scale factor needs.
+    setMinimumSize(kSmallestWindow);
     // Open within the screen's available area, title bar included: at a scale factor of 2 the
     // default size is larger than a 1920 x 1080 screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(size().boundedTo(screen->availableGeometry().size() - kWindowFrame));
-    // Every control of the left panel stays within reach.
-    setMinimumSize(600, 584);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - kWindowFrame;
+        setMinimumSize(minimumSize().boundedTo(room));
+        resize(size().boundedTo(room));
+    }
     createControls();
 }
 
@@ -151,14 +174,95 @@ void TForm1::createControls() {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(createLeftPanel());
+    PanelScroll = new QScrollArea(this);
+    PanelScroll->setObjectName(QStringLiteral("PanelScroll"));
+    PanelScroll->setFrameShape(QFrame::NoFrame);
+    PanelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PanelScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    PanelScroll->setWidget(createLeftPanel());
+    PanelScroll->installEventFilter(this);
+    fitPanelScroll();
+    layout->addWidget(PanelScroll);
     layout->addWidget(createPages(), 1);
+}
+
+void TForm1::fitLeftPanelTexts(QWidget* panel, QGroupBox* group) {
+    // The panel is laid out for Tahoma at 8 points. Another font measures differently: every
+    // text gets the room it measures, the controls beside it give way, and a text that finds no
+    // room on its line wraps onto a second.
+    constexpr int kGap = 3;
+    const auto child = [group](const char* name) {
+        return group->findChild<QWidget*>(QString::fromLatin1(name));
+    };
+    const auto right = [](const QWidget* w) { return w->x() + w->width(); };
+    // Keeps the control's right edge and starts it at `left`.
+    const auto startAt = [](QWidget* w, int left) {
+        w->setGeometry(QRect(QPoint(left, w->y()), w->geometry().bottomRight()));
+    };
+
+    // The names of the site's rows, then their boxes.
+    int labelsEnd = 0;
+    for (const char* name : {"Label1", "Label2", "Label3", "Label5", "Label12", "Label7", "Label8",
+                             "Label11", "Label10"})
+        labelsEnd = std::max(labelsEnd, right(child(name)) + kGap);
+    for (QWidget* box : std::initializer_list<QWidget*>{CBLokasi, EdBujur, EdLintang, edPGA, edPGAm,
+                                                        edSs, edS1, edTL, CBKelasSitus})
+        if (box->x() < labelsEnd)
+            startAt(box, labelsEnd);
+
+    // "Manual" at the boxes' right end; the bedrock heading before it, wrapped where it is longer.
+    const int boxesEnd = right(edPGA);
+    CBInputManual->resize(std::max(CBInputManual->width(), CBInputManual->sizeHint().width()),
+                          CBInputManual->height());
+    CBInputManual->move(boxesEnd + 7 - CBInputManual->width(), CBInputManual->y());
+    auto* heading = static_cast<QLabel*>(child("Label6"));
+    if (right(heading) + kGap > CBInputManual->x()) {
+        heading->setWordWrap(true);
+        const int width = CBInputManual->x() - kGap - heading->x();
+        const int height = heading->heightForWidth(width);
+        heading->setGeometry(heading->x(), edPGA->y() - 2 - height, width, height);
+    }
+
+    // Tmax's name before its box; the risk category's list after its name.
+    QWidget* tmaxName = child("Label13");
+    if (right(tmaxName) + kGap > edTmax->x())
+        tmaxName->move(std::max(kGap, edTmax->x() - kGap - tmaxName->width()), tmaxName->y());
+    const int riskNameEnd = right(child("Label16")) + kGap;
+    if (CBKategoriRisiko->x() < riskNameEnd)
+        startAt(CBKategoriRisiko, riskNameEnd);
+
+    // "MCER", then the name of the design category before its box.
+    CBMCER->resize(std::max(CBMCER->width(), CBMCER->sizeHint().width()), CBMCER->height());
+    QWidget* kdsName = child("Label17");
+    if (right(kdsName) + kGap > edKDS->x())
+        kdsName->move(edKDS->x() - kGap - kdsName->width(), kdsName->y());
+    if (right(CBMCER) + kGap > kdsName->x()) {
+        kdsName->move(right(CBMCER) + kGap, kdsName->y());
+        startAt(edKDS, right(kdsName) + kGap);
+    }
+
+    // The notice above the group in as many lines as it takes; the group and panel follow.
+    const int noticeHeight = std::max(Label15->height(), Label15->heightForWidth(Label15->width()));
+    const int groupTop = Label15->y() + noticeHeight + kGroupBelowNotice;
+    if (noticeHeight != Label15->height() || group->y() != groupTop) {
+        Label15->resize(Label15->width(), noticeHeight);
+        group->move(group->x(), std::max(group->y(), groupTop));
+    }
+    panel->setFixedSize(panel->width(), group->y() + group->height() + 5);
+}
+
+void TForm1::fitPanelScroll() {
+    // As wide as the panel, and its scroll bar where the panel is higher than the window.
+    const QWidget* panel = PanelScroll->widget();
+    const bool scrolls = PanelScroll->height() < panel->height();
+    PanelScroll->setFixedWidth(
+        panel->width() + (scrolls ? PanelScroll->verticalScrollBar()->sizeHint().width() : 0));
 }
 
 QWidget* TForm1::createLeftPanel() {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel2"));
-    panel->setFixedWidth(185);
+    panel->setFixedSize(kLeftPanelSize);
 
     Image7 = make<QLabel>(panel, "Image7", {4, 6, 85, 87});
     Image7->setScaledContents(true);
@@ -202,6 +306,7 @@ QWidget* TForm1::createLeftPanel() {
     CBLokasi = make<QComboBox>(group, "CBLokasi", {43, 17, 120, 21});
     CBLokasi->setEditable(true);
     CBLokasi->setInsertPolicy(QComboBox::NoInsert);
+    CBLokasi->setToolTip(kPlaceListHint);
     EdBujur = make<QLineEdit>(group, "EdBujur", {43, 39, 120, 21});
     EdBujur->setText(QStringLiteral("106.8167"));
     EdBujur->setToolTip(QStringLiteral("Longitude"));
@@ -221,17 +326,24 @@ QWidget* TForm1::createLeftPanel() {
         resultBox(group, "edPGA", {43, 174, 120, 21}, "Peak Ground Acceleration (MCEg) at Bedrock");
     edSs = resultBox(group, "edSs", {43, 221, 120, 21}, "Short Period Spectral (MCEr) at Bedrock");
     edS1 = resultBox(group, "edS1", {43, 245, 120, 21}, "Long Period Spectral (MCEr) at Bedrock");
-    edTL = resultBox(group, "edTL", {43, 269, 120, 21}, "Very Long Period Spectral");
+    edTL = resultBox(group, "edTL", {43, 269, 120, 21},
+                     "Long-period transition period TL, in seconds");
     CBKelasSitus = make<QComboBox>(group, "CBKelasSitus", {44, 296, 120, 21});
     CBKelasSitus->setEditable(true);
     CBKelasSitus->setInsertPolicy(QComboBox::NoInsert);
     CBKelasSitus->setToolTip(QStringLiteral("Site Class"));
-    for (std::string_view item : kSiteClassItems)
-        CBKelasSitus->addItem(
-            QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    int widestClass = 0;
+    for (std::string_view item : kSiteClassItems) {
+        CBKelasSitus->addItem(fromLatin1(item));
+        widestClass =
+            std::max(widestClass, CBKelasSitus->fontMetrics().horizontalAdvance(fromLatin1(item)));
+    }
+    // The list drops down as wide as its longest entry.
+    CBKelasSitus->view()->setMinimumWidth(widestClass + kDropDownMargin);
     CBKelasSitus->setCurrentIndex(kClassSE);
     edTmax = make<QLineEdit>(group, "edTmax", {53, 354, 40, 21});
-    edTmax->setToolTip(QStringLiteral("Very Long Period Spectral"));
+    edTmax->setToolTip(
+        QStringLiteral("Tmax: the longest period of the chart and the spectrum, in seconds"));
     UDTmax = new UpDown(edTmax, 1, 20, 6, group);
     UDTmax->setObjectName(QStringLiteral("UDTmax"));
     UDTmax->setGeometry(93, 354, 16, 21);
@@ -248,7 +360,7 @@ QWidget* TForm1::createLeftPanel() {
     btnSaveMore->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     btnSaveMore->setToolTip(kSavePdfCaption + QStringLiteral(", ") + kSaveSpectrumCaption);
     edPGAm = resultBox(group, "edPGAm", {43, 198, 120, 21},
-                       "Peak Ground Acceleration (MCEg) at Bedrock");
+                       "Peak Ground Acceleration (MCEg) at the site class: PGAm = FPGA x PGA");
     CBInputManual = make<QCheckBox>(group, "CBInputManual", {108, 153, 62, 17});
     CBInputManual->setText(QStringLiteral("Manual"));
     CBInputManual->setToolTip(
@@ -289,6 +401,12 @@ QWidget* TForm1::createLeftPanel() {
     connect(CBLokasi, &QComboBox::activated, this, &TForm1::CBLokasiClick);
     CBLokasi->setCompleter(nullptr);
     connect(CBLokasi->lineEdit(), &QLineEdit::textEdited, this, &TForm1::completePlaceName);
+    for (QLineEdit* box : {EdBujur, EdLintang})
+        connect(box, &QLineEdit::textEdited, this, &TForm1::EdKoordinatEdited);
+    // Enter in a box of the run's input calculates, as "Hitung !" does.
+    for (QLineEdit* box : {EdBujur, EdLintang, edTmax, edPGA, edSs, edS1, edTL})
+        connect(box, &QLineEdit::returnPressed, this, &TForm1::btnHitungClick);
+    fitLeftPanelTexts(panel, group);
     return panel;
 }
 
@@ -328,7 +446,12 @@ QWidget* TForm1::createPages() {
         return text;
     };
 
-    MapSheet1 = new MapSheet(kDefaultMapAddress, config_.withBrowser);
+    // Without a key the address bar shows the offline map's address and follows the map, so that
+    // "Go" on it opens the map as it is.
+    MapSheet1 = new MapSheet(onlineMap() ? kDefaultMapAddress
+                                         : QString::fromStdString(offlineMapAddress(
+                                               kDefaultView, kSiteZoom, std::nullopt)),
+                             config_.withBrowser);
     PageControl1->addTab(MapSheet1, QStringLiteral("Lokasi"));
     edURL = MapSheet1->edURL;
     btnURL = MapSheet1->btnURL;
@@ -336,6 +459,9 @@ QWidget* TForm1::createPages() {
     connect(WebBrowser1, &MapBrowser::updateCommands, this,
             [this] { WebBrowser1CommandStateChange(-1); });
     connect(WebBrowser1, &MapBrowser::calculateRequested, this, &TForm1::WebBrowser1DblClick);
+    if (!onlineMap())
+        connect(WebBrowser1, &MapBrowser::offlineViewChanged, this,
+                [this] { edURL->setText(WebBrowser1->offlineAddress()); });
     // The offline map shows the places and the grid as FormCreate has loaded them.
     WebBrowser1->setOfflineMapData(
         [this] { return offlineMapData(placeList_, TABKOTA, gridLoaded_ ? &TABVAL : nullptr); });
@@ -358,7 +484,9 @@ QWidget* TForm1::createPages() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     picture("TabFromula", "Formula", "Image8", "formula.png");
     Memo2 = memo("TabSheet1", "Credits", "Memo2", sansFont(10));
-    Memo2->setPlainText(resourceText(QStringLiteral(":/text/credits.txt")));
+    // The face the chart is drawn in on this machine: Tahoma where it is, else its fallback.
+    Memo2->setPlainText(resourceText(QStringLiteral(":/text/credits.txt"))
+                            .arg(QFontInfo(QtCanvas::font(8, false)).family()));
     Memo3 = memo("TabResource", "Resource", "Memo3", sansFont(12));
     Memo3->setPlainText(resourceText(QStringLiteral(":/text/resources.txt")));
     // Behind the memo, which fills the sheet in front of it.
@@ -401,7 +529,7 @@ int TForm1::FormCreate() {
     int widest = 0;
     for (auto entry = longest.begin(); entry != measuredEnd; ++entry)
         widest = std::max(widest, CBLokasi->fontMetrics().horizontalAdvance(*entry));
-    CBLokasi->view()->setMinimumWidth(widest + 40);
+    CBLokasi->view()->setMinimumWidth(widest + kDropDownMargin);
     CBLokasi->setCurrentIndex(-1);
     CBLokasi->setEditText(QString());
     TABKOTA = std::move(places.table);
@@ -448,7 +576,9 @@ void TForm1::FormShow() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched != Image11)
+    if (event->type() == QEvent::Resize && watched == PanelScroll)
+        fitPanelScroll();
+    else if (event->type() == QEvent::Resize && watched != Image11)
         FormResize();
     else if (event->type() == QEvent::MouseButtonRelease && watched == Image11)
         Image11Click();
@@ -490,7 +620,8 @@ void TForm1::drawShownRun() {
 }
 
 void TForm1::btnHitungClick() {
-    if (!gridLoaded_) {
+    // Entered values need no grid.
+    if (!gridLoaded_ && !CBInputManual->isChecked()) {
         prompts_.message(this, kGridNotLoadedMessage.arg(gridLoadFailure_));
         return;
     }
@@ -565,8 +696,11 @@ void TForm1::btnCloseClick() {
 }
 
 void TForm1::CBKelasSitusClick(int index) {
-    if (index == kClassSF)
+    // SF has no spectrum: its note says why, and a run would only refuse it again.
+    if (index == kClassSF) {
         prompts_.message(this, kSFNote);
+        return;
+    }
     btnHitungClick();
 }
 
@@ -575,15 +709,8 @@ void TForm1::UDTmaxClick() {
 }
 
 void TForm1::btnSaveClick() {
-    const QString textPath =
-        withDefaultSuffix(prompts_.saveFileName(this, {QStringLiteral("Save the report"),
-                                                       lastReportName_,
-                                                       {QStringLiteral("Text Files (*.TXT)")},
-                                                       QStringLiteral("Text Files (*.TXT)"),
-                                                       QStringLiteral("TXT")}),
-                          QStringLiteral("TXT"));
+    const QString textPath = askSavePath(reportDialog(lastReportName_), lastReportName_).path;
     if (!textPath.isEmpty()) {
-        lastReportName_ = textPath;
         QString error;
         if (!writeReportFile(textPath, Memo1->toPlainText(), error)) {
             prompts_.message(this, error);
@@ -616,10 +743,17 @@ void TForm1::saveShownRun(const SaveDialogRequest& request, QString& lastName,
 }
 
 SaveDialogAnswer TForm1::askSavePath(const SaveDialogRequest& request, QString& lastName) {
-    SaveDialogAnswer answer = prompts_.saveFile(this, request);
+    SaveDialogRequest asked = request;
+    asked.folder = lastSaveFolder_;
+    SaveDialogAnswer answer = prompts_.saveFile(this, asked);
     answer.path = withDefaultSuffix(answer.path, suffixForFilter(request, answer.filter));
-    if (!answer.path.isEmpty())
+    if (!answer.path.isEmpty()) {
         lastName = answer.path;
+        // A folder that is not there is no place to open the next dialog in.
+        const QFileInfo folder(QFileInfo(answer.path).absolutePath());
+        if (folder.isDir())
+            lastSaveFolder_ = folder.absoluteFilePath();
+    }
     return answer;
 }
 
@@ -662,13 +796,32 @@ void TForm1::Image11Click() {
 void TForm1::CBLokasiClick(int index) {
     if (index <= 0 || !PlaceTable::contains(index))
         return;
+    showPlaceSite(index);
     const KotaRec& place = TABKOTA[index];
-    EdBujur->setText(fromLatin1(formatFixed(place.bujur, 8, 4)));
-    EdLintang->setText(fromLatin1(formatFixed(place.lintang, 8, 4)));
     PageControl1->setCurrentIndex(0);
     // The map service's page stays where it is; the offline map shows the place.
     if (!onlineMap())
         WebBrowser1->showOfflineMap({place.lintang, place.bujur});
+}
+
+void TForm1::showPlaceSite(int index) {
+    if (CBLokasi->currentIndex() != index) {
+        CBLokasi->setCurrentIndex(index);
+        lastTypedPlace_ = CBLokasi->currentText();
+    }
+    const KotaRec& place = TABKOTA[index];
+    EdBujur->setText(fromLatin1(formatFixed(place.bujur, 8, 4)));
+    EdLintang->setText(fromLatin1(formatFixed(place.lintang, 8, 4)));
+}
+
+void TForm1::clearPlaceName() {
+    CBLokasi->setCurrentIndex(-1);
+    CBLokasi->setEditText(QString());
+    lastTypedPlace_.clear();
+}
+
+void TForm1::EdKoordinatEdited() {
+    clearPlaceName();
 }
 
 void TForm1::completePlaceName(const QString& typed) {
@@ -716,9 +869,17 @@ void TForm1::WebBrowser1CommandStateChange(int Command) {
         if (!alive)
             return;
         const auto point = pickedPoint(inputs, toLatin1(alive->EdLintang->text()),
-                                       toLatin1(alive->EdBujur->text()));
+                                       toLatin1(alive->EdBujur->text()), alive->placeList_.size());
         if (!point)
             return;
+        // A place's mark or a place found by the map's search names the site; any other point
+        // is a site without a name.
+        if (point->place > 0 && PlaceTable::contains(point->place) &&
+            alive->TABKOTA[point->place].id != 0) {
+            alive->showPlaceSite(point->place);
+            return;
+        }
+        alive->clearPlaceName();
         alive->EdLintang->setText(fromLatin1(point->lat));
         alive->EdBujur->setText(fromLatin1(point->lng));
     });

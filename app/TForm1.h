@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QToolButton;
 
@@ -79,6 +80,8 @@ public:
     void btnClrscrClick();
     void Image11Click();
     void CBLokasiClick(int index);
+    // A coordinate typed by hand: the site is no longer the named place's, so the name goes.
+    void EdKoordinatEdited();
     void btnBrowseClick();
     void btnConvertClick();
     // Entered hazard values on or off: the bedrock boxes become editable, and runs read them.
@@ -97,6 +100,7 @@ public:
     QComboBox* CBLokasi = nullptr;
     QLineEdit* EdBujur = nullptr;
     QLineEdit* EdLintang = nullptr;
+    QScrollArea* PanelScroll = nullptr; // the left panel, scrolled where the window is low
     QPushButton* btnHitung = nullptr;
     QPushButton* btnClose = nullptr;
     QPushButton* btnBrowse = nullptr;
@@ -144,6 +148,9 @@ protected:
 private:
     void createControls();
     QWidget* createLeftPanel();
+    void fitPanelScroll();
+    // Gives every text of the left panel the room it measures in the font the window has.
+    void fitLeftPanelTexts(QWidget* panel, QGroupBox* group);
     QWidget* createPages();
     QSize chartSheetSize() const;
     // The chart of the run shown, on the current bitmap.
@@ -151,6 +158,10 @@ private:
     // The curves the chart shows: with the MCER curves when "MCER" is ticked.
     ChartCurves chartCurves() const;
     void completePlaceName(const QString& typed);
+    // The place of list entry `index` names the site, and its point goes into the boxes.
+    void showPlaceSite(int index);
+    // The site has no name: the place box is emptied, as at the start.
+    void clearPlaceName();
     // Writes a file of the run shown to the path the user chose in the dialog of `request`, and
     // tells a failure; before any run, tells that there is nothing to save.
     using SaveWriter = std::function<bool(const QString& path, const QString& filter,
@@ -166,10 +177,11 @@ private:
     WindowState state_;
     Prompts& prompts_;
     bool shown_ = false;
-    QString lastReportName_ = QStringLiteral("KEV2018");
+    QString lastReportName_;
     QString lastPictureName_;
     QString lastPdfName_;
     QString lastSpectrumName_;
+    QString lastSaveFolder_;  // the folder of the file saved last, whichever dialog saved it
     bool chartDrawn_ = false; // the chart shows the run shown; false once blanked
     QString lastTypedPlace_;
     std::vector<std::string> placeList_; // the texts of CBLokasi's entries, 8-bit

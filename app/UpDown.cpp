@@ -1,10 +1,14 @@
 #include "UpDown.h"
 
+#include "Latin1Text.h"
+#include "data/Routines.h"
+
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kev {
 
@@ -26,13 +30,22 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
 }
 
 void UpDown::step(Button button) {
-    // A number typed into the box is where the next step starts.
-    bool isNumber = false;
-    const int typed = buddy_->text().trimmed().toInt(&isNumber);
-    if (isNumber)
-        position_ = std::clamp(typed, minimum_, maximum_);
-    position_ = std::clamp(position_ + (button == Button::Up ? 1 : -1), minimum_, maximum_);
-    buddy_->setText(QString::number(position_));
+    const bool up = button == Button::Up;
+    // The number shown is where the step starts, whole or not: up goes to the next whole number
+    // above it (0.5 to 1, 6.5 to 7), down to the next below (6.5 to 6). Where the range leaves no
+    // step that way, the number stays.
+    if (const auto shown = tryStof(toLatin1(buddy_->text().trimmed()));
+        shown && std::isfinite(*shown)) {
+        const double next = std::clamp(up ? std::floor(*shown) + 1 : std::ceil(*shown) - 1,
+                                       double(minimum_), double(maximum_));
+        if (up ? next > *shown : next < *shown) {
+            position_ = static_cast<int>(next);
+            buddy_->setText(QString::number(position_));
+        }
+    } else {
+        position_ = std::clamp(position_ + (up ? 1 : -1), minimum_, maximum_);
+        buddy_->setText(QString::number(position_));
+    }
     emit clicked(button);
 }
 

@@ -1,4 +1,5 @@
-// An up-down control bound to an edit box: its arrows step the number in the box within a range.
+// An up-down control bound to an edit box: its arrows step the number in the box by whole numbers
+// within a range.
 #pragma once
 
 #include <QWidget>
@@ -16,7 +17,8 @@ public:
     UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent = nullptr);
 
     int position() const { return position_; }
-    // What an arrow click does: steps the position, shows it in the edit box, then tells.
+    // What an arrow click does: steps from the number the edit box shows (from the position when
+    // it shows none), shows the new one, then tells.
     void step(Button button);
 
 signals:

@@ -15,7 +15,10 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +63,23 @@ WindowOptions describeOptions(QCommandLineParser& parser) {
     parser.addOption(options.data);
     parser.addOption(options.check);
     return options;
+}
+
+// Chromium, the web map's engine, refuses to start as root with its sandbox on, and the process
+// then ends without a word of the program's own.
+const QString kRootWithoutSandboxMessage = QStringLiteral(
+    "KEV2021 was started as root. The web map's engine (Chromium) does not run as root with its "
+    "sandbox on, and the program would end.\n\nStart KEV2021 as an ordinary user. Where running "
+    "as root is intended (a container, a test machine), start it as\n"
+    "    QTWEBENGINE_DISABLE_SANDBOX=1 KEV2021");
+
+bool sandboxRefusesRoot() {
+    if (geteuid() != 0)
+        return false;
+    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    if (!disabled.isEmpty() && disabled != "0")
+        return false;
+    return !qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
 }
 
 void nameApplication() {
@@ -107,6 +127,13 @@ int main(int argc, char** argv) {
 
     kev::DialogPrompts dialogs;
     kev::TerminalPrompts terminal;
+    if (sandboxRefusesRoot()) {
+        if (!check)
+            std::fprintf(stderr, "%s\n", kRootWithoutSandboxMessage.toLocal8Bit().constData());
+        (check ? static_cast<kev::Prompts&>(terminal) : dialogs)
+            .message(nullptr, kRootWithoutSandboxMessage);
+        return 1;
+    }
     kev::TForm1 Form1(config, check ? static_cast<kev::Prompts&>(terminal) : dialogs);
     // A data file that fails its integrity check ends the program before the window is shown.
     if (Form1.FormCreate() != 0)

@@ -102,7 +102,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KEV2021 developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
-# Tahoma's and Courier New's metrics, for which the window was laid out.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-liberation")
+# Tahoma's metrics (Wine's Tahoma, LGPL), for which the window and the chart were laid out, and
+# the fallback face.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wine")
+# Courier New's metrics, for the report's text.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-liberation)
 include(CPack)

@@ -42,7 +42,22 @@ inline constexpr std::string_view kOfflineMapScheme = "kevmap";
 inline constexpr std::string_view kOfflineMapHost = "map";
 
 // The offline map page centred on `centre` at `zoom`, with the marker of the last computed site
-// when there is one: "kevmap://map/offline/index.html?view=<lat>,<lon>,<zoom>&site=<lat>,<lon>".
-std::string offlineMapAddress(MapPoint centre, int zoom, std::optional<MapPoint> site);
+// when there is one and the hazard layer named `hazard` when it is not empty:
+// "kevmap://map/offline/index.html?view=<lat>,<lon>,<zoom>&site=<lat>,<lon>&hazard=<name>".
+std::string offlineMapAddress(MapPoint centre, int zoom, std::optional<MapPoint> site,
+                              std::string_view hazard = {});
+
+// What the offline map shows, as it tells the window whenever it has moved or changed its layer:
+// "kev:view <lat>,<lon>,<zoom>,<hazard layer or nothing>".
+inline constexpr std::string_view kViewNotice = "kev:view ";
+struct OfflineView {
+    MapPoint centre;
+    int zoom = kSiteZoom;
+    std::string hazard; // a name of letters and digits, or empty for none
+    friend bool operator==(const OfflineView&, const OfflineView&) = default;
+};
+// The view of a notice; nothing for any other text, a point outside the earth's coordinates, a
+// zoom outside 0 to 30, or a layer name that is not up to 8 ASCII letters and digits.
+std::optional<OfflineView> readViewNotice(std::string_view notice);
 
 } // namespace kev

@@ -1,6 +1,7 @@
 #include "location/MapPicking.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace kev {
 
@@ -16,6 +17,17 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
            });
 }
 
+// A place-list index from the page: digits only, within the list and past its entry 0.
+int placeIndex(std::string_view text, std::size_t placeCount) {
+    int index = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, index);
+    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end || index < 1 ||
+        static_cast<std::size_t>(index) >= placeCount)
+        return 0;
+    return index;
+}
+
 } // namespace
 
 std::string GetIdValue(const std::vector<PageInput>& inputs, std::string_view id) {
@@ -27,11 +39,13 @@ std::string GetIdValue(const std::vector<PageInput>& inputs, std::string_view id
 }
 
 std::optional<PickedPoint> pickedPoint(const std::vector<PageInput>& inputs,
-                                       std::string_view latBox, std::string_view lonBox) {
-    PickedPoint point{GetIdValue(inputs, "LatValue"), GetIdValue(inputs, "LngValue")};
+                                       std::string_view latBox, std::string_view lonBox,
+                                       std::size_t placeCount) {
+    PickedPoint point{GetIdValue(inputs, "LatValue"), GetIdValue(inputs, "LngValue"),
+                      placeIndex(GetIdValue(inputs, "PlaceValue"), placeCount)};
     if (point.lat.empty() || point.lng.empty())
         return std::nullopt;
-    if (point.lat == latBox && point.lng == lonBox)
+    if (point.place == 0 && point.lat == latBox && point.lng == lonBox)
         return std::nullopt;
     return point;
 }

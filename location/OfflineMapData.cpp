@@ -67,6 +67,8 @@ void appendPlaces(std::string& out, const std::vector<std::string>& list, const 
         appendNumber(out, table[id].bujur);
         out += ',';
         appendNumber(out, table[id].lintang);
+        out += ',';
+        out += formatInt(id, 0);
         out += ']';
     }
     out += ']';

@@ -24,7 +24,8 @@ struct GridNotice {
 
 // "kevMapData = {...};", a script of one JSON object:
 // - the places: entry k of `placeList` (as loaded, the user's own input at 0) names record k of
-//   `places`; records that the file left cleared are no places;
+//   `places`; records that the file left cleared are no places; each place is its list text, its
+//   longitude and latitude, and k;
 // - the land of `land`, coordinates in thousandths of a degree, a flat list of longitude and
 //   latitude per line;
 // - the hazard field of `grid`, none when it is null (the grid did not load): per layer its

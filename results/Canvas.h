@@ -2,6 +2,8 @@
 // and the window, the command-line tool and the tests each bring their own surface.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace kev {
@@ -34,6 +36,21 @@ public:
     virtual void moveTo(int x, int y) = 0;
     // A line from the current position to (x, y), which becomes the current position.
     virtual void lineTo(int x, int y) = 0;
+
+    // Whether the canvas keeps positions between pixels, as a drawing (SVG, PDF) does: curves are
+    // then given to it through moveToExact and lineToExact, so that they do not step when the
+    // drawing is zoomed or printed. A bitmap's canvas takes whole pixels.
+    virtual bool keepsFractions() const { return false; }
+    // As moveTo and lineTo; where the canvas keeps no fractions, at the nearest pixel.
+    virtual void moveToExact(double x, double y) { moveTo(nearestPixel(x), nearestPixel(y)); }
+    virtual void lineToExact(double x, double y) { lineTo(nearestPixel(x), nearestPixel(y)); }
+
+protected:
+    // Half to even, within a range that converts to int safely; not-a-number gives 0.
+    static int nearestPixel(double value) {
+        return std::isnan(value) ? 0
+                                 : static_cast<int>(std::nearbyint(std::clamp(value, -1e9, 1e9)));
+    }
 };
 
 } // namespace kev

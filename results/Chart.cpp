@@ -35,6 +35,11 @@ constexpr std::array<std::string_view, 6> kLegendLabels = {
     " Tanah Lunak (E)",
 };
 
+// The legend's names where the long ones do not fit the chart's width: the classes' letters.
+constexpr std::array<std::string_view, 6> kLegendShortLabels = {
+    "", " A", " BC", " C", " D", " E",
+};
+
 // The key of the dashed MCER curves, drawn left above the frame when they are shown.
 constexpr std::string_view kMcerKey = " MCER";
 // The dashes of an MCER curve: pixels drawn, then pixels left out, along its length.
@@ -68,12 +73,13 @@ struct Mapping {
     double rwx = 0.0, rwy = 0.0;
     double scx = 0.0, scy = 0.0;
 
-    Mapping(int width, int height, double Tmax, double Samax) {
+    // `rightMargin`: room right of the frame, at least a tenth of the width.
+    Mapping(int width, int height, double Tmax, double Samax, int rightMargin = 0) {
         mgx = width / 10;
         mgy = height / 10;
         xs1 = mgx;
         ys1 = mgy;
-        xs2 = width - mgx;
+        xs2 = width - std::max(mgx, rightMargin);
         ys2 = height - 2 * mgy;
         rsx = xs2 - xs1;
         rsy = ys2 - ys1;
@@ -87,7 +93,31 @@ struct Mapping {
 
     int X(double x) const { return xs1 + roundPixel((x - xw1) * scx); }
     int Y(double y) const { return ys1 + rsy - roundPixel((y - yw1) * scy); }
+    // Between pixels, for a canvas that keeps fractions; within kPixelLimit.
+    double exactX(double x) const {
+        return std::clamp(xs1 + (x - xw1) * scx, -kPixelLimit, kPixelLimit);
+    }
+    double exactY(double y) const {
+        return std::clamp(ys1 + rsy - (y - yw1) * scy, -kPixelLimit, kPixelLimit);
+    }
 };
+
+// The step of the period grid: a second, and on a chart shorter than a second the largest of
+// 0.5, 0.2 and 0.1 times a power of ten that gives four steps at least.
+double periodStep(double Tmax) {
+    if (Tmax >= 1.0)
+        return 1.0;
+    for (double base = std::pow(10.0, std::floor(std::log10(Tmax))); base > 0.0; base /= 10.0)
+        for (const double multiple : {5.0, 2.0, 1.0})
+            if (Tmax / (multiple * base) >= 4.0)
+                return multiple * base;
+    return Tmax;
+}
+
+// The decimals that write every multiple of `step` exactly: none for whole seconds.
+int stepDecimals(double step) {
+    return step >= 1.0 ? 0 : static_cast<int>(-std::floor(std::log10(step) + 1e-9));
+}
 
 void line(Canvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.moveTo(x1, y1);
@@ -124,24 +154,31 @@ bool finitePoint(const SpectrumPoint& p) {
 }
 
 // A dashed line through the points (x, y), the dashes running on from one segment to the next.
+// On a canvas that keeps fractions the points and dashes keep theirs; otherwise the points are
+// whole pixels and so are the dashes' ends.
 class DashedLine {
 public:
-    explicit DashedLine(Canvas& canvas) : canvas_(canvas) {}
+    explicit DashedLine(Canvas& canvas, bool exact = false) : canvas_(canvas), exact_(exact) {}
 
-    void segment(int x1, int y1, int x2, int y2) {
+    void segment(double x1, double y1, double x2, double y2) {
         const double dx = x2 - x1;
         const double dy = y2 - y1;
         const double length = std::hypot(dx, dy);
-        const auto at = [&](double along, double delta, int from) {
-            return from + roundPixel(delta * along / length);
+        const auto at = [&](double along, double delta, double from) {
+            return exact_ ? from + delta * along / length
+                          : from + roundPixel(delta * along / length);
         };
         for (double along = 0.0; along < length;) {
             const bool drawn = phase_ < kDashLength;
             const double step =
                 std::min(length - along, (drawn ? kDashLength : kDashLength + kDashGap) - phase_);
-            if (drawn)
-                line(canvas_, at(along, dx, x1), at(along, dy, y1), at(along + step, dx, x1),
-                     at(along + step, dy, y1));
+            if (drawn && exact_) {
+                canvas_.moveToExact(at(along, dx, x1), at(along, dy, y1));
+                canvas_.lineToExact(at(along + step, dx, x1), at(along + step, dy, y1));
+            } else if (drawn) {
+                line(canvas_, roundPixel(at(along, dx, x1)), roundPixel(at(along, dy, y1)),
+                     roundPixel(at(along + step, dx, x1)), roundPixel(at(along + step, dy, y1)));
+            }
             along += step;
             phase_ += step;
             if (phase_ >= kDashLength + kDashGap)
@@ -151,6 +188,7 @@ public:
 
 private:
     Canvas& canvas_;
+    bool exact_;
     double phase_ = 0.0;
 };
 
@@ -190,12 +228,13 @@ void spread(std::span<Slot> slots, int gap, int low, int limit) {
 // The site line, shortened to `room` pixels where it is wider: the place name loses its end to
 // "...", the coordinates stay; if even they do not fit, the line itself is cut.
 std::string siteLine(Canvas& canvas, const Sheet& sheet, int room) {
-    const std::string head = "Lokasi : ";
     // Entered values may come without a site.
     const std::string tail = sheet.lonText.empty() && sheet.latText.empty()
                                  ? std::string()
                                  : " (Long: " + std::string(sheet.lonText) +
                                        ", Lat: " + std::string(sheet.latText) + ")";
+    // A site without a name: its coordinates follow the colon a blank apart, as a name would.
+    const std::string head = sheet.placeText.empty() && !tail.empty() ? "Lokasi :" : "Lokasi : ";
     const std::string whole = head + std::string(sheet.placeText) + tail;
     if (canvas.textWidth(whole) <= room)
         return whole;
@@ -233,10 +272,17 @@ struct Marker {
     int x = 0; // where the text stands
     int y = 0;
     int width = 0;
+    bool line = true; // false: the name of a curve at its end, which has no line of its own
 };
 
-// The chart: frame, title, site line, grids, design values, legend, then the curves. Each
-// trace's design values are marked; `classColors` names them in their class's colour.
+// The last point of a curve that can be drawn, or null.
+const SpectrumPoint* lastFinitePoint(std::span<const SpectrumPoint> curve) {
+    for (auto point = curve.rbegin(); point != curve.rend(); ++point)
+        if (finitePoint(*point))
+            return &*point;
+    return nullptr;
+}
+
 // Two decimals for the scales of tenths of a g; a scale below that (a curve of a few thousandths
 // of a g) gets what its quarter steps need, so that the labels do not all read "0.00".
 int accelerationLabelDecimals(double step) {
@@ -246,9 +292,41 @@ int accelerationLabelDecimals(double step) {
     return std::clamp(static_cast<int>(std::ceil(-std::log10(step))) + 1, kDecimals, 8);
 }
 
+// The chart: frame, title, site line, grids, design values, legend, then the curves. Each
+// trace's design values are marked; `classColors` names them in their class's colour.
 void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces,
                bool classColors) {
-    const Mapping m(sheet.width, sheet.height, sheet.Tmax, sheet.Samax);
+    // The names of the design values across the chart, and of each curve at its end by its
+    // class, so that the chart reads without its colours, stand in a column right of the frame.
+    // The frame leaves the column its room on a narrow chart.
+    canvas.setFontBold(false);
+    canvas.setFontSize(8);
+    const auto marker = [&](double value, std::string_view name, Rgb color) {
+        std::string text = std::string(name) + formatFixed(value, 4, 2);
+        const int width = canvas.textWidth(text);
+        return Marker{value, std::move(text), color, 0, 0, width};
+    };
+    std::vector<Marker> levels;
+    for (const Trace& trace : traces) {
+        const Rgb color = classColors ? kSiteClassColors[trace.Kelas] : kBlack;
+        for (const auto& [value, name] :
+             {std::pair{trace.values.Sds, "Sds="}, std::pair{trace.values.Sd1, "Sd1="}})
+            if (std::isfinite(value))
+                levels.push_back(marker(value, name, color));
+    }
+    for (const Trace& trace : traces)
+        if (const SpectrumPoint* end = lastFinitePoint(trace.curve);
+            end && end->T <= sheet.Tmax && end->Sa >= 0.0 && end->Sa <= sheet.Samax) {
+            const std::string_view code = kSiteClassCodes[trace.Kelas];
+            levels.push_back(
+                {end->Sa, std::string(code), kBlack, 0, 0, canvas.textWidth(code), false});
+        }
+    int columnWidth = 0;
+    for (const Marker& level : levels)
+        columnWidth = std::max(columnWidth, level.width);
+    const int columnGap = canvas.textWidth("A");
+    const Mapping m(sheet.width, sheet.height, sheet.Tmax, sheet.Samax,
+                    columnGap + columnWidth + 1);
 
     // The frame; its pen width is whatever the canvas has (1 after an earlier pass).
     canvas.setPenColor(kBlack);
@@ -275,12 +353,15 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     canvas.setFontSize(8);
     canvas.setFontColor(kBlack);
 
-    // Period grid, a line every second.
+    // Period grid, a line every second; finer on a chart shorter than a second.
     canvas.setPenColor(kGridGrey);
-    int lines = 0;
-    for (double t = 0.0; t <= sheet.Tmax + 0.001 && lines < kMaxGridLines; t += 1.0, ++lines) {
+    const double step = periodStep(sheet.Tmax);
+    const int decimals = stepDecimals(step);
+    for (int k = 0; k < kMaxGridLines && k * step <= sheet.Tmax + 0.001 * step; ++k) {
+        const double t = k * step;
         line(canvas, m.X(t), m.ys2, m.X(t), m.Y(sheet.Samax));
-        canvas.textOut(m.X(t), m.ys2 + textHeight(canvas) / 2, formatFixed(t, t < 10.0 ? 1 : 2, 0));
+        canvas.textOut(m.X(t), m.ys2 + textHeight(canvas) / 2,
+                       formatFixed(t, t < 10.0 ? 1 : 2, decimals));
     }
 
     canvas.setFontSize(10);
@@ -290,7 +371,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     // Acceleration grid, the scale in quarters.
     const double dy = sheet.Samax / 4.0;
     const int labelDecimals = accelerationLabelDecimals(dy);
-    lines = 0;
+    int lines = 0;
     for (double y = 0.0; y <= sheet.Samax + std::min(0.001, dy / 4) && lines < kMaxGridLines;
          y += dy, ++lines) {
         line(canvas, m.xs1, m.Y(y), m.X(sheet.Tmax), m.Y(y));
@@ -299,59 +380,51 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     }
 
     canvas.setFontSize(10);
-    canvas.textOut(m.xs1 - 6 * canvas.textWidth("A"), (m.ys1 + m.ys2) / 2 - 4 * textHeight(canvas),
-                   kAccelerationAxisTitle);
+    canvas.textOut(std::max(0, m.xs1 - 6 * canvas.textWidth("A")),
+                   (m.ys1 + m.ys2) / 2 - 4 * textHeight(canvas), kAccelerationAxisTitle);
     canvas.setFontSize(8);
 
-    // The design values: spectral accelerations across, named in a column right of the frame;
+    // The design values: spectral accelerations across, named in the column right of the frame;
     // corner periods upright, named in a row above it. A value that is not finite (a site with a
-    // zero Ss or S1) has no place on the chart.
+    // zero Ss or S1) has no place on the chart, nor has a period beyond the period axis.
     const int height = textHeight(canvas);
     const int gap = canvas.textWidth(" ");
-    const auto marker = [&](double value, std::string_view name, Rgb color) {
-        std::string text = std::string(name) + formatFixed(value, 4, 2);
-        const int width = canvas.textWidth(text);
-        return Marker{value, std::move(text), color, 0, 0, width};
-    };
-    std::vector<Marker> levels;
     std::vector<Marker> periods;
+    const auto onAxis = [&](double period) {
+        return std::isfinite(period) && period <= sheet.Tmax * (1.0 + 1e-9);
+    };
     for (const Trace& trace : traces) {
         const Rgb color = classColors ? kSiteClassColors[trace.Kelas] : kBlack;
         for (const auto& [value, name] :
-             {std::pair{trace.values.Sds, "Sds="}, std::pair{trace.values.Sd1, "Sd1="}})
-            if (std::isfinite(value))
-                levels.push_back(marker(value, name, color));
-        for (const auto& [value, name] :
              {std::pair{trace.values.T0, "To="}, std::pair{trace.values.Ts, "Ts="}})
-            if (std::isfinite(value))
+            if (onAxis(value))
                 periods.push_back(marker(value, name, color));
     }
-    if (std::isfinite(sheet.TL))
+    if (onAxis(sheet.TL))
         periods.push_back(marker(sheet.TL, "TL=", kBlack));
 
     // The row: each text from its line rightwards, moved on past the one before where they would
-    // meet.
+    // meet, and back where the last would leave the chart.
     std::vector<Slot> slots;
     for (const Marker& period : periods)
         slots.push_back({m.X(period.value), period.width, period.value});
-    spread(slots, gap, INT_MIN, INT_MAX);
+    spread(slots, gap, 0, sheet.width);
     for (std::size_t k = 0; k < periods.size(); ++k) {
         periods[k].x = slots[k].start;
         periods[k].y = m.Y(sheet.Samax) - height;
     }
 
-    // The column: each text above its line, moved down below the one above where they would
-    // meet, and below the row where a text of the row reaches over it; none below the frame.
-    const int columnX = m.X(sheet.Tmax) + canvas.textWidth("A");
-    int columnWidth = 0;
-    for (const Marker& level : levels)
-        columnWidth = std::max(columnWidth, level.width);
+    // The column: each text above its line, a curve's name level with its end, moved down below
+    // the one above where they would meet, and below the row where a text of the row reaches
+    // over it; none below the frame.
+    const int columnX = m.X(sheet.Tmax) + columnGap;
     const bool rowOverColumn = std::any_of(periods.begin(), periods.end(), [&](const Marker& p) {
         return p.x < columnX + columnWidth && columnX < p.x + p.width;
     });
     slots.clear();
     for (const Marker& level : levels)
-        slots.push_back({m.Y(level.value) - height, height, -level.value});
+        slots.push_back(
+            {m.Y(level.value) - (level.line ? height : height / 2), height, -level.value});
     spread(slots, 0, m.Y(sheet.Samax) - (rowOverColumn ? 0 : height), m.ys2);
     for (std::size_t k = 0; k < levels.size(); ++k) {
         levels[k].x = columnX;
@@ -368,7 +441,8 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         canvas.textOut(marked.x, marked.y, marked.text);
     };
     for (const Marker& level : levels) {
-        line(canvas, m.xs1, m.Y(level.value), m.X(sheet.Tmax), m.Y(level.value));
+        if (level.line)
+            line(canvas, m.xs1, m.Y(level.value), m.X(sheet.Tmax), m.Y(level.value));
         label(level);
     }
     for (const Marker& period : periods) {
@@ -385,12 +459,18 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         int y = 0;
     };
     std::array<Entry, kClassSE + 1> entries{};
+    // The classes' letters alone where their names do not fit the width side by side.
+    int legendWidth = 0;
+    for (int i = kClassSA; i <= kClassSE; ++i) {
+        const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
+        entries[i] = {m.X(x1 + 0.05 * m.rwx) - m.X(x1), m.Y(m.yw1 - 0.15 * m.rwy)};
+        legendWidth += entries[i].swatch + canvas.textWidth(kLegendLabels[i]) + gap;
+    }
+    const auto& legendLabels = legendWidth <= sheet.width ? kLegendLabels : kLegendShortLabels;
     slots.clear();
     for (int i = kClassSA; i <= kClassSE; ++i) {
         const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
-        const double x2 = x1 + 0.05 * m.rwx;
-        entries[i] = {m.X(x2) - m.X(x1), m.Y(m.yw1 - 0.15 * m.rwy)};
-        slots.push_back({m.X(x1), entries[i].swatch + canvas.textWidth(kLegendLabels[i]), 0.0});
+        slots.push_back({m.X(x1), entries[i].swatch + canvas.textWidth(legendLabels[i]), 0.0});
     }
     spread(slots, gap, 0, sheet.width);
     for (int i = kClassSA; i <= kClassSE; ++i) {
@@ -401,7 +481,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         line(canvas, x, y, x + entries[i].swatch, y);
         canvas.setPenWidth(1);
         canvas.setPenColor(kBlack);
-        canvas.textOut(x + entries[i].swatch, y - textHeight(canvas) / 2, kLegendLabels[i]);
+        canvas.textOut(x + entries[i].swatch, y - textHeight(canvas) / 2, legendLabels[i]);
     }
 
     // The key of the dashed curves, left above the frame, level with the title and above the
@@ -418,7 +498,9 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         canvas.textOut(m.xs1 + 3 * roundPixel(kDashLength + kDashGap), titleY, kMcerKey);
     }
 
-    // The curves, as separate segments; one with an end that is not finite is left out.
+    // The curves, as separate segments; one with an end that is not finite is left out. A
+    // canvas that keeps fractions gets the points as they map, between pixels.
+    const bool exact = canvas.keepsFractions();
     for (const Trace& trace : traces) {
         canvas.setPenWidth(2);
         canvas.setPenColor(kSiteClassColors[trace.Kelas]);
@@ -427,13 +509,22 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
             const SpectrumPoint& b = trace.curve[j + 1];
             if (!finitePoint(a) || !finitePoint(b))
                 continue;
-            line(canvas, m.X(a.T), m.Y(a.Sa), m.X(b.T), m.Y(b.Sa));
+            if (exact) {
+                canvas.moveToExact(m.exactX(a.T), m.exactY(a.Sa));
+                canvas.lineToExact(m.exactX(b.T), m.exactY(b.Sa));
+            } else {
+                line(canvas, m.X(a.T), m.Y(a.Sa), m.X(b.T), m.Y(b.Sa));
+            }
         }
-        DashedLine dashed(canvas);
+        DashedLine dashed(canvas, exact);
         for (std::size_t j = 0; j + 1 < trace.mcer.size(); ++j) {
             const SpectrumPoint& a = trace.mcer[j];
             const SpectrumPoint& b = trace.mcer[j + 1];
-            if (finitePoint(a) && finitePoint(b))
+            if (!finitePoint(a) || !finitePoint(b))
+                continue;
+            if (exact)
+                dashed.segment(m.exactX(a.T), m.exactY(a.Sa), m.exactX(b.T), m.exactY(b.Sa));
+            else
                 dashed.segment(m.X(a.T), m.Y(a.Sa), m.X(b.T), m.Y(b.Sa));
         }
         canvas.setPenWidth(1);

@@ -59,7 +59,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section is '$(field Section)', not science"
 [ "$(field Maintainer)" = "KEV2021 developers" ] || fail "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends)
-for needed in fonts-dejavu-core libqt6widgets6 libqt6webenginewidgets6 libqt6gui6 libqt6svg6 libc6; do
+for needed in fonts-dejavu-core fonts-wine libqt6widgets6 libqt6webenginewidgets6 libqt6gui6 libqt6svg6 libc6; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "Depends lacks $needed: $depends"
 done

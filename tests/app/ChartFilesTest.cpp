@@ -121,9 +121,14 @@ private slots:
         QVERIFY(wellFormed);
         QVERIFY(svg.contains("viewBox=\"0 0 855 520\""));
         QVERIFY(svg.contains(">Spektral Percepatan (g)</text>"));
+        // The face with its fallbacks, never alone.
+        QVERIFY(svg.contains("font-family=\"Tahoma, DejaVu Sans, sans-serif\""));
+        QVERIFY(!svg.contains("font-family=\"Tahoma\""));
         QVERIFY(svg.contains(">Lokasi : Jakarta (Long: 106.8167, Lat: -6.1750)</text>"));
 
-        // Each class's curve, as the chart draws it segment by segment, is one line of the SVG.
+        // Each class's curve, as the chart draws it segment by segment on a bitmap, is one line
+        // of the SVG, its points where they map, between pixels: within half a pixel of the
+        // bitmap's, and not all of them whole.
         test::RecordingCanvas recorded;
         drawRunChart(recorded, kDefaultChartSize.width(), kDefaultChartSize.height(), request, run);
         for (const ClassResult& result : run.classes) {
@@ -132,8 +137,16 @@ private slots:
             QVERIFY(curve.size() >= 120);
             const QString stroke = QColor(color.red, color.green, color.blue).name();
             const auto same = std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
-                return line.stroke == stroke && line.width == QStringLiteral("2") &&
-                       line.points == curve;
+                if (line.stroke != stroke || line.width != QStringLiteral("2") ||
+                    line.points.size() != curve.size())
+                    return false;
+                for (qsizetype i = 0; i < curve.size(); ++i)
+                    if (std::abs(line.points[i].x() - curve[i].x()) > 0.5 + 1e-6 ||
+                        std::abs(line.points[i].y() - curve[i].y()) > 0.5 + 1e-6)
+                        return false;
+                return std::any_of(line.points.begin(), line.points.end(), [](QPointF p) {
+                    return p.x() != std::round(p.x()) || p.y() != std::round(p.y());
+                });
             });
             QVERIFY2(same == 1, qPrintable(stroke));
         }

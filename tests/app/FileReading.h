@@ -36,9 +36,9 @@ inline QByteArray toolOutput(const QString& program, const QStringList& argument
 
 // A line of an SVG drawing: its stroke as the groups around it set it, and its points.
 struct SvgLine {
-    QString stroke; // "#ff0000"
-    QString width;  // "2"
-    QList<QPoint> points;
+    QString stroke;        // "#ff0000"
+    QString width;         // "2"
+    QList<QPointF> points; // as the drawing gives them, between pixels where it does
 };
 
 // The drawing's polylines; `wellFormed` tells whether the whole text parsed as XML.
@@ -64,8 +64,7 @@ inline std::vector<SvgLine> svgLines(const QByteArray& svg, bool& wellFormed) {
                                               .split(QLatin1Char(' '), Qt::SkipEmptyParts);
                 for (const QString& pair : pairs) {
                     const QStringList xy = pair.split(QLatin1Char(','));
-                    line.points << QPoint(qRound(xy.value(0).toDouble()),
-                                          qRound(xy.value(1).toDouble()));
+                    line.points << QPointF(xy.value(0).toDouble(), xy.value(1).toDouble());
                 }
                 lines.push_back(line);
             }

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -105,14 +106,14 @@ private:
 
 private slots:
     void init() {
-        window =
-            std::make_unique<test::EngineWindow>("id,namakota,kategori,bujur,lintang\n"
-                                                 "1,Sumatera Barat,Provinsi,100.3543,-0.9492\n"
-                                                 "2,Padang,Kota,100.3543,-0.9492\n"
-                                                 "3,Padang Sidempuan,Kota,99.2715,1.3795\n"
-                                                 "4,Bogor,Kabupaten,106.8,-6.6\n"
-                                                 "5,Belakangpadang,Kecamatan,103.8916,1.1496\n",
-                                                 "");
+        window = std::make_unique<test::EngineWindow>("id,namakota,kategori,bujur,lintang\n"
+                                                      "1,Sumatera Barat,Provinsi,100.3543,-0.9492\n"
+                                                      "2,Padang,Kota,100.3543,-0.9492\n"
+                                                      "3,Padang Sidempuan,Kota,99.2715,1.3795\n"
+                                                      "4,Bogor,Kabupaten,106.8,-6.6\n"
+                                                      "5,Belakangpadang,Kecamatan,103.8916,1.1496\n"
+                                                      "6,Kemayoran,Kecamatan,106.85,-6.15\n",
+                                                      "");
         form = window->form.get();
         QCOMPARE(form->FormCreate(), 0);
         test::localOnly().blocked.clear();
@@ -130,7 +131,7 @@ private slots:
         QCOMPARE(view3().value(2), 8.0);
         QCOMPARE(evaluate("kevMap.places.map(function (p) { return p.name; })").toStringList(),
                  QStringList({"Sumatera Barat (P)", "Padang", "Padang Sidempuan", "Bogor (B)",
-                              "Belakangpadang (C)"}));
+                              "Belakangpadang (C)", "Kemayoran (C)"}));
         QCOMPARE(evaluate("kevMapData.hazard.layers.length").toInt(), 4);
         QCOMPARE(evaluate("document.getElementById('LatValue').type").toString(),
                  QString("hidden"));
@@ -198,8 +199,70 @@ private slots:
                  "new KeyboardEvent('keydown', {key: 'Enter'}))");
         QTRY_VERIFY_WITH_TIMEOUT(centredOn(-0.9492, 100.3543), 10000);
         QVERIFY(view3().value(2) >= 11);
-        // Searching fills no box.
-        QCOMPARE(form->EdLintang->text(), QString("-6.1750"));
+        // The place found is picked: its name and its point go into the boxes.
+        QTRY_COMPARE_WITH_TIMEOUT(form->CBLokasi->currentText(), QString("Padang"), 10000);
+        QCOMPARE(form->CBLokasi->currentIndex(), 2);
+        QCOMPARE(form->EdLintang->text(), QString(" -0.9492"));
+        QCOMPARE(form->EdBujur->text(), QString("100.3543"));
+    }
+
+    // A result never carries another place's name: a place chosen in the list keeps its name
+    // only while the boxes hold its point. A click or a double click on a place's mark names the
+    // site after that place; a click anywhere else leaves the site without a name.
+    void aSiteIsNamedOnlyByThePlaceWhosePointItIs() {
+        QWindow* shown = form->windowHandle();
+        const auto at = [this](double lat, double lon) {
+            return view()->mapTo(form, pixelOf(lat, lon));
+        };
+        const auto reportLine = [this](const QString& head) {
+            const QStringList lines = form->Memo1->toPlainText().split('\n');
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [&](const QString& l) { return l.startsWith(head); });
+            return line == lines.end() ? QString() : *line;
+        };
+        const QString nameHead = "  Nama Kota           :";
+        evaluate("kevMap.map.setView([-6.15, 106.85], 12, {animate: false})");
+
+        // Bogor chosen in the list, then a click beside Kemayoran's mark: no name.
+        form->CBLokasi->setCurrentIndex(4);
+        emit form->CBLokasi->activated(4);
+        QCOMPARE(form->CBLokasi->currentText(), QString("Bogor (B)"));
+        evaluate("kevMap.map.setView([-6.15, 106.85], 12, {animate: false})");
+        QTest::mouseClick(shown, Qt::LeftButton, {}, at(-6.16, 106.86));
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(form->EdLintang->text().toDouble() + 6.16) < 0.001,
+                                 10000);
+        QVERIFY(std::abs(form->EdBujur->text().toDouble() - 106.86) < 0.001);
+        QVERIFY(form->CBLokasi->currentText().isEmpty());
+
+        // A double click on Kemayoran's mark: its name and point, and the run reports both.
+        QTest::mouseDClick(shown, Qt::LeftButton, {}, at(-6.15, 106.85));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Memo1->toPlainText().isEmpty(), 10000);
+        QCOMPARE(form->CBLokasi->currentText(), QString("Kemayoran (C)"));
+        QCOMPARE(reportLine(nameHead), nameHead + " Kemayoran (C)");
+        QCOMPARE(reportLine("  Bujur"), QString("  Bujur   / Longitude : 106.8500 Degrees"));
+        QCOMPARE(reportLine("  Lintang"), QString("  Lintang / Latitude  :  -6.1500 Degrees"));
+        QCOMPARE(form->state().labels().placeText, std::string("Kemayoran (C)"));
+
+        // A double click off every mark: the run names no place.
+        const QString named = form->Memo1->toPlainText();
+        QTest::mouseDClick(shown, Qt::LeftButton, {}, at(-6.13, 106.88));
+        QTRY_VERIFY_WITH_TIMEOUT(form->Memo1->toPlainText() != named, 10000);
+        QVERIFY(form->CBLokasi->currentText().isEmpty());
+        QCOMPARE(reportLine(nameHead), nameHead + " ");
+        QCOMPARE(reportLine("  Lintang"),
+                 "  Lintang / Latitude  : " + form->EdLintang->text() + " Degrees");
+        QVERIFY(std::abs(form->EdLintang->text().toDouble() + 6.13) < 0.001);
+        QVERIFY(form->state().labels().placeText.empty());
+
+        // A click on the mark of the place whose point the boxes already hold names it. (The
+        // run has moved the map to its site.)
+        evaluate("kevMap.map.setView([-6.15, 106.85], 12, {animate: false})");
+        form->EdLintang->setText("-6.1500");
+        form->EdBujur->setText("106.8500");
+        QTest::mouseClick(shown, Qt::LeftButton, {}, at(-6.15, 106.85));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate("document.getElementById('PlaceValue').value"),
+                                  QVariant("6"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(form->CBLokasi->currentText(), QString("Kemayoran (C)"), 10000);
     }
 
     void theHazardFieldSwitchesOnAndOffWithItsLegend() {
@@ -276,8 +339,25 @@ private slots:
                 .toString() == QString("true,false"));
     }
 
-    void aPageFromElsewhereIsLeftForTheOfflineMapOnBrowse() {
-        // After an address typed into the bar, Browse brings the offline map back.
+    // Without a key the address bar shows the offline map's address and follows the map; "Go" on
+    // it opens the map as it is, and Browse, after another page, brings the map back with its
+    // zoom and hazard layer.
+    void theAddressBarFollowsTheMapAndOpensItAsItWas() {
+        QCOMPARE(form->edURL->text(),
+                 QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
+        evaluate("kevMap.map.setView([-6.5, 107.25], 10, {animate: false})");
+        chooseHazard("PGA (g)");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            form->edURL->text(),
+            QString("kevmap://map/offline/index.html?view=-6.5,107.25,10&hazard=PGA"), 10000);
+
+        QSignalSpy reopened(form->WebBrowser1, &MapBrowser::offlineMapReady);
+        form->MapSheet1->btnURLClick();
+        QVERIFY(reopened.wait(10000));
+        QVERIFY(centredOn(-6.5, 107.25));
+        QCOMPARE(view3().value(2), 10.0);
+        QCOMPARE(evaluate("kevMap.hazardShown()").toString(), QString("PGA"));
+
         QSignalSpy loaded(view(), &QWebEngineView::loadFinished);
         form->edURL->setText("about:blank");
         form->MapSheet1->btnURLClick();
@@ -287,6 +367,9 @@ private slots:
         form->btnBrowseClick();
         QVERIFY(ready.wait(10000));
         QVERIFY(centredOn(-6.175, 106.8167));
+        QCOMPARE(view3().value(2), 10.0);
+        QCOMPARE(evaluate("kevMap.hazardShown()").toString(), QString("PGA"));
+        QTRY_VERIFY_WITH_TIMEOUT(form->edURL->text().contains("hazard=PGA"), 10000);
     }
 };
 

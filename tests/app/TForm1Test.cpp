@@ -20,18 +20,23 @@
 #include "results/SpectrumFile.h"
 #include "seismic/SiteClass.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,6 +45,8 @@
 
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace kev;
 
@@ -125,11 +132,11 @@ private slots:
         QCOMPARE(form->PageControl1->currentIndex(), 10);
         QCOMPARE(form->PageControl1->tabText(10), QString("Credits"));
         QCOMPARE(form->PageControl1->count(), 12);
-        // Within the screen, and never smaller than the left panel needs.
+        // Within the screen; the left panel scrolls where the window is lower than it.
         const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
         QVERIFY(form->width() <= available.width() && form->height() <= available.height());
-        QVERIFY(form->minimumHeight() >=
-                form->findChild<QWidget*>("GroupBox1")->geometry().bottom());
+        QCOMPARE(form->PanelScroll->widget(), form->findChild<QWidget*>("Panel2"));
+        QVERIFY(form->minimumHeight() < form->PanelScroll->widget()->height());
         QCOMPARE(form->EdBujur->text(), QString("106.8167"));
         QCOMPARE(form->EdLintang->text(), QString("-6.1750"));
         QCOMPARE(form->CBKelasSitus->currentText(), QString("SE - Tanah Lunak"));
@@ -150,6 +157,17 @@ private slots:
         QVERIFY(!form->WebBrowser1->markedSite());
         QVERIFY(!form->btnConvert->isVisible());
         QVERIFY(form->findChild<QLineEdit*>("EdBujur") == form->EdBujur);
+        // The class list drops down as wide as its longest entry; the place list's marks are
+        // explained; Tmax's and PGAm's hints say what they hold.
+        for (int i = 0; i < form->CBKelasSitus->count(); ++i)
+            QVERIFY(form->CBKelasSitus->view()->minimumWidth() >
+                    form->CBKelasSitus->fontMetrics().horizontalAdvance(
+                        form->CBKelasSitus->itemText(i)));
+        for (const char* mark : {"(P) province", "(B) regency", "(C) district"})
+            QVERIFY2(form->CBLokasi->toolTip().contains(mark), mark);
+        QVERIFY(form->edTmax->toolTip().startsWith("Tmax"));
+        QVERIFY(form->edPGAm->toolTip().contains("site class"));
+        QVERIFY(!form->edPGAm->toolTip().contains("Bedrock"));
         // The chart already holds a blank bitmap of its sheet's size.
         const QSize sheet = form->PageControl1->findChild<QStackedWidget*>()->size();
         QCOMPARE(form->ImgRsg->bitmap().size(), sheet);
@@ -201,6 +219,16 @@ private slots:
             QVERIFY(window.edTL->text().isEmpty());
             QVERIFY(window.Memo1->toPlainText().isEmpty());
             QVERIFY(isBlank(window.ImgRsg->bitmap()));
+
+            // Values typed in need no grid: their run goes through.
+            window.CBInputManual->setChecked(true);
+            window.edSs->setText("1.5");
+            window.edS1->setText("0.8");
+            window.edTL->setText("12");
+            window.btnHitungClick();
+            QCOMPARE(answers.messages.size(), 3);
+            QVERIFY(window.Memo1->toPlainText().contains(kEnteredValuesNotice));
+            QVERIFY(!isBlank(window.ImgRsg->bitmap()));
         }
     }
 
@@ -223,7 +251,8 @@ private slots:
         QCOMPARE(lines.count(QString("  Kelas Situs         : SD - Tanah Sedang")), 1);
         // The offline map marks the site; the address bar keeps what it held.
         QCOMPARE(form->WebBrowser1->markedSite(), std::optional(MapPoint{-6.175, 106.8167}));
-        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+        QCOMPARE(form->edURL->text(),
+                 QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
         QVERIFY(!isBlank(form->ImgRsg->bitmap()));
         // The page shown does not change.
         QCOMPARE(form->PageControl1->currentIndex(), 10);
@@ -326,11 +355,15 @@ private slots:
         const QString report = form->Memo1->toPlainText();
         const QImage chart = form->ImgRsg->bitmap();
 
-        // SF: the list's own message, then the run's; nothing else changes.
+        // SF chosen in the list: its note alone, no second message; nothing else changes. Asked
+        // for with "Hitung !", the run refuses it.
         form->CBKelasSitus->setCurrentIndex(6);
-        form->CBKelasSitusClick(6);
-        QCOMPARE(prompts->messages.size(), 3);
+        emit form->CBKelasSitus->activated(6);
+        QCOMPARE(prompts->messages.size(), 2);
         QVERIFY(prompts->messages[1].startsWith("Untuk Kelas Situs SF"));
+        QCOMPARE(form->Memo1->toPlainText(), report);
+        form->btnHitungClick();
+        QCOMPARE(prompts->messages.size(), 3);
         QCOMPARE(prompts->messages[2], QString("Kelas F memerlukan Site Specific Analysis."));
         QCOMPARE(form->Memo1->toPlainText(), report);
         QVERIFY(form->ImgRsg->bitmap() == chart);
@@ -411,6 +444,26 @@ private slots:
         QCOMPARE(form->state().shownRun()->Tmax, 0.5);
     }
 
+    // Enter in a box of the run's input calculates, as "Hitung !" does.
+    void enterCalculates() {
+        open();
+        chooseClass(4);
+        form->CBInputManual->setChecked(true); // the hazard boxes take entries
+        form->edSs->setText("1.5");
+        form->edS1->setText("0.8");
+        form->edTL->setText("12");
+        int Tmax = 2;
+        for (QLineEdit* box : {form->EdBujur, form->EdLintang, form->edTmax, form->edPGA,
+                               form->edSs, form->edS1, form->edTL}) {
+            form->edTmax->setText(QString::number(Tmax));
+            QTest::keyClick(box, Qt::Key_Return);
+            QVERIFY2(form->state().shownRun() && form->state().shownRun()->Tmax == Tmax,
+                     qPrintable(box->objectName()));
+            ++Tmax;
+        }
+        QCOMPARE(prompts->messages.size(), 1);
+    }
+
     void upDownStepsTmaxAndReruns() {
         open();
         chooseClass(4);
@@ -418,9 +471,26 @@ private slots:
         QCOMPARE(form->edTmax->text(), QString("7"));
         QCOMPARE(form->state().shownRun()->Tmax, 7.0);
         QVERIFY(form->Memo1->toPlainText().contains("       7.000"));
-        form->edTmax->setText("20");
-        form->UDTmax->step(UpDown::Button::Up);
-        QCOMPARE(form->edTmax->text(), QString("20"));
+
+        // The arrows step from the number shown, whole or not, to the next whole second, within
+        // 1 to 20 s; where the range leaves no step that way, the number stays.
+        using enum UpDown::Button;
+        struct Step {
+            const char* shown;
+            UpDown::Button button;
+            const char* after;
+        };
+        const Step steps[] = {
+            {"0.5", Up, "1"}, {"6.5", Up, "7"},   {"6.5", Down, "6"},   {" 3 ", Up, "4"},
+            {"6", Down, "5"}, {"abc", Up, "6"},   {"0.5", Down, "0.5"}, {"1", Down, "1"},
+            {"20", Up, "20"}, {"25", Down, "20"}, {"19.99", Up, "20"},
+        };
+        for (const Step& step : steps) {
+            form->edTmax->setText(step.shown);
+            form->UDTmax->step(step.button);
+            QCOMPARE(form->edTmax->text(), QString(step.after));
+        }
+        QCOMPARE(form->state().shownRun()->Tmax, 20.0);
     }
 
     void saveReportAndChart() {
@@ -522,6 +592,7 @@ private slots:
         prompts->answers = {dir + "/report"};
         form->ImgRsg->SavePdf1->trigger();
         QCOMPARE(prompts->requests.last().proposedName, QString("KEV2021.pdf"));
+        QVERIFY(prompts->requests.last().folder.isEmpty()); // nothing saved yet
         QString failure;
         const QString pdfText =
             QString::fromUtf8(test::toolOutput("pdftotext", {dir + "/report.pdf", "-"}, &failure));
@@ -539,6 +610,9 @@ private slots:
         form->SaveSpectrum1Click();
         const SaveDialogRequest spectrumRequest = prompts->requests.last();
         QCOMPARE(spectrumRequest.filters.size(), 4);
+        // The default name stays, in the folder saved into last, whichever dialog saved there.
+        QCOMPARE(spectrumRequest.proposedName, QString("spectrum.txt"));
+        QCOMPARE(spectrumRequest.folder, QFileInfo(dir + "/report.pdf").absolutePath());
         prompts->filterAnswers = {spectrumRequest.filters[1]};
         form->ImgRsg->SaveSpectrum1->trigger();
         const std::string csi = test::readFile(data->dir / "sd.txt");
@@ -586,7 +660,7 @@ private slots:
         // A name without extension under the SVG type is an SVG drawing of the chart shown.
         for (const char* name : {"chart", "blank"}) {
             prompts->answers = {QString(), dir + "/" + name};
-            prompts->filterAnswers = {picture.filters.last()};
+            prompts->filterAnswers = {QString(), picture.filters.last()};
             form->btnSaveClick();
             QFile file(dir + "/" + name + ".svg");
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -686,7 +760,8 @@ private slots:
         QCOMPARE(form->PageControl1->currentIndex(), 0);
         // The offline map shows the place; the address bar keeps its text.
         QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.2146, 106.8451}));
-        QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
+        QCOMPARE(form->edURL->text(),
+                 QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
 
         // Browse: the boxes' point, while another sheet stays shown; boxes that hold no point
         // leave the map where it is.
@@ -705,6 +780,39 @@ private slots:
         chooseClass(4);
         form->btnHitungClick();
         QVERIFY(form->Memo1->toPlainText().contains("  Nama Kota           : DKI Jakarta (P)"));
+    }
+
+    // A place's name goes with its point only: a coordinate typed over it leaves the site
+    // without a name, in the report and in every file drawn from the run's labels.
+    void aTypedCoordinateTakesThePlaceNameAway() {
+        open();
+        chooseClass(4);
+        for (QLineEdit* box : {form->EdBujur, form->EdLintang}) {
+            form->CBLokasi->setCurrentIndex(1);
+            emit form->CBLokasi->activated(1);
+            form->btnHitungClick();
+            QCOMPARE(form->state().labels().placeText, std::string("DKI Jakarta (P)"));
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, box == form->EdBujur ? "106.8167" : "-6.1750");
+            QCOMPARE(form->CBLokasi->currentIndex(), -1);
+            QVERIFY(form->CBLokasi->currentText().isEmpty());
+            QTest::mouseClick(form->btnHitung, Qt::LeftButton);
+            QVERIFY(form->Memo1->toPlainText().contains("  Nama Kota           : \n"));
+            QVERIFY(form->state().labels().placeText.empty());
+        }
+        // A point written by the program, not typed, keeps the name: the place's own.
+        form->CBLokasi->setCurrentIndex(2);
+        emit form->CBLokasi->activated(2);
+        QCOMPARE(form->CBLokasi->currentText(), QString("Bogor (B)"));
+        QCOMPARE(form->EdBujur->text(), QString("106.8000"));
+        // Typing a name again after the point completes and takes the place's point.
+        form->EdBujur->setFocus();
+        QTest::keyClick(form->EdBujur, Qt::Key_Backspace);
+        QVERIFY(form->CBLokasi->currentText().isEmpty());
+        QTest::keyClicks(form->CBLokasi->lineEdit(), "dki");
+        QCOMPARE(form->CBLokasi->currentText(), QString("DKI Jakarta (P)"));
+        QCOMPARE(form->EdBujur->text(), QString("106.8451"));
     }
 
     void withAKeyTheMapServiceAsBefore() {
@@ -783,9 +891,42 @@ private slots:
         QVERIFY(prompts->messages.last().contains(kExportInputName));
     }
 
+    // Chromium refuses to run as root with its sandbox on, and the process would end without a
+    // word: the program says why and how to start it, before it shows anything.
+    void asRootWithoutTheSandboxSwitchTheProgramSaysHowToStart() {
+#ifndef KEV_WINDOW_PROGRAM
+        QSKIP("KEV2021 is not built");
+#else
+        if (geteuid() != 0)
+            QSKIP("only as root");
+        for (const bool disabled : {false, true}) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove("QTWEBENGINE_CHROMIUM_FLAGS");
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            if (disabled)
+                environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+            else
+                environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
+            QProcess window;
+            window.setProcessEnvironment(environment);
+            window.start(KEV_WINDOW_PROGRAM, {"--check", "--data", KEV_PROGRAM_DIR});
+            QVERIFY(window.waitForFinished(60000));
+            const QString said = QString::fromLocal8Bit(window.readAllStandardError());
+            const bool told = said.contains("started as root") &&
+                              said.contains("QTWEBENGINE_DISABLE_SANDBOX=1 KEV2021");
+            QCOMPARE(told, !disabled);
+            QCOMPARE(window.exitCode(), disabled ? 0 : 1);
+        }
+#endif
+    }
+
     void informationSheets() {
         open();
         QVERIFY(form->Memo2->toPlainText().startsWith("Tarvelin 2021\n"));
+        // The credits name the face the chart is really drawn in here.
+        const QString face = QFontInfo(QtCanvas::font(8, false)).family();
+        QVERIFY2(form->Memo2->toPlainText().contains("Huruf pada gambar: " + face + " di komputer"),
+                 qPrintable(face));
         QVERIFY(
             form->Memo3->toPlainText().startsWith("Important Links:\n\n1. Peta Sumber Gempa 2017"));
         QVERIFY(!form->Image7->pixmap().isNull());

@@ -52,6 +52,31 @@ TEST(MapAddress, OfflineMapWithItsViewAndSite) {
               "kevmap://map/offline/index.html?view=0.5,100,11&site=-0.9492,100.3543");
 }
 
+TEST(MapAddress, OfflineMapWithItsHazardLayer) {
+    EXPECT_EQ(offlineMapAddress({-6.5, 107}, 10, std::nullopt, "PGA"),
+              "kevmap://map/offline/index.html?view=-6.5,107,10&hazard=PGA");
+}
+
+TEST(MapAddress, ViewNoticesOfTheOfflineMap) {
+    const std::pair<const char*, std::optional<OfflineView>> cases[] = {
+        {"kev:view -6.5,107.25,10,PGA", OfflineView{{-6.5, 107.25}, 10, "PGA"}},
+        {"kev:view -6.175,106.8167,8,", OfflineView{{-6.175, 106.8167}, 8, ""}},
+        {"kev:view 0,0,0,S1", OfflineView{{0, 0}, 0, "S1"}},
+        {"kev:view -6.5,107,10", std::nullopt},           // no layer field
+        {"kev:view -6.5,107,10,PGA,x", std::nullopt},     // one field too many
+        {"kev:view -6.5,107,10.5,PGA", std::nullopt},     // zoom not whole
+        {"kev:view -6.5,107,31,PGA", std::nullopt},       // zoom out of range
+        {"kev:view -91,107,10,PGA", std::nullopt},        // beyond the pole
+        {"kev:view -6.5,181,10,PGA", std::nullopt},       // beyond the date line
+        {"kev:view -6.5,107,10,P&x=1", std::nullopt},     // layer not a plain name
+        {"kev:view -6.5,107,10,ABCDEFGHI", std::nullopt}, // layer name too long
+        {"kev:view a,107,10,PGA", std::nullopt},
+        {"kev:update-commands", std::nullopt},
+    };
+    for (const auto& [notice, view] : cases)
+        EXPECT_EQ(readViewNotice(notice), view) << notice;
+}
+
 TEST(MapPicking, GetIdValueIgnoresAsciiCaseAndTakesTheLastMatch) {
     const std::vector<PageInput> inputs = {
         {"latvalue", "-6.1"}, {"LngValue", "106.1"}, {"other", "x"}, {"LNGVALUE", "106.2"}};
@@ -73,6 +98,29 @@ TEST(MapPicking, WritesOnlyANewCompletePoint) {
     EXPECT_FALSE(pickedPoint({{"LatValue", ""}, {"LngValue", "107"}}, "", ""));
     EXPECT_FALSE(pickedPoint({{"LatValue", "-6"}}, "", ""));
     EXPECT_FALSE(pickedPoint({}, "", ""));
+}
+
+TEST(MapPicking, APlacePickedCarriesItsListIndexOnlyWhenItIsOneOfTheList) {
+    // A list of the user's entry and three places.
+    constexpr std::size_t kPlaces = 4;
+    const auto placeOf = [](std::string_view placeValue, std::string_view latBox) {
+        const auto point = pickedPoint({{"LatValue", "-0.9492"},
+                                        {"LngValue", "100.3543"},
+                                        {"PlaceValue", std::string(placeValue)}},
+                                       latBox, "100.3543", kPlaces);
+        return point ? point->place : -1;
+    };
+    const std::pair<const char*, int> cases[] = {
+        {"2", 2},  {"3", 3},   {"", 0},   {"0", 0},  {"4", 0},           {"-2", 0},
+        {"+2", 0}, {"2.0", 0}, {" 2", 0}, {"2x", 0}, {"99999999999", 0},
+    };
+    for (const auto& [placeValue, place] : cases)
+        EXPECT_EQ(placeOf(placeValue, "-6.1750"), place) << placeValue;
+    // A place is taken even where its point is already in the boxes: its name goes with it.
+    EXPECT_EQ(placeOf("2", "-0.9492"), 2);
+    // Any other point already in the boxes changes nothing.
+    EXPECT_EQ(placeOf("", "-0.9492"), -1);
+    EXPECT_EQ(placeOf("7", "-0.9492"), -1);
 }
 
 TEST(MapPage, OneLineOfPrintableAsciiWithTheHiddenInputs) {

@@ -48,9 +48,10 @@ TEST(OfflineMapData, PlacesInListOrderWithTheirNamesAsCharacters) {
     const auto data = readBack(offlineMapScript(f.list, f.places, f.land, nullptr, {}));
     const auto& places = data.at("places");
     ASSERT_EQ(places.size(), 3u);
-    EXPECT_EQ(places[0], nlohmann::json::parse(R"(["Padang", 100.3543, -0.9492])"));
+    // Each with its index in the list, which the cleared record 3 keeps from being its position.
+    EXPECT_EQ(places[0], nlohmann::json::parse(R"(["Padang", 100.3543, -0.9492, 1])"));
     EXPECT_EQ(places[1][0], "Caf\xC3\xA9 \"<b>\" \\ \x01"); // é in UTF-8
-    EXPECT_EQ(places[2], nlohmann::json::parse(R"json(["Bogor (B)", 106.8, -6.6])json"));
+    EXPECT_EQ(places[2], nlohmann::json::parse(R"json(["Bogor (B)", 106.8, -6.6, 4])json"));
 }
 
 TEST(OfflineMapData, NamesAreEscapedSoNoneClosesTheScript) {

@@ -143,6 +143,8 @@ const std::vector<RecordedText> kWorkedTexts = {
     // 770 + 5, line - 11
     text8(775, 77, "Sds=0.72"),
     text8(775, 269, "Sd1=0.30"),
+    // the curve's class, level with its end: 393 - 11 div 2
+    text8(775, 388, "SD"),
     // line, 52 - 11; Ts's line at 133 is within To's text, which ends at 95 + 35: Ts follows a
     // blank after it
     text8(95, 41, "To=0.08"),
@@ -161,20 +163,22 @@ TEST(ChartPass, WorkedExample) {
     drawChartPass(canvas, workedPass());
     EXPECT_EQ(canvas.lines, kWorkedLines);
     EXPECT_EQ(canvas.texts, kWorkedTexts);
-    // The frame is one closed path.
-    ASSERT_GE(canvas.calls.size(), 6u);
-    EXPECT_EQ(std::vector<std::string>(canvas.calls.begin() + 1, canvas.calls.begin() + 6),
+    // The frame is one closed path, the first drawn.
+    const auto first = std::find(canvas.calls.begin(), canvas.calls.end(), "moveTo");
+    ASSERT_GE(canvas.calls.end() - first, 5);
+    EXPECT_EQ(std::vector<std::string>(first, first + 5),
               (std::vector<std::string>{"moveTo", "lineTo", "lineTo", "lineTo", "lineTo"}));
 
-    // A TL beyond Tmax is drawn where it maps, off the bitmap: 85 + R(913.33).
+    // A TL beyond Tmax lies off the period axis: neither its line nor its name is drawn, so that
+    // nothing stands outside the frame.
     ChartPass longTL = workedPass();
     longTL.TL = 8.0;
     RecordingCanvas other = sizedCanvas();
     drawChartPass(other, longTL);
     std::vector<RecordedLine> lines = kWorkedLines;
     std::vector<RecordedText> texts = kWorkedTexts;
-    lines[20] = {998, 416, 998, 52, kMarker, 1};
-    texts[20] = text8(998, 41, "TL=8.00");
+    lines.erase(lines.begin() + 20);
+    texts.erase(texts.begin() + 21);
     EXPECT_EQ(other.lines, lines);
     EXPECT_EQ(other.texts, texts);
 }
@@ -200,11 +204,16 @@ TEST(ChartPass, DrawsNothingWithoutAScaleOrClass) {
     }
 }
 
-TEST(ChartPass, PeriodLabelsOneASecondUpToTmax) {
+TEST(ChartPass, PeriodLabelsUpToTmaxFinerBelowASecond) {
     const struct {
         double Tmax;
         std::vector<std::string> labels;
     } cases[] = {
+        // Shorter than a second: four steps at least, of 0.5, 0.2 or 0.1 times a power of ten.
+        {0.5, {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5"}},
+        {0.9, {"0.0", "0.2", "0.4", "0.6", "0.8"}},
+        {0.3, {"0.00", "0.05", "0.10", "0.15", "0.20", "0.25", "0.30"}},
+        {0.01, {"0.000", "0.002", "0.004", "0.006", "0.008", "0.010"}},
         {1.0, {"0", "1"}},
         // The last line is the last whole second within Tmax.
         {6.5, {"0", "1", "2", "3", "4", "5", "6"}},
@@ -475,6 +484,11 @@ TEST(ChartTexts, NeverOverprintInAWideFont) {
         ChartCurves curves = ChartCurves::Design;
     } cases[] = {
         {800, 600, kAllClasses, 6.0, longPlace},
+        // The chart sheet of the window at its smallest, and between that and 800 px.
+        {600, 440, kAllClasses, 6.0, longPlace},
+        {600, 440, kClassSE, 0.5, "Jakarta", ChartCurves::DesignAndMcer},
+        {600, 440, kAllClasses, 0.3, longPlace, ChartCurves::DesignAndMcer},
+        {700, 450, kAllClasses, 20.0, "Jakarta"},
         {1920, 1080, kAllClasses, 6.0, longPlace},
         {800, 600, kAllClasses, 20.0, "Jakarta"},
         {1920, 1080, kAllClasses, 20.0, longPlace},
@@ -497,6 +511,11 @@ TEST(ChartTexts, NeverOverprintInAWideFont) {
         ASSERT_FALSE(canvas.texts.empty());
 
         const auto& texts = canvas.texts;
+        // Every text is whole on the chart.
+        for (const RecordedText& t : texts)
+            EXPECT_TRUE(t.x >= 0 && t.y >= 0 && t.x + t.width <= c.width &&
+                        t.y + t.height <= c.height)
+                << testing::PrintToString(t);
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 const RecordedText& a = texts[i];
@@ -561,6 +580,58 @@ TEST(ChartTexts, NeverOverprintInAWideFont) {
                   [](const RecordedText& a, const RecordedText& b) { return a.x < b.x; });
         for (std::size_t k = 1; k < row.size(); ++k)
             EXPECT_LE(value(row[k - 1]), value(row[k]));
+    }
+}
+
+// Below T0 the chart is of the rising branch alone: every line stays within the frame, and no
+// corner period beyond the axis is named.
+TEST(ChartPass, NothingOutsideTheFrameBelowT0) {
+    ChartPass pass = workedPass(); // T0 0.0833 s
+    pass.Tmax = 0.05;
+    const std::array<SpectrumPoint, 2> rising = {{{0.0, 0.288}, {0.05, 0.288 + 0.6 * 0.72 * 0.6}}};
+    pass.curve = rising;
+    RecordingCanvas canvas = sizedCanvas();
+    drawChartPass(canvas, pass);
+    ASSERT_FALSE(canvas.lines.empty());
+    for (const RecordedLine& l : canvas.lines) {
+        if (l.y1 > 416 && l.y2 > 416)
+            continue; // the legend's swatches, below the frame
+        EXPECT_TRUE(l.x1 >= 85 && l.x1 <= 770 && l.x2 >= 85 && l.x2 <= 770 && l.y1 >= 52 &&
+                    l.y1 <= 416 && l.y2 >= 52 && l.y2 <= 416)
+            << testing::PrintToString(l);
+    }
+    for (const RecordedText& t : canvas.texts)
+        EXPECT_FALSE(t.text.starts_with("To=") || t.text.starts_with("Ts=") ||
+                     t.text.starts_with("TL="))
+            << t.text;
+}
+
+// Each curve is named by its class where it ends, right of the frame, so that the chart reads
+// in grey print; the names never overprint one another.
+TEST(ChartRun, EachCurveNamedByItsClassAtItsEnd) {
+    const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kAllClasses};
+    const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+    ASSERT_EQ(run.classes.size(), 5u);
+    RecordingCanvas canvas;
+    drawRunChart(canvas, 855, 520, request, run);
+    for (const ClassResult& result : run.classes) {
+        SCOPED_TRACE(result.Kelas);
+        const Rgb color = kSiteClassColors[result.Kelas];
+        const auto last =
+            std::find_if(canvas.lines.rbegin(), canvas.lines.rend(), [&](const RecordedLine& l) {
+                return l.color == color && l.width == 2 && l.x2 == 770;
+            });
+        ASSERT_NE(last, canvas.lines.rend());
+        const auto name =
+            std::find_if(canvas.texts.begin(), canvas.texts.end(), [&](const RecordedText& t) {
+                return t.text == kSiteClassCodes[result.Kelas];
+            });
+        ASSERT_NE(name, canvas.texts.end());
+        EXPECT_EQ(name->color, kBlack);
+        EXPECT_GT(name->x, 770);
+        EXPECT_LE(name->x, 770 + 10);
+        // Level with the curve's end, or moved off a neighbour by a line at most.
+        EXPECT_LE(std::abs(name->y + name->height / 2 - last->y2), 2 * name->height);
     }
 }
 

@@ -6,7 +6,11 @@
 // Contract with the window, as on the program's other map page: a click stores the point in the
 // hidden inputs "LatValue" and "LngValue" and logs "kev:update-commands", on which the window
 // reads them; a double click logs "kev:calculate" as well, on which it also runs the
-// calculation. "kev:map-ready" tells that the map has been drawn. The window moves the map and
+// calculation. A pick of a place (a click on its mark, or the place chosen in the search) also
+// stores the place's index in the window's place list in "PlaceValue", which is empty for any
+// other point: the window names the site only while its point is the place's. Whenever the map has
+// moved or changed its hazard layer it logs "kev:view <lat>,<lon>,<zoom>,<layer>", from which the
+// window writes the address that opens the map as it is ("hazard=<layer>" beside "view="). "kev:map-ready" tells that the map has been drawn. The window moves the map and
 // marks the computed site through window.kevMap.
 //
 // Land, hazard field, coast and places are drawn together into one layer of tiles as the view
@@ -44,6 +48,7 @@
     const data = window.kevMapData;
     const latInput = document.getElementById('LatValue');
     const lngInput = document.getElementById('LngValue');
+    const placeInput = document.getElementById('PlaceValue');
 
     // "lat,lon" or "lat,lon,zoom" from the page's address.
     function addressPoint(name) {
@@ -193,10 +198,11 @@
 
     // Places, clustered when zoomed out -----------------------------------------------------------
 
-    const places = data.places.map(([name, lon, lat], index) => ({
+    const places = data.places.map(([name, lon, lat, entry], index) => ({
         name,
         lon,
         lat,
+        entry, // the index in the window's place list
         index,
         x: worldX(lon),
         y: worldY(lat),
@@ -413,6 +419,14 @@
         shown.hazard = layer;
         tiles.redraw();
         legend.show(layer);
+        tellView();
+    }
+
+    // What the map shows, for the window's address bar.
+    function tellView() {
+        const centre = map.wrapLatLng(map.getCenter());
+        console.log('kev:view ' + centre.lat.toFixed(4) + ',' + centre.lng.toFixed(4) + ',' +
+                    map.getZoom() + ',' + (shown.hazard ? shown.hazard.name : ''));
     }
 
     // A list rather than a row of buttons: one line of the small map's height.
@@ -431,7 +445,17 @@
                 option.value = String(i);
             });
             select.addEventListener('change', () => showHazard(choices[Number(select.value)][1]));
+            this._select = select;
+            this._choices = choices;
             return panel;
+        },
+        // Shows the layer of this name, as if chosen in the list; none for an unknown name.
+        choose(name) {
+            const i = this._choices.findIndex(([, layer]) => layer && layer.name === name);
+            if (i < 0)
+                return;
+            this._select.value = String(i);
+            showHazard(this._choices[i][1]);
         },
     });
 
@@ -498,8 +522,7 @@
     const layersControl = L.control.layers(baseLayers, overlays, {collapsed: false}).addTo(map);
     // The control fits itself to the map's height, which is none while the sheet is hidden.
     map.on('resize', () => layersControl.expand());
-    if (hazardLayers.length)
-        new HazardChoice().addTo(map);
+    const hazardChoice = hazardLayers.length ? new HazardChoice().addTo(map) : null;
     L.control.scale({imperial: false, position: 'bottomleft'}).addTo(map);
 
     // A panel of one line of text, hidden while it has none.
@@ -603,6 +626,7 @@
             this._input.value = place.name;
             this._list.replaceChildren();
             showPlace(place);
+            pickPlace(place);
         },
     });
     new Search().addTo(map);
@@ -620,12 +644,18 @@
     const siteMarker = L.marker([0, 0], {keyboard: false, zIndexOffset: 1000});
     const placeLabel = L.tooltip({permanent: true, direction: 'top', offset: [0, -6]});
 
-    // Four decimals, as the place list gives its coordinates: about 11 m.
-    function pick(lat, lon) {
+    // Four decimals, as the place list gives its coordinates: about 11 m. A point that is no
+    // place's carries no place.
+    function pick(lat, lon, place) {
         latInput.value = lat.toFixed(4);
         lngInput.value = lon.toFixed(4);
+        placeInput.value = place ? String(place.entry) : '';
         pickedMarker.setLatLng([lat, lon]).addTo(map);
         console.log('kev:update-commands');
+    }
+
+    function pickPlace(place) {
+        pick(place.lat, place.lon, place);
     }
 
     function calculate() {
@@ -645,7 +675,7 @@
             map.setView([mark.first.lat, mark.first.lon],
                         Math.min(map.getZoom() + 2, kEveryPlaceZoom));
         else if (mark)
-            pick(mark.first.lat, mark.first.lon);
+            pickPlace(mark.first);
         else
             pick(e.latlng.lat, e.latlng.lng);
     });
@@ -654,7 +684,7 @@
         if (mark && mark.count > 1)
             return;
         if (mark)
-            pick(mark.first.lat, mark.first.lon);
+            pickPlace(mark.first);
         else
             pick(e.latlng.lat, e.latlng.lng);
         calculate();
@@ -700,6 +730,10 @@
     offlineBase.addTo(map);
     placesLayer.addTo(map);
     tiles.addTo(map);
+    const hazard = new URLSearchParams(location.search).get('hazard');
+    if (hazard && hazardChoice)
+        hazardChoice.choose(hazard);
+    map.on('moveend', tellView);
     // After the first frame with the map in it.
     requestAnimationFrame(() => requestAnimationFrame(() => console.log('kev:map-ready')));
 })();
