@@ -46,6 +46,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdio>
 
 namespace kev {
 
@@ -132,7 +133,8 @@ private:
 TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tarvelin 2021, ") + fromLatin1(publisherNotice()));
+    setWindowTitle(QStringLiteral("Tarvelin 2021, ") +
+                   fromLatin1(gridNotice(config_.gridIdentity)));
     setFont(sansFont(8));
     // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
     resize(1050, 584);
@@ -170,7 +172,7 @@ QWidget* TForm1::createLeftPanel() {
     Image11->installEventFilter(this);
     Label15 = make<QLabel>(panel, "Label15", {4, 99, 173, 39});
     Label15->setWordWrap(true);
-    Label15->setText(fromLatin1(publisherNotice()));
+    Label15->setText(fromLatin1(gridNotice(config_.gridIdentity)));
     QFont bold = Label15->font();
     bold.setBold(true);
     Label15->setFont(bold);
@@ -337,8 +339,10 @@ QWidget* TForm1::createPages() {
             [this] { WebBrowser1CommandStateChange(-1); });
     connect(WebBrowser1, &MapBrowser::calculateRequested, this, &TForm1::WebBrowser1DblClick);
     // The offline map shows the places and the grid as FormCreate has loaded them.
-    WebBrowser1->setOfflineMapData(
-        [this] { return offlineMapData(placeList_, TABKOTA, gridLoaded_ ? &TABVAL : nullptr); });
+    WebBrowser1->setOfflineMapData([this] {
+        return offlineMapData(placeList_, TABKOTA, gridLoaded_ ? &TABVAL : nullptr,
+                              config_.gridIdentity);
+    });
 
     picture("TabMCEG", "Peta PGA MCEg", "Image1", "peta-pga.png");
     picture("TabMCERSS", "Peta MCER Ss", "Image2", "peta-ss.png");
@@ -407,13 +411,19 @@ int TForm1::FormCreate() {
     TABKOTA = std::move(places.table);
     placeList_ = std::move(places.list);
 
-    GridLoadResult grid = loadHazardGrid(config_.dataDir, config_.gridSums, config_.binaryGridPath);
+    GridLoadResult grid =
+        loadHazardGrid(config_.gridDir.empty() ? config_.dataDir : config_.gridDir,
+                       config_.gridProof, config_.gridCache);
+    // Said once, on standard error: a cache made again, or none kept.
+    if (!grid.cacheNote.empty())
+        std::fprintf(stderr, "KEV2021: %s\n", grid.cacheNote.c_str());
+    const std::string advice = config_.gridAdvice.empty() ? "" : "\n" + config_.gridAdvice;
     if (grid.status == GridLoadStatus::IntegrityFailure) {
-        prompts_.message(this, QString::fromLatin1(kInvalidDataFileMessage));
+        prompts_.message(this, fromLatin1(grid.message + "\n" + grid.detail + advice));
         return 1;
     }
     if (grid.status == GridLoadStatus::FileError) {
-        gridLoadFailure_ = fromLatin1(grid.message);
+        gridLoadFailure_ = fromLatin1(grid.message + advice);
         prompts_.message(this, gridLoadFailure_);
         return 0;
     }
@@ -495,6 +505,7 @@ void TForm1::btnHitungClick() {
         return;
     }
     RunRequest request;
+    request.grid = config_.gridIdentity;
     request.lonText = toLatin1(EdBujur->text());
     request.latText = toLatin1(EdLintang->text());
     request.placeText = toLatin1(CBLokasi->currentText());

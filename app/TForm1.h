@@ -41,8 +41,12 @@ class UpDown;
 // Where the window finds its data and what the data must give.
 struct StartupConfig {
     std::filesystem::path dataDir = ".";
-    std::filesystem::path binaryGridPath; // empty: "TABVAL.BIN" beside the grid files
-    GridSums gridSums = shippedGridSums();
+    std::filesystem::path gridDir; // the grid's text files; empty: those of dataDir
+    GridCachePlace gridCache;      // empty: "TABVAL.BIN" beside the grid files
+    GridProof gridProof = shippedGridProof();
+    GridIdentity gridIdentity = shippedGridIdentity();
+    // What to do when the grid fails its check: how to reinstall or remove an installed grid.
+    std::string gridAdvice;
     std::int32_t placeSum = SUMKOTA;
     bool withBrowser = true; // false: navigation is only recorded (tests)
     // The Google Maps key, from the environment: with it the "Lokasi" sheet shows the map

@@ -65,7 +65,7 @@ public:
     fs::path root;
     fs::path textDir;   // the two text files only
     fs::path binaryDir; // "TABVAL.BIN" only
-    kev::GridSums sums;
+    kev::GridProof sums;
     kev::HazardGrid grid;
     std::uintmax_t textBytes = 0;
     std::vector<Site> sites;
@@ -113,7 +113,7 @@ private:
     // Measures the sums, loads the text files once (which writes "TABVAL.BIN") and moves the
     // binary file into its own folder, checking that it loads back to the same grid.
     bool prepareBinary() {
-        if (!kev::measureGridSums(textDir, sums, error))
+        if (!kev::measureGridProof(textDir, sums, error))
             return false;
         kev::GridLoadResult text = kev::loadHazardGrid(textDir, sums);
         if (text.status != kev::GridLoadStatus::Loaded || text.fromBinary) {

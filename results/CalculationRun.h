@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/HazardGrid.h"
+#include "data/IntegritySums.h"
 #include "seismic/DesignCategory.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
@@ -71,6 +72,8 @@ struct RunRequest {
     std::optional<EnteredHazard> entered;
     // Set: every class also gets its seismic design category.
     std::optional<RiskCategory> risk;
+    // The grid a run from the grid reads, as its outputs name it.
+    GridIdentity grid = shippedGridIdentity();
 };
 
 // One class of the run, as one spectrum computation leaves it.

@@ -255,6 +255,7 @@ namespace {
 // command line.
 struct BatchSettings {
     const HazardGrid* grid = nullptr;
+    const GridIdentity* gridIdentity = nullptr;
     std::string_view inputName;
     int defaultClass = kAllClasses;
     std::optional<RiskCategory> risk;
@@ -402,7 +403,7 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
         output.bytes.append(kBatchColumns);
     }
     output.bytes.append("\n");
-    settings.tail = csvField(dataSourceName()) + ",\n";
+    settings.tail = csvField(dataSourceName(*settings.gridIdentity)) + ",\n";
 
     LineRows rows(settings, output);
     for (;;) {
@@ -517,8 +518,9 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
 
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
-                      std::optional<RiskCategory> risk) {
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity) {
     BatchSettings settings;
+    settings.gridIdentity = &gridIdentity;
     settings.grid = &grid;
     settings.inputName = inputName;
     settings.defaultClass = defaultClass;

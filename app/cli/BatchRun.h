@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/HazardGrid.h"
+#include "data/IntegritySums.h"
 #include "data/Routines.h"
 #include "seismic/DesignCategory.h"
 
@@ -49,7 +50,8 @@ inline constexpr std::string_view kBatchCategoryColumns = "risk,Ie,KDS_SDS,KDS_S
 // and latitude, when it names them, are labels only. Its rows have empty CRs and CR1, and empty
 // PGA, FPGA and PGAm without a PGA; their data column says the values were entered.
 //
-// With `risk`, every result row also has the columns kBatchCategoryColumns.
+// With `risk`, every result row also has the columns kBatchCategoryColumns. The data column of a
+// row from the grid names `gridIdentity`.
 //
 // A bad row (a line longer than kMaxLineLength included) keeps its place: one output row with
 // its line number, its id when it was read, and the message in the error column; the message
@@ -57,7 +59,8 @@ inline constexpr std::string_view kBatchCategoryColumns = "risk,Ie,KDS_SDS,KDS_S
 // `inputName` (a NUL byte also gives its row); a failure of `out` stops it without a message.
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
-                      std::optional<RiskCategory> risk = std::nullopt);
+                      std::optional<RiskCategory> risk = std::nullopt,
+                      const GridIdentity& gridIdentity = shippedGridIdentity());
 
 // The class number of a site-class name: "SA", "SBC", "SC", "SD", "SE", the code's names "SB",
 // "A" to "E", or "all" (any letter case) give 1..5 or kAllClasses; "SF" and "F" give kClassSF;

@@ -20,6 +20,7 @@ constexpr const char* kSynopsis =
   or:  kevcalc --csv FILE|- [--class CLASS]
   or:  kevcalc --print-sums
   or:  kevcalc --export-places
+  or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids | --remove-grid NAME
 
 Computes the design response spectrum of SNI 1726:2019 at a site from the 0.1-degree
 hazard grid, or from the site's hazard values given with --ss, --s1, --tl and --pga: the
@@ -27,7 +28,8 @@ hazard values, the site coefficients, the design values, the curve and the MCER 
 with --risk also the seismic design category (KDS). Besides the report it writes the
 spectrum for analysis programs, the chart as the program's window draws it, and a PDF
 report to hand in. The site and batch forms take --risk. Each form takes --data DIR, the
-folder of the data files.
+folder of the data files. --install-grid checks another grid's two files and installs it
+for both programs as the grid in use; --grid NAME picks a grid for one run.
 )";
 
 constexpr const char* kFooter =
@@ -140,6 +142,31 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* spectrumKind = text(result.options.spectrumKind, "--spectrum-kind", "design|mcer",
                                      "the curve --spectrum writes: design (the default) or MCER");
     spectrumKind->needs(spectrum);
+    CLI::Option* grid = text(result.options.grid, "--grid", "NAME",
+                             "the hazard grid of this run: an installed one, or shipped");
+    CLI::Option* installGrid =
+        text(result.options.installGrid, "--install-grid", "DIR",
+             "install the grid of DIR's PGA-SS-S1.CSV and TL.CSV and use it from now on");
+    CLI::Option* gridName =
+        text(result.options.gridName, "--grid-name", "NAME", "the name --install-grid gives it");
+    CLI::Option* listGrids = app.add_flag("--list-grids")
+                                 ->description("list the grids with their digests, the shipped "
+                                               "one first; * marks the one in use")
+                                 ->disable_flag_override();
+    CLI::Option* removeGrid =
+        text(result.options.removeGrid, "--remove-grid", "NAME", "remove an installed grid");
+    installGrid->needs(gridName);
+    gridName->needs(installGrid);
+    for (CLI::Option* administration : {installGrid, listGrids, removeGrid})
+        for (CLI::Option* other : {lon,       lat,          siteClass, tmax,
+                                   place,     format,       spectrum,  spectrumFormat,
+                                   chart,     chartSize,    pdf,       csv,
+                                   printSums, exportPlaces, ss,        s1,
+                                   tl,        pga,          risk,      spectrumKind,
+                                   grid})
+            administration->excludes(other);
+    installGrid->excludes(listGrids)->excludes(removeGrid);
+    listGrids->excludes(removeGrid);
 
     for (CLI::Option* other : {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart,
                                chartSize, pdf, printSums, exportPlaces, ss, s1, tl, pga})
@@ -185,6 +212,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     result.options.printSums = printSums->count() > 0;
     result.options.exportPlaces = exportPlaces->count() > 0;
+    result.options.listGrids = listGrids->count() > 0;
     return result;
 }
 

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         test::writeDefaultSiteGridFiles(data.path());
         std::string error;
-        ASSERT_TRUE(measureGridSums(data.path(), sums, error)) << error;
+        ASSERT_TRUE(measureGridProof(data.path(), sums, error)) << error;
     }
 
     int run(std::vector<std::string> args) {
@@ -48,7 +48,7 @@ protected:
     }
 
     TempDir data;
-    GridSums sums;
+    GridProof sums;
     Drawing drawing;
     std::ostringstream out;
     std::ostringstream err;
@@ -254,7 +254,9 @@ TEST_F(Kevcalc, DataProblems) {
     EXPECT_EQ(kevcalcMain({"--lon", "106.8167", "--lat", "-6.1750", "--data", data.path().string()},
                           shippedOut, shippedErr),
               kExitIntegrity);
-    EXPECT_EQ(shippedErr.str(), std::string(kInvalidDataFileMessage) + "\n");
+    EXPECT_EQ(shippedErr.str(), std::string(kInvalidDataFileMessage) +
+                                    "\nkevcalc: " + kPgaFileName + " in " + data.path().string() +
+                                    " failed its integrity check\n");
     EXPECT_EQ(shippedOut.str(), "");
 
     TempDir empty;
@@ -822,10 +824,14 @@ TEST_F(Kevcalc, ExportPlacesIntoAFolderIsRefused) {
 
 TEST_F(Kevcalc, PrintSums) {
     ASSERT_EQ(run({"--print-sums"}), kExitSuccess) << err.str();
-    EXPECT_NE(out.str().find("const std::int32_t SUMBIN1 = " + std::to_string(sums.binaryInteger)),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find("const std::int32_t SUMBIN1 = " + std::to_string(sums.sums->binaryInteger)),
+        std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("SUMTL2 = "), std::string::npos);
+    EXPECT_NE(out.str().find("kShippedGridDigest =\n    \"" + digestHex(sums.digest) + "\";\n"),
+              std::string::npos)
+        << out.str();
 }
 
 // An output that takes `room` bytes and then fails, like a full disk; with `flushFails`, a flush

@@ -53,7 +53,7 @@ struct FixtureData {
                                               "1,DKI Jakarta,Provinsi,106.8451,-6.2146\r\n"
                                               "2,Bogor,Kabupaten,106.8,-6.6\r\n");
         std::string error;
-        measureGridSums(dir.path(), config.gridSums, error);
+        measureGridProof(dir.path(), config.gridProof, error);
         config.placeSum = loadPlaceTable(dir.path(), 0).sum;
         config.dataDir = dir.path();
         config.withBrowser = false;
@@ -160,7 +160,7 @@ private slots:
         // A wrong place sum, then a wrong grid sum: the message, and the program must end.
         for (int which = 0; which < 2; ++which) {
             StartupConfig config = data->config;
-            (which == 0 ? config.placeSum : config.gridSums.pgaInteger) += 1;
+            (which == 0 ? config.placeSum : config.gridProof.sums->pgaInteger) += 1;
             test::ScriptedPrompts answers;
             TForm1 window(config, answers);
             QCOMPARE(window.FormCreate(), 1);
