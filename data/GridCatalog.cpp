@@ -154,7 +154,9 @@ CatalogResult installGrid(const fs::path& sourceDir, const std::string& name,
     result.manifest.installed = installedAt;
     result.manifest.nodes = kGridNodeCount;
     result.manifest.digest = gridDigest(grid);
-    result.manifest.demonstration = false;
+    // The shipped demonstration grid installed under a name stays a demonstration grid.
+    result.manifest.demonstration =
+        kDemonstrationGrid && digestHex(result.manifest.digest) == kShippedGridDigest;
 
     const fs::path target = installedGridDir(userDataDir, name);
     std::error_code folderError;
