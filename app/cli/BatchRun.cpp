@@ -255,6 +255,7 @@ namespace {
 // command line.
 struct BatchSettings {
     const HazardGrid* grid = nullptr;
+    const BatchGridSource* gridSource = nullptr; // asked once the header shows the grid is read
     const GridIdentity* gridIdentity = nullptr;
     std::string_view inputName;
     int defaultClass = kAllClasses;
@@ -465,6 +466,15 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
     };
     RowsOutput first;
     const Head head = readHead(input, settings, first);
+    if (head.goOn && !settings.layout.ss && settings.grid == nullptr) {
+        settings.grid = (*settings.gridSource)();
+        if (settings.grid == nullptr) {
+            outcome.gridFailed = true;
+            return outcome;
+        }
+        // The grid is known now, and so is its name.
+        settings.tail = csvField(dataSourceName(*settings.gridIdentity)) + ",\n";
+    }
     if (!handOnRows(first))
         return outcome;
     if (!head.goOn) {
@@ -519,9 +529,16 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
                       std::optional<RiskCategory> risk, const GridIdentity& gridIdentity) {
+    return runBatch([&grid] { return &grid; }, input, inputName, defaultClass, out, err, risk,
+                    gridIdentity);
+}
+
+BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
+                      int defaultClass, std::ostream& out, std::ostream& err,
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity) {
     BatchSettings settings;
     settings.gridIdentity = &gridIdentity;
-    settings.grid = &grid;
+    settings.gridSource = &grid;
     settings.inputName = inputName;
     settings.defaultClass = defaultClass;
     settings.risk = risk;

@@ -6,6 +6,7 @@
 #include "data/Routines.h"
 #include "seismic/DesignCategory.h"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string_view>
@@ -20,7 +21,13 @@ struct BatchOutcome {
     bool inputFailed = false;
     // `out` failed; the run stopped at once.
     bool outputFailed = false;
+    // The grid could not be had; nothing was written, and the grid's source has said why.
+    bool gridFailed = false;
 };
+
+// The grid of a batch, asked for once the header shows that the rows read it: a batch of entered
+// values needs none. Nothing when it cannot be had.
+using BatchGridSource = std::function<const HazardGrid*()>;
 
 // The columns of the output, in this order: the input line number, the site's id, the site,
 // the class, the hazard values, FPGA, PGAm, the design values, the source of the hazard values
@@ -61,6 +68,10 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
                       int defaultClass, std::ostream& out, std::ostream& err,
                       std::optional<RiskCategory> risk = std::nullopt,
                       const GridIdentity& gridIdentity = shippedGridIdentity());
+// The same, with the grid asked for from `grid` only when the rows read it.
+BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
+                      int defaultClass, std::ostream& out, std::ostream& err,
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity);
 
 // The class number of a site-class name: "SA", "SBC", "SC", "SD", "SE", the code's names "SB",
 // "A" to "E", or "all" (any letter case) give 1..5 or kAllClasses; "SF" and "F" give kClassSF;

@@ -306,53 +306,69 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return reportRun(HazardGrid{}, request, outputs, out, err);
     }
 
-    // A data folder given with --data brings its own grid; otherwise the setting names it.
-    GridChoice choice =
-        chooseGrid(search.userDataDir, dataDir,
-                   options.grid.value_or(options.data ? kShippedGridName : std::string()));
-    if (!choice.error.empty()) {
-        err << "kevcalc: " << choice.error << '\n';
-        return choice.damaged ? kExitIntegrity : kExitUsage;
-    }
-    const bool shipped = choice.identity.name == kShippedGridName;
-    if (shipped)
-        choice.proof = shippedProof;
-    const GridLoadResult loaded = loadHazardGrid(
-        choice.dir, choice.proof,
-        shipped ? data.cache : gridCachePlace(search, choice.dir, choice.proof.digest));
-    if (!loaded.cacheNote.empty())
-        err << "kevcalc: " << loaded.cacheNote << '\n';
-    const std::string advice =
-        shipped ? std::string() : "; " + gridRepairAdvice(choice.identity, search.userDataDir);
-    if (loaded.status == GridLoadStatus::IntegrityFailure) {
+    // The grid: chosen, loaded and checked when a run reads it. A data folder given with --data
+    // brings its own grid; otherwise the setting names it. Gives the exit code of a failure.
+    GridChoice choice;
+    GridLoadResult loaded;
+    const auto loadGrid = [&]() -> int {
+        choice = chooseGrid(search.userDataDir, dataDir,
+                            options.grid.value_or(options.data ? kShippedGridName : std::string()));
+        if (!choice.error.empty()) {
+            err << "kevcalc: " << choice.error << '\n';
+            return choice.damaged ? kExitIntegrity : kExitUsage;
+        }
+        const bool shipped = choice.identity.name == kShippedGridName;
         if (shipped)
-            err << loaded.message << "\nkevcalc: " << loaded.detail << '\n';
-        else
-            err << "kevcalc: the grid " << choice.identity.name << ": " << loaded.detail << advice
-                << '\n';
-        return kExitIntegrity;
-    }
-    if (loaded.status == GridLoadStatus::FileError) {
-        err << "kevcalc: " << loaded.message << advice << '\n';
-        return kExitUsage;
-    }
-    if (!loaded.binaryWriteError.empty())
-        err << "kevcalc: warning: the grid could not be saved for faster starts: "
-            << loaded.binaryWriteError << '\n';
-    request.grid = choice.identity;
+            choice.proof = shippedProof;
+        loaded = loadHazardGrid(choice.dir, choice.proof,
+                                shipped ? data.cache
+                                        : gridCachePlace(search, choice.dir, choice.proof.digest));
+        if (!loaded.cacheNote.empty())
+            err << "kevcalc: " << loaded.cacheNote << '\n';
+        const std::string advice =
+            shipped ? std::string() : "; " + gridRepairAdvice(choice.identity, search.userDataDir);
+        if (loaded.status == GridLoadStatus::IntegrityFailure) {
+            if (shipped)
+                err << loaded.message << "\nkevcalc: " << loaded.detail << '\n';
+            else
+                err << "kevcalc: the grid " << choice.identity.name << ": " << loaded.detail
+                    << advice << '\n';
+            return kExitIntegrity;
+        }
+        if (loaded.status == GridLoadStatus::FileError) {
+            err << "kevcalc: " << loaded.message << advice << '\n';
+            return kExitUsage;
+        }
+        if (!loaded.binaryWriteError.empty())
+            err << "kevcalc: warning: the grid could not be saved for faster starts: "
+                << loaded.binaryWriteError << '\n';
+        return kExitSuccess;
+    };
 
     if (batch) {
-        if (choice.identity.demonstration)
-            err << "kevcalc: " << gridNotice(choice.identity) << '\n';
+        int gridCode = kExitSuccess;
+        const BatchGridSource gridSource = [&]() -> const HazardGrid* {
+            gridCode = loadGrid();
+            if (gridCode != kExitSuccess)
+                return nullptr;
+            if (choice.identity.demonstration)
+                err << "kevcalc: " << gridNotice(choice.identity) << '\n';
+            return &loaded.grid;
+        };
         LineReader input(batchInput);
         const BatchOutcome outcome =
-            runBatch(loaded.grid, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
-                     out, err, risk, choice.identity);
+            runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas, out,
+                     err, risk, choice.identity);
+        if (outcome.gridFailed)
+            return gridCode;
         if (outcome.outputFailed)
             return kExitOutput;
         return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
     }
 
+    if (const int code = loadGrid(); code != kExitSuccess)
+        return code;
+    request.grid = choice.identity;
     return reportRun(loaded.grid, request, outputs, out, err);
 }
 

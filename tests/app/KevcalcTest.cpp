@@ -927,3 +927,36 @@ TEST(KevcalcProcess, StandardOutputThatTakesNothing) {
 
 } // namespace
 } // namespace kev
+
+namespace kev {
+namespace {
+
+// A batch reads the grid only when its rows do: entered values need no grid files at all, and
+// a batch of sites in a folder without them writes nothing and names the missing file.
+TEST(KevcalcBatch, EnteredValuesNeedNoGridFiles) {
+    TempDir empty;
+    test::writeFile(empty / "entered.csv", "ss,s1,tl\n0.8,0.4,8\n");
+    test::writeFile(empty / "sites.csv", "106.8167,-6.175\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::string folder = empty.path().string();
+    EXPECT_EQ(
+        kevcalcMain({"--data", folder, "--csv", (empty / "entered.csv").string(), "--class", "SD"},
+                    out, err),
+        kExitSuccess)
+        << err.str();
+    EXPECT_NE(out.str().find(",entered by the user,\n"), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
+
+    std::ostringstream sitesOut;
+    std::ostringstream sitesErr;
+    EXPECT_EQ(kevcalcMain({"--data", folder, "--csv", (empty / "sites.csv").string()}, sitesOut,
+                          sitesErr),
+              kExitUsage);
+    EXPECT_EQ(sitesOut.str(), "");
+    EXPECT_NE(sitesErr.str().find(std::string(kPgaFileName) + " in " + folder), std::string::npos)
+        << sitesErr.str();
+}
+
+} // namespace
+} // namespace kev
