@@ -1,6 +1,7 @@
 #include "Prompts.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -45,6 +46,26 @@ SaveDialogAnswer DialogPrompts::saveFile(QWidget* parent, const SaveDialogReques
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+}
+
+QString Prompts::existingFolder(QWidget*, const QString&) {
+    return {};
+}
+
+QString Prompts::textLine(QWidget*, const QString&, const QString&, const QString&) {
+    return {};
+}
+
+QString DialogPrompts::existingFolder(QWidget* parent, const QString& title) {
+    return QFileDialog::getExistingDirectory(parent, title);
+}
+
+QString DialogPrompts::textLine(QWidget* parent, const QString& title, const QString& label,
+                                const QString& proposed) {
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(parent, title, label, QLineEdit::Normal, proposed, &accepted);
+    return accepted ? text : QString();
 }
 
 void TerminalPrompts::message(QWidget*, const QString& text) {

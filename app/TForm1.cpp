@@ -11,6 +11,7 @@
 #include "SaveDialogs.h"
 #include "UpDown.h"
 #include "data/Format.h"
+#include "data/GridCatalog.h"
 #include "data/Version.h"
 #include "location/MapAddress.h"
 #include "location/MapPage.h"
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -59,6 +61,17 @@ const QString kSFNote = QStringLiteral(
     "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, karena "
     "memerlukan test tambahan dan perhitungan khusus.");
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
+// "Data hazard...": its dialogs, and its answers (%1 the grid's name, %2 its digest, %3 the
+// grids installed).
+const QString kDataHazardTitle = QStringLiteral("Data hazard");
+const QString kDataHazardFolderTitle =
+    QStringLiteral("Data hazard: the folder of PGA-SS-S1.CSV and TL.CSV");
+const QString kDataHazardNameLabel =
+    QStringLiteral("The grid's name (letters, digits, '.', '_' or '-'):");
+const QString kDataHazardInstalled =
+    QStringLiteral("The grid %1 is installed (digest %2). It is the grid in use from the next "
+                   "start of KEV2021 and kevcalc.\n\nInstalled grids:\n%3");
+
 const QString kGridNotLoadedMessage =
     QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
 // Room for the window manager's frame and title bar.
@@ -178,6 +191,13 @@ QWidget* TForm1::createLeftPanel() {
     Label15->setFont(bold);
 
     auto* group = make<QGroupBox>(panel, "GroupBox1", {4, 148, 175, 431});
+    // On the right of the group's title line: the grid the values come from.
+    btnDataHazard = make<QToolButton>(panel, "btnDataHazard", {98, 141, 81, 18});
+    btnDataHazard->setText(QStringLiteral("Data hazard\u2026"));
+    btnDataHazard->setAutoRaise(true);
+    btnDataHazard->setToolTip(
+        QStringLiteral("Install another hazard grid from a folder, checked against the rules of "
+                       "the grid; every output names the grid it comes from"));
     group->setTitle(QStringLiteral("Data Koordinat"));
 
     const auto label = [group](const char* name, const char* text, int x, int y) {
@@ -284,6 +304,7 @@ QWidget* TForm1::createLeftPanel() {
     connect(UDTmax, &UpDown::clicked, this, &TForm1::UDTmaxClick);
     connect(btnBrowse, &QPushButton::clicked, this, &TForm1::btnBrowseClick);
     connect(btnConvert, &QPushButton::clicked, this, &TForm1::btnConvertClick);
+    connect(btnDataHazard, &QToolButton::clicked, this, &TForm1::btnDataHazardClick);
     connect(CBInputManual, &QCheckBox::toggled, this, &TForm1::CBInputManualClick);
     connect(CBKategoriRisiko, &QComboBox::activated, this, &TForm1::CBKategoriRisikoClick);
     connect(CBMCER, &QCheckBox::toggled, this, &TForm1::CBMCERClick);
@@ -717,6 +738,29 @@ void TForm1::btnConvertClick() {
     if (exportPlaceList(config_.dataDir / kExportInputName, config_.dataDir / kExportOutputName,
                         error) != WriteStatus::Written)
         prompts_.message(this, fromLatin1(error));
+}
+
+void TForm1::btnDataHazardClick() {
+    const QString folder = prompts_.existingFolder(this, kDataHazardFolderTitle);
+    if (folder.isEmpty())
+        return;
+    const QString name = prompts_.textLine(this, kDataHazardTitle, kDataHazardNameLabel,
+                                           QFileInfo(folder).fileName());
+    if (name.isEmpty())
+        return;
+    const CatalogResult result = installGrid(QFile::encodeName(folder).toStdString(),
+                                             toLatin1(name), config_.userDataDir, currentUtcText());
+    if (result.status != CatalogStatus::Done) {
+        prompts_.message(this, fromLatin1(result.message));
+        return;
+    }
+    QString grids;
+    for (const GridManifest& grid : installedGrids(config_.userDataDir))
+        grids += fromLatin1(grid.name) + QStringLiteral("  ") +
+                 QString::fromLatin1(digestHex(grid.digest).substr(0, 16)) + QLatin1Char('\n');
+    prompts_.message(this,
+                     kDataHazardInstalled.arg(
+                         name, QString::fromStdString(digestHex(result.manifest.digest)), grids));
 }
 
 void TForm1::WebBrowser1CommandStateChange(int Command) {

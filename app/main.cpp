@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     const kev::DataLocation location = kev::locateData(search, config.gridProof.digest);
     config.dataDir = location.dataDir;
     config.gridCache = location.cache;
+    config.userDataDir = search.userDataDir;
     config.mapKey = qEnvironmentVariable(kev::kMapKeyVariable).toStdString();
 
     kev::DialogPrompts dialogs;

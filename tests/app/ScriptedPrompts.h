@@ -23,7 +23,18 @@ public:
         return {saveFileName(parent, request), filter};
     }
 
+    // Folder and text dialogs take their answers from `answers` too.
+    QString existingFolder(QWidget*, const QString& title) override {
+        asked << title;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString textLine(QWidget*, const QString& title, const QString&, const QString&) override {
+        asked << title;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+
     QStringList messages;
+    QStringList asked; // the titles of the folder and text dialogs
     QStringList answers;
     QStringList filterAnswers;
     QList<SaveDialogRequest> requests;
