@@ -49,8 +49,8 @@ WindowOptions describeOptions(QCommandLineParser& parser) {
         QCommandLineOption(
             QStringLiteral("data"),
             QStringLiteral("Read the data files from <folder>. Without it: the folder of the "
-                           "setting \"%1\", else the working folder, the user's data folder or "
-                           "the installed one, whichever holds them.")
+                           "setting \"%1\", else the program's folder, the user's data folder "
+                           "or the installed one, whichever holds them.")
                 .arg(kDataFolderSetting),
             QStringLiteral("folder")),
         QCommandLineOption(

@@ -130,7 +130,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             ->description("turn \"Daftar Koordinat Kota Indonesia.csv\" into its .txt listing")
             ->disable_flag_override();
     text(result.options.data, "--data", "DIR",
-         "folder of the data files (default: the working, user, then installed folder)");
+         "folder of the data files (default: the program's, user, then installed folder)");
     CLI::Option* ss = text(result.options.ss, "--ss", "SS",
                            "entered Ss in g (0 < Ss <= 4), in place of the grid's values");
     CLI::Option* s1 = text(result.options.s1, "--s1", "S1", "entered S1 in g (0 < S1 <= 2)");
