@@ -319,6 +319,10 @@ CacheRead readCache(const std::filesystem::path& path, const GridProof& proof, H
         return fail(std::strerror(errno));
     if (!S_ISREG(status.st_mode))
         return fail("is not a regular file");
+    // A cache vouches for values its check cannot prove, so only the user's own is taken: one
+    // that another user left in a shared folder is not.
+    if (status.st_uid != ::geteuid())
+        return fail("belongs to another user");
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size == 0)
         return fail("is empty");
@@ -499,11 +503,13 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridProof&
     std::string bytes = cacheHeaderBytes(header);
     bytes.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
     // The cache replaces only a file of its own kind: a FIFO or device in its place would take
-    // the bytes (or wait for a reader), a link would send them elsewhere.
-    std::error_code statusError;
-    const auto standing = std::filesystem::symlink_status(cachePath, statusError);
-    if (std::filesystem::exists(standing) && !std::filesystem::is_regular_file(standing)) {
-        result.binaryWriteError = cachePath.string() + ": not a regular file; no cache is written";
+    // the bytes (or wait for a reader), a link would send them elsewhere, and another user's file
+    // is theirs.
+    struct ::stat standing {};
+    if (::lstat(cachePath.c_str(), &standing) == 0 &&
+        (!S_ISREG(standing.st_mode) || standing.st_uid != ::geteuid())) {
+        result.binaryWriteError =
+            cachePath.string() + ": not a regular file of this user; no cache is written";
         return result;
     }
     std::error_code folderError; // a missing cache folder; the write reports what stays wrong

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kev {
 namespace {
@@ -234,6 +235,15 @@ TEST(GridLoader, ADamagedCacheIsMadeAgainFromTheTextFiles) {
         const GridLoadResult next = loadHazardGrid(dir.path(), fixtureProof());
         EXPECT_TRUE(next.fromBinary) << c.what;
         EXPECT_TRUE(next.cacheNote.empty()) << c.what;
+    }
+
+    // Another user's cache is not taken (root can make one to try).
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown((dir / kBinaryGridFileName).c_str(), 65534, 65534), 0);
+        const GridLoadResult foreign = loadHazardGrid(dir.path(), fixtureProof());
+        EXPECT_FALSE(foreign.fromBinary);
+        EXPECT_NE(foreign.cacheNote.find("belongs to another user"), std::string::npos)
+            << foreign.cacheNote;
     }
 
     // A FIFO in the cache's place is passed by at once, not waited on; the write cannot replace
