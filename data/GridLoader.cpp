@@ -158,13 +158,29 @@ std::int64_t roundDoubleHalfEven(double value) {
 class BinarySum {
 public:
     void add(std::span<const double> values) {
-        for (const double value : values) {
-            addWrapping(sum_.integer, roundDoubleHalfEven(value));
-            sum_.real += value;
-            std::uint64_t& lane = lanes_[count_ & 3];
-            lane = std::rotl((lane ^ std::bit_cast<std::uint64_t>(value)) * kMultiplier, 29);
-            ++count_;
+        std::size_t i = 0;
+        for (; i < values.size() && count_ % 4 != 0; ++i)
+            addOne(values[i]);
+        // Four values at a time, each lane in a register of its own.
+        auto [a, b, c, d] = lanes_;
+        std::int32_t integer = sum_.integer;
+        double real = sum_.real;
+        for (; i + 4 <= values.size(); i += 4) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                addWrapping(integer, roundDoubleHalfEven(values[i + k]));
+                real += values[i + k];
+            }
+            a = step(a, values[i]);
+            b = step(b, values[i + 1]);
+            c = step(c, values[i + 2]);
+            d = step(d, values[i + 3]);
+            count_ += 4;
         }
+        lanes_ = {a, b, c, d};
+        sum_.integer = integer;
+        sum_.real = real;
+        for (; i < values.size(); ++i)
+            addOne(values[i]);
     }
     const IntegritySum& result() const { return sum_; }
     std::uint64_t check() const {
@@ -178,6 +194,17 @@ public:
 
 private:
     static constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+    static std::uint64_t step(std::uint64_t lane, double value) {
+        return std::rotl((lane ^ std::bit_cast<std::uint64_t>(value)) * kMultiplier, 29);
+    }
+    void addOne(double value) {
+        addWrapping(sum_.integer, roundDoubleHalfEven(value));
+        sum_.real += value;
+        std::uint64_t& lane = lanes_[count_ % 4];
+        lane = step(lane, value);
+        ++count_;
+    }
+
     IntegritySum sum_;
     std::array<std::uint64_t, 4> lanes_{0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL,
                                         0xa4093822299f31d0ULL, 0x082efa98ec4e6c89ULL};
