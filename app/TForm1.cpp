@@ -195,6 +195,8 @@ QWidget* TForm1::createLeftPanel() {
     btnDataHazard = make<QToolButton>(panel, "btnDataHazard", {98, 141, 81, 18});
     btnDataHazard->setText(QStringLiteral("Data hazard\u2026"));
     btnDataHazard->setAutoRaise(true);
+    // Over the group's frame line, which must not show through the text.
+    btnDataHazard->setAutoFillBackground(true);
     btnDataHazard->setToolTip(
         QStringLiteral("Install another hazard grid from a folder, checked against the rules of "
                        "the grid; every output names the grid it comes from"));
