@@ -119,7 +119,11 @@ DataLocation locateData(const DataSearch& search, const Sha256Digest& digest) {
     DataLocation location;
     location.dataDir = search.explicitDir;
     if (location.dataDir.empty()) {
-        location.dataDir = search.programDir.empty() ? fs::path(".") : search.programDir;
+        // Never the working folder, not even when the program cannot find itself (no /proc):
+        // then the user's folder, or the root folder, which only root may write.
+        location.dataDir = !search.programDir.empty()    ? search.programDir
+                           : !search.userDataDir.empty() ? search.userDataDir
+                                                         : fs::path("/");
         for (const fs::path& dir : {search.programDir, search.userDataDir, search.installedDir})
             if (holdsData(dir)) {
                 location.dataDir = dir;

@@ -35,7 +35,8 @@ bool isInstalledFolder(const DataSearch& search, const std::filesystem::path& di
 
 // The data folder: the explicit one when given (whatever it holds: its files are checked like
 // any others), else the first of the program's, the user's and the installed folder that holds
-// the place table and a grid, else the program's folder (whose missing files are then reported).
+// the place table and a grid, else the program's folder (whose missing files are then reported;
+// never the working folder).
 // The cache of its grid (`digest`) is placed by gridCachePlace.
 DataLocation locateData(const DataSearch& search, const Sha256Digest& digest);
 

@@ -61,6 +61,13 @@ TEST(DataLocation, TheFirstFolderThatHoldsTheDataIsUsedAndNeverTheWorkingOne) {
         if (std::string_view(c.expected) != "installed")
             EXPECT_EQ(location.cache.path, folders.root / c.expected / kBinaryGridFileName);
     }
+    // A program that cannot find itself still never falls back to the working folder.
+    Folders lost;
+    lost.search.programDir.clear();
+    EXPECT_EQ(locateData(lost.search, lost.digest).dataDir, lost.root / "user");
+    lost.search.userDataDir.clear();
+    EXPECT_EQ(locateData(lost.search, lost.digest).dataDir, fs::path("/"));
+
     // The search of this process does not know the working folder at all.
     const DataSearch own = dataSearchOfThisProcess({});
     EXPECT_EQ(own.programDir, fs::read_symlink("/proc/self/exe").parent_path());
