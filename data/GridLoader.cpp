@@ -353,6 +353,8 @@ CacheRead readCache(const std::filesystem::path& path, const GridProof& proof, H
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size == 0)
         return fail("is empty");
+    if (size == kBinaryGridValueBytes)
+        return fail("is of an older version, without a header");
     if (size < kBinaryGridBytes)
         return fail("is truncated");
     if (size > kBinaryGridBytes)

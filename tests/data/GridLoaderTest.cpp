@@ -217,7 +217,7 @@ TEST(GridLoader, ADamagedCacheIsMadeAgainFromTheTextFiles) {
         {"truncated", good.substr(0, 100000), "is truncated"},
         {"empty", "", "is empty"},
         {"garbage", garbage, "is not a cache of this program"},
-        {"the headerless cache of older versions", good.substr(4096), "is truncated"},
+        {"the headerless cache of older versions", good.substr(4096), "older version"},
         {"the cache of another grid", otherGrid, "was made from another grid"},
     };
     for (const auto& c : cases) {
