@@ -10,6 +10,7 @@
 #include "ResultFiles.h"
 #include "SaveDialogs.h"
 #include "UpDown.h"
+#include "data/DataFiles.h"
 #include "data/Format.h"
 #include "data/GridCatalog.h"
 #include "data/Version.h"
@@ -404,7 +405,9 @@ int TForm1::FormCreate() {
     CBLokasi->addItem(QString::fromLatin1(kUserInputEntry));
     PlaceLoadResult places = loadPlaceTable(config_.dataDir, config_.placeSum);
     if (places.status == PlaceLoadStatus::IntegrityFailure) {
-        prompts_.message(this, QString::fromLatin1(kInvalidPlaceFileMessage));
+        prompts_.message(this, QString::fromLatin1(kInvalidPlaceFileMessage) + QLatin1Char('\n') +
+                                   fromLatin1(fileInFolder(config_.dataDir / kPlaceFileName) +
+                                              " failed its integrity check"));
         return 1;
     }
     if (places.status == PlaceLoadStatus::FileError) {

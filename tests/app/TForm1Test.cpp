@@ -168,10 +168,10 @@ private slots:
             QCOMPARE(answers.messages.size(), 1);
             QVERIFY(answers.messages.front().startsWith(
                 QString(which == 0 ? kInvalidPlaceFileMessage : kInvalidDataFileMessage)));
-            // The grid's failure names the file and its folder.
-            if (which == 1)
-                QVERIFY(answers.messages.front().contains(QString::fromStdString(
-                    std::string(kPgaFileName) + " in " + data->dir.path().string())));
+            // The failure names the file and its folder.
+            QVERIFY(answers.messages.front().contains(
+                QString::fromStdString(std::string(which == 0 ? kPlaceFileName : kPgaFileName) +
+                                       " in " + data->dir.path().string())));
         }
         // A missing grid file is reported; the window still opens, with the places loaded.
         std::filesystem::remove(data->dir / kTlFileName);
