@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/HazardGrid.h"
+#include "data/IntegritySums.h"
 #include "data/PlaceTable.h"
 
 #include <QByteArray>
@@ -24,7 +25,8 @@ QByteArray offlineMapSchemeName();
 // The data script of the offline map: the places and the grid as the window loaded them (no
 // grid when it did not load), and the land of the coastline file the program carries.
 QByteArray offlineMapData(const std::vector<std::string>& placeList, const PlaceTable& places,
-                          const HazardGrid* grid);
+                          const HazardGrid* grid,
+                          const GridIdentity& identity = shippedGridIdentity());
 
 class OfflineMapScheme : public QWebEngineUrlSchemeHandler {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "Prompts.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -53,6 +54,26 @@ QString DialogPrompts::openFileName(QWidget* parent, const QString& title,
                                     const QStringList& filters) {
     return QFileDialog::getOpenFileName(parent, title, QString(),
                                         filters.join(QStringLiteral(";;")));
+}
+
+QString Prompts::existingFolder(QWidget*, const QString&) {
+    return {};
+}
+
+QString Prompts::textLine(QWidget*, const QString&, const QString&, const QString&) {
+    return {};
+}
+
+QString DialogPrompts::existingFolder(QWidget* parent, const QString& title) {
+    return QFileDialog::getExistingDirectory(parent, title);
+}
+
+QString DialogPrompts::textLine(QWidget* parent, const QString& title, const QString& label,
+                                const QString& proposed) {
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(parent, title, label, QLineEdit::Normal, proposed, &accepted);
+    return accepted ? text : QString();
 }
 
 void TerminalPrompts::message(QWidget*, const QString& text) {

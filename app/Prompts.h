@@ -52,6 +52,13 @@ public:
     virtual SaveDialogAnswer saveFile(QWidget* parent, const SaveDialogRequest& request) {
         return {saveFileName(parent, request), request.selectedFilter};
     }
+    // A modal dialog choosing a folder; the folder, or an empty text when the user cancels (and
+    // where a prompt asks nobody).
+    virtual QString existingFolder(QWidget* parent, const QString& title);
+    // A modal dialog asking for one line of text, proposing `proposed`; the text, or an empty
+    // text when the user cancels (and where a prompt asks nobody).
+    virtual QString textLine(QWidget* parent, const QString& title, const QString& label,
+                             const QString& proposed);
 };
 
 // The real dialogs.
@@ -62,6 +69,9 @@ public:
     SaveDialogAnswer saveFile(QWidget* parent, const SaveDialogRequest& request) override;
     QString openFileName(QWidget* parent, const QString& title,
                          const QStringList& filters) override;
+    QString existingFolder(QWidget* parent, const QString& title) override;
+    QString textLine(QWidget* parent, const QString& title, const QString& label,
+                     const QString& proposed) override;
 };
 
 // For a run without a person at the screen: messages go to standard error, and every save

@@ -11,7 +11,9 @@
 #include "ResultFiles.h"
 #include "SaveDialogs.h"
 #include "UpDown.h"
+#include "data/DataFiles.h"
 #include "data/Format.h"
+#include "data/GridCatalog.h"
 #include "data/Version.h"
 #include "location/MapAddress.h"
 #include "location/MapPage.h"
@@ -51,6 +53,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <cstdio>
 
 namespace kev {
 
@@ -68,6 +71,18 @@ const QString kPlaceListHint =
     QStringLiteral("Named places: type the first letters of a name.\n(P) province, at its capital;"
                    " (B) regency (kabupaten); (C) district seat (kecamatan).\nOther names are "
                    "cities, regency seats, towns and villages.");
+
+// "Data hazard...": its dialogs, and its answers (%1 the grid's name, %2 its digest, %3 the
+// grids installed).
+const QString kDataHazardTitle = QStringLiteral("Data hazard");
+const QString kDataHazardFolderTitle =
+    QStringLiteral("Data hazard: the folder of PGA-SS-S1.CSV and TL.CSV");
+const QString kDataHazardNameLabel =
+    QStringLiteral("The grid's name (letters, digits, '.', '_' or '-'):");
+const QString kDataHazardInstalled =
+    QStringLiteral("The grid %1 is installed (digest %2). It is the grid in use from the next "
+                   "start of KEV2021 and kevcalc.\n\nInstalled grids:\n%3");
+
 const QString kGridNotLoadedMessage =
     QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
 // Room for the window manager's frame and title bar.
@@ -151,7 +166,8 @@ private:
 TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tarvelin 2021, ") + fromLatin1(publisherNotice()));
+    setWindowTitle(QStringLiteral("Tarvelin 2021, ") +
+                   fromLatin1(gridNotice(config_.gridIdentity)));
     setFont(sansFont(8));
     // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
     resize(1050, kLeftPanelSize.height());
@@ -274,12 +290,21 @@ QWidget* TForm1::createLeftPanel() {
     Image11->installEventFilter(this);
     Label15 = make<QLabel>(panel, "Label15", {4, 99, 173, 39});
     Label15->setWordWrap(true);
-    Label15->setText(fromLatin1(publisherNotice()));
+    Label15->setText(fromLatin1(gridNotice(config_.gridIdentity)));
     QFont bold = Label15->font();
     bold.setBold(true);
     Label15->setFont(bold);
 
     auto* group = make<QGroupBox>(panel, "GroupBox1", {4, 148, 175, 431});
+    // On the right of the group's title line: the grid the values come from.
+    btnDataHazard = make<QToolButton>(panel, "btnDataHazard", {98, 141, 81, 18});
+    btnDataHazard->setText(QStringLiteral("Data hazard\u2026"));
+    btnDataHazard->setAutoRaise(true);
+    // Over the group's frame line, which must not show through the text.
+    btnDataHazard->setAutoFillBackground(true);
+    btnDataHazard->setToolTip(
+        QStringLiteral("Install another hazard grid from a folder, checked against the rules of "
+                       "the grid; every output names the grid it comes from"));
     group->setTitle(QStringLiteral("Data Koordinat"));
 
     const auto label = [group](const char* name, const char* text, int x, int y) {
@@ -394,6 +419,7 @@ QWidget* TForm1::createLeftPanel() {
     connect(UDTmax, &UpDown::clicked, this, &TForm1::UDTmaxClick);
     connect(btnBrowse, &QPushButton::clicked, this, &TForm1::btnBrowseClick);
     connect(btnConvert, &QPushButton::clicked, this, &TForm1::btnConvertClick);
+    connect(btnDataHazard, &QToolButton::clicked, this, &TForm1::btnDataHazardClick);
     connect(CBInputManual, &QCheckBox::toggled, this, &TForm1::CBInputManualClick);
     connect(CBKategoriRisiko, &QComboBox::activated, this, &TForm1::CBKategoriRisikoClick);
     connect(CBMCER, &QCheckBox::toggled, this, &TForm1::CBMCERClick);
@@ -463,8 +489,10 @@ QWidget* TForm1::createPages() {
         connect(WebBrowser1, &MapBrowser::offlineViewChanged, this,
                 [this] { edURL->setText(WebBrowser1->offlineAddress()); });
     // The offline map shows the places and the grid as FormCreate has loaded them.
-    WebBrowser1->setOfflineMapData(
-        [this] { return offlineMapData(placeList_, TABKOTA, gridLoaded_ ? &TABVAL : nullptr); });
+    WebBrowser1->setOfflineMapData([this] {
+        return offlineMapData(placeList_, TABKOTA, gridLoaded_ ? &TABVAL : nullptr,
+                              config_.gridIdentity);
+    });
 
     picture("TabMCEG", "Peta PGA MCEg", "Image1", "peta-pga.png");
     picture("TabMCERSS", "Peta MCER Ss", "Image2", "peta-ss.png");
@@ -505,7 +533,9 @@ int TForm1::FormCreate() {
     CBLokasi->addItem(QString::fromLatin1(kUserInputEntry));
     PlaceLoadResult places = loadPlaceTable(config_.dataDir, config_.placeSum);
     if (places.status == PlaceLoadStatus::IntegrityFailure) {
-        prompts_.message(this, QString::fromLatin1(kInvalidPlaceFileMessage));
+        prompts_.message(this, QString::fromLatin1(kInvalidPlaceFileMessage) + QLatin1Char('\n') +
+                                   fromLatin1(fileInFolder(config_.dataDir / kPlaceFileName) +
+                                              " failed its integrity check"));
         return 1;
     }
     if (places.status == PlaceLoadStatus::FileError) {
@@ -535,13 +565,19 @@ int TForm1::FormCreate() {
     TABKOTA = std::move(places.table);
     placeList_ = std::move(places.list);
 
-    GridLoadResult grid = loadHazardGrid(config_.dataDir, config_.gridSums, config_.binaryGridPath);
+    GridLoadResult grid =
+        loadHazardGrid(config_.gridDir.empty() ? config_.dataDir : config_.gridDir,
+                       config_.gridProof, config_.gridCache);
+    // Said once, on standard error: a cache made again, or none kept.
+    if (!grid.cacheNote.empty())
+        std::fprintf(stderr, "KEV2021: %s\n", grid.cacheNote.c_str());
+    const std::string advice = config_.gridAdvice.empty() ? "" : "\n" + config_.gridAdvice;
     if (grid.status == GridLoadStatus::IntegrityFailure) {
-        prompts_.message(this, QString::fromLatin1(kInvalidDataFileMessage));
+        prompts_.message(this, fromLatin1(grid.message + "\n" + grid.detail + advice));
         return 1;
     }
     if (grid.status == GridLoadStatus::FileError) {
-        gridLoadFailure_ = fromLatin1(grid.message);
+        gridLoadFailure_ = fromLatin1(grid.message + advice);
         prompts_.message(this, gridLoadFailure_);
         return 0;
     }
@@ -626,6 +662,7 @@ void TForm1::btnHitungClick() {
         return;
     }
     RunRequest request;
+    request.grid = config_.gridIdentity;
     request.lonText = toLatin1(EdBujur->text());
     request.latText = toLatin1(EdLintang->text());
     request.placeText = toLatin1(CBLokasi->currentText());
@@ -859,6 +896,29 @@ void TForm1::btnConvertClick() {
     if (exportPlaceList(config_.dataDir / kExportInputName, config_.dataDir / kExportOutputName,
                         error) != WriteStatus::Written)
         prompts_.message(this, fromLatin1(error));
+}
+
+void TForm1::btnDataHazardClick() {
+    const QString folder = prompts_.existingFolder(this, kDataHazardFolderTitle);
+    if (folder.isEmpty())
+        return;
+    const QString name = prompts_.textLine(this, kDataHazardTitle, kDataHazardNameLabel,
+                                           QFileInfo(folder).fileName());
+    if (name.isEmpty())
+        return;
+    const CatalogResult result = installGrid(QFile::encodeName(folder).toStdString(),
+                                             toLatin1(name), config_.userDataDir, currentUtcText());
+    if (result.status != CatalogStatus::Done) {
+        prompts_.message(this, fromLatin1(result.message));
+        return;
+    }
+    QString grids;
+    for (const GridManifest& grid : installedGrids(config_.userDataDir))
+        grids += fromLatin1(grid.name) + QStringLiteral("  ") +
+                 QString::fromLatin1(digestHex(grid.digest).substr(0, 16)) + QLatin1Char('\n');
+    prompts_.message(this,
+                     kDataHazardInstalled.arg(
+                         name, QString::fromStdString(digestHex(result.manifest.digest)), grids));
 }
 
 void TForm1::WebBrowser1CommandStateChange(int Command) {

@@ -42,8 +42,14 @@ class UpDown;
 // Where the window finds its data and what the data must give.
 struct StartupConfig {
     std::filesystem::path dataDir = ".";
-    std::filesystem::path binaryGridPath; // empty: "TABVAL.BIN" beside the grid files
-    GridSums gridSums = shippedGridSums();
+    std::filesystem::path gridDir; // the grid's text files; empty: those of dataDir
+    GridCachePlace gridCache;      // empty: "TABVAL.BIN" beside the grid files
+    GridProof gridProof = shippedGridProof();
+    GridIdentity gridIdentity = shippedGridIdentity();
+    // What to do when the grid fails its check: how to reinstall or remove an installed grid.
+    std::string gridAdvice;
+    // The user's data folder, where "Data hazard..." installs grids; empty: none.
+    std::filesystem::path userDataDir;
     std::int32_t placeSum = SUMKOTA;
     bool withBrowser = true; // false: navigation is only recorded (tests)
     // The Google Maps key, from the environment: with it the "Lokasi" sheet shows the map
@@ -84,6 +90,9 @@ public:
     void EdKoordinatEdited();
     void btnBrowseClick();
     void btnConvertClick();
+    // "Data hazard...": installs a grid from a folder (PGA-SS-S1.CSV and TL.CSV) under a name;
+    // it is the grid in use from the next start.
+    void btnDataHazardClick();
     // Entered hazard values on or off: the bedrock boxes become editable, and runs read them.
     void CBInputManualClick(bool checked);
     void CBKategoriRisikoClick(int index);
@@ -119,7 +128,8 @@ public:
     UpDown* UDTmax = nullptr;
     QPushButton* btnClrscr = nullptr;
     QPushButton* btnSave = nullptr;
-    QToolButton* btnSaveMore = nullptr; // at btnSave's end: the chart menu's saves
+    QToolButton* btnSaveMore = nullptr;   // at btnSave's end: the chart menu's saves
+    QToolButton* btnDataHazard = nullptr; // on the bedrock panel's title line
     QLabel* Label15 = nullptr;
     QLabel* Image7 = nullptr;
     QLabel* Image11 = nullptr;

@@ -5,7 +5,9 @@
 #include "OfflineMapScheme.h"
 #include "Prompts.h"
 #include "TForm1.h"
+#include "data/DataFiles.h"
 #include "data/DataLocation.h"
+#include "data/GridCatalog.h"
 #include "data/Version.h"
 #include "location/MapPage.h"
 
@@ -50,8 +52,8 @@ WindowOptions describeOptions(QCommandLineParser& parser) {
         QCommandLineOption(
             QStringLiteral("data"),
             QStringLiteral("Read the data files from <folder>. Without it: the folder of the "
-                           "setting \"%1\", else the working folder, the user's data folder or "
-                           "the installed one, whichever holds them.")
+                           "setting \"%1\", else the program's folder, the user's data folder "
+                           "or the installed one, whichever holds them.")
                 .arg(kDataFolderSetting),
             QStringLiteral("folder")),
         QCommandLineOption(
@@ -119,31 +121,50 @@ int main(int argc, char** argv) {
                                    ? parser.value(options.data)
                                    : QSettings().value(kDataFolderSetting).toString();
     kev::StartupConfig config;
-    const kev::DataLocation location = kev::locateData(
-        kev::dataSearchOfThisProcess(QFile::encodeName(dataFolder).toStdString()), config.gridSums);
+    const kev::DataSearch search =
+        kev::dataSearchOfThisProcess(QFile::encodeName(dataFolder).toStdString());
+    const kev::DataLocation location = kev::locateData(search, config.gridProof.digest);
     config.dataDir = location.dataDir;
-    config.binaryGridPath = location.binaryGridPath;
+    config.gridCache = location.cache;
+    config.userDataDir = search.userDataDir;
     config.mapKey = qEnvironmentVariable(kev::kMapKeyVariable).toStdString();
 
     kev::DialogPrompts dialogs;
     kev::TerminalPrompts terminal;
+    kev::Prompts& prompts = check ? static_cast<kev::Prompts&>(terminal) : dialogs;
     if (sandboxRefusesRoot()) {
         if (!check)
             std::fprintf(stderr, "%s\n", kRootWithoutSandboxMessage.toLocal8Bit().constData());
-        (check ? static_cast<kev::Prompts&>(terminal) : dialogs)
-            .message(nullptr, kRootWithoutSandboxMessage);
+        prompts.message(nullptr, kRootWithoutSandboxMessage);
         return 1;
     }
-    kev::TForm1 Form1(config, check ? static_cast<kev::Prompts&>(terminal) : dialogs);
+    // A chosen data folder brings its own grid; otherwise the grid in use, as kevcalc's.
+    const kev::GridChoice grid = kev::chooseGrid(search.userDataDir, location.dataDir,
+                                                 dataFolder.isEmpty() ? "" : kev::kShippedGridName);
+    if (!grid.error.empty()) {
+        prompts.message(nullptr, QString::fromStdString(grid.error));
+        return grid.damaged ? kev::kExitDataIntegrity : kev::kExitDataUnreadable;
+    }
+    if (grid.identity.name != kev::kShippedGridName) {
+        config.gridDir = grid.dir;
+        config.gridProof = grid.proof;
+        config.gridIdentity = grid.identity;
+        config.gridCache = kev::gridCachePlace(search, grid.dir, grid.proof.digest);
+        config.gridAdvice = kev::gridRepairAdvice(grid.identity, search.userDataDir);
+    }
+
+    kev::TForm1 Form1(config, prompts);
     // A data file that fails its integrity check ends the program before the window is shown.
     if (Form1.FormCreate() != 0)
-        return 1;
+        return kev::kExitDataIntegrity;
     Form1.show();
     if (check) {
         // After the window's own start-up events.
         QTimer::singleShot(0, &Form1, &QWidget::close);
         QApplication::exec();
-        return Form1.gridLoaded() ? 0 : 2;
+        return Form1.gridLoaded() ? 0 : kev::kExitDataUnreadable;
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // A grid that could not be read left the window without results: said in the exit code too.
+    return code != 0 || Form1.gridLoaded() ? code : kev::kExitDataUnreadable;
 }

@@ -89,7 +89,7 @@ public:
     fs::path root;
     fs::path smallSites;
     fs::path largeSites;
-    kev::GridSums sums;
+    kev::GridProof sums;
     kev::HazardGrid grid;
     std::string error;
 
@@ -109,7 +109,7 @@ private:
         smallSites = root / "sites-small.csv";
         largeSites = root / "sites-large.csv";
         if (std::uintmax_t textBytes = 0; !kev::bench::writeSyntheticGrid(root, textBytes, error) ||
-                                          !kev::measureGridSums(root, sums, error) ||
+                                          !kev::measureGridProof(root, sums, error) ||
                                           !writeSites(smallSites, kInProcessSites, error) ||
                                           !writeSites(largeSites, kEndToEndSites, error))
             return;

@@ -65,7 +65,7 @@ public:
     fs::path root;
     fs::path textDir;   // the two text files only
     fs::path binaryDir; // "TABVAL.BIN" only
-    kev::GridSums sums;
+    kev::GridProof sums;
     kev::HazardGrid grid;
     std::uintmax_t textBytes = 0;
     std::vector<Site> sites;
@@ -113,7 +113,7 @@ private:
     // Measures the sums, loads the text files once (which writes "TABVAL.BIN") and moves the
     // binary file into its own folder, checking that it loads back to the same grid.
     bool prepareBinary() {
-        if (!kev::measureGridSums(textDir, sums, error))
+        if (!kev::measureGridProof(textDir, sums, error))
             return false;
         kev::GridLoadResult text = kev::loadHazardGrid(textDir, sums);
         if (text.status != kev::GridLoadStatus::Loaded || text.fromBinary) {
@@ -252,8 +252,9 @@ void BM_FullRunAllClasses(benchmark::State& state) {
         return;
     // Built in place rather than assigned member by member: GCC 12 warns falsely (-Wrestrict) on
     // assigning a literal to a std::string here.
-    const kev::RunRequest request{"106.8167",       "-6.1750",    "6",         "Jakarta",
-                                  kev::kAllClasses, std::nullopt, std::nullopt};
+    const kev::RunRequest request{"106.8167",       "-6.1750",    "6",
+                                  "Jakarta",        kev::kAllClasses, std::nullopt,
+                                  std::nullopt,     std::nullopt,     kev::shippedGridIdentity()};
     {
         const kev::RunResult check = kev::runCalculation(fixture->grid, request);
         if (!check.ok() || check.classes.size() != kev::kClassCount || check.report.empty()) {

@@ -60,7 +60,7 @@ struct ShippedData {
     ShippedData() {
         config.dataDir = copy.dir();
         places = kev::loadPlaceTable(copy.dir(), kev::SUMKOTA);
-        grid = kev::loadHazardGrid(copy.dir(), kev::shippedGridSums(), {});
+        grid = kev::loadHazardGrid(copy.dir(), kev::shippedGridProof(), {});
     }
     bool loaded() const {
         return places.status == kev::PlaceLoadStatus::Loaded &&

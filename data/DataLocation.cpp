@@ -1,14 +1,13 @@
 #include "data/DataLocation.h"
 
-#include "data/GridLoader.h"
 #include "data/PlaceTable.h"
 
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kev {
@@ -23,7 +22,7 @@ fs::path userFolder(const char* variable, const char* fallback) {
     if (value != nullptr && fs::path(value).is_absolute())
         return fs::path(value) / kDataFolderName;
     const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
+    if (home != nullptr && *home != '\0' && fs::path(home).is_absolute())
         return fs::path(home) / fallback / kDataFolderName;
     return {};
 }
@@ -37,7 +36,7 @@ bool holdsData(const fs::path& dir) {
             fs::is_regular_file(dir / kBinaryGridFileName, ignored));
 }
 
-// FNV-1a, 64 bits: enough to tell grids apart by name, not a guard (the sums are).
+// FNV-1a, 64 bits: enough to tell grids apart by name, not a guard (the digest is).
 class NameHash {
 public:
     void add(std::string_view bytes) {
@@ -57,7 +56,7 @@ private:
 };
 
 fs::path cachedGridPath(const fs::path& cacheDir, const fs::path& dataDir,
-                        const GridSums& expectedSums) {
+                        const Sha256Digest& digest) {
     NameHash hash;
     std::error_code ignored;
     hash.add(fs::weakly_canonical(dataDir, ignored).string());
@@ -68,8 +67,7 @@ fs::path cachedGridPath(const fs::path& cacheDir, const fs::path& dataDir,
         const auto time = fs::last_write_time(dataDir / name, statError);
         hash.add(statError ? 0 : static_cast<std::uint64_t>(time.time_since_epoch().count()));
     }
-    hash.add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(expectedSums.binaryInteger)));
-    hash.add(std::bit_cast<std::uint64_t>(expectedSums.binaryReal));
+    hash.add(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
     char hex[16];
     const auto end = std::to_chars(hex, hex + sizeof hex, hash.value(), 16).ptr;
     const std::string digits(hex, end);
@@ -81,36 +79,58 @@ fs::path cachedGridPath(const fs::path& cacheDir, const fs::path& dataDir,
 DataSearch dataSearchOfThisProcess(const fs::path& explicitDir) {
     DataSearch search;
     search.explicitDir = explicitDir;
-    std::error_code ignored;
-    search.workingDir = fs::current_path(ignored);
     search.userDataDir = userFolder("XDG_DATA_HOME", ".local/share");
     search.cacheDir = userFolder("XDG_CACHE_HOME", ".cache");
+    std::error_code ignored;
     const fs::path program = fs::read_symlink("/proc/self/exe", ignored);
-    if (!program.empty())
+    if (!program.empty()) {
+        search.programDir = program.parent_path();
         search.installedDir = program.parent_path().parent_path() / "share" / kDataFolderName;
+    }
     return search;
 }
 
-DataLocation locateData(const DataSearch& search, const GridSums& expectedSums) {
+bool isInstalledFolder(const DataSearch& search, const fs::path& dir) {
+    if (search.installedDir.empty() || dir.empty())
+        return false;
+    struct ::stat installed {};
+    struct ::stat other {};
+    return ::stat(search.installedDir.c_str(), &installed) == 0 &&
+           ::stat(dir.c_str(), &other) == 0 && installed.st_dev == other.st_dev &&
+           installed.st_ino == other.st_ino;
+}
+
+GridCachePlace gridCachePlace(const DataSearch& search, const fs::path& gridDir,
+                              const Sha256Digest& digest) {
+    // The installed folder belongs to the package manager, even when root could write it.
+    if (!isInstalledFolder(search, gridDir) && ::access(gridDir.c_str(), W_OK) == 0)
+        return {gridDir / kBinaryGridFileName};
+    GridCachePlace place;
+    if (search.cacheDir.empty()) {
+        place.inMemoryOnly = true;
+        return place;
+    }
+    place.path = cachedGridPath(search.cacheDir, gridDir, digest);
+    place.sweepFolder = true;
+    return place;
+}
+
+DataLocation locateData(const DataSearch& search, const Sha256Digest& digest) {
     DataLocation location;
     location.dataDir = search.explicitDir;
     if (location.dataDir.empty()) {
-        location.dataDir = search.workingDir.empty() ? fs::path(".") : search.workingDir;
-        for (const fs::path& dir : {search.workingDir, search.userDataDir, search.installedDir})
+        // Never the working folder, not even when the program cannot find itself (no /proc):
+        // then the user's folder, or the root folder, which only root may write.
+        location.dataDir = !search.programDir.empty()    ? search.programDir
+                           : !search.userDataDir.empty() ? search.userDataDir
+                                                         : fs::path("/");
+        for (const fs::path& dir : {search.programDir, search.userDataDir, search.installedDir})
             if (holdsData(dir)) {
                 location.dataDir = dir;
                 break;
             }
     }
-    location.binaryGridPath = location.dataDir / kBinaryGridFileName;
-    // The installed folder belongs to the package manager, even when root could write it.
-    std::error_code ignored;
-    const bool mayWrite =
-        location.dataDir != search.installedDir && ::access(location.dataDir.c_str(), W_OK) == 0;
-    const bool beside =
-        fs::exists(location.binaryGridPath, ignored) || mayWrite || search.cacheDir.empty();
-    if (!beside)
-        location.binaryGridPath = cachedGridPath(search.cacheDir, location.dataDir, expectedSums);
+    location.cache = gridCachePlace(search, location.dataDir, digest);
     return location;
 }
 

@@ -1,6 +1,8 @@
 #include "data/GridLoader.h"
 
+#include "data/DataFiles.h"
 #include "data/FileIO.h"
+#include "data/GridCheck.h"
 #include "data/Routines.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #endif
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kev {
@@ -84,7 +87,7 @@ template <std::size_t FieldCount, std::size_t SummedCount, typename OnValues>
 bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::string& error,
                  OnValues&& onValues) {
     std::string contents;
-    if (!readWholeFile(path, contents, error))
+    if (!readDataFile(path, contents, error))
         return false;
     sum = {};
     forEachRecord(contents, [&](const LineTokens& tokens) {
@@ -148,36 +151,138 @@ std::int64_t roundDoubleHalfEven(double value) {
 #endif
 }
 
-// The integrity sum of "TABVAL.BIN", formed a run of values at a time in file order.
+// The integrity sum of the cache's values, formed a run of values at a time in file order, and
+// the check of its bytes: a 64-bit hash in which every value counts at its place. Four lanes take
+// every fourth value each, so that their multiplications overlap; the hash is no guard against a
+// forger (the digest in the header is), it finds a cache that was cut, mixed or overwritten.
 class BinarySum {
 public:
     void add(std::span<const double> values) {
-        for (const double value : values) {
-            addWrapping(sum_.integer, roundDoubleHalfEven(value));
-            sum_.real += value;
+        std::size_t i = 0;
+        for (; i < values.size() && count_ % 4 != 0; ++i)
+            addOne(values[i]);
+        // Four values at a time, each lane in a register of its own.
+        auto [a, b, c, d] = lanes_;
+        std::int32_t integer = sum_.integer;
+        double real = sum_.real;
+        for (; i + 4 <= values.size(); i += 4) {
+            for (std::size_t k = 0; k < 4; ++k) {
+                addWrapping(integer, roundDoubleHalfEven(values[i + k]));
+                real += values[i + k];
+            }
+            a = step(a, values[i]);
+            b = step(b, values[i + 1]);
+            c = step(c, values[i + 2]);
+            d = step(d, values[i + 3]);
+            count_ += 4;
         }
+        lanes_ = {a, b, c, d};
+        sum_.integer = integer;
+        sum_.real = real;
+        for (; i < values.size(); ++i)
+            addOne(values[i]);
     }
     const IntegritySum& result() const { return sum_; }
+    std::uint64_t check() const {
+        std::uint64_t hash = count_;
+        for (const std::uint64_t lane : lanes_) {
+            hash = (hash ^ lane) * kMultiplier;
+            hash ^= hash >> 32;
+        }
+        return hash;
+    }
 
 private:
+    static constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ULL;
+    static std::uint64_t step(std::uint64_t lane, double value) {
+        return std::rotl((lane ^ std::bit_cast<std::uint64_t>(value)) * kMultiplier, 29);
+    }
+    void addOne(double value) {
+        addWrapping(sum_.integer, roundDoubleHalfEven(value));
+        sum_.real += value;
+        std::uint64_t& lane = lanes_[count_ % 4];
+        lane = step(lane, value);
+        ++count_;
+    }
+
     IntegritySum sum_;
+    std::array<std::uint64_t, 4> lanes_{0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL,
+                                        0xa4093822299f31d0ULL, 0x082efa98ec4e6c89ULL};
+    std::uint64_t count_ = 0;
 };
 
-// Reads "TABVAL.BIN" into `grid` and forms its sum as it goes: a second thread sums each piece
-// while the next one is read, so that the sum adds little to the reading. A short file leaves the
-// values past its end at 0, which add nothing to the sum; bytes after the grid are ignored.
-bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, IntegritySum& sum,
-                    std::string& error) {
-    const auto fail = [&](int errorNumber) {
-        error = path.string() + ": " + std::strerror(errorNumber != 0 ? errorNumber : EIO);
+// The cache's header, at the start of its file.
+constexpr char kCacheMagic[8] = {'K', 'E', 'V', 'T', 'A', 'B', 'V', '1'};
+constexpr std::size_t kCacheValueBytesAt = 8;
+constexpr std::size_t kCacheDigestAt = 16;
+constexpr std::size_t kCacheCheckAt = 48;
+constexpr std::size_t kCacheFolderLengthAt = 56;
+constexpr std::size_t kCacheFolderAt = 64;
+
+struct CacheHeader {
+    Sha256Digest digest{};
+    std::uint64_t check = 0;
+    std::string folder; // of the text files it was made from
+};
+
+std::string cacheHeaderBytes(const CacheHeader& header) {
+    std::string bytes(kBinaryGridHeaderBytes, '\0');
+    std::memcpy(bytes.data(), kCacheMagic, sizeof kCacheMagic);
+    const std::uint64_t valueBytes = kBinaryGridValueBytes;
+    std::memcpy(bytes.data() + kCacheValueBytesAt, &valueBytes, sizeof valueBytes);
+    std::memcpy(bytes.data() + kCacheDigestAt, header.digest.data(), header.digest.size());
+    std::memcpy(bytes.data() + kCacheCheckAt, &header.check, sizeof header.check);
+    // A folder too long to keep is left out: only the sweep of the cache folder reads it.
+    const std::uint32_t length = header.folder.size() <= kBinaryGridHeaderBytes - kCacheFolderAt
+                                     ? static_cast<std::uint32_t>(header.folder.size())
+                                     : 0;
+    std::memcpy(bytes.data() + kCacheFolderLengthAt, &length, sizeof length);
+    std::memcpy(bytes.data() + kCacheFolderAt, header.folder.data(), length);
+    return bytes;
+}
+
+// Reads the header of the cache open as `fd`; false when it is no header of this program's.
+bool readCacheHeader(int fd, CacheHeader& header) {
+    std::array<char, kBinaryGridHeaderBytes> bytes{};
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got =
+            ::pread(fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        filled += static_cast<std::size_t>(got);
+    }
+    std::uint64_t valueBytes = 0;
+    std::memcpy(&valueBytes, bytes.data() + kCacheValueBytesAt, sizeof valueBytes);
+    if (std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0 ||
+        valueBytes != kBinaryGridValueBytes)
         return false;
-    };
+    std::memcpy(header.digest.data(), bytes.data() + kCacheDigestAt, header.digest.size());
+    std::memcpy(&header.check, bytes.data() + kCacheCheckAt, sizeof header.check);
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + kCacheFolderLengthAt, sizeof length);
+    if (length > kBinaryGridHeaderBytes - kCacheFolderAt)
+        return false;
+    header.folder.assign(bytes.data() + kCacheFolderAt, length);
+    return true;
+}
+
+int openForReading(const std::filesystem::path& path) {
     int fd = -1;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
     do
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return fail(errno);
+    return fd;
+}
+
+// Reads the values of the cache open as `fd`, from after its header, into `grid`, and forms their
+// sum and check as it goes: a second thread sums each piece while the next one is read, so that
+// the sum adds little to the reading. Returns 0, or the errno of a failed read; `filled` is the
+// number of bytes read.
+int readCacheValues(int fd, HazardGrid& grid, BinarySum& running, std::size_t& filled) {
     constexpr std::size_t kPiece = std::size_t{1} << 20;
     const auto values = grid.values();
     auto* const bytes = reinterpret_cast<char*>(values.data());
@@ -186,7 +291,6 @@ bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, Integri
     constexpr std::size_t kReadEnded = std::size_t{1}
                                        << (std::numeric_limits<std::size_t>::digits - 1);
     std::atomic<std::size_t> progress{0};
-    BinarySum running;
     std::thread summer([&] {
         std::size_t summed = 0;
         for (;;) {
@@ -202,10 +306,11 @@ bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, Integri
             }
         }
     });
-    std::size_t filled = 0;
+    filled = 0;
     int readErrno = 0;
     while (filled < size) {
-        const ssize_t got = ::read(fd, bytes + filled, std::min(kPiece, size - filled));
+        const ssize_t got = ::pread(fd, bytes + filled, std::min(kPiece, size - filled),
+                                    static_cast<off_t>(kBinaryGridHeaderBytes + filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -216,13 +321,127 @@ bool readBinaryGrid(const std::filesystem::path& path, HazardGrid& grid, Integri
         progress.store(filled / sizeof(double), std::memory_order_release);
         progress.notify_one();
     }
-    ::close(fd);
     progress.store(filled / sizeof(double) | kReadEnded, std::memory_order_release);
     progress.notify_one();
     summer.join();
-    if (readErrno != 0)
-        return fail(readErrno);
-    sum = running.result();
+    return readErrno;
+}
+
+// What became of reading the cache: read and passed, not there, or failed with the reason.
+struct CacheRead {
+    bool loaded = false;
+    std::string failure; // empty and not loaded: there is no cache
+};
+
+CacheRead readCache(const std::filesystem::path& path, const GridProof& proof, HazardGrid& grid) {
+    const int fd = openForReading(path);
+    if (fd < 0)
+        return {false, errno == ENOENT ? std::string() : std::string(std::strerror(errno))};
+    const auto fail = [fd](std::string reason) {
+        ::close(fd);
+        return CacheRead{false, std::move(reason)};
+    };
+    struct ::stat status {};
+    if (::fstat(fd, &status) != 0)
+        return fail(std::strerror(errno));
+    if (!S_ISREG(status.st_mode))
+        return fail("is not a regular file");
+    // A cache vouches for values its check cannot prove, so only the user's own is taken: one
+    // that another user left in a shared folder is not.
+    if (status.st_uid != ::geteuid())
+        return fail("belongs to another user");
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (size == 0)
+        return fail("is empty");
+    if (size == kBinaryGridValueBytes)
+        return fail("is of an older version, without a header");
+    if (size < kBinaryGridBytes)
+        return fail("is truncated");
+    if (size > kBinaryGridBytes)
+        return fail("has bytes past the grid");
+    CacheHeader header;
+    if (!readCacheHeader(fd, header))
+        return fail("is not a cache of this program");
+    if (header.digest != proof.digest)
+        return fail("was made from another grid");
+    BinarySum running;
+    std::size_t filled = 0;
+    if (const int readErrno = readCacheValues(fd, grid, running, filled); readErrno != 0)
+        return fail(std::strerror(readErrno));
+    if (filled != kBinaryGridValueBytes)
+        return fail("is truncated");
+    if (running.check() != header.check)
+        return fail("fails its check");
+    if (proof.sums && !sumMatches(running.result(), proof.sums->binaryInteger,
+                                  proof.sums->binaryReal, kBinaryTolerance))
+        return fail("fails its integrity sum");
+    ::close(fd);
+    return {true, {}};
+}
+
+// The program's own file, whose time tells which caches are older than it.
+std::filesystem::file_time_type programTime() {
+    std::error_code ignored;
+    return std::filesystem::last_write_time("/proc/self/exe", ignored);
+}
+
+// Removes the caches in the folder of `kept` (not `kept` itself) that are not this program's,
+// are older than the program, or whose text files are gone.
+void sweepCacheFolder(const std::filesystem::path& kept) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto program = programTime();
+    for (fs::directory_iterator entry(kept.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const fs::path& path = entry->path();
+        const std::string name = path.filename().string();
+        std::error_code typeError;
+        if (path == kept || !name.starts_with("TABVAL-") || !name.ends_with(".BIN") ||
+            !entry->is_regular_file(typeError) || entry->is_symlink(typeError))
+            continue;
+        bool stale = false;
+        const int fd = openForReading(path);
+        CacheHeader header;
+        if (fd < 0 || !readCacheHeader(fd, header) || header.folder.empty()) {
+            stale = fd >= 0;
+        } else {
+            std::error_code ignored;
+            stale = !fs::is_regular_file(fs::path(header.folder) / kPgaFileName, ignored) ||
+                    entry->last_write_time(ignored) < program;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (stale)
+            fs::remove(path, typeError);
+    }
+}
+
+// The grid read as the shipped files are, checked against the sums as each file is read, so that
+// a bad first file is reported even when the second one is missing.
+bool readSummedText(const std::filesystem::path& dir, const GridSums& expected,
+                    GridLoadResult& result) {
+    const auto refuse = [&](const std::string& what) {
+        result.status = GridLoadStatus::IntegrityFailure;
+        result.message = kInvalidDataFileMessage;
+        result.detail = what + " in " + dir.string() + " failed its integrity check";
+        return false;
+    };
+    IntegritySum pgaSum;
+    if (!readPgaFile(dir, result.grid, pgaSum, result.message))
+        return false;
+    if (!sumMatches(pgaSum, expected.pgaInteger, expected.pgaReal, kPgaTolerance))
+        return refuse(kPgaFileName);
+    IntegritySum tlSum;
+    if (!readTlFile(dir, result.grid, tlSum, result.message))
+        return false;
+    if (!sumMatches(tlSum, expected.tlInteger, expected.tlReal, kTlTolerance))
+        return refuse(kTlFileName);
+    // The text sums leave out the PGA file's coordinates and let TL drift by 0.1, so a moved,
+    // added or slightly changed line can pass them: the grid the files build must also be the
+    // one the shipped files build, whose sums the cache carries.
+    if (!sumMatches(binaryGridSum(result.grid), expected.binaryInteger, expected.binaryReal,
+                    kBinaryTolerance))
+        return refuse(std::string(kPgaFileName) + " or " + kTlFileName);
     return true;
 }
 
@@ -239,65 +458,106 @@ IntegritySum binaryGridSum(const HazardGrid& grid) {
     return sum.result();
 }
 
-GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridSums& expected,
-                              const std::filesystem::path& binaryGridPath) {
-    GridLoadResult result;
-    const auto binaryPath = binaryGridPath.empty() ? dir / kBinaryGridFileName : binaryGridPath;
-    const auto refuse = [&result] {
-        result.status = GridLoadStatus::IntegrityFailure;
-        result.message = kInvalidDataFileMessage;
-        return result;
-    };
+Sha256Digest gridDigest(const HazardGrid& grid) {
+    const auto values = grid.values();
+    Sha256 hash;
+    hash.add(values.data(), values.size_bytes());
+    return hash.finish();
+}
 
-    std::error_code existsError;
-    if (std::filesystem::exists(binaryPath, existsError)) {
-        result.fromBinary = true;
-        IntegritySum sum;
-        if (!readBinaryGrid(binaryPath, result.grid, sum, result.message))
+GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridProof& proof,
+                              const GridCachePlace& cache) {
+    GridLoadResult result;
+    const std::filesystem::path cachePath =
+        cache.inMemoryOnly ? std::filesystem::path()
+                           : (cache.path.empty() ? dir / kBinaryGridFileName : cache.path);
+
+    if (!cachePath.empty()) {
+        const CacheRead read = readCache(cachePath, proof, result.grid);
+        if (read.loaded) {
+            result.fromBinary = true;
+            result.status = GridLoadStatus::Loaded;
             return result;
-        // A bad binary file is refused, never repaired from the text files.
-        if (!sumMatches(sum, expected.binaryInteger, expected.binaryReal, kBinaryTolerance))
-            return refuse();
-        result.status = GridLoadStatus::Loaded;
+        }
+        // A cache is not data: one that fails is made again from the text files, which are.
+        if (!read.failure.empty())
+            result.cacheNote = "the grid's cache " + cachePath.string() + " " + read.failure +
+                               "; it is made again from the text files";
+        // The values a failed cache left are overwritten by the text files, and nodes those do
+        // not give must hold 0.
+        if (!read.failure.empty())
+            std::ranges::fill(result.grid.values(), 0.0);
+    }
+
+    if (proof.sums) {
+        if (!readSummedText(dir, *proof.sums, result))
+            return result;
+    } else {
+        std::string error;
+        const GridCheck check =
+            readCheckedGrid(dir / kPgaFileName, dir / kTlFileName, result.grid, error);
+        if (check != GridCheck::Passed) {
+            result.status = check == GridCheck::FileError ? GridLoadStatus::FileError
+                                                          : GridLoadStatus::IntegrityFailure;
+            result.message = error;
+            result.detail = error;
+            return result;
+        }
+    }
+    if (gridDigest(result.grid) != proof.digest) {
+        result.status = GridLoadStatus::IntegrityFailure;
+        if (proof.sums)
+            result.message = kInvalidDataFileMessage;
+        else
+            result.message = "the values of " + std::string(kPgaFileName) + " and " + kTlFileName +
+                             " in " + dir.string() + " are not those of the grid's digest";
+        result.detail = std::string(kPgaFileName) + " and " + kTlFileName + " in " + dir.string() +
+                        " do not give the grid's digest: a value changed or moved";
         return result;
     }
 
-    // Each text file is checked as soon as it is read, so a bad first file is reported even when
-    // the second one is missing.
-    IntegritySum pgaSum;
-    if (!readPgaFile(dir, result.grid, pgaSum, result.message))
-        return result;
-    if (!sumMatches(pgaSum, expected.pgaInteger, expected.pgaReal, kPgaTolerance))
-        return refuse();
-    IntegritySum tlSum;
-    if (!readTlFile(dir, result.grid, tlSum, result.message))
-        return result;
-    if (!sumMatches(tlSum, expected.tlInteger, expected.tlReal, kTlTolerance))
-        return refuse();
-    // The text sums leave out the PGA file's coordinates and let TL drift by 0.1, so a moved,
-    // added or slightly changed line can pass them: the grid the files build must also be the
-    // one the shipped files build, whose sums the binary file carries.
-    if (!sumMatches(binaryGridSum(result.grid), expected.binaryInteger, expected.binaryReal,
-                    kBinaryTolerance))
-        return refuse();
-
     result.status = GridLoadStatus::Loaded;
+    if (cachePath.empty()) {
+        result.cacheNote = "no folder may keep the grid's cache (HOME and XDG_CACHE_HOME are not "
+                           "set): the grid is kept in memory and read from " +
+                           dir.string() + " at every start";
+        return result;
+    }
+    BinarySum check;
+    check.add(result.grid.values());
+    CacheHeader header{proof.digest, check.check(), {}};
+    std::error_code canonicalError;
+    header.folder = std::filesystem::weakly_canonical(dir, canonicalError).string();
     const auto values = result.grid.values();
-    const std::string_view bytes(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+    std::string bytes = cacheHeaderBytes(header);
+    bytes.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+    // The cache replaces only a file of its own kind: a FIFO or device in its place would take
+    // the bytes (or wait for a reader), a link would send them elsewhere, and another user's file
+    // is theirs.
+    struct ::stat standing {};
+    if (::lstat(cachePath.c_str(), &standing) == 0 &&
+        (!S_ISREG(standing.st_mode) || standing.st_uid != ::geteuid())) {
+        result.binaryWriteError =
+            cachePath.string() + ": not a regular file of this user; no cache is written";
+        return result;
+    }
     std::error_code folderError; // a missing cache folder; the write reports what stays wrong
-    std::filesystem::create_directories(binaryPath.parent_path(), folderError);
-    writeOutputFile(binaryPath, bytes, result.binaryWriteError);
+    std::filesystem::create_directories(cachePath.parent_path(), folderError);
+    if (writeOutputFile(cachePath, bytes, result.binaryWriteError) == WriteStatus::Written &&
+        cache.sweepFolder)
+        sweepCacheFolder(cachePath);
     return result;
 }
 
-bool measureGridSums(const std::filesystem::path& dir, GridSums& sums, std::string& error) {
+bool measureGridProof(const std::filesystem::path& dir, GridProof& proof, std::string& error) {
     HazardGrid grid;
     IntegritySum pga;
     IntegritySum tl;
     if (!readGridText(dir, grid, pga, tl, error))
         return false;
     const IntegritySum binary = binaryGridSum(grid);
-    sums = {pga.integer, pga.real, tl.integer, tl.real, binary.integer, binary.real};
+    proof.sums = GridSums{pga.integer, pga.real, tl.integer, tl.real, binary.integer, binary.real};
+    proof.digest = gridDigest(grid);
     return true;
 }
 

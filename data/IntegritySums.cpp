@@ -1,5 +1,5 @@
-// The expected integrity sums of the shipped data files, all in this one file. When the data
-// files change, print their sums with `kevcalc --print-sums` and paste them here.
+// The expected integrity sums and digest of the shipped data files, all in this one file. When the
+// data files change, print them with `kevcalc --print-sums` and paste them here.
 
 #include "data/IntegritySums.h"
 
@@ -17,8 +17,20 @@ const std::int32_t SUMKOTA = 4567794;
 
 const bool kDemonstrationGrid = true;
 
+const char* const kShippedGridDigest =
+    "27d9ad59469520e29f0b756b0a349065dc634316624602f6d9829fe01e1acb2f";
+
 GridSums shippedGridSums() {
     return {SUMPGA1, SUMPGA2, SUMTL1, SUMTL2, SUMBIN1, SUMBIN2};
+}
+
+GridProof shippedGridProof() {
+    // A digest that is no hex text matches no grid.
+    return {shippedGridSums(), digestFromHex(kShippedGridDigest).value_or(Sha256Digest{})};
+}
+
+GridIdentity shippedGridIdentity() {
+    return {kShippedGridName, kShippedGridDigest, kDemonstrationGrid};
 }
 
 } // namespace kev

@@ -1,7 +1,11 @@
 // The integrity sums that the shipped data files must give, and what the shipped grid is.
 #pragma once
 
+#include "data/Sha256.h"
+
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kev {
 
@@ -25,6 +29,31 @@ extern const double SUMBIN2;
 
 // The six constants above, for the loader.
 GridSums shippedGridSums();
+
+// What a grid must give before it is used: the shipped grid's sums (an installed grid has none)
+// and the SHA-256 of the grid's values, which sees every value in its place.
+struct GridProof {
+    std::optional<GridSums> sums;
+    Sha256Digest digest{};
+};
+
+// The SHA-256 of the shipped grid's values (see gridDigest), as `kevcalc --print-sums` prints it.
+extern const char* const kShippedGridDigest;
+
+// The shipped grid's sums and digest.
+GridProof shippedGridProof();
+
+// The grid the values of a run come from, as every output names it.
+struct GridIdentity {
+    std::string name;      // kShippedGridName, or the name it was installed under
+    std::string digestHex; // the 64 hex digits of its digest
+    bool demonstration = true;
+};
+
+// The name the shipped grid goes by (`--grid shipped`).
+inline constexpr const char* kShippedGridName = "shipped";
+
+GridIdentity shippedGridIdentity();
 
 // The expected sum of "TabelKoordinat.CSV".
 extern const std::int32_t SUMKOTA;

@@ -1,6 +1,6 @@
 #include "data/PlaceTable.h"
 
-#include "data/FileIO.h"
+#include "data/DataFiles.h"
 #include "data/Routines.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t ex
         return result;
     }
     std::string contents;
-    if (!readWholeFile(path, contents, result.message)) {
+    if (!readDataFile(path, contents, result.message)) {
         result.status = PlaceLoadStatus::FileError;
         return result;
     }

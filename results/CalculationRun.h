@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/HazardGrid.h"
+#include "data/IntegritySums.h"
 #include "seismic/DesignCategory.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
@@ -81,6 +82,8 @@ struct RunRequest {
     // Set when the class comes from a soil log: the log's name as the user gave it, and how it
     // was classified. classIndex holds the class found.
     std::optional<SoilClassSource> soil;
+    // The grid a run from the grid reads, as its outputs name it.
+    GridIdentity grid = shippedGridIdentity();
 };
 
 // One class of the run, as one spectrum computation leaves it.

@@ -1,6 +1,7 @@
 #include "results/Chart.h"
 
 #include "data/Format.h"
+#include "results/Report.h"
 #include "seismic/SiteClass.h"
 
 #include <algorithm>
@@ -138,6 +139,7 @@ struct Sheet {
     std::string_view placeText;
     std::string_view lonText;
     std::string_view latText;
+    std::string_view gridCaption;
 };
 
 // A class on the chart: its curve, and its design values marked on the axes; its MCER curve,
@@ -341,6 +343,11 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     canvas.setFontSize(12);
     const int titleY = m.ys1 - 2 * textHeight(canvas);
     canvas.textOut((m.xs1 + m.xs2) / 2 - canvas.textWidth(kTitle) / 2, titleY, kTitle);
+    if (!sheet.gridCaption.empty()) {
+        canvas.setFontBold(false);
+        canvas.setFontSize(8);
+        canvas.textOut(m.xs1, m.ys1 - (3 * textHeight(canvas)) / 2, std::string(sheet.gridCaption));
+    }
 
     // The site line ends a blank short of the period axis's title, which it may stand level with.
     canvas.setFontBold(false);
@@ -544,13 +551,21 @@ bool validClass(int Kelas) {
 void drawChartPass(Canvas& canvas, const ChartPass& pass) {
     if (!validScale(pass.Samax, pass.Tmax) || !validClass(pass.Kelas))
         return;
-    const Sheet sheet{pass.width, pass.height,    pass.Tmax,    pass.TL,
-                      pass.Samax, pass.placeText, pass.lonText, pass.latText};
+    const Sheet sheet{pass.width,     pass.height,  pass.Tmax,    pass.TL,         pass.Samax,
+                      pass.placeText, pass.lonText, pass.latText, pass.gridCaption};
     const Trace trace{pass.Kelas, pass.values, pass.curve, pass.mcerCurve};
     drawChart(canvas, sheet, {&trace, 1}, false);
 }
 
 namespace {
+
+// The caption of an installed grid; none for the shipped grid and for entered values.
+std::string gridCaption(const RunRequest& request) {
+    if (request.entered || request.grid.name == kShippedGridName)
+        return {};
+    return std::string(request.grid.demonstration ? "DEMONSTRATION hazard " : "Hazard ") +
+           dataSourceName(request.grid);
+}
 
 ChartPass classPass(int width, int height, const RunRequest& texts, double Tmax, double TL,
                     int Kelas, const ClassSpectrum& spectrum) {
@@ -566,6 +581,7 @@ ChartPass classPass(int width, int height, const RunRequest& texts, double Tmax,
     pass.placeText = texts.placeText;
     pass.lonText = texts.lonText;
     pass.latText = texts.latText;
+    pass.gridCaption = gridCaption(texts);
     return pass;
 }
 
@@ -597,8 +613,9 @@ void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& reque
         return;
     }
     // One scale for all: the largest of the classes' rounded Samax.
-    Sheet sheet{width,           height,         run.Tmax, 0.0, 0.0, request.placeText,
-                request.lonText, request.latText};
+    const std::string caption = gridCaption(request);
+    Sheet sheet{width,           height,          run.Tmax, 0.0, 0.0, request.placeText,
+                request.lonText, request.latText, caption};
     std::vector<Trace> traces;
     for (const ClassResult& result : run.classes) {
         if (!validClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))

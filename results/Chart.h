@@ -42,6 +42,9 @@ struct ChartPass {
     std::string placeText;                    // as the window's boxes hold them
     std::string lonText;
     std::string latText;
+    // The grid the values came from, shown above the frame's left end; empty for the shipped grid
+    // (its notice stands in the report) and for entered values.
+    std::string gridCaption;
 };
 
 // Draws one pass. Pen and font settings are taken over from the canvas where the chart sets none

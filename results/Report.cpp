@@ -16,16 +16,41 @@ std::string publisherNotice() {
                : "Design response spectra to SNI 1726:2019; check every value before use.";
 }
 
+std::string shortDigest(const GridIdentity& grid) {
+    return grid.digestHex.substr(0, 16);
+}
+
+namespace {
+
+bool isShipped(const GridIdentity& grid) {
+    return grid.name == kShippedGridName;
+}
+
+} // namespace
+
+std::string gridNotice(const GridIdentity& grid) {
+    if (isShipped(grid))
+        return publisherNotice();
+    const std::string named = "hazard grid " + grid.name + " (digest " + shortDigest(grid) + ")";
+    return grid.demonstration
+               ? "DEMONSTRATION " + named + ", not the national hazard map: not for design."
+               : "Hazard values from the " + named +
+                     "; design response spectra to SNI 1726:2019; check every "
+                     "value before use.";
+}
+
 std::string runNotice(const RunRequest& request) {
-    return request.entered ? kEnteredValuesNotice : publisherNotice();
+    return request.entered ? kEnteredValuesNotice : gridNotice(request.grid);
 }
 
 bool runNeedsNotice(const RunRequest& request) {
-    return kDemonstrationGrid || request.entered;
+    return request.entered || request.grid.demonstration || !isShipped(request.grid);
 }
 
-std::string dataSourceName() {
-    return kDemonstrationGrid ? "demonstration grid" : "hazard grid";
+std::string dataSourceName(const GridIdentity& grid) {
+    if (isShipped(grid))
+        return grid.demonstration ? "demonstration grid" : "hazard grid";
+    return "grid " + grid.name + " (" + shortDigest(grid) + ")";
 }
 
 std::vector<std::pair<std::string, std::string>>
@@ -41,7 +66,7 @@ designCategoryLines(const DesignCategory& category) {
 }
 
 std::string runSourceName(const RunRequest& request) {
-    return request.entered ? kEnteredSourceName : dataSourceName();
+    return request.entered ? kEnteredSourceName : dataSourceName(request.grid);
 }
 
 namespace {

@@ -16,6 +16,13 @@ namespace kev {
 // demonstration grid.
 std::string publisherNotice();
 
+// The notice of the grid `grid`: for the shipped grid the publisher's notice; for an installed one
+// a line that names it and its digest, and says whether it is a demonstration grid.
+std::string gridNotice(const GridIdentity& grid);
+
+// The first 16 hex digits of a grid's digest, as the outputs show it.
+std::string shortDigest(const GridIdentity& grid);
+
 // The notice of a run from hazard values typed in, in place of the publisher's notice.
 inline constexpr const char* kEnteredValuesNotice =
     "Hazard values entered by the user, not read from the grid; check every value before use.";
@@ -40,9 +47,10 @@ inline constexpr const char* kNotApplicable = "not applicable";
 std::vector<std::pair<std::string, std::string>>
 designCategoryLines(const DesignCategory& category);
 
-// The name of the source of the hazard values, as the batch CSV and the JSON give it:
-// "demonstration grid" or "hazard grid" (the national map).
-std::string dataSourceName();
+// The name of the source of the hazard values, as the batch CSV and the JSON give it: for the
+// shipped grid "demonstration grid" or "hazard grid" (the national map), for an installed one
+// "grid NAME (first 16 digits of its digest)".
+std::string dataSourceName(const GridIdentity& grid = shippedGridIdentity());
 
 // The name of the source of entered hazard values, in the same places.
 inline constexpr const char* kEnteredSourceName = "entered by the user";

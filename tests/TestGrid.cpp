@@ -1,5 +1,7 @@
 #include "TestGrid.h"
 
+#include "data/Format.h"
+
 #include <csignal>
 #include <fstream>
 #include <random>
@@ -92,6 +94,33 @@ void writeDefaultSiteGridFiles(const std::filesystem::path& dir) {
         }
     writeFile(dir / "PGA-SS-S1.CSV", pga);
     writeFile(dir / "TL.CSV", tl);
+}
+
+SiteHazard fullGridNode(int lon, int lat) {
+    const int east = lon - HazardGrid::kLonFirst;  // 0..480
+    const int north = lat - HazardGrid::kLatFirst; // 0..200
+    return {0.0001 * (east + 2 * north),
+            0.5 + 0.001 * east + 0.0001 * north,
+            0.2 + 0.0001 * east + 0.001 * north,
+            0.9 + 0.0001 * east,
+            0.8 + 0.0001 * north,
+            static_cast<double>(4 + (east + north) % 9)};
+}
+
+std::pair<std::string, std::string> fullGridTexts() {
+    std::string pga = "LON,LAT,PGA,SS,S1,CRS,CR1\n";
+    std::string tl = "LON,LAT,TL\n";
+    for (int lon = HazardGrid::kLonFirst; lon <= HazardGrid::kLonLast; ++lon)
+        for (int lat = HazardGrid::kLatFirst; lat <= HazardGrid::kLatLast; ++lat) {
+            const SiteHazard h = fullGridNode(lon, lat);
+            const std::string node =
+                formatFixed(lon / 10.0, 0, 1) + "," + formatFixed(lat / 10.0, 0, 1);
+            pga += node + "," + formatShortest(h.PGA) + "," + formatShortest(h.Ss) + "," +
+                   formatShortest(h.S1) + "," + formatShortest(h.CRs) + "," +
+                   formatShortest(h.CR1) + "\n";
+            tl += node + "," + formatShortest(h.TL) + "\n";
+        }
+    return {pga, tl};
 }
 
 } // namespace kev::test

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kev::test {
 
@@ -54,5 +55,13 @@ HazardGrid defaultSiteGrid();
 
 // The same cell as the two grid text files in `dir`: the four nodes around the default site.
 void writeDefaultSiteGridFiles(const std::filesystem::path& dir);
+
+// The values fullGridTexts gives the node (lon, lat), in tenths of a degree: plausible, and
+// different at every node.
+SiteHazard fullGridNode(int lon, int lat);
+
+// The two text files of a grid that gives every node of the box, one line each, with the values
+// of fullGridNode: the PGA file's text, then the TL file's.
+std::pair<std::string, std::string> fullGridTexts();
 
 } // namespace kev::test

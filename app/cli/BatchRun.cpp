@@ -247,6 +247,8 @@ namespace {
 // command line.
 struct BatchSettings {
     const HazardGrid* grid = nullptr;
+    const BatchGridSource* gridSource = nullptr; // asked once the header shows the grid is read
+    const GridIdentity* gridIdentity = nullptr;
     std::string_view inputName;
     int defaultClass = kAllClasses;
     std::optional<RiskCategory> risk;
@@ -406,7 +408,7 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
         output.bytes.append(kBatchColumns);
     }
     output.bytes.append("\n");
-    settings.tail = csvField(dataSourceName()) + ",\n";
+    settings.tail = csvField(dataSourceName(*settings.gridIdentity)) + ",\n";
 
     LineRows rows(settings, output);
     for (;;) {
@@ -468,6 +470,15 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
     };
     RowsOutput first;
     const Head head = readHead(input, settings, first);
+    if (head.goOn && !settings.layout.ss && settings.grid == nullptr) {
+        settings.grid = (*settings.gridSource)();
+        if (settings.grid == nullptr) {
+            outcome.gridFailed = true;
+            return outcome;
+        }
+        // The grid is known now, and so is its name.
+        settings.tail = csvField(dataSourceName(*settings.gridIdentity)) + ",\n";
+    }
     if (!handOnRows(first))
         return outcome;
     if (!head.goOn) {
@@ -521,9 +532,17 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
 
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
-                      std::optional<RiskCategory> risk) {
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity) {
+    return runBatch([&grid] { return &grid; }, input, inputName, defaultClass, out, err, risk,
+                    gridIdentity);
+}
+
+BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
+                      int defaultClass, std::ostream& out, std::ostream& err,
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity) {
     BatchSettings settings;
-    settings.grid = &grid;
+    settings.gridIdentity = &gridIdentity;
+    settings.gridSource = &grid;
     settings.inputName = inputName;
     settings.defaultClass = defaultClass;
     settings.risk = risk;

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "data/HazardGrid.h"
+#include "data/IntegritySums.h"
 #include "data/Routines.h"
 #include "seismic/DesignCategory.h"
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string_view>
@@ -19,7 +21,13 @@ struct BatchOutcome {
     bool inputFailed = false;
     // `out` failed; the run stopped at once.
     bool outputFailed = false;
+    // The grid could not be had; nothing was written, and the grid's source has said why.
+    bool gridFailed = false;
 };
+
+// The grid of a batch, asked for once the header shows that the rows read it: a batch of entered
+// values needs none. Nothing when it cannot be had.
+using BatchGridSource = std::function<const HazardGrid*()>;
 
 // The columns of the output, in this order: the input line number, the site's id, the site,
 // the class, the hazard values, FPGA, PGAm, the design values, the source of the hazard values
@@ -49,7 +57,8 @@ inline constexpr std::string_view kBatchCategoryColumns = "risk,Ie,KDS_SDS,KDS_S
 // and latitude, when it names them, are labels only. Its rows have empty CRs and CR1, and empty
 // PGA, FPGA and PGAm without a PGA; their data column says the values were entered.
 //
-// With `risk`, every result row also has the columns kBatchCategoryColumns.
+// With `risk`, every result row also has the columns kBatchCategoryColumns. The data column of a
+// row from the grid names `gridIdentity`.
 //
 // A bad row (a line longer than kMaxLineLength included) keeps its place: one output row with
 // its line number, its id when it was read, and the message in the error column; the message
@@ -57,7 +66,12 @@ inline constexpr std::string_view kBatchCategoryColumns = "risk,Ie,KDS_SDS,KDS_S
 // `inputName` (a NUL byte also gives its row); a failure of `out` stops it without a message.
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
-                      std::optional<RiskCategory> risk = std::nullopt);
+                      std::optional<RiskCategory> risk = std::nullopt,
+                      const GridIdentity& gridIdentity = shippedGridIdentity());
+// The same, with the grid asked for from `grid` only when the rows read it.
+BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
+                      int defaultClass, std::ostream& out, std::ostream& err,
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity);
 
 // The class number of a site-class name: "SA", "SBC", "SC", "SD", "SE", the code's names "SB",
 // "A" to "E", or "all" (any letter case) give 1..5 or kAllClasses; "SF" and "F" give kClassSF;

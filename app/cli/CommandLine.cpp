@@ -22,6 +22,7 @@ constexpr const char* kSynopsis =
   or:  kevcalc --soil FILE [--extend-last-layer] [--format text|json] [a site as above]
   or:  kevcalc --print-sums
   or:  kevcalc --export-places
+  or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids | --remove-grid NAME
 
 Computes the design response spectrum of SNI 1726:2019 at a site from the 0.1-degree
 hazard grid, or from the site's hazard values given with --ss, --s1, --tl and --pga: the
@@ -29,7 +30,8 @@ hazard values, the site coefficients, the design values, the curve and the MCER 
 with --risk also the seismic design category (KDS). Besides the report it writes the
 spectrum for analysis programs, the chart as the program's window draws it, and a PDF
 report to hand in. The site and batch forms take --risk. Each form takes --data DIR, the
-folder of the data files.
+folder of the data files. --install-grid checks another grid's two files and installs it
+for both programs as the grid in use; --grid NAME picks a grid for one run.
 )";
 
 constexpr const char* kFooter =
@@ -136,7 +138,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             ->description("turn \"Daftar Koordinat Kota Indonesia.csv\" into its .txt listing")
             ->disable_flag_override();
     text(result.options.data, "--data", "DIR",
-         "folder of the data files (default: the working, user, then installed folder)");
+         "folder of the data files (default: the program's, user, then installed folder)");
     CLI::Option* ss = text(result.options.ss, "--ss", "SS",
                            "entered Ss in g (0.001 <= Ss <= 4), in place of the grid's values");
     CLI::Option* s1 = text(result.options.s1, "--s1", "S1", "entered S1 in g (0.001 <= S1 <= 2)");
@@ -157,6 +159,31 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* spectrumKind = text(result.options.spectrumKind, "--spectrum-kind", "design|mcer",
                                      "the curve --spectrum writes: design (the default) or MCER");
     spectrumKind->needs(spectrum);
+    CLI::Option* grid = text(result.options.grid, "--grid", "NAME",
+                             "the hazard grid of this run: an installed one, or shipped");
+    CLI::Option* installGrid =
+        text(result.options.installGrid, "--install-grid", "DIR",
+             "install the grid of DIR's PGA-SS-S1.CSV and TL.CSV and use it from now on");
+    CLI::Option* gridName =
+        text(result.options.gridName, "--grid-name", "NAME", "the name --install-grid gives it");
+    CLI::Option* listGrids = app.add_flag("--list-grids")
+                                 ->description("list the grids with their digests, the shipped "
+                                               "one first; * marks the one in use")
+                                 ->disable_flag_override();
+    CLI::Option* removeGrid =
+        text(result.options.removeGrid, "--remove-grid", "NAME", "remove an installed grid");
+    installGrid->needs(gridName);
+    gridName->needs(installGrid);
+    for (CLI::Option* administration : {installGrid, listGrids, removeGrid})
+        for (CLI::Option* other : {lon,       lat,          siteClass, tmax,
+                                   place,     format,       spectrum,  spectrumFormat,
+                                   chart,     chartSize,    pdf,       csv,
+                                   printSums, exportPlaces, ss,        s1,
+                                   tl,        pga,          risk,      spectrumKind,
+                                   grid})
+            administration->excludes(other);
+    installGrid->excludes(listGrids)->excludes(removeGrid);
+    listGrids->excludes(removeGrid);
 
     for (CLI::Option* other :
          {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart, chartSize, chartFormat,
@@ -208,6 +235,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     result.options.printSums = printSums->count() > 0;
     result.options.exportPlaces = exportPlaces->count() > 0;
     result.options.extendLastLayer = extendLastLayer->count() > 0;
+    result.options.listGrids = listGrids->count() > 0;
     return result;
 }
 

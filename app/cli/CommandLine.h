@@ -37,6 +37,12 @@ struct Options {
     bool extendLastLayer = false;
     bool printSums = false;
     bool exportPlaces = false;
+    // The hazard grids: the one of this run, and installing, listing and removing them.
+    std::optional<std::string> grid;
+    std::optional<std::string> installGrid;
+    std::optional<std::string> gridName;
+    std::optional<std::string> removeGrid;
+    bool listGrids = false;
 };
 
 struct CommandLine {
@@ -55,6 +61,8 @@ struct CommandLine {
 // --format, --spectrum, --chart nor --pdf, --print-sums and --export-places take nothing but
 // --data, --spectrum-kind and --spectrum-format need --spectrum and --chart-size and
 // --chart-format need --chart.
+// --install-grid and --grid-name go together; they, --list-grids and --remove-grid take no site,
+// --csv, --grid or one another.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 } // namespace kev

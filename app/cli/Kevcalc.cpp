@@ -6,6 +6,7 @@
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
+#include "data/GridCatalog.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
 #include "data/Routines.h"
@@ -106,6 +107,10 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
     json["data"] = runSourceName(request);
     if (runNeedsNotice(request))
         json["notice"] = runNotice(request);
+    if (!request.entered)
+        json["grid"] = {{"name", request.grid.name},
+                        {"digest", shortDigest(request.grid)},
+                        {"demonstration", request.grid.demonstration}};
     // Entered values may come without a site, or with any text as its label.
     const auto coordinate = [](const std::string& text) {
         const auto value = readCoordinate(text);
@@ -164,12 +169,13 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
 }
 
 int printSums(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
-    GridSums sums;
+    GridProof proof;
     std::string error;
-    if (!measureGridSums(dataDir, sums, error)) {
+    if (!measureGridProof(dataDir, proof, error)) {
         err << "kevcalc: " << error << '\n';
         return kExitUsage;
     }
+    const GridSums& sums = *proof.sums;
     std::string text = "const std::int32_t SUMPGA1 = " + formatInt(sums.pgaInteger, 0) + ";\n" +
                        "const double SUMPGA2 = " + formatShortest(sums.pgaReal) + ";\n" +
                        "const std::int32_t SUMTL1 = " + formatInt(sums.tlInteger, 0) + ";\n" +
@@ -180,6 +186,52 @@ int printSums(const std::filesystem::path& dataDir, std::ostream& out, std::ostr
     if (std::filesystem::exists(dataDir / kPlaceFileName, ignored))
         text +=
             "const std::int32_t SUMKOTA = " + formatInt(loadPlaceTable(dataDir, 0).sum, 0) + ";\n";
+    text += "const char* const kShippedGridDigest =\n    \"" + digestHex(proof.digest) + "\";\n";
+    writeOut(out, text);
+    return kExitSuccess;
+}
+
+// --install-grid, --list-grids and --remove-grid.
+int manageGrids(const Options& options, const DataSearch& search, std::ostream& out,
+                std::ostream& err) {
+    const auto fail = [&err](const CatalogResult& result) {
+        err << "kevcalc: " << result.message << '\n';
+        return kExitUsage;
+    };
+    if (options.installGrid) {
+        const CatalogResult result = installGrid(*options.installGrid, *options.gridName,
+                                                 search.userDataDir, currentUtcText());
+        if (result.status != CatalogStatus::Done)
+            return fail(result);
+        writeOut(out, "installed the grid " + result.manifest.name + " (" +
+                          formatInt(static_cast<long long>(result.manifest.nodes), 0) +
+                          " nodes, digest " + digestHex(result.manifest.digest) + ") into " +
+                          installedGridDir(search.userDataDir, result.manifest.name).string() +
+                          "; it is now the grid in use\n");
+        return kExitSuccess;
+    }
+    if (options.removeGrid) {
+        const CatalogResult result = removeGrid(search.userDataDir, *options.removeGrid);
+        if (result.status != CatalogStatus::Done)
+            return fail(result);
+        writeOut(out, "removed the grid " + *options.removeGrid + "\n");
+        return kExitSuccess;
+    }
+    const std::string inUse = gridInUse(search.userDataDir);
+    const auto line = [&](bool used, const std::string& name, const std::string& digest,
+                          const std::string& about) {
+        return std::string(used ? "* " : "  ") + padRight(name, 16) + " " + digest + "  " + about +
+               "\n";
+    };
+    const GridIdentity shipped = shippedGridIdentity();
+    std::string text = line(inUse.empty(), shipped.name, shipped.digestHex,
+                            shipped.demonstration ? "demonstration grid shipped with the program"
+                                                  : "shipped with the program");
+    for (const GridManifest& grid : installedGrids(search.userDataDir))
+        text += line(grid.name == inUse, grid.name, digestHex(grid.digest),
+                     std::string(grid.demonstration ? "demonstration grid, " : "") + "installed " +
+                         grid.installed + " from " +
+                         std::filesystem::path(grid.pgaSource).parent_path().string());
     writeOut(out, text);
     return kExitSuccess;
 }
@@ -216,7 +268,7 @@ std::optional<SoilClassSource> soilClassOf(const std::string& path, bool extendL
 }
 
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            const GridSums& expectedSums, const Drawing& drawing) {
+            const GridProof& shippedProof, const Drawing& drawing) {
     const CommandLine commandLine = parseCommandLine(args);
     if (commandLine.exitCode) {
         writeOut(out, commandLine.output);
@@ -224,8 +276,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return *commandLine.exitCode;
     }
     const Options& options = commandLine.options;
-    const DataLocation data =
-        locateData(dataSearchOfThisProcess(options.data.value_or("")), expectedSums);
+    const DataSearch search = dataSearchOfThisProcess(options.data.value_or(""));
+    if (options.installGrid || options.listGrids || options.removeGrid)
+        return manageGrids(options, search, out, err);
+    const DataLocation data = locateData(search, shippedProof.digest);
     const std::filesystem::path& dataDir = data.dataDir;
     if (options.printSums)
         return printSums(dataDir, out, err);
@@ -363,32 +417,73 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return reportRun(HazardGrid{}, request, outputs, to, err);
         }
 
-        const GridLoadResult loaded = loadHazardGrid(dataDir, expectedSums, data.binaryGridPath);
-        if (loaded.status == GridLoadStatus::IntegrityFailure) {
-            err << loaded.message << '\n';
-            return kExitIntegrity;
-        }
-        if (loaded.status == GridLoadStatus::FileError) {
-            err << "kevcalc: " << loaded.message << '\n';
-            return kExitUsage;
-        }
-        if (!loaded.binaryWriteError.empty())
-            err << "kevcalc: warning: the grid could not be saved for faster starts: "
-                << loaded.binaryWriteError << '\n';
+        // The grid: chosen, loaded and checked when a run reads it. A data folder given with
+        // --data brings its own grid; otherwise the setting names it. Gives the exit code of a
+        // failure.
+        GridChoice choice;
+        GridLoadResult loaded;
+        const auto loadGrid = [&]() -> int {
+            choice =
+                chooseGrid(search.userDataDir, dataDir,
+                           options.grid.value_or(options.data ? kShippedGridName : std::string()));
+            if (!choice.error.empty()) {
+                err << "kevcalc: " << choice.error << '\n';
+                return choice.damaged ? kExitIntegrity : kExitUsage;
+            }
+            const bool shipped = choice.identity.name == kShippedGridName;
+            if (shipped)
+                choice.proof = shippedProof;
+            loaded = loadHazardGrid(
+                choice.dir, choice.proof,
+                shipped ? data.cache : gridCachePlace(search, choice.dir, choice.proof.digest));
+            if (!loaded.cacheNote.empty())
+                err << "kevcalc: " << loaded.cacheNote << '\n';
+            const std::string advice =
+                shipped ? std::string()
+                        : "; " + gridRepairAdvice(choice.identity, search.userDataDir);
+            if (loaded.status == GridLoadStatus::IntegrityFailure) {
+                if (shipped)
+                    err << loaded.message << "\nkevcalc: " << loaded.detail << '\n';
+                else
+                    err << "kevcalc: the grid " << choice.identity.name << ": " << loaded.detail
+                        << advice << '\n';
+                return kExitIntegrity;
+            }
+            if (loaded.status == GridLoadStatus::FileError) {
+                err << "kevcalc: " << loaded.message << advice << '\n';
+                return kExitUsage;
+            }
+            if (!loaded.binaryWriteError.empty())
+                err << "kevcalc: warning: the grid could not be saved for faster starts: "
+                    << loaded.binaryWriteError << '\n';
+            return kExitSuccess;
+        };
 
         if (batch) {
-            if (kDemonstrationGrid)
-                err << "kevcalc: " << publisherNotice() << '\n';
+            int gridCode = kExitSuccess;
+            const BatchGridSource gridSource = [&]() -> const HazardGrid* {
+                gridCode = loadGrid();
+                if (gridCode != kExitSuccess)
+                    return nullptr;
+                if (choice.identity.demonstration)
+                    err << "kevcalc: " << gridNotice(choice.identity) << '\n';
+                return &loaded.grid;
+            };
             LineReader input(batchInput);
             const BatchOutcome outcome =
-                runBatch(loaded.grid, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
-                         to, err, risk);
-            batchComplete = !outcome.outputFailed && !outcome.inputFailed;
+                runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath,
+                         Kelas, to, err, risk, choice.identity);
+            batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
+            if (outcome.gridFailed)
+                return gridCode;
             if (outcome.outputFailed)
                 return kExitOutput;
             return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
         }
 
+        if (const int code = loadGrid(); code != kExitSuccess)
+            return code;
+        request.grid = choice.identity;
         return reportRun(loaded.grid, request, outputs, to, err);
     };
     if (!options.output || *options.output == kStandardOutputName)
@@ -451,8 +546,8 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
 } // namespace
 
 int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const GridSums& expectedSums, const Drawing& drawing) {
-    const int code = runTool(args, out, err, expectedSums, drawing);
+                const GridProof& shippedProof, const Drawing& drawing) {
+    const int code = runTool(args, out, err, shippedProof, drawing);
     if (out) {
         errno = 0;
         out.flush();
@@ -467,7 +562,7 @@ int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::os
 }
 
 int kevcalcProcessMain(const std::vector<std::string>& args, const Drawing& drawing) {
-    int code = kevcalcMain(args, std::cout, std::cerr, shippedGridSums(), drawing);
+    int code = kevcalcMain(args, std::cout, std::cerr, shippedGridProof(), drawing);
     // Closing is the last chance to learn that written output was lost (on a network file
     // system, for one). A standard output that was closed before the start gives EBADF; what was
     // written to it has already failed above.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DrawingProgram.h"
+#include "data/DataFiles.h"
 #include "data/IntegritySums.h"
 
 #include <iosfwd>
@@ -12,16 +13,17 @@ namespace kev {
 
 // Exit codes of the tool.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitIntegrity = 1; // a data file failed its integrity check
-inline constexpr int kExitUsage = 2;     // bad arguments or input, or a file that cannot be used
-inline constexpr int kExitOutput = 3;    // standard output or a file could not be written
+inline constexpr int kExitIntegrity = kExitDataIntegrity; // a data file failed its check
+inline constexpr int kExitUsage = kExitDataUnreadable;    // bad arguments or input, or a file that
+                                                          // cannot be used
+inline constexpr int kExitOutput = 3; // standard output or a file could not be written
 
 // Runs the tool with `args` (without the program name), writing results to `out` and messages
-// to `err`; returns the exit code. The grid files must give `expectedSums`. `out` is flushed at
-// the end; when it has failed, the exit code is kExitOutput. A chart or a PDF is drawn or handed
-// over as `drawing` says.
+// to `err`; returns the exit code. The shipped grid (and the grid of a --data folder) must give
+// `shippedProof`. `out` is flushed at the end; when it has failed, the exit code is kExitOutput. A
+// chart or a PDF is drawn or handed over as `drawing` says.
 int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const GridSums& expectedSums = shippedGridSums(), const Drawing& drawing = {});
+                const GridProof& shippedProof = shippedGridProof(), const Drawing& drawing = {});
 
 // The whole program: kevcalcMain on std::cout and std::cerr, then standard output is closed, and
 // an error in closing it, which loses what was written, gives kExitOutput.

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         test::writeDefaultSiteGridFiles(data.path());
         std::string error;
-        ASSERT_TRUE(measureGridSums(data.path(), sums, error)) << error;
+        ASSERT_TRUE(measureGridProof(data.path(), sums, error)) << error;
     }
 
     int run(std::vector<std::string> args) {
@@ -49,7 +49,7 @@ protected:
     }
 
     TempDir data;
-    GridSums sums;
+    GridProof sums;
     Drawing drawing;
     std::ostringstream out;
     std::ostringstream err;
@@ -258,7 +258,9 @@ TEST_F(Kevcalc, DataProblems) {
     EXPECT_EQ(kevcalcMain({"--lon", "106.8167", "--lat", "-6.1750", "--data", data.path().string()},
                           shippedOut, shippedErr),
               kExitIntegrity);
-    EXPECT_EQ(shippedErr.str(), std::string(kInvalidDataFileMessage) + "\n");
+    EXPECT_EQ(shippedErr.str(), std::string(kInvalidDataFileMessage) +
+                                    "\nkevcalc: " + kPgaFileName + " in " + data.path().string() +
+                                    " failed its integrity check\n");
     EXPECT_EQ(shippedOut.str(), "");
 
     TempDir empty;
@@ -966,10 +968,14 @@ TEST_F(Kevcalc, ExportPlacesIntoAFolderIsRefused) {
 
 TEST_F(Kevcalc, PrintSums) {
     ASSERT_EQ(run({"--print-sums"}), kExitSuccess) << err.str();
-    EXPECT_NE(out.str().find("const std::int32_t SUMBIN1 = " + std::to_string(sums.binaryInteger)),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find("const std::int32_t SUMBIN1 = " + std::to_string(sums.sums->binaryInteger)),
+        std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("SUMTL2 = "), std::string::npos);
+    EXPECT_NE(out.str().find("kShippedGridDigest =\n    \"" + digestHex(sums.digest) + "\";\n"),
+              std::string::npos)
+        << out.str();
 }
 
 // An output that takes `room` bytes and then fails, like a full disk; with `flushFails`, a flush
@@ -1061,6 +1067,39 @@ TEST(KevcalcProcess, StandardOutputThatTakesNothing) {
         },
         ::testing::ExitedWithCode(kExitSuccess), "^$");
     EXPECT_TRUE(std::filesystem::exists(dir / kExportOutputName));
+}
+
+} // namespace
+} // namespace kev
+
+namespace kev {
+namespace {
+
+// A batch reads the grid only when its rows do: entered values need no grid files at all, and
+// a batch of sites in a folder without them writes nothing and names the missing file.
+TEST(KevcalcBatch, EnteredValuesNeedNoGridFiles) {
+    TempDir empty;
+    test::writeFile(empty / "entered.csv", "ss,s1,tl\n0.8,0.4,8\n");
+    test::writeFile(empty / "sites.csv", "106.8167,-6.175\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::string folder = empty.path().string();
+    EXPECT_EQ(
+        kevcalcMain({"--data", folder, "--csv", (empty / "entered.csv").string(), "--class", "SD"},
+                    out, err),
+        kExitSuccess)
+        << err.str();
+    EXPECT_NE(out.str().find(",entered by the user,\n"), std::string::npos) << out.str();
+    EXPECT_EQ(err.str(), "");
+
+    std::ostringstream sitesOut;
+    std::ostringstream sitesErr;
+    EXPECT_EQ(kevcalcMain({"--data", folder, "--csv", (empty / "sites.csv").string()}, sitesOut,
+                          sitesErr),
+              kExitUsage);
+    EXPECT_EQ(sitesOut.str(), "");
+    EXPECT_NE(sitesErr.str().find(std::string(kPgaFileName) + " in " + folder), std::string::npos)
+        << sitesErr.str();
 }
 
 } // namespace

@@ -48,7 +48,7 @@ private slots:
         test::writeFile(dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\r\n"
                                               "1,DKI Jakarta,Provinsi,106.8451,-6.2146\r\n");
         std::string error;
-        measureGridSums(dir.path(), config.gridSums, error);
+        measureGridProof(dir.path(), config.gridProof, error);
         config.placeSum = loadPlaceTable(dir.path(), 0).sum;
         config.dataDir = dir.path();
         config.withBrowser = false;

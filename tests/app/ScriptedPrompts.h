@@ -26,9 +26,19 @@ public:
     QString openFileName(QWidget*, const QString&, const QStringList&) override {
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
+    // Folder and text dialogs take their answers from `answers` too.
+    QString existingFolder(QWidget*, const QString& title) override {
+        asked << title;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString textLine(QWidget*, const QString& title, const QString&, const QString&) override {
+        asked << title;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
 
     QStringList messages;
     QStringList openAnswers;
+    QStringList asked; // the titles of the folder and text dialogs
     QStringList answers;
     QStringList filterAnswers;
     QList<SaveDialogRequest> requests;

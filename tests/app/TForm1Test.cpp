@@ -12,6 +12,7 @@
 #include "TestGrid.h"
 #include "UpDown.h"
 #include "WorkedChart.h"
+#include "data/GridCatalog.h"
 #include "data/GridLoader.h"
 #include "data/Version.h"
 #include "location/PlaceListExport.h"
@@ -60,7 +61,7 @@ struct FixtureData {
                                               "1,DKI Jakarta,Provinsi,106.8451,-6.2146\r\n"
                                               "2,Bogor,Kabupaten,106.8,-6.6\r\n");
         std::string error;
-        measureGridSums(dir.path(), config.gridSums, error);
+        measureGridProof(dir.path(), config.gridProof, error);
         config.placeSum = loadPlaceTable(dir.path(), 0).sum;
         config.dataDir = dir.path();
         config.withBrowser = false;
@@ -178,13 +179,17 @@ private slots:
         // A wrong place sum, then a wrong grid sum: the message, and the program must end.
         for (int which = 0; which < 2; ++which) {
             StartupConfig config = data->config;
-            (which == 0 ? config.placeSum : config.gridSums.pgaInteger) += 1;
+            (which == 0 ? config.placeSum : config.gridProof.sums->pgaInteger) += 1;
             test::ScriptedPrompts answers;
             TForm1 window(config, answers);
             QCOMPARE(window.FormCreate(), 1);
             QCOMPARE(answers.messages.size(), 1);
-            QCOMPARE(answers.messages.front(),
-                     QString(which == 0 ? kInvalidPlaceFileMessage : kInvalidDataFileMessage));
+            QVERIFY(answers.messages.front().startsWith(
+                QString(which == 0 ? kInvalidPlaceFileMessage : kInvalidDataFileMessage)));
+            // The failure names the file and its folder.
+            QVERIFY(answers.messages.front().contains(
+                QString::fromStdString(std::string(which == 0 ? kPlaceFileName : kPgaFileName) +
+                                       " in " + data->dir.path().string())));
         }
         // A missing grid file is reported; the window still opens, with the places loaded.
         std::filesystem::remove(data->dir / kTlFileName);
@@ -194,6 +199,56 @@ private slots:
         QCOMPARE(answers.messages.size(), 1);
         QVERIFY(answers.messages.front().contains("TL.CSV"));
         QCOMPARE(window.CBLokasi->count(), 3);
+    }
+
+    void dataHazardInstallsAGridForTheNextStart() {
+        test::TempDir source;
+        test::TempDir user;
+        const auto [pga, tl] = test::fullGridTexts();
+        test::writeFile(source / kPgaFileName, pga);
+        test::writeFile(source / kTlFileName, tl);
+        data->config.userDataDir = user.path();
+        open();
+        const QString folder = QString::fromStdString(source.path().string());
+        prompts->answers << folder << QStringLiteral("official");
+        QTest::mouseClick(form->btnDataHazard, Qt::LeftButton);
+        QCOMPARE(prompts->asked.size(), 2);
+        QCOMPARE(prompts->messages.size(), 2);
+        QVERIFY2(prompts->messages.back().startsWith("The grid official is installed"),
+                 qPrintable(prompts->messages.back()));
+        QVERIFY(std::filesystem::exists(user / "grids" / "official" / kManifestFileName));
+        QCOMPARE(gridInUse(user.path()), std::string("official"));
+
+        // A grid that breaks a rule: the message names the file, the line and the rule.
+        test::writeFile(source / kTlFileName, "lon,lat,TL\n94.0,-12.0,50\n");
+        prompts->answers << folder << QStringLiteral("other");
+        form->btnDataHazardClick();
+        QCOMPARE(prompts->messages.size(), 3);
+        QVERIFY2(prompts->messages.back().contains("TL.CSV in") &&
+                     prompts->messages.back().contains("line 2: TL 50 lies outside 1 to 20 s"),
+                 qPrintable(prompts->messages.back()));
+        QVERIFY(!std::filesystem::exists(user / "grids" / "other"));
+        // A cancelled dialog does nothing.
+        form->btnDataHazardClick();
+        QCOMPARE(prompts->messages.size(), 3);
+
+        // The next start uses the installed grid and names it.
+        const GridChoice choice = chooseGrid(user.path(), data->dir.path(), "");
+        QVERIFY(choice.error.empty());
+        StartupConfig config = data->config;
+        config.gridDir = choice.dir;
+        config.gridProof = choice.proof;
+        config.gridIdentity = choice.identity;
+        test::ScriptedPrompts answers;
+        TForm1 window(config, answers);
+        QCOMPARE(window.FormCreate(), 0);
+        QVERIFY(window.gridLoaded());
+        QVERIFY(window.windowTitle().contains("hazard grid official (digest "));
+        window.btnHitungClick();
+        const QStringList lines = window.Memo1->toPlainText().split('\n');
+        QVERIFY2(lines.size() > 1 && lines[1].startsWith("Hazard values from the hazard grid "
+                                                         "official (digest "),
+                 qPrintable(lines.value(1)));
     }
 
     void aGridThatDidNotLoadComputesNothing() {

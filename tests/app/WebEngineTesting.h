@@ -70,7 +70,7 @@ struct EngineWindow {
         writeFile(dir / kPlaceFileName, places);
         config.dataDir = dir.path();
         std::string error;
-        measureGridSums(dir.path(), config.gridSums, error);
+        measureGridProof(dir.path(), config.gridProof, error);
         config.placeSum = loadPlaceTable(dir.path(), 0).sum;
         config.mapKey = std::move(mapKey);
         form = std::make_unique<TForm1>(config, prompts);

@@ -29,7 +29,7 @@ protected:
         if (!std::filesystem::exists(kShippedData / kPgaFileName))
             GTEST_SKIP() << "no shipped grid in " << kShippedData;
         GridLoadResult loaded =
-            loadHazardGrid(kShippedData, shippedGridSums(), scratch / kBinaryGridFileName);
+            loadHazardGrid(kShippedData, shippedGridProof(), scratch / kBinaryGridFileName);
         ASSERT_EQ(loaded.status, GridLoadStatus::Loaded) << loaded.message;
         grid = std::move(loaded.grid);
     }

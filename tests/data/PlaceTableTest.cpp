@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace kev {
 namespace {
 
@@ -87,12 +89,22 @@ TEST(PlaceTable, MissingFileHeaderOnlyAndOddLines) {
     EXPECT_EQ(odd.table[3].id, 0); // "-3" is read as 3 only when more text follows
 }
 
+// A folder or a FIFO in the table's place is refused at once (a FIFO is not waited on), naming
+// the file and its folder.
 TEST(PlaceTable, AFileThatCannotBeReadIsAFileError) {
-    TempDir dir;
-    std::filesystem::create_directory(dir / kPlaceFileName);
-    const PlaceLoadResult result = loadPlaceTable(dir.path(), 0);
-    EXPECT_EQ(result.status, PlaceLoadStatus::FileError);
-    EXPECT_NE(result.message.find(kPlaceFileName), std::string::npos) << result.message;
+    for (const bool fifo : {false, true}) {
+        TempDir dir;
+        if (fifo)
+            ASSERT_EQ(::mkfifo((dir / kPlaceFileName).c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(dir / kPlaceFileName);
+        const PlaceLoadResult result = loadPlaceTable(dir.path(), 0);
+        EXPECT_EQ(result.status, PlaceLoadStatus::FileError);
+        EXPECT_NE(result.message.find(std::string(kPlaceFileName) + " in " + dir.path().string() +
+                                      ": not a regular file"),
+                  std::string::npos)
+            << result.message;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The data files that ship with the program against the sums built into it.
+#include "data/GridCheck.h"
 #include "data/GridLoader.h"
 #include "data/IntegritySums.h"
 #include "data/PlaceTable.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace kev {
 namespace {
@@ -83,10 +85,12 @@ TEST(ShippedData, APrefixCompletesToTheBestKnownPlace) {
     }
 }
 
-TEST(ShippedData, GridFilesGiveTheBuiltInSums) {
-    GridSums measured;
+TEST(ShippedData, GridFilesGiveTheBuiltInSumsAndDigest) {
+    GridProof proof;
     std::string error;
-    ASSERT_TRUE(measureGridSums(kShippedData, measured, error)) << error;
+    ASSERT_TRUE(measureGridProof(kShippedData, proof, error)) << error;
+    EXPECT_EQ(digestHex(proof.digest), kShippedGridDigest);
+    const GridSums& measured = *proof.sums;
     const GridSums shipped = shippedGridSums();
     EXPECT_EQ(measured.pgaInteger, shipped.pgaInteger);
     EXPECT_EQ(measured.pgaReal, shipped.pgaReal);
@@ -100,15 +104,58 @@ TEST(ShippedData, AFirstStartWritesABinaryGridThatPassesTheNextStart) {
     test::TempDir dir;
     for (const char* name : {kPgaFileName, kTlFileName})
         std::filesystem::copy_file(kShippedData / name, dir / name);
-    const GridLoadResult first = loadHazardGrid(dir.path(), shippedGridSums());
+    const GridLoadResult first = loadHazardGrid(dir.path(), shippedGridProof());
     ASSERT_EQ(first.status, GridLoadStatus::Loaded) << first.message;
     EXPECT_FALSE(first.fromBinary);
     EXPECT_TRUE(first.binaryWriteError.empty()) << first.binaryWriteError;
 
-    const GridLoadResult next = loadHazardGrid(dir.path(), shippedGridSums());
+    const GridLoadResult next = loadHazardGrid(dir.path(), shippedGridProof());
     ASSERT_EQ(next.status, GridLoadStatus::Loaded) << next.message;
     EXPECT_TRUE(next.fromBinary);
     EXPECT_TRUE(next.grid == first.grid);
+}
+
+// The shipped files meet every rule of a grid a user installs, and read by their column names
+// give the same grid.
+TEST(ShippedData, GridFilesPassTheInstallCheck) {
+    HazardGrid grid;
+    std::string error;
+    ASSERT_EQ(readCheckedGrid(kShippedData / kPgaFileName, kShippedData / kTlFileName, grid, error),
+              GridCheck::Passed)
+        << error;
+    EXPECT_EQ(digestHex(gridDigest(grid)), kShippedGridDigest);
+}
+
+// Ss and S1 exchanged in a spreadsheet keep every sum; the digest refuses them.
+TEST(ShippedData, ExchangedColumnsAreRefused) {
+    test::TempDir dir;
+    std::string pga = test::readFile(kShippedData / kPgaFileName);
+    std::string exchanged;
+    forEachLine(pga, [&](std::string_view line) {
+        std::vector<std::string_view> fields;
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = line.find(',', start);
+            fields.push_back(line.substr(start, comma - start));
+            if (comma == std::string_view::npos)
+                break;
+            start = comma + 1;
+        }
+        if (fields.size() == 7)
+            std::swap(fields[3], fields[4]);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            exchanged += std::string(i ? "," : "") + std::string(fields[i]);
+        exchanged += "\n";
+    });
+    test::writeFile(dir / kPgaFileName, exchanged);
+    std::filesystem::copy_file(kShippedData / kTlFileName, dir / kTlFileName);
+    GridProof measured;
+    std::string error;
+    ASSERT_TRUE(measureGridProof(dir.path(), measured, error)) << error;
+    ASSERT_EQ(measured.sums->binaryReal, shippedGridSums().binaryReal); // the sums cannot see it
+    const GridLoadResult result = loadHazardGrid(dir.path(), shippedGridProof());
+    EXPECT_EQ(result.status, GridLoadStatus::IntegrityFailure);
+    EXPECT_EQ(result.message, kInvalidDataFileMessage);
+    EXPECT_FALSE(std::filesystem::exists(dir / kBinaryGridFileName));
 }
 
 } // namespace

@@ -637,3 +637,35 @@ TEST(ChartRun, EachCurveNamedByItsClassAtItsEnd) {
 
 } // namespace
 } // namespace kev
+
+namespace kev {
+namespace {
+
+// The chart names an installed grid above its frame; the shipped grid's chart stays as it was,
+// and entered values come from no grid.
+TEST(ChartRun, NamesAnInstalledGrid) {
+    const auto captions = [](const RunRequest& request) {
+        const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+        RecordingCanvas canvas;
+        drawRunChart(canvas, 855, 520, request, run);
+        std::vector<std::string> found;
+        for (const RecordedText& t : canvas.texts)
+            if (t.text.find("grid") != std::string::npos)
+                found.push_back(t.text);
+        return found;
+    };
+    RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kClassSE};
+    EXPECT_TRUE(captions(request).empty());
+    request.grid = {"official", "0123456789abcdef" + std::string(48, '0'), false};
+    EXPECT_EQ(captions(request),
+              std::vector<std::string>{"Hazard grid official (0123456789abcdef)"});
+    request.classIndex = kAllClasses;
+    request.grid.demonstration = true;
+    EXPECT_EQ(captions(request),
+              std::vector<std::string>{"DEMONSTRATION hazard grid official (0123456789abcdef)"});
+    request.entered = EnteredHazard{"0.8", "0.4", "8", ""};
+    EXPECT_TRUE(captions(request).empty());
+}
+
+} // namespace
+} // namespace kev

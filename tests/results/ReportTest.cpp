@@ -1,6 +1,7 @@
 #include "results/Report.h"
 
 #include "TestGrid.h"
+#include "results/SpectrumFile.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,37 @@ TEST(Report, SameTextUnderADecimalCommaLocale) {
 TEST(Report, JoinLines) {
     EXPECT_EQ(joinLines({"a", "", "b"}, "\r\n"), "a\r\n\r\nb\r\n");
     EXPECT_EQ(joinLines({}, "\n"), "");
+}
+
+} // namespace
+} // namespace kev
+
+namespace kev {
+namespace {
+
+// Every output of a run from the grid names the grid; the shipped grid's words stay as they were.
+TEST(Report, NamesTheGridTheValuesCameFrom) {
+    RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 4};
+    const RunResult shipped = runCalculation(test::defaultSiteGrid(), request);
+    ASSERT_TRUE(shipped.ok());
+    EXPECT_EQ(shipped.report[1], kDemonstrationGridNotice);
+    EXPECT_EQ(runSourceName(request), "demonstration grid");
+
+    request.grid = {"official", "0123456789abcdef" + std::string(48, '7'), false};
+    const RunResult installed = runCalculation(test::defaultSiteGrid(), request);
+    EXPECT_EQ(installed.report[1], "Hazard values from the hazard grid official (digest "
+                                   "0123456789abcdef); design response spectra to SNI "
+                                   "1726:2019; check every value before use.");
+    EXPECT_EQ(runSourceName(request), "grid official (0123456789abcdef)");
+    EXPECT_TRUE(runNeedsNotice(request));
+    const std::string spectrum = spectrumFileText(
+        request, designSpectrumCurve(installed.classes.front()), SpectrumFormat::Csi);
+    EXPECT_NE(spectrum.find("$ " + installed.report[1] + "\r\n"), std::string::npos) << spectrum;
+
+    // A demonstration grid installed under a name says so, with its name.
+    request.grid.demonstration = true;
+    EXPECT_EQ(runNotice(request), "DEMONSTRATION hazard grid official (digest 0123456789abcdef), "
+                                  "not the national hazard map: not for design.");
 }
 
 } // namespace

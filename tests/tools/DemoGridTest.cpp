@@ -44,10 +44,10 @@ const GridLoadResult& shippedGrid() {
                 return result;
             }
         }
-        GridSums sums;
-        if (!measureGridSums(dir.path(), sums, result.message))
+        GridProof proof;
+        if (!measureGridProof(dir.path(), proof, result.message))
             return result;
-        return loadHazardGrid(dir.path(), sums);
+        return loadHazardGrid(dir.path(), proof);
     }();
     return loaded;
 }

@@ -1,0 +1,208 @@
+#include "data/GridCheck.h"
+
+#include "data/DataFiles.h"
+#include "data/Format.h"
+#include "data/Routines.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace kev {
+
+namespace {
+
+// A column the file must have, the slot it fills (0 for a coordinate) and its bounds.
+struct Column {
+    const char* name;
+    int slot;
+    double lowest;
+    double highest;
+    const char* unit;
+};
+
+constexpr double kUnbounded = 1e300;
+
+constexpr std::array<Column, 7> kPgaColumns{{
+    {"lon", 0, -kUnbounded, kUnbounded, ""},
+    {"lat", 0, -kUnbounded, kUnbounded, ""},
+    {"PGA", SlotPGA, 0.0, kGridPgaHighest, " g"},
+    {"Ss", SlotSs, 0.0, kGridSsHighest, " g"},
+    {"S1", SlotS1, 0.0, kGridS1Highest, " g"},
+    {"CRs", SlotCRs, kGridCrLowest, kGridCrHighest, ""},
+    {"CR1", SlotCR1, kGridCrLowest, kGridCrHighest, ""},
+}};
+constexpr std::array<Column, 3> kTlColumns{{
+    {"lon", 0, -kUnbounded, kUnbounded, ""},
+    {"lat", 0, -kUnbounded, kUnbounded, ""},
+    {"TL", SlotTL, kGridTlLowest, kGridTlHighest, " s"},
+}};
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The fields of a line, split at ',' and ';', each without blanks around it.
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = line.find_first_of(",;", start);
+        fields.push_back(trimControls(line.substr(start, end - start)));
+        if (end == std::string_view::npos)
+            return fields;
+        start = end + 1;
+    }
+}
+
+// A coordinate as its node index, in tenths of a degree; nothing when it lies between nodes.
+std::optional<int> nodeOf(double degrees) {
+    const double tenths = degrees * 10.0;
+    const double whole = std::nearbyint(tenths);
+    if (!(std::fabs(tenths - whole) <= 1e-6) || std::fabs(whole) > 1e6)
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+std::string degreesText(int tenths) {
+    return formatFixed(tenths / 10.0, 0, 1);
+}
+
+std::string limitsText(const Column& column) {
+    return formatShortest(column.lowest) + " to " + formatShortest(column.highest) + column.unit;
+}
+
+template <std::size_t N>
+GridCheck readFile(const std::filesystem::path& path, const std::array<Column, N>& columns,
+                   HazardGrid& grid, std::string& error) {
+    std::string contents;
+    if (!readDataFile(path, contents, error))
+        return GridCheck::FileError;
+    const std::string where = fileInFolder(path);
+    std::string refusal;
+    const auto refuse = [&](std::size_t line, const std::string& rule) {
+        if (refusal.empty())
+            refusal = where + ", line " + formatInt(static_cast<long long>(line), 0) + ": " + rule;
+    };
+    std::array<std::size_t, N> index{};
+    std::size_t fieldsNeeded = 0;
+    // The line on which each node was given, 0 for none yet.
+    std::vector<std::uint32_t> givenOn(kGridNodeCount, 0);
+    std::size_t lineNumber = 0;
+    forEachLine(contents, [&](std::string_view line) {
+        ++lineNumber;
+        if (!refusal.empty())
+            return;
+        const std::vector<std::string_view> fields = splitFields(line);
+        if (lineNumber == 1) {
+            for (std::size_t c = 0; c < N; ++c) {
+                std::size_t found = fields.size();
+                for (std::size_t f = 0; f < fields.size(); ++f)
+                    if (sameName(fields[f], columns[c].name)) {
+                        if (found != fields.size())
+                            return refuse(1, "the column " + std::string(columns[c].name) +
+                                                 " is named twice");
+                        found = f;
+                    }
+                if (found == fields.size()) {
+                    std::string names;
+                    for (const Column& column : columns)
+                        names += (names.empty() ? "" : ", ") + std::string(column.name);
+                    return refuse(1, "the header names no column " + std::string(columns[c].name) +
+                                         " (it must name " + names + ", in any order)");
+                }
+                index[c] = found;
+                fieldsNeeded = std::max(fieldsNeeded, found + 1);
+            }
+            return;
+        }
+        if (trimControls(line).empty())
+            return;
+        if (fields.size() < fieldsNeeded)
+            return refuse(lineNumber, "the line has " +
+                                          formatInt(static_cast<long long>(fields.size()), 0) +
+                                          " fields, the header " +
+                                          formatInt(static_cast<long long>(fieldsNeeded), 0));
+        std::array<double, N> values{};
+        for (std::size_t c = 0; c < N; ++c) {
+            const auto value = tryStof(fields[index[c]]);
+            if (!value)
+                return refuse(lineNumber, std::string(columns[c].name) + " '" +
+                                              blankControls(fields[index[c]]) +
+                                              "' is not a number");
+            values[c] = *value;
+        }
+        const auto lon = nodeOf(values[0]);
+        const auto lat = nodeOf(values[1]);
+        if (!lon || !lat)
+            return refuse(lineNumber, "the coordinates " + formatShortest(values[0]) + ", " +
+                                          formatShortest(values[1]) +
+                                          " are not on the 0.1-degree grid");
+        if (!HazardGrid::contains(*lon, *lat))
+            return refuse(lineNumber, "the node " + degreesText(*lon) + ", " + degreesText(*lat) +
+                                          " lies outside the grid, 94.0 to 142.0 E and -12.0 "
+                                          "to 8.0");
+        std::uint32_t& first = givenOn[std::size_t{HazardGrid::kLatCount} *
+                                           static_cast<std::size_t>(*lon - HazardGrid::kLonFirst) +
+                                       static_cast<std::size_t>(*lat - HazardGrid::kLatFirst)];
+        if (first != 0)
+            return refuse(lineNumber, "the node " + degreesText(*lon) + ", " + degreesText(*lat) +
+                                          " is given again (first on line " + formatInt(first, 0) +
+                                          ")");
+        first = static_cast<std::uint32_t>(std::min<std::size_t>(lineNumber, UINT32_MAX));
+        for (std::size_t c = 2; c < N; ++c) {
+            // Written so that not-a-number fails.
+            if (!(values[c] >= columns[c].lowest && values[c] <= columns[c].highest))
+                return refuse(lineNumber, std::string(columns[c].name) + " " +
+                                              formatShortest(values[c]) + " lies outside " +
+                                              limitsText(columns[c]));
+            grid.set(*lon, *lat, columns[c].slot, values[c]);
+        }
+    });
+    if (lineNumber == 0)
+        refuse(1, "the file is empty");
+    if (refusal.empty())
+        for (std::size_t node = 0; node < givenOn.size(); ++node)
+            if (givenOn[node] == 0) {
+                std::size_t missing = 0;
+                for (std::size_t other = node; other < givenOn.size(); ++other)
+                    missing += givenOn[other] == 0 ? 1 : 0;
+                const int lon =
+                    HazardGrid::kLonFirst + static_cast<int>(node / HazardGrid::kLatCount);
+                const int lat =
+                    HazardGrid::kLatFirst + static_cast<int>(node % HazardGrid::kLatCount);
+                refusal = where + ": the node " + degreesText(lon) + ", " + degreesText(lat) +
+                          " is missing" +
+                          (missing > 1 ? " (" + formatInt(static_cast<long long>(missing), 0) +
+                                             " nodes are)"
+                                       : std::string()) +
+                          "; every node of the grid must be given";
+                break;
+            }
+    if (!refusal.empty()) {
+        error = refusal;
+        return GridCheck::Refused;
+    }
+    return GridCheck::Passed;
+}
+
+} // namespace
+
+GridCheck readCheckedGrid(const std::filesystem::path& pgaPath, const std::filesystem::path& tlPath,
+                          HazardGrid& grid, std::string& error) {
+    const GridCheck pga = readFile(pgaPath, kPgaColumns, grid, error);
+    if (pga != GridCheck::Passed)
+        return pga;
+    return readFile(tlPath, kTlColumns, grid, error);
+}
+
+} // namespace kev
