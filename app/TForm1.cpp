@@ -10,6 +10,7 @@
 #include "QtCanvas.h"
 #include "ResultFiles.h"
 #include "SaveDialogs.h"
+#include "SoilSheet.h"
 #include "UpDown.h"
 #include "data/DataFiles.h"
 #include "data/Format.h"
@@ -82,6 +83,14 @@ const QString kDataHazardNameLabel =
 const QString kDataHazardInstalled =
     QStringLiteral("The grid %1 is installed (digest %2). It is the grid in use from the next "
                    "start of KEV2021 and kevcalc.\n\nInstalled grids:\n%3");
+
+// The site class's label while the class comes from the soil log's sheet, and its hint (%1 the
+// log's name).
+const QString kClassLabel = QStringLiteral("Kelas");
+const QString kClassFromLogLabel = QStringLiteral("Log");
+const QString kClassFromLogHint = QStringLiteral(
+    "Kelas situs dari log tanah %1 (lembar Klasifikasi Situs); memilih kelas lain membatalkannya.");
+const QString kSoilSheetCaption = QStringLiteral("Klasifikasi Situs");
 
 const QString kGridNotLoadedMessage =
     QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
@@ -521,6 +530,10 @@ QWidget* TForm1::createPages() {
     auto* linksLabel = make<QLabel>(Memo3->parentWidget(), "Label9", {6, 12, 300, 15});
     linksLabel->setText(QStringLiteral("Resource and Download Links related to Earthquake"));
     linksLabel->lower();
+    SoilSheet1 = new SoilSheet(prompts_);
+    SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
+    PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
+    connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
     PageControl1->setCurrentIndex(10);
 
     // All sheets share the page area; the chart bitmap follows its size.
@@ -671,6 +684,7 @@ void TForm1::btnHitungClick() {
     request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
     if (CBKategoriRisiko->currentIndex() > 0)
         request.risk = static_cast<RiskCategory>(CBKategoriRisiko->currentIndex());
+    request.soil = classFromLog_;
     const bool entered = CBInputManual->isChecked();
     // The map moves to the site even when the run is refused; entered values name no site.
     if (entered)
@@ -732,7 +746,32 @@ void TForm1::btnCloseClick() {
     close();
 }
 
+void TForm1::btnSoilUseClick(int Kelas) {
+    classFromLog_ = SoilSheet1->classified();
+    CBKelasSitus->setCurrentIndex(Kelas);
+    showClassSource();
+    if (Kelas == kClassSF)
+        prompts_.message(this, kSFNote);
+    else
+        btnHitungClick();
+}
+
+void TForm1::showClassSource() {
+    auto* label = findChild<QLabel*>(QStringLiteral("Label10"));
+    label->setText(classFromLog_ ? kClassFromLogLabel : kClassLabel);
+    label->setStyleSheet(classFromLog_ ? QStringLiteral("color: #0000a0; font-weight: bold;")
+                                       : QString());
+    label->setToolTip(classFromLog_ ? kClassFromLogHint.arg(fromLatin1(classFromLog_->logName))
+                                    : QString());
+    label->adjustSize();
+}
+
 void TForm1::CBKelasSitusClick(int index) {
+    // A class chosen by hand no longer comes from the soil log.
+    if (classFromLog_) {
+        classFromLog_.reset();
+        showClassSource();
+    }
     // SF has no spectrum: its note says why, and a run would only refuse it again.
     if (index == kClassSF) {
         prompts_.message(this, kSFNote);

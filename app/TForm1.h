@@ -35,6 +35,7 @@ class ChartImage;
 class MapBrowser;
 class MapSheet;
 class Prompts;
+class SoilSheet;
 struct SaveDialogAnswer;
 struct SaveDialogRequest;
 class UpDown;
@@ -78,6 +79,9 @@ public:
     void btnHitungClick();
     void btnCloseClick();
     void CBKelasSitusClick(int index);
+    // "Gunakan kelas ini" on the soil log's sheet: the class box takes the class found, which
+    // the runs name as coming from the log until a class is chosen by hand.
+    void btnSoilUseClick(int Kelas);
     void UDTmaxClick();
     void btnSaveClick();
     void CopytoClipboard1Click();
@@ -143,6 +147,7 @@ public:
     QPlainTextEdit* Memo3 = nullptr;
 
     MapSheet* MapSheet1 = nullptr;
+    SoilSheet* SoilSheet1 = nullptr;
 
     // What lasts from one run to the next.
     const WindowState& state() const { return state_; }
@@ -180,6 +185,8 @@ private:
     // Asks for a file by `request`: the answer's path has the chosen type's suffix and is kept in
     // `lastName`; it is empty when the user chose no file.
     SaveDialogAnswer askSavePath(const SaveDialogRequest& request, QString& lastName);
+    // The class label's note while the class comes from the soil log.
+    void showClassSource();
     // The map service's pages with a key; the offline map without one.
     bool onlineMap() const { return !config_.mapKey.empty(); }
 
@@ -198,6 +205,8 @@ private:
     // The error of the data file that stopped the grid's loading.
     QString gridLoadFailure_;
     bool gridLoaded_ = false;
+    // Set while the class box holds the class of the soil log's sheet.
+    std::optional<SoilClassSource> classFromLog_;
 };
 
 } // namespace kev

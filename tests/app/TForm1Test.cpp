@@ -9,6 +9,7 @@
 #include "MapBrowser.h"
 #include "QtCanvas.h"
 #include "ScriptedPrompts.h"
+#include "SoilSheet.h"
 #include "TestGrid.h"
 #include "UpDown.h"
 #include "WorkedChart.h"
@@ -41,6 +42,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -132,7 +134,8 @@ private slots:
         QVERIFY(prompts->messages.front().startsWith("NOTE: Please check for area"));
         QCOMPARE(form->PageControl1->currentIndex(), 10);
         QCOMPARE(form->PageControl1->tabText(10), QString("Credits"));
-        QCOMPARE(form->PageControl1->count(), 12);
+        QCOMPARE(form->PageControl1->count(), 13);
+        QCOMPARE(form->PageControl1->tabText(12), QString("Klasifikasi Situs"));
         // Within the screen; the left panel scrolls where the window is lower than it.
         const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
         QVERIFY(form->width() <= available.width() && form->height() <= available.height());
@@ -311,6 +314,34 @@ private slots:
         QVERIFY(!isBlank(form->ImgRsg->bitmap()));
         // The page shown does not change.
         QCOMPARE(form->PageControl1->currentIndex(), 10);
+    }
+
+    // The class of the soil log's sheet goes into the class box, and the runs say it came from the
+    // log until a class is chosen by hand.
+    void classFromTheSoilLogSheet() {
+        open();
+        QTableWidget* table = form->SoilSheet1->SoilTable;
+        table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("30")));
+        table->setItem(0, 1, new QTableWidgetItem(QStringLiteral("300"))); // vs 300 m/s: SD
+        QTest::mouseClick(form->SoilSheet1->btnSoilUse, Qt::LeftButton);
+        QCOMPARE(form->CBKelasSitus->currentIndex(), 4);
+        auto* note = form->findChild<QLabel*>(QStringLiteral("Label10"));
+        QCOMPARE(note->text(), QStringLiteral("Log"));
+        QVERIFY(note->toolTip().contains(QStringLiteral("tabel lapisan")));
+        QStringList lines = form->Memo1->toPlainText().split('\n');
+        QVERIFY2(lines.contains(QStringLiteral("  Kelas dari log tanah: tabel lapisan")),
+                 qPrintable(lines.mid(0, 8).join('\n')));
+        QVERIFY(lines.contains(QStringLiteral("  Kelas Situs         : SD - Tanah Sedang")));
+
+        chooseClass(3);
+        form->CBKelasSitusClick(3); // as the list reports a class chosen by hand
+        QCOMPARE(note->text(), QStringLiteral("Kelas"));
+        lines = form->Memo1->toPlainText().split('\n');
+        QVERIFY(lines.contains(
+            QStringLiteral("  Kelas Situs         : SC - Tanah Keras, Batuan Lunak")));
+        QVERIFY(!lines.contains(QStringLiteral("  Kelas dari log tanah: tabel lapisan")));
+        QCOMPARE(form->PageControl1->indexOf(form->SoilSheet1),
+                 form->PageControl1->indexOf(form->findChild<QWidget*>(QStringLiteral("TabSoil"))));
     }
 
     void runForAllClasses() {
