@@ -2,6 +2,7 @@
 
 #include "Latin1Text.h"
 #include "Prompts.h"
+#include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "results/Report.h"
 #include "results/SoilReport.h"
@@ -152,7 +153,7 @@ void SoilSheet::btnSoilUseClick() {
 bool SoilSheet::loadLog(const QString& path) {
     std::string text;
     std::string error;
-    if (!readWholeFile(path.toStdString(), text, error)) {
+    if (!readDataFile(path.toStdString(), text, error)) {
         prompts_.message(this, fromLatin1(error));
         return false;
     }

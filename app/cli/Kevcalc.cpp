@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "CommandLine.h"
 #include "FileOutputs.h"
+#include "data/DataFiles.h"
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
@@ -252,7 +253,7 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
 std::optional<SoilClassSource> soilClassOf(const std::string& path, bool extendLastLayer,
                                            std::string& failure) {
     std::string text;
-    if (!readWholeFile(path, text, failure))
+    if (!readDataFile(path, text, failure))
         return std::nullopt;
     const SoilLogRead log = readSoilLog(text);
     if (!log.ok()) {
@@ -471,8 +472,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             };
             LineReader input(batchInput);
             const BatchOutcome outcome =
-                runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath,
-                         Kelas, to, err, risk, choice.identity);
+                runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
+                         to, err, risk, choice.identity);
             batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
             if (outcome.gridFailed)
                 return gridCode;

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -683,12 +684,15 @@ TEST_F(Kevcalc, SiteClassFromASoilLog) {
               kExitUsage);
     EXPECT_NE(err.str().find(kClassSFMessage), std::string::npos) << err.str();
 
+    // A FIFO is refused at once, not waited on.
+    ASSERT_EQ(::mkfifo((data / "fifo.csv").c_str(), 0600), 0);
     const struct {
         std::vector<std::string> args;
         std::string message;
     } refused[] = {
         {{"--soil", log.string(), "--class", "SD", "--lon", "106.8", "--lat", "-6.2"}, "excludes"},
         {{"--soil", (data / "none.csv").string()}, "No such file"},
+        {{"--soil", (data / "fifo.csv").string()}, "not a regular file"},
         {{"--soil", log.string(), "--pdf", "x.pdf"}, "need a site"},
         {{"--extend-last-layer", "--lon", "106.8", "--lat", "-6.2"}, "requires --soil"},
     };
