@@ -288,15 +288,23 @@ private slots:
             {{"--pdf", path + "/kept.pdf"}, 2, "Permission denied"},
             {{"--chart", path + "/no-such-folder/chart.svg"}, 2, "no-such-folder"},
         };
-        for (const auto& c : cases) {
+        // kevcalc at the default site with `args`: its exit code, standard output and error.
+        const auto kevcalcAt = [](const QStringList& args, QByteArray& out, QString& err) {
             QProcess kevcalc;
             kevcalc.start(KEV_KEVCALC, QStringList{"--lon", "106.8167", "--lat", "-6.1750",
                                                    "--data", KEV_PROGRAM_DIR} +
-                                           c.files);
-            QVERIFY(kevcalc.waitForFinished(60000));
-            const QString err = QString::fromLocal8Bit(kevcalc.readAllStandardError());
-            const QByteArray out = kevcalc.readAllStandardOutput();
-            QVERIFY2(kevcalc.exitCode() == c.code, qPrintable(c.files.join(' ') + ": " + err));
+                                           args);
+            if (!kevcalc.waitForFinished(60000))
+                return -1;
+            err = QString::fromLocal8Bit(kevcalc.readAllStandardError());
+            out = kevcalc.readAllStandardOutput();
+            return kevcalc.exitCode();
+        };
+        for (const auto& c : cases) {
+            QByteArray out;
+            QString err;
+            const int code = kevcalcAt(c.files, out, err);
+            QVERIFY2(code == c.code, qPrintable(c.files.join(' ') + ": " + err));
             QVERIFY2(err.contains(QLatin1String(c.message)), qPrintable(err));
             // The run handed to the drawing program says nothing when it succeeds.
             QVERIFY2(c.code != 0 || err.isEmpty(), qPrintable(err));
@@ -322,15 +330,10 @@ private slots:
             {{"--chart", "-", "--chart-format", "pdf"}, "%PDF-"},
         };
         for (const auto& c : toStandardOutput) {
-            QProcess kevcalc;
-            kevcalc.start(KEV_KEVCALC, QStringList{"--lon", "106.8167", "--lat", "-6.1750",
-                                                   "--data", KEV_PROGRAM_DIR} +
-                                           c.args);
-            QVERIFY(kevcalc.waitForFinished(60000));
-            const QString err = QString::fromLocal8Bit(kevcalc.readAllStandardError());
-            QVERIFY2(kevcalc.exitCode() == 0, qPrintable(c.args.join(' ') + ": " + err));
-            QVERIFY2(kevcalc.readAllStandardOutput().startsWith(c.start),
-                     qPrintable(c.args.join(' ')));
+            QByteArray out;
+            QString err;
+            QVERIFY2(kevcalcAt(c.args, out, err) == 0, qPrintable(c.args.join(' ') + ": " + err));
+            QVERIFY2(out.startsWith(c.start), qPrintable(c.args.join(' ')));
         }
         QVERIFY(!QFile::exists(QStringLiteral("-")));
 #endif
