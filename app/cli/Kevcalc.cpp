@@ -317,6 +317,12 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << "' (design or mcer)\n";
         return kExitUsage;
     }
+    const std::string outputDialect = options.outputDialect.value_or("comma");
+    if (outputDialect != "comma" && outputDialect != "semicolon") {
+        err << "kevcalc: unknown output dialect '" << blankControls(outputDialect)
+            << "' (comma or semicolon)\n";
+        return kExitUsage;
+    }
     std::optional<SoilClassSource> soil;
     if (options.soil) {
         std::string failure;
@@ -471,8 +477,9 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             };
             LineReader input(batchInput);
             const BatchOutcome outcome =
-                runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath,
-                         Kelas, to, err, risk, choice.identity);
+                runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
+                         to, err, risk, choice.identity,
+                         outputDialect == "semicolon" ? CsvDialect::Semicolon : CsvDialect::Comma);
             batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
             if (outcome.gridFailed)
                 return gridCode;
