@@ -76,18 +76,31 @@ if(TARGET KEV2021 OR TARGET kevcalc)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kev2021)
 endif()
 if(TARGET KEV2021)
-  # The window's manual page, with the version in it.
-  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/assets/package/KEV2021.1.in
-    ${CMAKE_CURRENT_BINARY_DIR}/man/KEV2021.1 @ONLY)
+endif()
+# The manual pages of the window and of kevcalc's drawing program, with the version in them.
+set(KEV_WRITTEN_MAN_PAGES)
+if(TARGET KEV2021)
+  list(APPEND KEV_WRITTEN_MAN_PAGES KEV2021)
+endif()
+if(TARGET kevcalc_render)
+  list(APPEND KEV_WRITTEN_MAN_PAGES kevcalc-render)
+endif()
+foreach(page IN LISTS KEV_WRITTEN_MAN_PAGES)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/assets/package/${page}.1.in
+    ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1 @ONLY)
   if(KEV_GZIP)
-    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/man/KEV2021.1.gz
-      COMMAND ${KEV_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/man/KEV2021.1
-      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/KEV2021.1
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz
+      COMMAND ${KEV_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1
       VERBATIM)
-    add_custom_target(kev2021_man ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/KEV2021.1.gz)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/KEV2021.1.gz
+    add_custom_target(${page}_man ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
+endforeach()
+if(TARGET KEV2021 OR TARGET kevcalc)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/package/lintian/kev2021
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 endif()
 
 # The package's maintainer, "Name <e-mail>": this cache variable, else DEBFULLNAME and DEBEMAIL

@@ -104,6 +104,8 @@ expected_files=(
     ./usr/share/kev2021/TabelKoordinat.CSV
     ./usr/share/man/man1/KEV2021.1.gz
     ./usr/share/man/man1/kevcalc.1.gz
+    ./usr/share/man/man1/kevcalc-render.1.gz
+    ./usr/share/lintian/overrides/kev2021
     ./usr/share/metainfo/io.github.kev2021.KEV2021.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/kev2021.svg
 )
@@ -224,6 +226,7 @@ expect_completion "SA SB SBC SC SD SE" --class S
 expect_completion "SA SB SBC SC SD SE" --class=S
 expect_completion "json text" --format ""
 expect_completion "csi plain" --spectrum-format ""
+expect_completion "comma semicolon" --output-dialect ""
 expect_completion "sites" --data s
 expect_completion "sites sites.csv" --csv s
 expect_completion "" --lon ""
