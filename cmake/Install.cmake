@@ -52,6 +52,9 @@ if(TARGET kevcalc)
         "--name=seismic design response spectra of SNI 1726:2019 for sites in Indonesia"
         --include=${CMAKE_CURRENT_SOURCE_DIR}/assets/package/kevcalc.h2m
         --section=1 --output=${KEV_MAN_PAGE} $<TARGET_FILE:kevcalc>
+      # The help's "Exit status:" and "Examples:" become the page's own sections.
+      COMMAND sed -i -e "s/^\\.SS \"Exit status:\"$/.SH \"EXIT STATUS\"/"
+        -e "s/^\\.SS \"Examples:\"$/.SH EXAMPLES/" ${KEV_MAN_PAGE}
       COMMAND ${KEV_GZIP} -9nf ${KEV_MAN_PAGE}
       DEPENDS kevcalc ${CMAKE_CURRENT_SOURCE_DIR}/assets/package/kevcalc.h2m
       COMMENT "Writing the kevcalc manual page"

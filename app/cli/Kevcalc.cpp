@@ -339,7 +339,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "kevcalc: " << *options.soil << ": " << rule << '\n';
     }
     if (Kelas == kClassSF && (!soil || site)) {
-        err << kClassSFMessage << '\n';
+        err << "kevcalc: " << kClassSFMessage << '\n';
         return kExitUsage;
     }
     if (Kelas < 0) {
@@ -516,7 +516,14 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
     const Options& options = outputs.options;
     const RunResult run = runCalculation(grid, request);
     if (!run.ok()) {
-        err << run.refusal << '\n';
+        // The report's own text, and for a site outside the grid the grid's range.
+        err << "kevcalc: " << run.refusal;
+        if (run.refusal == kOutOfRangeMessage)
+            err << " The grid covers longitude " << formatShortest(HazardGrid::kLonFirst / 10.0)
+                << " to " << formatShortest(HazardGrid::kLonLast / 10.0) << " and latitude "
+                << formatShortest(HazardGrid::kLatFirst / 10.0) << " to "
+                << formatShortest(HazardGrid::kLatLast / 10.0) << " degrees.";
+        err << '\n';
         return kExitUsage;
     }
     // A spectrum, chart or PDF written to standard output is all that goes there.

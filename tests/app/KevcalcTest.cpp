@@ -118,6 +118,9 @@ TEST_F(Kevcalc, ExitCodes) {
         {{"--lon", "106.8167", "--lat", "-6.1750"}, kExitSuccess, ""},
         {{"--lon", "106.8167", "--lat", "-6.1750", "--place="}, kExitSuccess, ""},
         {{"--lon", "150", "--lat", "-6.1750"}, kExitUsage, kOutOfRangeMessage},
+        {{"--lon", "106.8", "--lat", "-13"},
+         kExitUsage,
+         "The grid covers longitude 94 to 142 and latitude -12 to 8 degrees."},
         {{"--lon", "106.8", "--lat", "-6.2", "--class", "SG"}, kExitUsage, "unknown site class"},
         {{"--lon", "106.8", "--lat", "-6.2", "--tmax", "0"}, kExitUsage, kTmaxMessage},
         {{"--lon", "106.8", "--lat", "-6.2", "--format", "xml"}, kExitUsage, "unknown format"},
@@ -263,7 +266,7 @@ TEST_F(Kevcalc, SiteClassNames) {
     }
     for (const char* sf : {"SF", "sf", "F", "f"}) {
         EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--class", sf}), kExitUsage);
-        EXPECT_EQ(err.str(), std::string(kClassSFMessage) + "\n");
+        EXPECT_EQ(err.str(), std::string("kevcalc: ") + kClassSFMessage + "\n");
         EXPECT_EQ(out.str(), "");
     }
     for (const char* unknown : {"S", "BC", "SBB", "G", "SA,SD", ""})
@@ -813,7 +816,7 @@ TEST_F(Kevcalc, TLBelowTsIsRefused) {
                    "--spectrum", "-"}),
               kExitUsage);
     EXPECT_EQ(out.str(), "");
-    EXPECT_TRUE(err.str().starts_with("TL (1 s) is below Ts (")) << err.str();
+    EXPECT_TRUE(err.str().starts_with("kevcalc: TL (1 s) is below Ts (")) << err.str();
 }
 
 // --output: what would go to standard output goes into the file, put in place whole and only
