@@ -49,10 +49,14 @@ if(TARGET kevcalc)
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
       COMMAND ${KEV_HELP2MAN} --no-info --no-discard-stderr
         --version-string=${PROJECT_VERSION}
-        "--name=design response spectra of SNI 1726:2019 for sites in Indonesia"
+        "--name=seismic design response spectra of SNI 1726:2019 for sites in Indonesia"
+        --include=${CMAKE_CURRENT_SOURCE_DIR}/assets/package/kevcalc.h2m
         --section=1 --output=${KEV_MAN_PAGE} $<TARGET_FILE:kevcalc>
+      # The help's "Exit status:" and "Examples:" become the page's own sections.
+      COMMAND sed -i -e "s/^\\.SS \"Exit status:\"$/.SH \"EXIT STATUS\"/"
+        -e "s/^\\.SS \"Examples:\"$/.SH EXAMPLES/" ${KEV_MAN_PAGE}
       COMMAND ${KEV_GZIP} -9nf ${KEV_MAN_PAGE}
-      DEPENDS kevcalc
+      DEPENDS kevcalc ${CMAKE_CURRENT_SOURCE_DIR}/assets/package/kevcalc.h2m
       COMMENT "Writing the kevcalc manual page"
       VERBATIM)
     add_custom_target(kevcalc_man ALL DEPENDS ${KEV_MAN_PAGE}.gz)
@@ -68,13 +72,82 @@ if(TARGET KEV2021 OR TARGET kevcalc)
     install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/data/${name}
       DESTINATION ${KEV_INSTALL_DATA_DIR})
   endforeach()
-  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+  # The licences of the program and of every work it carries (the map library compiled into the
+  # window's offline map among them) are in the machine-readable copyright file.
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md
+    ${CMAKE_CURRENT_SOURCE_DIR}/assets/package/copyright
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kev2021)
 endif()
 if(TARGET KEV2021)
-  # The map library compiled into the window's offline map; its licence goes with it.
-  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/map/leaflet/LICENSE
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kev2021 RENAME LICENSE.leaflet)
+endif()
+# The manual pages of the window and of kevcalc's drawing program, with the version in them.
+set(KEV_WRITTEN_MAN_PAGES)
+if(TARGET KEV2021)
+  list(APPEND KEV_WRITTEN_MAN_PAGES KEV2021)
+endif()
+if(TARGET kevcalc_render)
+  list(APPEND KEV_WRITTEN_MAN_PAGES kevcalc-render)
+endif()
+foreach(page IN LISTS KEV_WRITTEN_MAN_PAGES)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/assets/package/${page}.1.in
+    ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1 @ONLY)
+  if(KEV_GZIP)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz
+      COMMAND ${KEV_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1
+      VERBATIM)
+    add_custom_target(${page}_man ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.1.gz
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
+if(TARGET KEV2021 OR TARGET kevcalc)
+  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/package/lintian/kev2021
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
+endif()
+
+# The package's maintainer, "Name <e-mail>": this cache variable, else DEBFULLNAME and DEBEMAIL
+# from the environment. Without either the package has none, and tools/package.sh refuses it.
+set(KEV_PACKAGE_MAINTAINER "" CACHE STRING
+  "The Debian package's maintainer, \"Name <e-mail>\" (empty: DEBFULLNAME and DEBEMAIL)")
+if(KEV_PACKAGE_MAINTAINER)
+  set(KEV_MAINTAINER "${KEV_PACKAGE_MAINTAINER}")
+elseif(NOT "$ENV{DEBFULLNAME}" STREQUAL "" AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  set(KEV_MAINTAINER "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+  set(KEV_MAINTAINER "")
+endif()
+
+# The Debian changelog of this version, dated by SOURCE_DATE_EPOCH when it is set.
+set(KEV_PACKAGE_RELEASE 1)
+set(KEV_PACKAGE_VERSION ${PROJECT_VERSION}-${KEV_PACKAGE_RELEASE})
+if(KEV_MAINTAINER AND KEV_GZIP)
+  string(TIMESTAMP KEV_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/package/changelog.Debian
+    "kev2021 (${KEV_PACKAGE_VERSION}) unstable; urgency=medium\n\n"
+    "  * Release ${PROJECT_VERSION}.\n\n"
+    " -- ${KEV_MAINTAINER}  ${KEV_CHANGELOG_DATE}\n")
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/package/changelog.Debian.gz
+    COMMAND ${KEV_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/package/changelog.Debian
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/package/changelog.Debian
+    VERBATIM)
+  add_custom_target(kev_changelog ALL
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/package/changelog.Debian.gz)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/package/changelog.Debian.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kev2021)
+endif()
+
+# No .comment section (the compilers' names and versions) in an installed program.
+find_program(KEV_OBJCOPY objcopy)
+if(KEV_OBJCOPY)
+  install(CODE "
+    foreach(program bin/KEV2021 bin/kevcalc libexec/kevcalc-render)
+      set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\")
+      if(EXISTS \"\${file}\")
+        execute_process(COMMAND ${KEV_OBJCOPY} --remove-section=.comment \"\${file}\"
+          COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()")
 endif()
 
 # The Debian package: the files above under /usr, with the libraries the programs link found by
@@ -83,7 +156,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kev2021)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "KEV2021 developers")
-set(CPACK_PACKAGE_CONTACT "KEV2021 developers")
+set(CPACK_PACKAGE_CONTACT "${KEV_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "seismic design spectra for sites in Indonesia")
 # The long description: lines of at most 80 columns, an empty line between paragraphs.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -98,7 +171,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KEV2021 developers")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KEV_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${KEV_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -24,19 +24,38 @@ step() { echo "package.sh: $*"; }
 
 bash tools/setup.sh
 
+# The maintainer: KEV_PACKAGE_MAINTAINER ("Name <e-mail>"), else DEBFULLNAME and DEBEMAIL.
+maintainer=${KEV_PACKAGE_MAINTAINER:-}
+if [ -z "$maintainer" ] && [ -n "${DEBFULLNAME:-}" ] && [ -n "${DEBEMAIL:-}" ]; then
+    maintainer="$DEBFULLNAME <$DEBEMAIL>"
+fi
+name_and_address='^[^<>]+ <[^<> ]+@[^<> ]+>$'
+[[ $maintainer =~ $name_and_address ]] ||
+    fail "no maintainer: set KEV_PACKAGE_MAINTAINER=\"Name <e-mail>\", or DEBFULLNAME and" \
+        "DEBEMAIL (the package names the person who answers for it; '$maintainer' is not" \
+        "\"Name <e-mail>\")"
+
 version=$(sed -n 's/^project(KEV2021 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
+package_version=$version-1
 architecture=$(dpkg --print-architecture)
+
+# Debian's hardening: fortified functions, stack protector, read-only relocations bound now, PIE.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 step "building the Release configuration in $build_dir"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEV_BUILD_TESTS=OFF \
-    -DKEV_BUILD_BENCH=OFF -DKEV_BUILD_TOOLS=ON -DKEV_BUILD_UI=ON
+    -DKEV_BUILD_BENCH=OFF -DKEV_BUILD_TOOLS=ON -DKEV_BUILD_UI=ON \
+    -DKEV_PACKAGE_MAINTAINER="$maintainer" -DCMAKE_CXX_FLAGS="$cxxflags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_POSITION_INDEPENDENT_CODE=ON
 timeout 3600 cmake --build "$build_dir"
 
 step "making the package"
 rm -f "$build_dir"/kev2021_*.deb
 (cd "$build_dir" && timeout 600 cpack -G DEB)
-deb=$build_dir/kev2021_${version}_${architecture}.deb
+deb=$build_dir/kev2021_${package_version}_${architecture}.deb
 [ -f "$deb" ] || fail "cpack wrote no $deb"
 deb=$(realpath "$deb")
 
@@ -54,10 +73,11 @@ step "checking the control fields"
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb cannot read $deb"
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = kev2021 ] || fail "Package is '$(field Package)', not kev2021"
-[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Version)" = "$package_version" ] ||
+    fail "Version is '$(field Version)', not $package_version"
 [ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)'"
 [ "$(field Section)" = science ] || fail "Section is '$(field Section)', not science"
-[ "$(field Maintainer)" = "KEV2021 developers" ] || fail "Maintainer is '$(field Maintainer)'"
+[ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends)
 for needed in fonts-dejavu-core fonts-wine libqt6widgets6 libqt6webenginewidgets6 libqt6gui6 libqt6svg6 libc6; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
@@ -76,13 +96,16 @@ expected_files=(
     ./usr/libexec/kevcalc-render
     ./usr/share/applications/kev2021.desktop
     ./usr/share/bash-completion/completions/kevcalc
-    ./usr/share/doc/kev2021/LICENSE
-    ./usr/share/doc/kev2021/LICENSE.leaflet
     ./usr/share/doc/kev2021/README.md
+    ./usr/share/doc/kev2021/changelog.Debian.gz
+    ./usr/share/doc/kev2021/copyright
     ./usr/share/kev2021/PGA-SS-S1.CSV
     ./usr/share/kev2021/TL.CSV
     ./usr/share/kev2021/TabelKoordinat.CSV
+    ./usr/share/man/man1/KEV2021.1.gz
     ./usr/share/man/man1/kevcalc.1.gz
+    ./usr/share/man/man1/kevcalc-render.1.gz
+    ./usr/share/lintian/overrides/kev2021
     ./usr/share/metainfo/io.github.kev2021.KEV2021.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/kev2021.svg
 )
@@ -105,10 +128,15 @@ for program in bin/KEV2021 bin/kevcalc libexec/kevcalc-render; do
     [[ $description == ELF*executable* ]] || fail "usr/$program is not a program: $description"
     [[ $description != *"not stripped"* ]] || fail "usr/$program is not stripped"
 done
-# kevcalc loads no library at all, Qt least; only the drawing program, started for a chart or a
-# PDF, brings it.
-needed=$(readelf -d "$root/usr/bin/kevcalc" | grep -o 'NEEDED.*' || true)
-[ -z "$needed" ] || fail "kevcalc loads shared libraries: $needed"
+# kevcalc loads the C library and nothing else, Qt least (the C++ runtime is linked in); only the
+# drawing program, started for a chart or a PDF, brings Qt.
+needed=$(readelf -d "$root/usr/bin/kevcalc" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p' |
+    grep -vx 'libc\.so\.6\|libm\.so\.6\|ld-linux.*' || true)
+[ -z "$needed" ] || fail "kevcalc loads shared libraries besides the C library: $needed"
+for program in bin/KEV2021 bin/kevcalc libexec/kevcalc-render; do
+    ! readelf -S "$root/usr/$program" | grep -q '\.comment' ||
+        fail "usr/$program has a .comment section"
+done
 
 # --- desktop entry, AppStream data and icons ---------------------------------------------------
 step "checking the desktop entry, the AppStream data and the icons"
@@ -123,6 +151,9 @@ desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
 metainfo=$share/metainfo/io.github.kev2021.KEV2021.metainfo.xml
 timeout 120 appstreamcli validate --no-net "$metainfo" ||
     fail "appstreamcli rejects the AppStream data"
+release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
+[ "$release" = "$version" ] ||
+    fail "the AppStream data's latest release is '$release', not $version: add it"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
 [ -f "$share/applications/$launchable" ] ||
     fail "the AppStream data launches '$launchable', which the package does not install"
@@ -195,6 +226,7 @@ expect_completion "SA SB SBC SC SD SE" --class S
 expect_completion "SA SB SBC SC SD SE" --class=S
 expect_completion "json text" --format ""
 expect_completion "csi plain" --spectrum-format ""
+expect_completion "comma semicolon" --output-dialect ""
 expect_completion "sites" --data s
 expect_completion "sites sites.csv" --csv s
 expect_completion "" --lon ""
@@ -379,6 +411,12 @@ window_grids=("$cache"/kev2021/TABVAL-*.BIN)
         "installed data?"
 ls -A "$data_dir" | cmp -s "$scratch/window/data.before" - ||
     fail "KEV2021 wrote into the installed data folder: $(ls -A "$data_dir")"
+
+# --- lintian -----------------------------------------------------------------------------------
+step "lintian"
+timeout 900 lintian -EvIL +pedantic "$deb" >"$scratch/lintian.log" 2>&1 || true
+cat "$scratch/lintian.log"
+! grep -q '^[EW]: ' "$scratch/lintian.log" || fail "lintian reports errors or warnings"
 
 size=$(stat -c %s "$deb")
 step "all checks passed: $deb ($((size / 1024)) KiB, installed $(field Installed-Size) KiB)"

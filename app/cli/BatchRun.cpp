@@ -29,6 +29,12 @@ namespace {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// How the output writes its fields: the separator, and whether numbers have a decimal comma.
+struct OutputForm {
+    char separator = ',';
+    bool decimalComma = false;
+};
+
 // The number of columns between "id" and "error".
 constexpr auto kMiddleColumnCount =
     static_cast<std::size_t>(std::count(kBatchColumns.begin(), kBatchColumns.end(), ',')) - 2;
@@ -101,24 +107,66 @@ std::string_view fieldAt(const std::vector<std::string>& fields,
                                              : std::string_view();
 }
 
-// A number's text as the program reads it: with ';' between the fields, a decimal comma
-// stands for the decimal point.
+// A number's text as the program reads it: with ';' or a tab between the fields, a decimal
+// comma stands for the decimal point.
 std::string numberText(std::string_view field, char separator) {
     std::string text(field);
-    if (separator == ';')
+    if (separator != ',')
         std::replace(text.begin(), text.end(), ',', '.');
     return text;
 }
 
 std::optional<double> readNumber(std::string_view field, char separator) {
-    return separator == ';' ? readCoordinate(numberText(field, separator)) : readCoordinate(field);
+    return separator != ',' ? readCoordinate(numberText(field, separator)) : readCoordinate(field);
+}
+
+// The separator of a first line without "sep=": ';' when one stands outside quotes; a tab when
+// one does and no tab-separated field holds a comma other than as a number's decimal comma;
+// ',' otherwise.
+char separatorOf(std::string_view line) {
+    if (appearsOutsideQuotes(line, ';'))
+        return ';';
+    if (appearsOutsideQuotes(line, '\t')) {
+        const auto fields = splitCsvLine(line, '\t');
+        if (fields && std::all_of(fields->begin(), fields->end(), [](const std::string& field) {
+                return field.find(',') == std::string::npos ||
+                       readNumber(trimControls(field), '\t').has_value();
+            }))
+            return '\t';
+    }
+    return ',';
+}
+
+// The separator an Excel "sep=" line names, or nothing for any other line.
+std::optional<char> excelSeparator(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.remove_suffix(1);
+    if (line.size() != 5 || asciiLowerCase(line.substr(0, 4)) != "sep=")
+        return std::nullopt;
+    const char separator = line[4];
+    if (separator == ',' || separator == ';' || separator == '\t')
+        return separator;
+    return std::nullopt;
+}
+
+// The line as UTF-8: as it is when it is UTF-8, read as Windows-1252 otherwise.
+std::string_view utf8Line(std::string_view text, std::string& converted) {
+    if (isUtf8(text))
+        return text;
+    converted = windows1252ToUtf8(text);
+    return converted;
 }
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 // A value, or nothing for a value the row does not have (not-a-number).
-char* writeValue(char* at, double value) {
-    return std::isnan(value) ? at : writeShortest(at, value);
+char* writeValue(char* at, double value, const OutputForm& form) {
+    if (std::isnan(value))
+        return at;
+    char* const end = writeShortest(at, value);
+    if (form.decimalComma)
+        std::replace(at, end, '.', ',');
+    return end;
 }
 
 char* copyText(char* at, std::string_view text) {
@@ -133,57 +181,59 @@ struct SiteText {
     std::string after;
 
     void set(std::string_view line, std::string_view id, double lon, double lat,
-             const SiteHazard& h) {
+             const SiteHazard& h, const OutputForm& form) {
         before.assign(line);
-        before += ',';
-        before += csvField(id);
-        before += ',';
-        appendNumbers(before, {lon, lat});
+        before += form.separator;
+        before += csvField(id, form.separator);
+        before += form.separator;
+        appendNumbers(before, {lon, lat}, form);
         after.clear();
-        appendNumbers(after, {h.PGA, h.Ss, h.S1, h.CRs, h.CR1, h.TL});
+        appendNumbers(after, {h.PGA, h.Ss, h.S1, h.CRs, h.CR1, h.TL}, form);
     }
 
 private:
-    static void appendNumbers(std::string& text, std::initializer_list<double> values) {
+    static void appendNumbers(std::string& text, std::initializer_list<double> values,
+                              const OutputForm& form) {
         for (const double value : values) {
             char number[kShortestRoom];
-            text.append(number, writeValue(number, value));
-            text += ',';
+            text.append(number, writeValue(number, value, form));
+            text += form.separator;
         }
     }
 };
 
-// The category columns of a class's row, each followed by a comma.
-std::string categoryFields(const DesignCategory& category) {
+// The category columns of a class's row, each followed by the separator.
+std::string categoryFields(const DesignCategory& category, const OutputForm& form) {
     char number[kShortestRoom];
     std::string text(riskCategoryName(category.risk));
-    text += ',';
-    text.append(number, writeShortest(number, category.Ie));
+    text += form.separator;
+    text.append(number, writeValue(number, category.Ie, form));
     for (const char letter : {category.fromSds, category.fromSd1, category.governing}) {
-        text += ',';
+        text += form.separator;
         text += letter;
     }
-    return text += ',';
+    return text += form.separator;
 }
 
 // Writes one result row: the site's fields, the class, its values, the category columns when
 // `risk` is set, and `tail` (the data source and the empty error column).
 void writeRow(RowBuffer& writer, const SiteText& site, int Kelas, const valrec& r,
-              const std::optional<RiskCategory>& risk, std::string_view tail) {
+              const std::optional<RiskCategory>& risk, std::string_view tail,
+              const OutputForm& form) {
     const std::string_view code = kSiteClassCodes[static_cast<std::size_t>(Kelas)];
     const std::string category =
-        risk ? categoryFields(designCategory(*risk, r.Sds, r.Sd1, r.S1)) : std::string();
+        risk ? categoryFields(designCategory(*risk, r.Sds, r.Sd1, r.S1), form) : std::string();
     constexpr std::size_t kValues = 10;
     char* at = writer.room(site.before.size() + code.size() + 1 + site.after.size() +
                            kValues * (kShortestRoom + 1) + category.size() + tail.size());
     at = copyText(at, site.before);
     at = copyText(at, code);
-    *at++ = ',';
+    *at++ = form.separator;
     at = copyText(at, site.after);
     for (const double value :
          {r.FPGA, r.PGAm, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts}) {
-        at = writeValue(at, value);
-        *at++ = ',';
+        at = writeValue(at, value, form);
+        *at++ = form.separator;
     }
     at = copyText(at, category);
     writer.commit(copyText(at, tail));
@@ -192,12 +242,12 @@ void writeRow(RowBuffer& writer, const SiteText& site, int Kelas, const valrec& 
 // Writes the row of a bad input row: its line number, its id and the message; the `middle`
 // columns between the id and the error stay empty.
 void writeBadRow(RowBuffer& writer, std::string_view line, std::string_view id, std::size_t middle,
-                 std::string_view message) {
+                 std::string_view message, const OutputForm& form) {
     writer.append(line);
-    writer.append(",");
-    writer.append(csvField(id));
-    writer.append(std::string(middle + 1, ','));
-    writer.append(csvField(message));
+    writer.append(std::string_view(&form.separator, 1));
+    writer.append(csvField(id, form.separator));
+    writer.append(std::string(middle + 1, form.separator));
+    writer.append(csvField(message, form.separator));
     writer.append("\n");
 }
 
@@ -253,6 +303,7 @@ struct BatchSettings {
     int defaultClass = kAllClasses;
     std::optional<RiskCategory> risk;
     char separator = ',';
+    OutputForm form;
     Layout layout;
     std::size_t middle = kMiddleColumnCount; // the columns between "id" and "error"
     std::string tail;                        // the data source and the empty error column
@@ -271,9 +322,10 @@ public:
             fail("", "the line is longer than " + formatInt(kMaxLineLength / 1024, 0) + " KiB");
             return;
         }
-        if (trimControls(input.text).empty())
+        const std::string_view text = utf8Line(input.text, converted_);
+        if (trimControls(text).empty())
             return;
-        if (!splitCsvLine(input.text, settings_.separator, fields_)) {
+        if (!splitCsvLine(text, settings_.separator, fields_)) {
             fail("", "a quoted field must end with a quote before the separator or the line end");
             return;
         }
@@ -295,7 +347,7 @@ public:
     // The same for a line that stops the input, which is not counted among the bad rows.
     void badRow(std::string_view id, std::string_view why) {
         message(why);
-        writeBadRow(output_.bytes, line_, id, settings_.middle, why);
+        writeBadRow(output_.bytes, line_, id, settings_.middle, why, settings_.form);
     }
 
     // Names the line `number` in the messages that follow.
@@ -362,12 +414,13 @@ private:
                 return;
             }
         }
-        site_.set(line_, id, lon.value_or(kNoValue), lat.value_or(kNoValue), *hazard);
+        site_.set(line_, id, lon.value_or(kNoValue), lat.value_or(kNoValue), *hazard,
+                  settings_.form);
         for (int i = kClassSA; i <= kClassSE; ++i)
             if (Kelas == kAllClasses || Kelas == i)
                 writeRow(output_.bytes, site_, i,
                          classRecord(*hazard, i, values[static_cast<std::size_t>(i)]),
-                         settings_.risk, settings_.tail);
+                         settings_.risk, settings_.tail, settings_.form);
     }
 
     const BatchSettings& settings_;
@@ -375,8 +428,14 @@ private:
     char lineDigits_[24] = {};
     std::string_view line_;
     std::vector<std::string> fields_; // of the current line, kept for the next
+    std::string converted_;           // the current line as UTF-8, when it was not
     SiteText site_;
 };
+
+// The end of every result row: the data source and the empty error column.
+std::string tailOf(std::string_view dataSource, const OutputForm& form) {
+    return csvField(dataSource, form.separator) + form.separator + '\n';
+}
 
 // A chunk is handed to a worker once it holds this many lines or bytes.
 constexpr std::size_t kChunkLines = 4096;
@@ -396,21 +455,26 @@ struct Head {
 // columns. Rows and messages go to `output`.
 Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
     constexpr std::string_view kDataColumns = ",data,error";
+    std::string header;
     if (settings.risk) {
-        output.bytes.append(kBatchColumns.substr(0, kBatchColumns.size() - kDataColumns.size()));
-        output.bytes.append(",");
-        output.bytes.append(kBatchCategoryColumns);
-        output.bytes.append(kDataColumns);
+        header = kBatchColumns.substr(0, kBatchColumns.size() - kDataColumns.size());
+        header += ',';
+        header += kBatchCategoryColumns;
+        header += kDataColumns;
         settings.middle += static_cast<std::size_t>(std::count(kBatchCategoryColumns.begin(),
                                                                kBatchCategoryColumns.end(), ',')) +
                            1;
     } else {
-        output.bytes.append(kBatchColumns);
+        header = kBatchColumns;
     }
+    std::replace(header.begin(), header.end(), ',', settings.form.separator);
+    output.bytes.append(header);
     output.bytes.append("\n");
-    settings.tail = csvField(dataSourceName(*settings.gridIdentity)) + ",\n";
+    settings.tail = tailOf(dataSourceName(*settings.gridIdentity), settings.form);
 
     LineRows rows(settings, output);
+    std::optional<char> namedSeparator;
+    std::string converted;
     for (;;) {
         const LineReader::Status status = input.next();
         if (status == LineReader::Status::TooLong) {
@@ -422,9 +486,16 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
         std::string_view text = input.text();
         if (input.lineNumber() == 1 && text.starts_with(kUtf8ByteOrderMark))
             text.remove_prefix(kUtf8ByteOrderMark.size());
+        if (input.lineNumber() == 1) {
+            namedSeparator = excelSeparator(text);
+            if (namedSeparator)
+                continue;
+        }
+        const std::string_view raw = text;
+        text = utf8Line(text, converted);
         if (trimControls(text).empty())
             continue;
-        settings.separator = appearsOutsideQuotes(text, ';') ? ';' : ',';
+        settings.separator = namedSeparator.value_or(separatorOf(text));
         std::vector<std::string> fields;
         if (!splitCsvLine(text, settings.separator, fields)) {
             rows.take({input.lineNumber(), false, text}); // its bad row
@@ -435,7 +506,7 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
         if (!std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
                 return isOneOf(field, kLonNames) || isOneOf(field, kSsNames);
             }))
-            return {true, LineReader::Status::Line, InputLine{input.lineNumber(), false, text}};
+            return {true, LineReader::Status::Line, InputLine{input.lineNumber(), false, raw}};
 
         rows.at(input.lineNumber());
         std::vector<std::string> unused;
@@ -451,7 +522,7 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
             return {false, LineReader::Status::Line, std::nullopt};
         }
         if (settings.layout.ss)
-            settings.tail = csvField(kEnteredSourceName) + ",\n";
+            settings.tail = tailOf(kEnteredSourceName, settings.form);
         return {};
     }
 }
@@ -477,7 +548,7 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
             return outcome;
         }
         // The grid is known now, and so is its name.
-        settings.tail = csvField(dataSourceName(*settings.gridIdentity)) + ",\n";
+        settings.tail = tailOf(dataSourceName(*settings.gridIdentity), settings.form);
     }
     if (!handOnRows(first))
         return outcome;
@@ -532,15 +603,19 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
 
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
-                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity) {
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity,
+                      CsvDialect dialect) {
     return runBatch([&grid] { return &grid; }, input, inputName, defaultClass, out, err, risk,
-                    gridIdentity);
+                    gridIdentity, dialect);
 }
 
 BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
-                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity) {
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity,
+                      CsvDialect dialect) {
     BatchSettings settings;
+    if (dialect == CsvDialect::Semicolon)
+        settings.form = {';', true};
     settings.gridIdentity = &gridIdentity;
     settings.gridSource = &grid;
     settings.inputName = inputName;

@@ -38,15 +38,25 @@ inline constexpr std::string_view kBatchColumns =
 // seismic design category from SDS, from SD1, and the governing one.
 inline constexpr std::string_view kBatchCategoryColumns = "risk,Ie,KDS_SDS,KDS_SD1,KDS";
 
+// The dialect of the batch's output: comma-separated with a decimal point, or, for a spreadsheet
+// whose language writes a decimal comma (Indonesian among them), semicolon-separated with a
+// decimal comma.
+enum class CsvDialect { Comma, Semicolon };
+
 // Reads sites from `input` and writes a CSV to `out`: the header kBatchColumns, then one row per
-// site and class, comma-separated with a decimal point and quoted as RFC 4180 asks.
+// site and class, in the `dialect` given (its separator in place of every comma of the header)
+// and quoted as RFC 4180 asks. The output is UTF-8.
 //
-// Input: a UTF-8 byte-order mark at the start is dropped. The first line that is not empty sets
-// the dialect: with a ';' outside quotes, fields are separated by ';' and numbers may have a
-// decimal comma ("106,8167;-6,175;SD"); otherwise by ',' with a decimal point. Fields may be
-// quoted (RFC 4180, within one line). That first line is a header when one of its fields is
-// "lon", "longitude" or "bujur" (any letter case); the header's names then place the columns:
-// longitude, latitude ("lat", "latitude", "lintang"), class ("class", "kelas") and the site's id
+// Input: a UTF-8 byte-order mark at the start is dropped. A line that is not UTF-8 is read as
+// Windows-1252. A first line "sep=;", "sep=," or "sep=<TAB>" (as Excel writes) sets the
+// separator and is no row. Otherwise the first line that is not empty sets the dialect: with a
+// ';' outside quotes, fields are separated by ';' and numbers may have a decimal comma
+// ("106,8167;-6,175;SD"); with a tab outside quotes and no field that holds a comma but a
+// number, by tabs, numbers again with a decimal point or comma; otherwise by ',' with a decimal
+// point. Fields may be quoted (RFC 4180, within one line). That first line is a header when one of
+// its fields is "lon", "longitude" or "bujur" (any letter case); the header's names then place the
+// columns: longitude, latitude ("lat", "latitude", "lintang"), class ("class", "kelas") and the
+// site's id
 // ("id", "name", "nama", "site", "place", "lokasi"); other columns are reported and not used,
 // and a row with a value beyond the header's columns is bad. Without a header the columns are
 // lon,lat[,class[,id]] and further fields are not used. Empty lines, and lines of empty fields,
@@ -67,11 +77,13 @@ inline constexpr std::string_view kBatchCategoryColumns = "risk,Ie,KDS_SDS,KDS_S
 BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
                       std::optional<RiskCategory> risk = std::nullopt,
-                      const GridIdentity& gridIdentity = shippedGridIdentity());
+                      const GridIdentity& gridIdentity = shippedGridIdentity(),
+                      CsvDialect dialect = CsvDialect::Comma);
 // The same, with the grid asked for from `grid` only when the rows read it.
 BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
-                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity);
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity,
+                      CsvDialect dialect = CsvDialect::Comma);
 
 // The class number of a site-class name: "SA", "SBC", "SC", "SD", "SE", the code's names "SB",
 // "A" to "E", or "all" (any letter case) give 1..5 or kAllClasses; "SF" and "F" give kClassSF;

@@ -12,26 +12,26 @@ namespace kev {
 namespace {
 
 constexpr const char* kSynopsis =
-    R"(Usage: kevcalc --lon X --lat Y [--class CLASS] [--tmax T] [--place NAME] [--format text|json]
-               [--chart FILE|- [--chart-size WxH] [--chart-format png|svg|pdf]]
-               [--pdf FILE|-] [--risk I|II|III|IV] [--output FILE]
-  or:  kevcalc --lon X --lat Y --class CLASS --spectrum FILE|- [--spectrum-format csi|plain]
-               [--spectrum-kind design|mcer] [--tmax T] [--place NAME] [--chart FILE] [--pdf FILE]
-  or:  kevcalc --ss SS --s1 S1 --tl TL [--pga PGA] [--lon X --lat Y] [other options as above]
-  or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV] [--output FILE]
-  or:  kevcalc --soil FILE [--extend-last-layer] [--format text|json] [a site as above]
-  or:  kevcalc --print-sums
-  or:  kevcalc --export-places
-  or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids | --remove-grid NAME
+    R"(Usage: kevcalc --lon X --lat Y [--class CLASS] [--risk I|II|III|IV] [outputs]
+  or:  kevcalc --ss SS --s1 S1 --tl TL [--pga PGA] [--lon X --lat Y] [as above]
+  or:  kevcalc --soil FILE [--extend-last-layer] [--format text|json] [as above]
+  or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV]
+               [--output-dialect comma|semicolon] [--output FILE]
+  or:  kevcalc --print-sums | --export-places
+  or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids
+  or:  kevcalc --remove-grid NAME
+The outputs of a site: [--tmax T] [--place NAME] [--format text|json]
+  [--spectrum FILE|- [--spectrum-format csi|plain] [--spectrum-kind KIND]]
+  [--chart FILE|- [--chart-size WxH] [--chart-format png|svg|pdf]]
+  [--pdf FILE|-] [--output FILE]
+Every form takes --data DIR; a site and a batch take --grid NAME.
 
-Computes the design response spectrum of SNI 1726:2019 at a site from the 0.1-degree
-hazard grid, or from the site's hazard values given with --ss, --s1, --tl and --pga: the
-hazard values, the site coefficients, the design values, the curve and the MCER curve;
-with --risk also the seismic design category (KDS). Besides the report it writes the
-spectrum for analysis programs, the chart as the program's window draws it, and a PDF
-report to hand in. The site and batch forms take --risk. Each form takes --data DIR, the
-folder of the data files. --install-grid checks another grid's two files and installs it
-for both programs as the grid in use; --grid NAME picks a grid for one run.
+Computes the design response spectrum of SNI 1726:2019 at a site from the
+0.1-degree hazard grid, or from the site's hazard values given with --ss, --s1,
+--tl and --pga: the hazard values, the site coefficients, the design values,
+the curve and the MCER curve; with --risk also the seismic design category
+(KDS). Besides the report it writes the spectrum for analysis programs, the
+chart as the program's window draws it, and a PDF report to hand in.
 )";
 
 constexpr const char* kFooter =
@@ -41,18 +41,49 @@ the five together. SF (F) needs a site-specific analysis and is refused.
 Exit status:
   0  success
   1  a data file failed its integrity check
-  2  usage or input error: a bad option, a refused site, a bad batch row, a file that cannot
-     be read, or an output file refused as a target (nothing is changed then)
-  3  output lost: standard output or an output file could not be written)";
+  2  usage or input error: a bad option, a refused site, a bad batch row, a
+     file that cannot be read, or an output file refused as a target (nothing
+     is changed then)
+  3  output lost: standard output or an output file could not be written
 
-// The help of CLI11 with the synopsis above in place of its usage line, and no
-// "Excludes: ..." after the options.
+Examples:
+  kevcalc --lon 106.8167 --lat -6.175 --class SD --risk II --pdf jakarta.pdf
+      the report of a site in Jakarta on class SD, and the same as a PDF
+  kevcalc --csv sites.csv --output-dialect semicolon --output hasil.csv
+      the sites of a CSV file to a CSV that a spreadsheet set to Indonesian
+      opens with the right numbers
+  kevcalc --install-grid ./grid2024 --grid-name grid2024
+      install another grid into the user's folder, without root, and use it)";
+
+// The groups of the help, in this order.
+constexpr const char* kGroupSite = "Site";
+constexpr const char* kGroupHazard = "Hazard values, in place of the grid's";
+constexpr const char* kGroupOutputs = "Outputs of a site";
+constexpr const char* kGroupBatch = "Batch";
+constexpr const char* kGroupData = "Data";
+constexpr const char* kGroupHelp = "Help";
+
+// The help of CLI11 with the synopsis above in place of its usage line, the groups in their
+// order, and no "Excludes: ..." after the options.
 class HelpFormatter : public CLI::Formatter {
 public:
     std::string make_description(const CLI::App*) const override { return {}; }
     std::string make_usage(const CLI::App*, std::string) const override { return kSynopsis; }
     std::string make_option_opts(const CLI::Option* option) const override {
         return option->get_option_text().empty() ? "" : " " + option->get_option_text();
+    }
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode) const override {
+        std::string text = make_usage(app, name);
+        for (const char* group :
+             {kGroupSite, kGroupHazard, kGroupOutputs, kGroupBatch, kGroupData, kGroupHelp}) {
+            const auto options = app->get_options([group](const CLI::Option* option) {
+                return option->get_group() == group && option->nonpositional();
+            });
+            if (!options.empty())
+                text += make_group(group, false, options);
+        }
+        return text + '\n' + make_footer(app);
     }
 };
 
@@ -71,7 +102,7 @@ std::string refusal(const CLI::App& app, const CLI::Error& error) {
     std::string what = error.what();
     if (!what.empty() && what.front() >= 'A' && what.front() <= 'Z')
         what.front() = static_cast<char>(what.front() - 'A' + 'a');
-    return "kevcalc: " + what + '\n';
+    return "kevcalc: " + what + " (see kevcalc --help)\n";
 }
 
 } // namespace
@@ -84,94 +115,109 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.formatter(formatter);
     app.footer(kFooter);
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-    app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_help_flag("-h,--help", "print this help and exit")->group(kGroupHelp);
     app.set_version_flag("--version", std::string("kevcalc ") + kVersion,
-                         "print the version and exit");
+                         "print the version and exit")
+        ->group(kGroupHelp);
 
     const auto text = [&](std::optional<std::string>& target, const char* name,
-                          const char* metavariable, const char* help) {
+                          const char* metavariable, const char* group, const char* help) {
         return app
             .add_option_function<std::string>(
                 name, [&target](const std::string& value) { target = value; }, help)
             ->option_text(metavariable)
-            ->type_name("value");
+            ->type_name("value")
+            ->group(group);
     };
-    CLI::Option* lon = text(result.options.lon, "--lon", "X",
-                            "site longitude in decimal degrees east (\".\" as decimal point)");
-    CLI::Option* lat = text(result.options.lat, "--lat", "Y",
-                            "site latitude in decimal degrees; south is negative");
-    CLI::Option* siteClass = text(result.options.siteClass, "--class", "CLASS",
-                                  "site class, see below, or all (default SE)");
-    CLI::Option* tmax = text(result.options.tmax, "--tmax", "T",
-                             "longest period of the curve, above 0 up to 20 s (default 6)");
-    CLI::Option* place =
-        text(result.options.place, "--place", "NAME", "place name printed in the report");
-    CLI::Option* format = text(result.options.format, "--format", "text|json",
-                               "the report (text, the default) or every value (json)");
-    CLI::Option* spectrum =
-        text(result.options.spectrum, "--spectrum", "FILE|-",
-             "also write the class's curve as \"T<TAB>Sa\" lines (-: only that, to stdout)");
-    CLI::Option* spectrumFormat =
-        text(result.options.spectrumFormat, "--spectrum-format", "csi|plain",
-             "the spectrum file for ETABS, SAP2000, CSiBridge (csi, the default) or bare "
-             "\"T Sa\" lines (plain)");
-    CLI::Option* chart =
-        text(result.options.chart, "--chart", "FILE|-",
-             "also write the chart: PNG, SVG or PDF by extension or --chart-format (-: stdout)");
-    CLI::Option* chartSize = text(result.options.chartSize, "--chart-size", "WxH",
-                                  "the chart's size in pixels (default 855x520, the window's)");
-    CLI::Option* chartFormat = text(result.options.chartFormat, "--chart-format", "png|svg|pdf",
-                                    "the chart's format, in place of the name's extension");
-    CLI::Option* pdf =
-        text(result.options.pdf, "--pdf", "FILE|-",
-             "also write the report as a PDF: A4, the values, chart and points (-: stdout)");
-    CLI::Option* output = text(result.options.output, "--output", "FILE",
-                               "write what goes to stdout into FILE instead, whole or not at all");
-    CLI::Option* csv =
-        text(result.options.csv, "--csv", "FILE|-",
-             "sites from a CSV file (-: stdin); a CSV row per site and class to stdout");
-    CLI::Option* printSums = app.add_flag("--print-sums")
-                                 ->description("print the integrity sums of the data files")
-                                 ->disable_flag_override();
-    CLI::Option* exportPlaces =
-        app.add_flag("--export-places")
-            ->description("turn \"Daftar Koordinat Kota Indonesia.csv\" into its .txt listing")
-            ->disable_flag_override();
-    text(result.options.data, "--data", "DIR",
-         "folder of the data files (default: the program's, user, then installed folder)");
-    CLI::Option* ss = text(result.options.ss, "--ss", "SS",
-                           "entered Ss in g (0.001 <= Ss <= 4), in place of the grid's values");
-    CLI::Option* s1 = text(result.options.s1, "--s1", "S1", "entered S1 in g (0.001 <= S1 <= 2)");
-    CLI::Option* tl = text(result.options.tl, "--tl", "TL", "entered TL in s (1 <= TL <= 20)");
-    CLI::Option* pga = text(result.options.pga, "--pga", "PGA",
-                            "entered PGA in g (0 <= PGA <= 3); without it PGA is not given");
-    CLI::Option* risk = text(result.options.risk, "--risk", "I|II|III|IV",
-                             "risk category: adds Ie and the seismic design category (KDS)");
-    CLI::Option* soil =
-        text(result.options.soil, "--soil", "FILE",
-             "site class from a soil log (CSV of layers); without a site, the classification");
+    const auto flag = [&](const char* name, const char* group, const char* help) {
+        return app.add_flag(name)->description(help)->group(group)->disable_flag_override();
+    };
+    // Each line of a description within 80 columns: 56 characters beside the options.
+    CLI::Option* lon = text(result.options.lon, "--lon", "X", kGroupSite,
+                            "longitude in decimal degrees east, \".\" as decimal point");
+    CLI::Option* lat = text(result.options.lat, "--lat", "Y", kGroupSite,
+                            "latitude in decimal degrees; south is negative");
+    CLI::Option* siteClass = text(result.options.siteClass, "--class", "CLASS", kGroupSite,
+                                  "site class (see below) or all; default SE");
+    CLI::Option* soil = text(result.options.soil, "--soil", "FILE", kGroupSite,
+                             "site class from a soil log (CSV of layers); without\n"
+                             "a site, the classification alone");
     CLI::Option* extendLastLayer =
-        app.add_flag("--extend-last-layer")
-            ->description("the soil log's last layer goes on to 30 m below the ground")
-            ->disable_flag_override();
+        flag("--extend-last-layer", kGroupSite, "the soil log's last layer goes on to 30 m deep");
+    CLI::Option* risk = text(result.options.risk, "--risk", "I|II|III|IV", kGroupSite,
+                             "risk category: adds Ie and the seismic design\n"
+                             "category (KDS)");
+    CLI::Option* place = text(result.options.place, "--place", "NAME", kGroupSite,
+                              "place name printed in the report");
+
+    CLI::Option* ss = text(result.options.ss, "--ss", "SS", kGroupHazard, "Ss in g, 0.001 to 4");
+    CLI::Option* s1 = text(result.options.s1, "--s1", "S1", kGroupHazard, "S1 in g, 0.001 to 2");
+    CLI::Option* tl = text(result.options.tl, "--tl", "TL", kGroupHazard, "TL in s, 1 to 20");
+    CLI::Option* pga = text(result.options.pga, "--pga", "PGA", kGroupHazard,
+                            "PGA in g, 0 to 3; without it PGA is not given");
+
+    CLI::Option* tmax = text(result.options.tmax, "--tmax", "T", kGroupOutputs,
+                             "longest period of the curve, above 0 up to 20 s\n"
+                             "(default 6)");
+    CLI::Option* format = text(result.options.format, "--format", "text|json", kGroupOutputs,
+                               "the report (text, the default) or every value (json)");
+    CLI::Option* spectrum = text(result.options.spectrum, "--spectrum", "FILE|-", kGroupOutputs,
+                                 "also the class's curve as \"T<TAB>Sa\" lines\n"
+                                 "(-: only that, to stdout)");
+    CLI::Option* spectrumFormat =
+        text(result.options.spectrumFormat, "--spectrum-format", "csi|plain", kGroupOutputs,
+             "the spectrum file for ETABS, SAP2000, CSiBridge (csi,\n"
+             "the default) or bare \"T Sa\" lines (plain)");
+    CLI::Option* spectrumKind =
+        text(result.options.spectrumKind, "--spectrum-kind", "design|mcer", kGroupOutputs,
+             "the curve --spectrum writes: design (default) or MCER");
+    CLI::Option* chart = text(result.options.chart, "--chart", "FILE|-", kGroupOutputs,
+                              "also the chart: PNG, SVG or PDF by the extension or\n"
+                              "--chart-format (-: stdout)");
+    CLI::Option* chartSize = text(result.options.chartSize, "--chart-size", "WxH", kGroupOutputs,
+                                  "the chart's size in pixels (default 855x520)");
+    CLI::Option* chartFormat =
+        text(result.options.chartFormat, "--chart-format", "png|svg|pdf", kGroupOutputs,
+             "the chart's format, in place of the name's extension");
+    CLI::Option* pdf = text(result.options.pdf, "--pdf", "FILE|-", kGroupOutputs,
+                            "also the report as an A4 PDF: the values, the chart\n"
+                            "and the points (-: stdout)");
+    CLI::Option* output = text(result.options.output, "--output", "FILE", kGroupOutputs,
+                               "what goes to stdout into FILE instead, whole or not\n"
+                               "at all (a batch's CSV too)");
+
+    CLI::Option* csv = text(result.options.csv, "--csv", "FILE|-", kGroupBatch,
+                            "sites from a CSV file (-: stdin); a CSV row per site\n"
+                            "and class to stdout");
+    text(result.options.outputDialect, "--output-dialect", "comma|semicolon", kGroupBatch,
+         "comma and decimal point (the default), or semicolon\n"
+         "and decimal comma for a spreadsheet set to Indonesian")
+        ->needs(csv);
+
+    text(result.options.data, "--data", "DIR", kGroupData,
+         "folder of the data files (default: the program's,\n"
+         "the user's, then the installed folder)");
+    CLI::Option* grid = text(result.options.grid, "--grid", "NAME", kGroupData,
+                             "the hazard grid of this run: an installed one, or\n"
+                             "shipped");
+    CLI::Option* installGrid = text(result.options.installGrid, "--install-grid", "DIR", kGroupData,
+                                    "install DIR's PGA-SS-S1.CSV and TL.CSV into the\n"
+                                    "user's folder and use that grid from now on");
+    CLI::Option* gridName = text(result.options.gridName, "--grid-name", "NAME", kGroupData,
+                                 "the name --install-grid gives it");
+    CLI::Option* listGrids = flag("--list-grids", kGroupData,
+                                  "list the grids with their digests, the shipped one\n"
+                                  "first; * marks the one in use");
+    CLI::Option* removeGrid = text(result.options.removeGrid, "--remove-grid", "NAME", kGroupData,
+                                   "remove an installed grid");
+    CLI::Option* printSums =
+        flag("--print-sums", kGroupData, "print the integrity sums of the data files");
+    CLI::Option* exportPlaces = flag("--export-places", kGroupData,
+                                     "turn \"Daftar Koordinat Kota Indonesia.csv\" into its\n"
+                                     ".txt listing");
     extendLastLayer->needs(soil);
     soil->excludes(siteClass);
-    CLI::Option* spectrumKind = text(result.options.spectrumKind, "--spectrum-kind", "design|mcer",
-                                     "the curve --spectrum writes: design (the default) or MCER");
     spectrumKind->needs(spectrum);
-    CLI::Option* grid = text(result.options.grid, "--grid", "NAME",
-                             "the hazard grid of this run: an installed one, or shipped");
-    CLI::Option* installGrid =
-        text(result.options.installGrid, "--install-grid", "DIR",
-             "install the grid of DIR's PGA-SS-S1.CSV and TL.CSV and use it from now on");
-    CLI::Option* gridName =
-        text(result.options.gridName, "--grid-name", "NAME", "the name --install-grid gives it");
-    CLI::Option* listGrids = app.add_flag("--list-grids")
-                                 ->description("list the grids with their digests, the shipped "
-                                               "one first; * marks the one in use")
-                                 ->disable_flag_override();
-    CLI::Option* removeGrid =
-        text(result.options.removeGrid, "--remove-grid", "NAME", "remove an installed grid");
     installGrid->needs(gridName);
     gridName->needs(installGrid);
     for (CLI::Option* administration : {installGrid, listGrids, removeGrid})

@@ -22,6 +22,8 @@ struct Options {
     std::optional<std::string> chartFormat;
     std::optional<std::string> pdf;
     std::optional<std::string> csv;
+    // The batch output's dialect: "comma" or "semicolon".
+    std::optional<std::string> outputDialect;
     std::optional<std::string> data;
     // Hazard values typed in, in place of the grid's.
     std::optional<std::string> ss;
@@ -58,7 +60,8 @@ struct CommandLine {
 // Reads `args` (without the program name). Each option may be given once, as "--name value" or
 // "--name=value"; sites (--lon, --lat, or the entered values --ss, --s1, --tl, --pga), --csv,
 // --print-sums and --export-places exclude one another, --csv takes neither --place, --tmax,
-// --format, --spectrum, --chart nor --pdf, --print-sums and --export-places take nothing but
+// --format, --spectrum, --chart nor --pdf, --output-dialect needs --csv, --print-sums and
+// --export-places take nothing but
 // --data, --spectrum-kind and --spectrum-format need --spectrum and --chart-size and
 // --chart-format need --chart.
 // --install-grid and --grid-name go together; they, --list-grids and --remove-grid take no site,

@@ -318,6 +318,12 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << "' (design or mcer)\n";
         return kExitUsage;
     }
+    const std::string outputDialect = options.outputDialect.value_or("comma");
+    if (outputDialect != "comma" && outputDialect != "semicolon") {
+        err << "kevcalc: unknown output dialect '" << blankControls(outputDialect)
+            << "' (comma or semicolon)\n";
+        return kExitUsage;
+    }
     std::optional<SoilClassSource> soil;
     if (options.soil) {
         std::string failure;
@@ -334,7 +340,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "kevcalc: " << *options.soil << ": " << rule << '\n';
     }
     if (Kelas == kClassSF && (!soil || site)) {
-        err << kClassSFMessage << '\n';
+        err << "kevcalc: " << kClassSFMessage << '\n';
         return kExitUsage;
     }
     if (Kelas < 0) {
@@ -473,7 +479,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             LineReader input(batchInput);
             const BatchOutcome outcome =
                 runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
-                         to, err, risk, choice.identity);
+                         to, err, risk, choice.identity,
+                         outputDialect == "semicolon" ? CsvDialect::Semicolon : CsvDialect::Comma);
             batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
             if (outcome.gridFailed)
                 return gridCode;
@@ -510,7 +517,14 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
     const Options& options = outputs.options;
     const RunResult run = runCalculation(grid, request);
     if (!run.ok()) {
-        err << run.refusal << '\n';
+        // The report's own text, and for a site outside the grid the grid's range.
+        err << "kevcalc: " << run.refusal;
+        if (run.refusal == kOutOfRangeMessage)
+            err << " The grid covers longitude " << formatShortest(HazardGrid::kLonFirst / 10.0)
+                << " to " << formatShortest(HazardGrid::kLonLast / 10.0) << " and latitude "
+                << formatShortest(HazardGrid::kLatFirst / 10.0) << " to "
+                << formatShortest(HazardGrid::kLatLast / 10.0) << " degrees.";
+        err << '\n';
         return kExitUsage;
     }
     // A spectrum, chart or PDF written to standard output is all that goes there.

@@ -119,6 +119,9 @@ TEST_F(Kevcalc, ExitCodes) {
         {{"--lon", "106.8167", "--lat", "-6.1750"}, kExitSuccess, ""},
         {{"--lon", "106.8167", "--lat", "-6.1750", "--place="}, kExitSuccess, ""},
         {{"--lon", "150", "--lat", "-6.1750"}, kExitUsage, kOutOfRangeMessage},
+        {{"--lon", "106.8", "--lat", "-13"},
+         kExitUsage,
+         "The grid covers longitude 94 to 142 and latitude -12 to 8 degrees."},
         {{"--lon", "106.8", "--lat", "-6.2", "--class", "SG"}, kExitUsage, "unknown site class"},
         {{"--lon", "106.8", "--lat", "-6.2", "--tmax", "0"}, kExitUsage, kTmaxMessage},
         {{"--lon", "106.8", "--lat", "-6.2", "--format", "xml"}, kExitUsage, "unknown format"},
@@ -143,7 +146,10 @@ TEST_F(Kevcalc, RefusedCommandLines) {
         std::vector<std::string> args;
         const char* message;
     } cases[] = {
-        {{"--bogus"}, "not expected: --bogus"},
+        {{"--bogus"}, "not expected: --bogus (see kevcalc --help)"},
+        {{"--csv", "sites.csv", "--output-dialect"}, "--output-dialect"},
+        {{"--lon", "106.8", "--lat", "-6.2", "--output-dialect", "comma"},
+         "--output-dialect requires --csv"},
         {{"--lon", "106.8", "--lat", "-6.2", "extra"}, "not expected: extra"},
         {{"--lon"}, "--lon"},
         {{"--lon", "106.8", "--lat", "-6.2", "--lon", "106.9"}, "--lon may be given only once"},
@@ -213,6 +219,22 @@ TEST_F(Kevcalc, HelpAndVersion) {
               "--print-sums ", "--export-places ", "--data DIR "})
             EXPECT_NE(text.find(std::string("\n  ") + option), std::string::npos) << option;
         EXPECT_EQ(text.find("Excludes"), std::string::npos) << text;
+        // Every line fits a terminal of 80 columns; the groups stand in their order, each
+        // option in its group, and the examples come last.
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
+        std::size_t at = 0;
+        for (const char* group :
+             {"\nSite:\n  --lon X ", "\nHazard values, in place of the grid's:\n  --ss SS ",
+              "\nOutputs of a site:\n  --tmax T ", "\n  --pdf FILE|- ", "\nBatch:\n  --csv FILE|- ",
+              "\n  --output-dialect comma|semicolon\n", "\nData:\n  --data DIR ",
+              "\n  --export-places ", "\nHelp:\n  -h,--help ", "\nExit status:\n",
+              "\nExamples:\n  kevcalc --lon "}) {
+            const std::size_t found = text.find(group, at);
+            EXPECT_NE(found, std::string::npos) << group << text;
+            at = found == std::string::npos ? at : found;
+        }
         for (const char* status : {"\n  0  success", "\n  1  ", "\n  2  ", "\n  3  "})
             EXPECT_NE(text.find(status), std::string::npos) << status;
     }
@@ -245,7 +267,7 @@ TEST_F(Kevcalc, SiteClassNames) {
     }
     for (const char* sf : {"SF", "sf", "F", "f"}) {
         EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--class", sf}), kExitUsage);
-        EXPECT_EQ(err.str(), std::string(kClassSFMessage) + "\n");
+        EXPECT_EQ(err.str(), std::string("kevcalc: ") + kClassSFMessage + "\n");
         EXPECT_EQ(out.str(), "");
     }
     for (const char* unknown : {"S", "BC", "SBB", "G", "SA,SD", ""})
@@ -428,6 +450,90 @@ TEST_F(Kevcalc, BatchDialectsAndIds) {
     ASSERT_EQ(rows.size(), 6u);
     for (std::size_t i = 1; i < rows.size(); ++i)
         EXPECT_TRUE(rows[i].starts_with("2,\"Jakarta, Pusat\",106.85,-6.15,")) << rows[i];
+}
+
+// The semicolon dialect holds the same values as the comma one, with decimal commas, in fields
+// a spreadsheet set to Indonesian reads as numbers.
+TEST_F(Kevcalc, BatchOutputDialects) {
+    test::writeFile(data / "sites.csv", "nama,lon,lat,kelas\n"
+                                        "\"Toko; A, Blok 2\",106.8167,-6.175,SD\n"
+                                        "Gedung B,150,-6.175,SD\n");
+    const auto path = (data / "sites.csv").string();
+    ASSERT_EQ(run({"--csv", path, "--risk", "IV", "--output-dialect", "comma"}), kExitUsage);
+    const std::string comma = out.str();
+    ASSERT_EQ(run({"--csv", path, "--risk", "IV", "--output-dialect=semicolon"}), kExitUsage);
+    const std::string semicolon = out.str();
+    ASSERT_EQ(run({"--csv", path, "--risk", "IV"}), kExitUsage);
+    EXPECT_EQ(out.str(), comma); // the default
+
+    const auto commaRows = rowsOf(comma);
+    const auto semicolonRows = rowsOf(semicolon);
+    ASSERT_EQ(commaRows.size(), 3u) << comma;
+    ASSERT_EQ(semicolonRows.size(), 3u) << semicolon;
+    std::string header = commaRows[0];
+    std::replace(header.begin(), header.end(), ',', ';');
+    EXPECT_EQ(semicolonRows[0], header);
+    // The bytes of the first row: the id quoted for its semicolon, numbers with a decimal comma.
+    EXPECT_TRUE(semicolonRows[1].starts_with(
+        "2;\"Toko; A, Blok 2\";106,8167;-6,175;SD;0,4;0,9;0,3;0,9;0,85;8;1,2;0,48;1,14"))
+        << semicolonRows[1];
+    EXPECT_NE(semicolonRows[1].find(";IV;1,5;D;D;D;"), std::string::npos) << semicolonRows[1];
+    EXPECT_EQ(semicolonRows[1].find('.'), std::string::npos) << semicolonRows[1];
+    // Read back, every field is the comma dialect's, its decimal comma a point again; the bad
+    // row's message, quoted for its comma, is the same text.
+    for (std::size_t i = 0; i < commaRows.size(); ++i) {
+        const auto expected = splitCsvLine(commaRows[i], ',');
+        const auto fields = splitCsvLine(semicolonRows[i], ';');
+        ASSERT_TRUE(expected && fields) << semicolonRows[i];
+        ASSERT_EQ(fields->size(), expected->size()) << semicolonRows[i];
+        for (std::size_t k = 0; k < fields->size(); ++k) {
+            std::string field = (*fields)[k];
+            std::string number = field;
+            std::replace(number.begin(), number.end(), ',', '.');
+            EXPECT_EQ(readCoordinate(number) ? number : field, (*expected)[k]) << i << " " << k;
+        }
+    }
+
+    EXPECT_EQ(run({"--csv", path, "--output-dialect", "excel"}), kExitUsage);
+    EXPECT_EQ(err.str(), "kevcalc: unknown output dialect 'excel' (comma or semicolon)\n");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(run({"--lon", "106.8", "--lat", "-6.2", "--output-dialect", "semicolon"}),
+              kExitUsage);
+    EXPECT_TRUE(err.str().starts_with("kevcalc: ")) << err.str();
+}
+
+// What spreadsheets save: Windows-1252 text, Excel's "sep=" line, tab-separated text.
+TEST_F(Kevcalc, BatchInputFromSpreadsheets) {
+    const struct {
+        std::string input;
+        std::string id;
+        std::size_t line; // of the site
+    } cases[] = {
+        // Windows-1252 is read as such and written as UTF-8.
+        {"nama;bujur;lintang\nCaf\xE9 \x93Sentral\x94;106,8167;-6,175\n",
+         "Caf\xC3\xA9 \xE2\x80\x9CSentral\xE2\x80\x9D", 2},
+        {"106.8167,-6.175,SE,Caf\xE9\n", "Caf\xC3\xA9", 1},
+        // Excel's first line names the separator; it is no row.
+        {"sep=;\r\nnama;bujur;lintang\r\nA;106,8167;-6,175\r\n", "A", 3},
+        {"sep=,\n106.8167,-6.175,SE,B\n", "B", 2},
+        {"\xEF\xBB\xBFsep=;\n106,8167;-6,175;;C\n", "C", 2},
+        // Tab-separated, with a decimal point or comma.
+        {"nama\tlon\tlat\nD\t106.8167\t-6.175\n", "D", 2},
+        {"106,8167\t-6,175\tSE\tE\n", "E", 1},
+        {"sep=\t\nnama\tlon\tlat\n\"F, G\"\t106,8167\t-6,175\n", "F, G", 3},
+    };
+    for (const auto& c : cases) {
+        test::writeFile(data / "sites.csv", c.input);
+        ASSERT_EQ(run({"--csv", (data / "sites.csv").string()}), kExitSuccess)
+            << c.input << err.str();
+        EXPECT_TRUE(isUtf8(out.str())) << c.input;
+        const auto table = tableOf(out.str());
+        ASSERT_EQ(table.size(), 1u) << c.input;
+        EXPECT_EQ(table[0].at("id"), c.id) << c.input;
+        EXPECT_EQ(table[0].at("line"), std::to_string(c.line)) << c.input;
+        EXPECT_EQ(table[0].at("lon"), "106.8167") << c.input;
+        EXPECT_EQ(table[0].at("PGA"), "0.4") << c.input;
+    }
 }
 
 TEST_F(Kevcalc, BatchFirstRow) {
@@ -714,7 +820,7 @@ TEST_F(Kevcalc, TLBelowTsIsRefused) {
                    "--spectrum", "-"}),
               kExitUsage);
     EXPECT_EQ(out.str(), "");
-    EXPECT_TRUE(err.str().starts_with("TL (1 s) is below Ts (")) << err.str();
+    EXPECT_TRUE(err.str().starts_with("kevcalc: TL (1 s) is below Ts (")) << err.str();
 }
 
 // --output: what would go to standard output goes into the file, put in place whole and only

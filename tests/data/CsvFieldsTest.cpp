@@ -57,5 +57,46 @@ TEST(CsvFields, QuotesWhatNeedsIt) {
     }
 }
 
+TEST(CsvFields, QuotesTheSeparatorGiven) {
+    EXPECT_EQ(csvField("Toko; A", ';'), "\"Toko; A\"");
+    EXPECT_EQ(csvField("Toko; A", ','), "Toko; A");
+    EXPECT_EQ(csvField("1,5", ';'), "\"1,5\""); // a comma stays quoted for readers of either
+    EXPECT_EQ(csvField("Gedung A", ';'), "Gedung A");
+}
+
+TEST(CsvFields, Utf8IsTold) {
+    const struct {
+        std::string_view text;
+        bool utf8;
+    } cases[] = {
+        {"", true},
+        {"Cianjur", true},
+        {"Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8C\x8B", true}, // two, three and four bytes
+        {"\xF4\x8F\xBF\xBF", true},                          // U+10FFFF
+        {"Caf\xE9", false},                                  // Windows-1252
+        {"\x80", false},                                     // a lone continuation byte
+        {"\xC3", false},                                     // cut short at the end
+        {"\xC3(", false},
+        {"\xC0\xAF", false},         // overlong '/'
+        {"\xE0\x80\xAF", false},     // overlong again
+        {"\xED\xA0\x80", false},     // a surrogate
+        {"\xF4\x90\x80\x80", false}, // beyond U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isUtf8(c.text), c.utf8) << testing::PrintToString(std::string(c.text));
+}
+
+TEST(CsvFields, Windows1252BecomesUtf8) {
+    EXPECT_EQ(windows1252ToUtf8("Caf\xE9;\x80 5;\x93x\x94;\xA0\xFF"),
+              "Caf\xC3\xA9;\xE2\x82\xAC 5;\xE2\x80\x9Cx\xE2\x80\x9D;\xC2\xA0\xC3\xBF");
+    EXPECT_EQ(windows1252ToUtf8("a\x81"), "a\xEF\xBF\xBD"); // unassigned
+    EXPECT_EQ(windows1252ToUtf8("plain"), "plain");
+    std::string every;
+    for (int byte = 1; byte < 256; ++byte)
+        every += static_cast<char>(byte);
+    EXPECT_TRUE(isUtf8(windows1252ToUtf8(every)));
+}
+
 } // namespace
 } // namespace kev
