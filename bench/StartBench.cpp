@@ -4,7 +4,10 @@
 // - the text load of a first start: both grid text files read into a grid with their sums, beside
 //   reading the same files and converting every number in them with std::from_chars once;
 // - the window's fresh start to its first exposure (offscreen), the web map included, beside the
-//   same start without the web map (kevstart_window).
+//   same start without the web map (kevstart_window);
+// - the same start until the event loop is free once the window is on screen (two zero-timer
+//   round trips answered), beside the same without the web map: the window looks ready at its
+//   exposure, and this is when it answers.
 //
 // kevcalc checks the shipped sums, so the shipped data files are copied into a temporary folder,
 // removed when the process ends; a first kevcalc run there writes "TABVAL.BIN".
@@ -177,6 +180,20 @@ void BM_WindowStartToExposure(benchmark::State& state) {
     timeProcesses(state, {program, dir, "without"}, {program, dir, "with"});
 }
 BENCHMARK(BM_WindowStartToExposure)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WindowStartToEventLoopFree(benchmark::State& state) {
+    StartFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    if (fixture->window.empty()) {
+        state.SkipWithError("kevstart_window was not built (no window)");
+        return;
+    }
+    const std::string program = fixture->window.string();
+    const std::string dir = fixture->dir.string();
+    timeProcesses(state, {program, dir, "without", "free"}, {program, dir, "with", "free"});
+}
+BENCHMARK(BM_WindowStartToEventLoopFree)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Every number of both files through std::from_chars once: what any reader of them must do.
 double fromCharsPass(const fs::path& dir, std::string& error) {
