@@ -18,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -217,6 +218,21 @@ bool allEmpty(const std::vector<std::string>& fields) {
 
 } // namespace
 
+std::string batchFileStem(std::string_view id, std::int64_t line, int Kelas) {
+    constexpr std::size_t kLongestId = 64;
+    std::string stem;
+    bool named = false;
+    for (const char c : id.substr(0, kLongestId)) {
+        const bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        named = named || letterOrDigit;
+        stem += letterOrDigit || c == '-' || c == '_' ? c : '_';
+    }
+    if (!named)
+        stem = "line-" + std::to_string(line);
+    return stem + "-" + std::string(kSiteClassCodes[static_cast<std::size_t>(Kelas)]);
+}
+
 int classFromCode(std::string_view code) {
     static constexpr std::pair<std::string_view, int> kNames[] = {
         {"all", kAllClasses},
@@ -256,6 +272,7 @@ struct BatchSettings {
     Layout layout;
     std::size_t middle = kMiddleColumnCount; // the columns between "id" and "error"
     std::string tail;                        // the data source and the empty error column
+    const BatchDrawing* drawing = nullptr;   // set: every good row's files are drawn
 };
 
 // The rows of one line: a bad row with its message, the result rows of a site, or nothing for a
@@ -362,12 +379,36 @@ private:
                 return;
             }
         }
+        if (settings_.drawing != nullptr)
+            keepForDrawing(id, Kelas);
         site_.set(line_, id, lon.value_or(kNoValue), lat.value_or(kNoValue), *hazard);
         for (int i = kClassSA; i <= kClassSE; ++i)
             if (Kelas == kAllClasses || Kelas == i)
                 writeRow(output_.bytes, site_, i,
                          classRecord(*hazard, i, values[static_cast<std::size_t>(i)]),
                          settings_.risk, settings_.tail);
+    }
+
+    // The row's run as kevcalc would be asked for it, its id as the place.
+    void keepForDrawing(const std::string& id, int Kelas) {
+        const Layout& layout = settings_.layout;
+        const auto text = [&](const std::optional<std::size_t>& column) {
+            return numberText(trimControls(fieldAt(fields_, column)), settings_.separator);
+        };
+        RowsOutput::Site site;
+        std::from_chars(line_.data(), line_.data() + line_.size(), site.line);
+        RunRequest& request = site.request;
+        request.lonText = text(layout.lon);
+        request.latText = text(layout.lat);
+        request.tmaxText = "6";
+        request.placeText = id;
+        request.classIndex = Kelas;
+        request.risk = settings_.risk;
+        request.grid = *settings_.gridIdentity;
+        if (layout.ss)
+            request.entered =
+                EnteredHazard{text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)};
+        output_.sites.push_back(std::move(site));
     }
 
     const BatchSettings& settings_;
@@ -461,9 +502,41 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
 BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& out,
                      std::ostream& err) {
     BatchOutcome outcome;
+    std::set<std::string> stems;      // of the drawn files so far
+    std::optional<HazardGrid> noGrid; // for rows of entered values, made once asked for
+    const auto drawFiles = [&](const std::vector<RowsOutput::Site>& sites) {
+        for (const RowsOutput::Site& site : sites) {
+            const int Kelas = site.request.classIndex;
+            std::vector<int> classes;
+            for (int i = kClassSA; i <= kClassSE; ++i)
+                if (Kelas == kAllClasses || Kelas == i)
+                    classes.push_back(i);
+            // A row whose names an earlier row has taken gets its line number in them.
+            const bool taken = std::any_of(classes.begin(), classes.end(), [&](int i) {
+                return stems.contains(batchFileStem(site.request.placeText, site.line, i));
+            });
+            for (const int i : classes) {
+                std::string stem = batchFileStem(site.request.placeText, site.line, i);
+                if (taken)
+                    stem.insert(stem.rfind('-'), "-line-" + std::to_string(site.line));
+                stems.insert(stem);
+                RunRequest request = site.request;
+                request.classIndex = i;
+                if ((request.entered || settings.grid == nullptr) && !noGrid)
+                    noGrid.emplace();
+                const RunResult run = runCalculation(
+                    request.entered || settings.grid == nullptr ? *noGrid : *settings.grid,
+                    request);
+                if (!(*settings.drawing)(stem, request, run))
+                    return false;
+            }
+        }
+        return true;
+    };
     const auto handOnRows = [&](RowsOutput& output) {
         outcome.badRows += output.badRows;
-        if (handOn(output, out, err))
+        const std::vector<RowsOutput::Site> sites = std::move(output.sites);
+        if (handOn(output, out, err) && (settings.drawing == nullptr || drawFiles(sites)))
             return true;
         outcome.outputFailed = true;
         return false;
@@ -539,8 +612,11 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
 
 BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
-                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity) {
+                      std::optional<RiskCategory> risk, const GridIdentity& gridIdentity,
+                      const BatchDrawing& drawing) {
     BatchSettings settings;
+    if (drawing)
+        settings.drawing = &drawing;
     settings.gridIdentity = &gridIdentity;
     settings.gridSource = &grid;
     settings.inputName = inputName;

@@ -130,6 +130,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* csv =
         text(result.options.csv, "--csv", "FILE|-",
              "sites from a CSV file (-: stdin); a CSV row per site and class to stdout");
+    CLI::Option* pdfDir =
+        text(result.options.pdfDir, "--pdf-dir", "DIR",
+             "with --csv: a PDF report per row and class into DIR, named by the row's id");
+    CLI::Option* chartDir =
+        text(result.options.chartDir, "--chart-dir", "DIR",
+             "with --csv: a chart per row and class into DIR (--chart-format, default png)");
     CLI::Option* printSums = app.add_flag("--print-sums")
                                  ->description("print the integrity sums of the data files")
                                  ->disable_flag_override();
@@ -185,10 +191,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     installGrid->excludes(listGrids)->excludes(removeGrid);
     listGrids->excludes(removeGrid);
 
-    for (CLI::Option* other :
-         {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart, chartSize, chartFormat,
-          pdf, printSums, exportPlaces, ss, s1, tl, pga, soil})
+    for (CLI::Option* other : {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart, pdf,
+                               printSums, exportPlaces, ss, s1, tl, pga, soil})
         csv->excludes(other);
+    pdfDir->needs(csv);
+    chartDir->needs(csv);
     for (CLI::Option* other :
          {lon,   lat,       siteClass,   tmax, place,        format, spectrum, spectrumFormat,
           chart, chartSize, chartFormat, pdf,  exportPlaces, ss,     s1,       tl,
@@ -199,8 +206,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
           chartFormat, pdf, ss, s1, tl, pga, risk, output, soil})
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
-    chartSize->needs(chart);
-    chartFormat->needs(chart);
 
     // CLI11 takes the arguments last first, and "--name=" for "--name" alone: it is "--name" "".
     std::vector<std::string> reversed;
@@ -228,6 +233,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
     result.error = repetition(app);
+    // The chart's size and format go with a chart file, or a folder of them.
+    for (const CLI::Option* option : {chartSize, chartFormat})
+        if (result.error.empty() && option->count() > 0 && chart->count() == 0 &&
+            chartDir->count() == 0)
+            result.error = "kevcalc: " + option->get_name() + " requires --chart or --chart-dir\n";
     if (!result.error.empty()) {
         result.exitCode = kExitUsage;
         return result;

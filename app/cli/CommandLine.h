@@ -22,6 +22,9 @@ struct Options {
     std::optional<std::string> chartFormat;
     std::optional<std::string> pdf;
     std::optional<std::string> csv;
+    // With --csv: the folders that take a PDF report and a chart per row and class.
+    std::optional<std::string> pdfDir;
+    std::optional<std::string> chartDir;
     std::optional<std::string> data;
     // Hazard values typed in, in place of the grid's.
     std::optional<std::string> ss;

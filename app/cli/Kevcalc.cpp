@@ -470,9 +470,15 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 return &loaded.grid;
             };
             LineReader input(batchInput);
+            BatchDrawing drawFiles;
+            if (files->needsDrawing())
+                drawFiles = [&](std::string_view stem, const RunRequest& row,
+                                const RunResult& run) {
+                    return writeBatchDrawing(*files, drawing.draw, stem, row, run, err);
+                };
             const BatchOutcome outcome =
-                runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath,
-                         Kelas, to, err, risk, choice.identity);
+                runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
+                         to, err, risk, choice.identity, drawFiles);
             batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
             if (outcome.gridFailed)
                 return gridCode;
