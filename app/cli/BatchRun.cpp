@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
+
 namespace kev {
 
 namespace {
@@ -218,6 +220,17 @@ bool allEmpty(const std::vector<std::string>& fields) {
 
 } // namespace
 
+unsigned batchThreads(unsigned asked) {
+    if (asked != 0)
+        return asked;
+    unsigned processors = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+    return std::clamp(processors, 1U, 8U);
+}
+
 std::string batchFileStem(std::string_view id, std::int64_t line, int Kelas) {
     constexpr std::size_t kLongestId = 64;
     std::string stem;
@@ -273,6 +286,7 @@ struct BatchSettings {
     std::size_t middle = kMiddleColumnCount; // the columns between "id" and "error"
     std::string tail;                        // the data source and the empty error column
     const BatchDrawing* drawing = nullptr;   // set: every good row's files are drawn
+    unsigned threads = 0;                    // the workers; 0: batchThreads() chooses
 };
 
 // The rows of one line: a bad row with its message, the result rows of a site, or nothing for a
@@ -561,7 +575,7 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
 
     LineReader::Status status = head.status;
     {
-        const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+        const unsigned workers = batchThreads(settings.threads);
         ChunkPipeline pipeline(
             [&settings](const LineChunk& lines, RowsOutput& output) {
                 LineRows rows(settings, output);
@@ -613,8 +627,9 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
 BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
                       std::optional<RiskCategory> risk, const GridIdentity& gridIdentity,
-                      const BatchDrawing& drawing) {
+                      const BatchDrawing& drawing, unsigned threads) {
     BatchSettings settings;
+    settings.threads = threads;
     if (drawing)
         settings.drawing = &drawing;
     settings.gridIdentity = &gridIdentity;

@@ -88,7 +88,13 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
 BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
                       std::optional<RiskCategory> risk, const GridIdentity& gridIdentity,
-                      const BatchDrawing& drawing = {});
+                      const BatchDrawing& drawing = {}, unsigned threads = 0);
+
+// The worker threads of a batch: `asked` when it is not 0, otherwise one per processor this
+// process may run on (its CPU affinity, as taskset sets it), at most 8.
+unsigned batchThreads(unsigned asked);
+// The most worker threads --threads may ask for.
+inline constexpr unsigned kMostBatchThreads = 64;
 
 // The class number of a site-class name: "SA", "SBC", "SC", "SD", "SE", the code's names "SB",
 // "A" to "E", or "all" (any letter case) give 1..5 or kAllClasses; "SF" and "F" give kClassSF;

@@ -136,6 +136,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* chartDir =
         text(result.options.chartDir, "--chart-dir", "DIR",
              "with --csv: a chart per row and class into DIR (--chart-format, default png)");
+    CLI::Option* threads =
+        text(result.options.threads, "--threads", "N",
+             "with --csv: N worker threads, 1 to 64 (default: one per processor allowed)");
     CLI::Option* printSums = app.add_flag("--print-sums")
                                  ->description("print the integrity sums of the data files")
                                  ->disable_flag_override();
@@ -196,6 +199,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         csv->excludes(other);
     pdfDir->needs(csv);
     chartDir->needs(csv);
+    threads->needs(csv);
     for (CLI::Option* other :
          {lon,   lat,       siteClass,   tmax, place,        format, spectrum, spectrumFormat,
           chart, chartSize, chartFormat, pdf,  exportPlaces, ss,     s1,       tl,

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -373,6 +374,17 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             drawing.handOver ? drawing.handOver(args) : "this build draws no chart or PDF";
         err << "kevcalc: " << failure << '\n';
         return kExitUsage;
+    }
+    unsigned threads = 0; // one per processor allowed
+    if (options.threads) {
+        const std::string& text = *options.threads;
+        const auto [end, failure] =
+            std::from_chars(text.data(), text.data() + text.size(), threads);
+        if (text.empty() || failure != std::errc() || end != text.data() + text.size() ||
+            threads < 1 || threads > kMostBatchThreads) {
+            err << "kevcalc: --threads is a whole number from 1 to " << kMostBatchThreads << '\n';
+            return kExitUsage;
+        }
     }
     const SiteOutputs outputs{options, spectrumKind == "mcer", *files, drawing.draw};
     // Results are complete, and may stand as the output file, after a run that went through,

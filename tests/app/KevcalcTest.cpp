@@ -637,6 +637,34 @@ TEST_F(Kevcalc, NoBlankChart) {
     EXPECT_EQ(test::readFile(chart), "drawn");
 }
 
+// --threads chooses the batch's workers: the rows come out the same, in input order, whatever
+// their number; a number of threads that is no whole number from 1 to 64 is refused.
+TEST_F(Kevcalc, BatchThreadsLeaveTheRowsAsTheyAre) {
+    std::string text = "lon,lat,class,id\n";
+    for (int i = 0; i < 9000; ++i)
+        text += (i % 3 == 0 ? "106.8167" : "999") + std::string(",-6.1750,SD,s") +
+                std::to_string(i) + "\n";
+    const auto sites = data / "many.csv";
+    test::writeFile(sites, text);
+    ASSERT_EQ(run({"--csv", sites.string()}), kExitUsage);
+    const std::string byDefault = out.str();
+    EXPECT_EQ(std::count(byDefault.begin(), byDefault.end(), '\n'), 9001);
+    for (const char* threads : {"1", "3", "64"}) {
+        EXPECT_EQ(run({"--csv", sites.string(), "--threads", threads}), kExitUsage) << threads;
+        EXPECT_EQ(out.str(), byDefault) << threads;
+    }
+    for (const char* threads : {"0", "65", "2x", "", "-1"}) {
+        EXPECT_EQ(run({"--csv", sites.string(), "--threads", threads}), kExitUsage) << threads;
+        EXPECT_NE(err.str().find("--threads is a whole number from 1 to 64"), std::string::npos)
+            << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--threads", "2"}), kExitUsage);
+    EXPECT_NE(err.str().find("--threads requires --csv"), std::string::npos) << err.str();
+    EXPECT_GE(batchThreads(0), 1U);
+    EXPECT_EQ(batchThreads(5), 5U);
+}
+
 // A batch with --pdf-dir and --chart-dir: one file of each per good row and class, named by the
 // row's id made safe, or its line number; a bad row gets none; the CSV is as without them.
 TEST_F(Kevcalc, BatchDrawsAFilePerRowAndClass) {
