@@ -6,17 +6,14 @@
 #include "location/MapPage.h"
 
 #include <QDesktopServices>
-#include <QEvent>
 #include <QPointer>
 #include <QQuickWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
-#include <QWindow>
 #include <utility>
 
 namespace kev {
@@ -161,31 +158,6 @@ void MapBrowser::navigate(const QUrl& address) {
         view_->setUrl(address);
     else if (withEngine_)
         pending_.emplace_back(address);
-    if (!view_ && window()->isVisible())
-        createViewOnceExposed();
-}
-
-// The view takes a third of a second to create: a window on its way to the screen gets there
-// first, and the view follows as soon as it is.
-void MapBrowser::createViewOnceExposed() {
-    QWindow* shown = window()->windowHandle();
-    if (!shown || shown->isExposed()) {
-        createView();
-        return;
-    }
-    if (!std::exchange(awaitingExposure_, true))
-        shown->installEventFilter(this);
-}
-
-bool MapBrowser::eventFilter(QObject* watched, QEvent* event) {
-    if (awaitingExposure_ && event->type() == QEvent::Expose &&
-        static_cast<QWindow*>(watched)->isExposed()) {
-        awaitingExposure_ = false;
-        watched->removeEventFilter(this);
-        // After the exposure has been painted.
-        QTimer::singleShot(0, this, &MapBrowser::createView);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MapBrowser::loadHtml(const QString& html) {

@@ -24,10 +24,10 @@ class MapBrowser : public QWidget {
     Q_OBJECT
 public:
     // Without the engine (tests, machines without a display) navigation is only recorded.
-    // With it, the engine's view, which takes most of the window's start-up, is created when the
-    // sheet is first shown, or when the window navigates once it is on screen (right after its
-    // first exposure, when it navigates before); what was loaded and navigated before then
-    // happens on the view as it is created, in the same order.
+    // With it, the engine's view, which blocks the program for about a third of a second, is
+    // created when the sheet is first shown (or view() is asked for): a window whose start-up
+    // navigates answers input at once. What was loaded and navigated before then happens on the
+    // view as it is created, in the same order.
     MapBrowser(bool withEngine, QWidget* parent = nullptr);
     ~MapBrowser() override;
 
@@ -74,7 +74,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Offline {
@@ -84,13 +83,11 @@ private:
     };
 
     void createView();
-    void createViewOnceExposed();
     void installOfflineMapScheme();
     void onOfflineMapReady();
     void runOnOfflineMap(const QString& script);
 
     bool withEngine_;
-    bool awaitingExposure_ = false;
     QWebEngineView* view_ = nullptr;
     QUrl lastAddress_;
     // Documents and addresses given before the view exists, in order.

@@ -4,7 +4,13 @@
 // - the text load of a first start: both grid text files read into a grid with their sums, beside
 //   reading the same files and converting every number in them with std::from_chars once;
 // - the window's fresh start to its first exposure (offscreen), the web map included, beside the
-//   same start without the web map (kevstart_window).
+//   same start without the web map (kevstart_window);
+// - the same start until the event loop is free once the window is on screen (two zero-timer
+//   round trips answered), beside the same without the web map: the window looks ready at its
+//   exposure, and this is when it answers;
+// - many PDF reports: a batch of 50 sites with --pdf-dir, its time per PDF ("ms", the amortised
+//   cost; goal 25 ms) beside a fresh kevcalc process writing one PDF with --pdf (the floor, what
+//   a PDF cost before).
 //
 // kevcalc checks the shipped sums, so the shipped data files are copied into a temporary folder,
 // removed when the process ends; a first kevcalc run there writes "TABVAL.BIN".
@@ -177,6 +183,71 @@ void BM_WindowStartToExposure(benchmark::State& state) {
     timeProcesses(state, {program, dir, "without"}, {program, dir, "with"});
 }
 BENCHMARK(BM_WindowStartToExposure)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WindowStartToEventLoopFree(benchmark::State& state) {
+    StartFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    if (fixture->window.empty()) {
+        state.SkipWithError("kevstart_window was not built (no window)");
+        return;
+    }
+    const std::string program = fixture->window.string();
+    const std::string dir = fixture->dir.string();
+    timeProcesses(state, {program, dir, "without", "free"}, {program, dir, "with", "free"});
+}
+BENCHMARK(BM_WindowStartToEventLoopFree)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_BatchPdfs(benchmark::State& state) {
+    StartFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    constexpr int kSites = 50;
+    const fs::path sites = fixture->dir / "bench-sites.csv";
+    const fs::path folder = fixture->dir / "bench-pdfs";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    {
+        std::string text = "id,lon,lat,class\n";
+        for (int i = 0; i < kSites; ++i)
+            text += "site" + std::to_string(i) + "," + std::to_string(106.0 + i * 0.01) +
+                    ",-6.175,SD\n";
+        std::string error;
+        if (kev::writeOutputFile(sites, text, error) != kev::WriteStatus::Written) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    std::vector<std::string> single = fixture->reportArgs();
+    single.insert(single.end(), {"--pdf", (folder / "one.pdf").string()});
+    const std::vector<std::string> batch = {fixture->kevcalc.string(),
+                                            "--data",
+                                            fixture->dir.string(),
+                                            "--csv",
+                                            sites.string(),
+                                            "--pdf-dir",
+                                            folder.string()};
+    double figureMs = 0;
+    double floorMs = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        const bool floorRan = runProcess(single);
+        const double floorOnce = millisecondsSince(start);
+        start = Clock::now();
+        const bool figureRan = runProcess(batch);
+        const double figureOnce = millisecondsSince(start) / kSites;
+        if (!floorRan || !figureRan || !fs::exists(folder / "site49-SD.pdf")) {
+            state.SkipWithError("kevcalc did not write the PDFs");
+            return;
+        }
+        floorMs += floorOnce;
+        figureMs += figureOnce;
+        state.SetIterationTime(figureOnce / 1000);
+    }
+    report(state, figureMs, floorMs);
+    state.counters["goal_ms"] = 25;
+}
+BENCHMARK(BM_BatchPdfs)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Every number of both files through std::from_chars once: what any reader of them must do.
 double fromCharsPass(const fs::path& dir, std::string& error) {

@@ -3,6 +3,12 @@
 // so that the binary grid written on the first start does not land in the sources. The chart's
 // cases run at pixel ratios 1 and 2 and print their time beside its goal: "ms", "goal_ms" and
 // "of_goal", the time as a fraction of the goal (at most 1 meets it).
+//
+// Runs on Qt's offscreen platform at its default screen, 800 x 800 pixels at a pixel ratio of 1
+// (nothing else need be set up; "screen_w" and "screen_h" print the screen met). The window opens
+// within it, and each case then sizes the window so that its chart sheet has the size the case
+// names, 855 x 520 (the chart as the window was designed) or 1920 x 1080: offscreen, a window may
+// be larger than its screen. A case that cannot size its window says what it got.
 
 #include "ChartImage.h"
 #include "ShippedDataCopy.h"
@@ -15,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -23,6 +30,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -45,20 +53,36 @@ Fixture& fixture() {
     return instance;
 }
 
-// A shown window whose chart sheet has the given size.
-std::unique_ptr<kev::TForm1> openWindow(QSize sheet) {
+// A shown window whose chart sheet has the given size; null, with the reason in the state's
+// error, when it cannot be had.
+std::unique_ptr<kev::TForm1> openWindow(benchmark::State& state, QSize sheet) {
     auto form = std::make_unique<kev::TForm1>(fixture().config, fixture().prompts);
-    if (form->FormCreate() != 0)
+    if (form->FormCreate() != 0) {
+        state.SkipWithError("the window's start-up failed");
         return nullptr;
+    }
     form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
+    if (!QTest::qWaitForWindowExposed(form.get())) {
+        state.SkipWithError("the window was not exposed");
         return nullptr;
+    }
+    const QSize screen = form->screen()->size();
+    state.counters["screen_w"] = screen.width();
+    state.counters["screen_h"] = screen.height();
     auto* pages = form->PageControl1->findChild<QStackedWidget*>();
     for (int attempt = 0; attempt < 5 && pages->size() != sheet; ++attempt) {
         form->resize(form->size() + sheet - pages->size());
         QCoreApplication::processEvents();
     }
-    return pages->size() == sheet ? std::move(form) : nullptr;
+    if (pages->size() == sheet)
+        return form;
+    const std::string why = "the chart sheet is " + std::to_string(pages->width()) + " x " +
+                            std::to_string(pages->height()) + " on a screen of " +
+                            std::to_string(screen.width()) + " x " +
+                            std::to_string(screen.height()) + ", not " +
+                            std::to_string(sheet.width()) + " x " + std::to_string(sheet.height());
+    state.SkipWithError(why.c_str());
+    return nullptr;
 }
 
 // The wall time of an iteration, beside its goal.
@@ -83,11 +107,9 @@ bool isBlank(const QImage& image) {
 // Argument: the chart's pixel ratio.
 void BM_RunAllClassesWithReportAndChart(benchmark::State& state) {
     const auto ratio = static_cast<int>(state.range(0));
-    auto form = openWindow({855, 520});
-    if (!form) {
-        state.SkipWithError("the window could not be opened at the chart size");
+    auto form = openWindow(state, {855, 520});
+    if (!form)
         return;
-    }
     form->ImgRsg->setPixelRatio(ratio);
     form->CBKelasSitus->setCurrentIndex(0);
     const auto start = std::chrono::steady_clock::now();
@@ -110,11 +132,9 @@ BENCHMARK(BM_RunAllClassesWithReportAndChart)
 void BM_ResizeRedrawAt1920x1080(benchmark::State& state) {
     const auto classIndex = static_cast<int>(state.range(0));
     const auto ratio = static_cast<int>(state.range(1));
-    auto form = openWindow({1920, 1080});
-    if (!form) {
-        state.SkipWithError("the window could not be opened at the chart size");
+    auto form = openWindow(state, {1920, 1080});
+    if (!form)
         return;
-    }
     form->ImgRsg->setPixelRatio(ratio);
     form->CBKelasSitus->setCurrentIndex(classIndex);
     form->btnHitungClick();
@@ -137,7 +157,8 @@ BENCHMARK(BM_ResizeRedrawAt1920x1080)
 // From creating the window to its being on screen, the binary grid present; without the web map's
 // engine (the floor), and with it.
 void BM_StartUpToWindowShown(benchmark::State& state) {
-    openWindow({855, 520}); // writes the binary grid
+    if (!openWindow(state, {855, 520})) // writes the binary grid
+        return;
     if (!fs::exists(fixture().data.dir() / kev::kBinaryGridFileName)) {
         state.SkipWithError("no binary grid");
         return;
@@ -169,11 +190,9 @@ BENCHMARK(BM_StartUpToWindowShown)
 void BM_FirstShowOfAMapSheet(benchmark::State& state) {
     double slowestMs = 0;
     for (auto _ : state) {
-        auto form = openWindow({855, 520});
-        if (!form) {
-            state.SkipWithError("the window could not be opened");
+        auto form = openWindow(state, {855, 520});
+        if (!form)
             break;
-        }
         double totalSeconds = 0;
         for (int sheet = 1; sheet <= 6; ++sheet) {
             const auto start = std::chrono::steady_clock::now();

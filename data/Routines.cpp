@@ -93,41 +93,15 @@ std::optional<double> tryStof(std::string_view s) {
     s = skipLeadingBlanks(s);
     std::size_t i = 0;
     const bool negative = takeSign(s, i);
-    const std::size_t numberStart = i;
-    std::size_t digits = 0;
-    while (i < s.size() && isDigit(s[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
+    // from_chars in the general format reads digits with an optional '.' and exponent, and so the
+    // grammar of this reading, once the text after the sign starts with a digit or the point: neither a
+    // second sign nor "inf" or "nan" do. It reads no '+' and never looks at the locale. One pass,
+    // which must end at the text's end.
+    if (i == s.size() || !(isDigit(s[i]) || s[i] == '.'))
         return std::nullopt;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            ++i;
-        std::size_t exponentDigits = 0;
-        while (i < s.size() && isDigit(s[i])) {
-            ++i;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0)
-            return std::nullopt;
-    }
-    if (i != s.size())
-        return std::nullopt;
-
-    // from_chars takes no '+' and never looks at the locale; the grammar is checked above.
     double value = 0.0;
-    const char* first = s.data() + numberStart;
     const char* last = s.data() + s.size();
-    const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    const auto [ptr, ec] = std::from_chars(s.data() + i, last, value, std::chars_format::general);
     // A magnitude beyond the range of a double, huge or tiny, is not a number the program uses.
     if (ec != std::errc() || ptr != last)
         return std::nullopt;

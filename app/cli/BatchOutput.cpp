@@ -13,6 +13,7 @@ void RowBuffer::append(std::string_view text) {
 void RowsOutput::clear() {
     bytes.clear();
     messages.clear();
+    sites.clear();
     badRows = 0;
 }
 

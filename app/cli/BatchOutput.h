@@ -2,6 +2,8 @@
 // error stream between them, handed on together so that both keep their order.
 #pragma once
 
+#include "results/CalculationRun.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -40,8 +42,16 @@ struct RowsOutput {
         std::string text; // the whole line, its line end included
     };
 
+    // A good row whose files are to be drawn: its line number and its run, for the row's class
+    // or all classes (classIndex 0).
+    struct Site {
+        std::int64_t line = 0;
+        RunRequest request;
+    };
+
     RowBuffer bytes;
     std::vector<Message> messages;
+    std::vector<Site> sites; // only when the batch draws files
     int badRows = 0;
 
     void message(std::string text) { messages.push_back({bytes.size(), std::move(text)}); }

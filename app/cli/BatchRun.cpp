@@ -18,10 +18,13 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 namespace kev {
 
@@ -267,6 +270,32 @@ bool allEmpty(const std::vector<std::string>& fields) {
 
 } // namespace
 
+unsigned batchThreads(unsigned asked) {
+    if (asked != 0)
+        return asked;
+    unsigned processors = std::thread::hardware_concurrency();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+    return std::clamp(processors, 1U, 8U);
+}
+
+std::string batchFileStem(std::string_view id, std::int64_t line, int Kelas) {
+    constexpr std::size_t kLongestId = 64;
+    std::string stem;
+    bool named = false;
+    for (const char c : id.substr(0, kLongestId)) {
+        const bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        named = named || letterOrDigit;
+        stem += letterOrDigit || c == '-' || c == '_' ? c : '_';
+    }
+    if (!named)
+        stem = "line-" + std::to_string(line);
+    return stem + "-" + std::string(kSiteClassCodes[static_cast<std::size_t>(Kelas)]);
+}
+
 int classFromCode(std::string_view code) {
     static constexpr std::pair<std::string_view, int> kNames[] = {
         {"all", kAllClasses},
@@ -307,6 +336,8 @@ struct BatchSettings {
     Layout layout;
     std::size_t middle = kMiddleColumnCount; // the columns between "id" and "error"
     std::string tail;                        // the data source and the empty error column
+    const BatchDrawing* drawing = nullptr;   // set: every good row's files are drawn
+    unsigned threads = 0;                    // the workers; 0: batchThreads() chooses
 };
 
 // The rows of one line: a bad row with its message, the result rows of a site, or nothing for a
@@ -414,6 +445,8 @@ private:
                 return;
             }
         }
+        if (settings_.drawing != nullptr)
+            keepForDrawing(id, Kelas);
         site_.set(line_, id, lon.value_or(kNoValue), lat.value_or(kNoValue), *hazard,
                   settings_.form);
         for (int i = kClassSA; i <= kClassSE; ++i)
@@ -421,6 +454,28 @@ private:
                 writeRow(output_.bytes, site_, i,
                          classRecord(*hazard, i, values[static_cast<std::size_t>(i)]),
                          settings_.risk, settings_.tail, settings_.form);
+    }
+
+    // The row's run as kevcalc would be asked for it, its id as the place.
+    void keepForDrawing(const std::string& id, int Kelas) {
+        const Layout& layout = settings_.layout;
+        const auto text = [&](const std::optional<std::size_t>& column) {
+            return numberText(trimControls(fieldAt(fields_, column)), settings_.separator);
+        };
+        RowsOutput::Site site;
+        std::from_chars(line_.data(), line_.data() + line_.size(), site.line);
+        RunRequest& request = site.request;
+        request.lonText = text(layout.lon);
+        request.latText = text(layout.lat);
+        request.tmaxText = "6";
+        request.placeText = id;
+        request.classIndex = Kelas;
+        request.risk = settings_.risk;
+        request.grid = *settings_.gridIdentity;
+        if (layout.ss)
+            request.entered =
+                EnteredHazard{text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)};
+        output_.sites.push_back(std::move(site));
     }
 
     const BatchSettings& settings_;
@@ -532,9 +587,41 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
 BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& out,
                      std::ostream& err) {
     BatchOutcome outcome;
+    std::set<std::string> stems;      // of the drawn files so far
+    std::optional<HazardGrid> noGrid; // for rows of entered values, made once asked for
+    const auto drawFiles = [&](const std::vector<RowsOutput::Site>& sites) {
+        for (const RowsOutput::Site& site : sites) {
+            const int Kelas = site.request.classIndex;
+            std::vector<int> classes;
+            for (int i = kClassSA; i <= kClassSE; ++i)
+                if (Kelas == kAllClasses || Kelas == i)
+                    classes.push_back(i);
+            // A row whose names an earlier row has taken gets its line number in them.
+            const bool taken = std::any_of(classes.begin(), classes.end(), [&](int i) {
+                return stems.contains(batchFileStem(site.request.placeText, site.line, i));
+            });
+            for (const int i : classes) {
+                std::string stem = batchFileStem(site.request.placeText, site.line, i);
+                if (taken)
+                    stem.insert(stem.rfind('-'), "-line-" + std::to_string(site.line));
+                stems.insert(stem);
+                RunRequest request = site.request;
+                request.classIndex = i;
+                if ((request.entered || settings.grid == nullptr) && !noGrid)
+                    noGrid.emplace();
+                const RunResult run = runCalculation(
+                    request.entered || settings.grid == nullptr ? *noGrid : *settings.grid,
+                    request);
+                if (!(*settings.drawing)(stem, request, run))
+                    return false;
+            }
+        }
+        return true;
+    };
     const auto handOnRows = [&](RowsOutput& output) {
         outcome.badRows += output.badRows;
-        if (handOn(output, out, err))
+        const std::vector<RowsOutput::Site> sites = std::move(output.sites);
+        if (handOn(output, out, err) && (settings.drawing == nullptr || drawFiles(sites)))
             return true;
         outcome.outputFailed = true;
         return false;
@@ -559,7 +646,7 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
 
     LineReader::Status status = head.status;
     {
-        const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+        const unsigned workers = batchThreads(settings.threads);
         ChunkPipeline pipeline(
             [&settings](const LineChunk& lines, RowsOutput& output) {
                 LineRows rows(settings, output);
@@ -612,10 +699,13 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
 BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
                       std::optional<RiskCategory> risk, const GridIdentity& gridIdentity,
-                      CsvDialect dialect) {
+                      CsvDialect dialect, const BatchDrawing& drawing, unsigned threads) {
     BatchSettings settings;
     if (dialect == CsvDialect::Semicolon)
         settings.form = {';', true};
+    settings.threads = threads;
+    if (drawing)
+        settings.drawing = &drawing;
     settings.gridIdentity = &gridIdentity;
     settings.gridSource = &grid;
     settings.inputName = inputName;

@@ -4,11 +4,13 @@
 #include "data/HazardGrid.h"
 #include "data/IntegritySums.h"
 #include "data/Routines.h"
+#include "results/CalculationRun.h"
 #include "seismic/DesignCategory.h"
 
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kev {
@@ -28,6 +30,20 @@ struct BatchOutcome {
 // The grid of a batch, asked for once the header shows that the rows read it: a batch of entered
 // values needs none. Nothing when it cannot be had.
 using BatchGridSource = std::function<const HazardGrid*()>;
+
+// Files drawn for every good row of a batch and every class of it: called with the row's run
+// for one class (the request labelled with the row's id as its place) and the stem of the files'
+// names, batchFileStem(). Called on the thread that runs the batch, in input order, after the
+// row's output has been written; false stops the batch as an output failure (the hook has said
+// why).
+using BatchDrawing =
+    std::function<bool(std::string_view stem, const RunRequest& request, const RunResult& run)>;
+
+// The stem of the names of a row's drawn files: the row's id with every byte that is not an
+// ASCII letter, digit, '-' or '_' made '_' and cut to 64 bytes, or "line-N" for its line number
+// when the id has no letter or digit; then '-' and the class's code ("SD"). runBatch puts
+// "-line-N" before the class into the names of a row whose names an earlier row has taken.
+std::string batchFileStem(std::string_view id, std::int64_t line, int Kelas);
 
 // The columns of the output, in this order: the input line number, the site's id, the site,
 // the class, the hazard values, FPGA, PGAm, the design values, the source of the hazard values
@@ -83,7 +99,14 @@ BatchOutcome runBatch(const HazardGrid& grid, LineReader& input, std::string_vie
 BatchOutcome runBatch(const BatchGridSource& grid, LineReader& input, std::string_view inputName,
                       int defaultClass, std::ostream& out, std::ostream& err,
                       std::optional<RiskCategory> risk, const GridIdentity& gridIdentity,
-                      CsvDialect dialect = CsvDialect::Comma);
+                      CsvDialect dialect = CsvDialect::Comma, const BatchDrawing& drawing = {},
+                      unsigned threads = 0);
+
+// The worker threads of a batch: `asked` when it is not 0, otherwise one per processor this
+// process may run on (its CPU affinity, as taskset sets it), at most 8.
+unsigned batchThreads(unsigned asked);
+// The most worker threads --threads may ask for.
+inline constexpr unsigned kMostBatchThreads = 64;
 
 // The class number of a site-class name: "SA", "SBC", "SC", "SD", "SE", the code's names "SB",
 // "A" to "E", or "all" (any letter case) give 1..5 or kAllClasses; "SF" and "F" give kClassSF;

@@ -193,6 +193,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
          "comma and decimal point (the default), or semicolon\n"
          "and decimal comma for a spreadsheet set to Indonesian")
         ->needs(csv);
+    CLI::Option* pdfDir = text(result.options.pdfDir, "--pdf-dir", "DIR", kGroupBatch,
+                               "a PDF report per row and class into DIR, named by\n"
+                               "the row's id");
+    CLI::Option* chartDir = text(result.options.chartDir, "--chart-dir", "DIR", kGroupBatch,
+                                 "a chart per row and class into DIR (--chart-format,\n"
+                                 "default png)");
+    CLI::Option* threads = text(result.options.threads, "--threads", "N", kGroupBatch,
+                                "N worker threads, 1 to 64 (default: one per processor\n"
+                                "allowed)");
 
     text(result.options.data, "--data", "DIR", kGroupData,
          "folder of the data files (default: the program's,\n"
@@ -231,10 +240,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     installGrid->excludes(listGrids)->excludes(removeGrid);
     listGrids->excludes(removeGrid);
 
-    for (CLI::Option* other :
-         {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart, chartSize, chartFormat,
-          pdf, printSums, exportPlaces, ss, s1, tl, pga, soil})
+    for (CLI::Option* other : {lon, lat, place, tmax, format, spectrum, spectrumFormat, chart, pdf,
+                               printSums, exportPlaces, ss, s1, tl, pga, soil})
         csv->excludes(other);
+    pdfDir->needs(csv);
+    chartDir->needs(csv);
+    threads->needs(csv);
     for (CLI::Option* other :
          {lon,   lat,       siteClass,   tmax, place,        format, spectrum, spectrumFormat,
           chart, chartSize, chartFormat, pdf,  exportPlaces, ss,     s1,       tl,
@@ -245,8 +256,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
           chartFormat, pdf, ss, s1, tl, pga, risk, output, soil})
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
-    chartSize->needs(chart);
-    chartFormat->needs(chart);
 
     // CLI11 takes the arguments last first, and "--name=" for "--name" alone: it is "--name" "".
     std::vector<std::string> reversed;
@@ -274,6 +283,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
     result.error = repetition(app);
+    // The chart's size and format go with a chart file, or a folder of them.
+    for (const CLI::Option* option : {chartSize, chartFormat})
+        if (result.error.empty() && option->count() > 0 && chart->count() == 0 &&
+            chartDir->count() == 0)
+            result.error = "kevcalc: " + option->get_name() + " requires --chart or --chart-dir\n";
     if (!result.error.empty()) {
         result.exitCode = kExitUsage;
         return result;

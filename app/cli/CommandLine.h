@@ -24,6 +24,11 @@ struct Options {
     std::optional<std::string> csv;
     // The batch output's dialect: "comma" or "semicolon".
     std::optional<std::string> outputDialect;
+    // With --csv: the folders that take a PDF report and a chart per row and class.
+    std::optional<std::string> pdfDir;
+    std::optional<std::string> chartDir;
+    // With --csv: the number of worker threads, in place of one per processor allowed.
+    std::optional<std::string> threads;
     std::optional<std::string> data;
     // Hazard values typed in, in place of the grid's.
     std::optional<std::string> ss;

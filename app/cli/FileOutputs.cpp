@@ -61,6 +61,31 @@ int writeDrawn(DrawFunction draw, RenderKind kind, int width, int height, const 
 
 } // namespace
 
+bool writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
+                       const RunRequest& request, const RunResult& run, std::ostream& err) {
+    if (!run.ok()) {
+        err << "kevcalc: " << stem << ": " << run.refusal << '\n';
+        return false;
+    }
+    const auto write = [&](const std::string& dir, RenderKind kind, std::string_view extension) {
+        const std::string path =
+            (std::filesystem::path(dir) / (std::string(stem) + std::string(extension))).string();
+        std::string bytes;
+        std::string error;
+        if (!draw(kind, outputs.chartWidth, outputs.chartHeight, request, run, bytes, error)) {
+            err << "kevcalc: " << path << ": " << error << '\n';
+            return false;
+        }
+        const WriteStatus status = writeOutputFile(path, bytes, error);
+        return writeExitCode(status, error, err) == kExitSuccess;
+    };
+    const std::string_view chartExtension = outputs.chartKind == RenderKind::ChartSvg   ? ".svg"
+                                            : outputs.chartKind == RenderKind::ChartPdf ? ".pdf"
+                                                                                        : ".png";
+    return (!outputs.pdfDir || write(*outputs.pdfDir, RenderKind::ReportPdf, ".pdf")) &&
+           (!outputs.chartDir || write(*outputs.chartDir, outputs.chartKind, chartExtension));
+}
+
 std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& error) {
     FileOutputs outputs;
     if (options.spectrumFormat) {
@@ -92,7 +117,17 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
         }
         outputs.chart = options.chart;
         outputs.chartKind = *kind;
+    } else if (options.chartDir) {
+        const auto kind =
+            options.chartFormat ? chartKindNamed(*options.chartFormat) : RenderKind::ChartPng;
+        if (!kind) {
+            error = "kevcalc: --chart-format is png, svg or pdf\n";
+            return std::nullopt;
+        }
+        outputs.chartKind = *kind;
     }
+    outputs.pdfDir = options.pdfDir;
+    outputs.chartDir = options.chartDir;
     if (options.chartSize) {
         const std::string& text = *options.chartSize;
         const std::size_t x = text.find('x');

@@ -32,8 +32,11 @@ struct FileOutputs {
     int chartWidth = kDefaultChartWidth;
     int chartHeight = kDefaultChartHeight;
     std::optional<std::string> pdf;
+    // A batch's folders of PDF reports and charts; the charts of the kind above.
+    std::optional<std::string> pdfDir;
+    std::optional<std::string> chartDir;
 
-    bool needsDrawing() const { return chart || pdf; }
+    bool needsDrawing() const { return chart || pdf || pdfDir || chartDir; }
     // The chart or the PDF goes to standard output in place of the report.
     bool drawingToStandardOutput() const {
         return chart == kStandardOutputName || pdf == kStandardOutputName;
@@ -48,6 +51,12 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
 // `out`. Returns the exit code; a message goes to `err`.
 int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequest& request,
                     const RunResult& run, std::ostream& out, std::ostream& err);
+
+// The drawing of a batch: for each of its rows and classes, the PDF report into `pdfDir` and the
+// chart into `chartDir` that `outputs` asks for, named by the stem with ".pdf" or the chart's
+// extension; false, with the message on `err`, when one cannot be drawn or written.
+bool writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
+                       const RunRequest& request, const RunResult& run, std::ostream& err);
 
 // A stream buffer that writes into an OutputFile, in pieces of 64 KiB: the target of --output.
 class OutputFileBuffer : public std::streambuf {

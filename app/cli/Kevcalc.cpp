@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -381,6 +382,17 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "kevcalc: " << failure << '\n';
         return kExitUsage;
     }
+    unsigned threads = 0; // one per processor allowed
+    if (options.threads) {
+        const std::string& text = *options.threads;
+        const auto [end, failure] =
+            std::from_chars(text.data(), text.data() + text.size(), threads);
+        if (text.empty() || failure != std::errc() || end != text.data() + text.size() ||
+            threads < 1 || threads > kMostBatchThreads) {
+            err << "kevcalc: --threads is a whole number from 1 to " << kMostBatchThreads << '\n';
+            return kExitUsage;
+        }
+    }
     const SiteOutputs outputs{options, spectrumKind == "mcer", *files, drawing.draw};
     // Results are complete, and may stand as the output file, after a run that went through,
     // and after a batch read to its end: its bad rows are in the output too.
@@ -477,10 +489,17 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 return &loaded.grid;
             };
             LineReader input(batchInput);
+            BatchDrawing drawFiles;
+            if (files->needsDrawing())
+                drawFiles = [&](std::string_view stem, const RunRequest& row,
+                                const RunResult& run) {
+                    return writeBatchDrawing(*files, drawing.draw, stem, row, run, err);
+                };
             const BatchOutcome outcome =
                 runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
                          to, err, risk, choice.identity,
-                         outputDialect == "semicolon" ? CsvDialect::Semicolon : CsvDialect::Comma);
+                         outputDialect == "semicolon" ? CsvDialect::Semicolon : CsvDialect::Comma,
+                         drawFiles, threads);
             batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
             if (outcome.gridFailed)
                 return gridCode;

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <streambuf>
 
@@ -741,6 +742,93 @@ TEST_F(Kevcalc, NoBlankChart) {
               kExitSuccess)
         << err.str();
     EXPECT_EQ(test::readFile(chart), "drawn");
+}
+
+// --threads chooses the batch's workers: the rows come out the same, in input order, whatever
+// their number; a number of threads that is no whole number from 1 to 64 is refused.
+TEST_F(Kevcalc, BatchThreadsLeaveTheRowsAsTheyAre) {
+    std::string text = "lon,lat,class,id\n";
+    for (int i = 0; i < 9000; ++i)
+        text += (i % 3 == 0 ? "106.8167" : "999") + std::string(",-6.1750,SD,s") +
+                std::to_string(i) + "\n";
+    const auto sites = data / "many.csv";
+    test::writeFile(sites, text);
+    ASSERT_EQ(run({"--csv", sites.string()}), kExitUsage);
+    const std::string byDefault = out.str();
+    EXPECT_EQ(std::count(byDefault.begin(), byDefault.end(), '\n'), 9001);
+    for (const char* threads : {"1", "3", "64"}) {
+        EXPECT_EQ(run({"--csv", sites.string(), "--threads", threads}), kExitUsage) << threads;
+        EXPECT_EQ(out.str(), byDefault) << threads;
+    }
+    for (const char* threads : {"0", "65", "2x", "", "-1"}) {
+        EXPECT_EQ(run({"--csv", sites.string(), "--threads", threads}), kExitUsage) << threads;
+        EXPECT_NE(err.str().find("--threads is a whole number from 1 to 64"), std::string::npos)
+            << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--threads", "2"}), kExitUsage);
+    EXPECT_NE(err.str().find("--threads requires --csv"), std::string::npos) << err.str();
+    EXPECT_GE(batchThreads(0), 1U);
+    EXPECT_EQ(batchThreads(5), 5U);
+}
+
+// A batch with --pdf-dir and --chart-dir: one file of each per good row and class, named by the
+// row's id made safe, or its line number; a bad row gets none; the CSV is as without them.
+TEST_F(Kevcalc, BatchDrawsAFilePerRowAndClass) {
+    drawing.draw = [](RenderKind kind, int width, int height, const RunRequest& request,
+                      const RunResult& run, std::string& bytes, std::string&) {
+        bytes = (kind == RenderKind::ReportPdf ? "report " : "chart ") + request.placeText + " " +
+                std::to_string(run.Kelas) + " " + std::to_string(width) + "x" +
+                std::to_string(height);
+        return true;
+    };
+    const auto sites = data / "sites.csv";
+    test::writeFile(sites, "lon,lat,class,id\n"
+                           "106.8167,-6.1750,SD,Jakarta Pusat/../1\n"
+                           "106.8167,-6.1750,SD,\n"
+                           "999,-6.1750,SD,far\n"
+                           "106.8167,-6.1750,,Jakarta Pusat/../1\n"
+                           "106.8167,-6.1750,SE,..\n");
+    ASSERT_EQ(run({"--csv", sites.string(), "--class", "all"}), kExitUsage);
+    const std::string plain = out.str();
+    const auto pdfs = data / "pdf";
+    const auto charts = data / "charts";
+    std::filesystem::create_directory(pdfs);
+    std::filesystem::create_directory(charts);
+    ASSERT_EQ(
+        run({"--csv", sites.string(), "--class", "all", "--pdf-dir", pdfs.string(), "--chart-dir",
+             charts.string(), "--chart-format", "svg", "--chart-size", "400x300"}),
+        kExitUsage)
+        << err.str();
+    EXPECT_EQ(out.str(), plain);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(pdfs))
+        names.insert(entry.path().filename().string());
+    const std::set<std::string> expected = {
+        "Jakarta_Pusat____1-SD.pdf",        "line-3-SD.pdf",
+        "Jakarta_Pusat____1-line-5-SA.pdf", "Jakarta_Pusat____1-line-5-SBC.pdf",
+        "Jakarta_Pusat____1-line-5-SC.pdf", "Jakarta_Pusat____1-line-5-SD.pdf",
+        "Jakarta_Pusat____1-line-5-SE.pdf", "line-6-SE.pdf"};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(test::readFile(pdfs / "Jakarta_Pusat____1-line-5-SC.pdf"),
+              "report Jakarta Pusat/../1 3 400x300");
+    EXPECT_EQ(test::readFile(charts / "line-3-SD.svg"), "chart  4 400x300");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(charts),
+                            std::filesystem::directory_iterator()),
+              8);
+
+    // A folder that cannot take the files stops the batch as an output failure.
+    EXPECT_EQ(run({"--csv", sites.string(), "--pdf-dir", (data / "missing").string()}),
+              kExitOutput);
+    EXPECT_NE(err.str().find("missing"), std::string::npos) << err.str();
+
+    // The folders go with --csv, and the chart's options with a chart or a folder of them.
+    EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--pdf-dir", pdfs.string()}),
+              kExitUsage);
+    EXPECT_NE(err.str().find("--pdf-dir requires --csv"), std::string::npos) << err.str();
+    EXPECT_EQ(run({"--csv", sites.string(), "--chart-format", "svg"}), kExitUsage);
+    EXPECT_NE(err.str().find("--chart-format requires --chart or --chart-dir"), std::string::npos)
+        << err.str();
 }
 
 // The site class from a soil log: alone, the classification; with a site, the spectrum of the

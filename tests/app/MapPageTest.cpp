@@ -4,6 +4,7 @@
 
 #include "location/MapPage.h"
 #include "MapBrowser.h"
+#include "MapSheet.h"
 #include "ScriptedPrompts.h"
 #include "TForm1.h"
 #include "TestGrid.h"
@@ -13,30 +14,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QWindow>
+#include <QTabWidget>
 
-#include <functional>
 #include <memory>
 
 using namespace kev;
-
-// Calls `seen` when an event of `type` reaches the object it watches, and lets the event through.
-class EventWatch : public QObject {
-public:
-    EventWatch(QEvent::Type type, std::function<void()> seen)
-        : type_(type), seen_(std::move(seen)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == type_)
-            seen_();
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-    std::function<void()> seen_;
-};
 
 class MapPageTest : public QObject {
     Q_OBJECT
@@ -156,25 +138,24 @@ private slots:
         expectBoxesUnchanged("-2", "101");
     }
 
-    // The web view takes most of the start-up: a window that has not shown the map sheet comes
-    // on screen without it, and the view follows at once with what was loaded and navigated.
-    void theViewFollowsTheWindowOnScreen() {
+    // The web view blocks the program for a third of a second: a window comes on screen and
+    // answers input without it, and it is made when the map sheet is first shown, with what the
+    // start-up loaded and navigated.
+    void theViewWaitsForTheMapSheet() {
         TForm1 fresh(window->config, window->prompts);
         QCOMPARE(fresh.FormCreate(), 0);
-        fresh.winId();
-        bool viewAtExposure = true;
-        EventWatch watch(QEvent::Expose, [&] {
-            viewAtExposure = fresh.WebBrowser1->findChild<QWebEngineView*>() != nullptr;
-        });
-        fresh.windowHandle()->installEventFilter(&watch);
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-        QVERIFY(!viewAtExposure);
-        QTRY_VERIFY_WITH_TIMEOUT(fresh.WebBrowser1->findChild<QWebEngineView*>() != nullptr, 20000);
-        // FormShow's navigation, made while the window was on its way, reaches the view.
-        QVERIFY(!fresh.WebBrowser1->lastAddress().isEmpty());
-        QTRY_COMPARE(fresh.WebBrowser1->findChild<QWebEngineView*>()->url(),
-                     fresh.WebBrowser1->lastAddress());
+        QVERIFY(fresh.PageControl1->currentWidget() != fresh.MapSheet1);
+        // FormShow's navigation has been made, and several turns of the event loop have passed.
+        QTRY_VERIFY(!fresh.WebBrowser1->lastAddress().isEmpty());
+        QTest::qWait(200);
+        QVERIFY(fresh.WebBrowser1->findChild<QWebEngineView*>() == nullptr);
+
+        fresh.PageControl1->setCurrentWidget(fresh.MapSheet1);
+        auto* view = fresh.WebBrowser1->findChild<QWebEngineView*>();
+        QVERIFY(view != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), fresh.WebBrowser1->lastAddress(), 20000);
     }
 };
 

@@ -125,12 +125,36 @@ struct StofCase {
 
 TEST(Stof, ReadsOnlyWellFormedNumbers) {
     const StofCase cases[] = {
-        {" 12.5", 12.5, true},  {"12.5 ", 0.0, false}, {"1,5", 0.0, false},
-        {"-2.5E2", -250, true}, {".", 0.0, false},     {"", 0.0, false},
-        {"   ", 0.0, false},    {"-", 0.0, false},     {"+.5", 0.5, true},
-        {"5.", 5.0, true},      {"1e", 0.0, false},    {"1e+3", 1000, true},
-        {"\t1", 0.0, false},    {"0x10", 0.0, false},  {"nan", 0.0, false},
-        {"inf", 0.0, false},    {"1e999", 0.0, false}, {"-6.1750", -6.175, true},
+        {" 12.5", 12.5, true},
+        {"12.5 ", 0.0, false},
+        {"1,5", 0.0, false},
+        {"-2.5E2", -250, true},
+        {".", 0.0, false},
+        {"", 0.0, false},
+        {"   ", 0.0, false},
+        {"-", 0.0, false},
+        {"+.5", 0.5, true},
+        {"5.", 5.0, true},
+        {"1e", 0.0, false},
+        {"1e+3", 1000, true},
+        {"\t1", 0.0, false},
+        {"0x10", 0.0, false},
+        {"nan", 0.0, false},
+        {"inf", 0.0, false},
+        {"1e999", 0.0, false},
+        {"-6.1750", -6.175, true},
+        // A second sign, a sign before a word, and the ends of the exponent and of the number.
+        {"+-1", 0.0, false},
+        {"--1", 0.0, false},
+        {"-inf", 0.0, false},
+        {"-nan", 0.0, false},
+        {".e5", 0.0, false},
+        {"1.e2", 100, true},
+        {"1e+", 0.0, false},
+        {"1e-999", 0.0, false},
+        {"1.5.2", 0.0, false},
+        {"-.5e-1", -0.05, true},
+        {"1e5x", 0.0, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(stof(c.text), c.value) << "'" << c.text << "'";
