@@ -170,7 +170,9 @@ void BM_WarmStartReport(benchmark::State& state) {
 }
 BENCHMARK(BM_WarmStartReport)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-void BM_WindowStartToExposure(benchmark::State& state) {
+// The window's fresh start without the web map beside the same start with it, up to the point
+// `until` names ("" for the first exposure, "free" for the event loop answering).
+void timeWindowStarts(benchmark::State& state, const char* until) {
     StartFixture* fixture = fixtureFor(state);
     if (!fixture)
         return;
@@ -180,21 +182,22 @@ void BM_WindowStartToExposure(benchmark::State& state) {
     }
     const std::string program = fixture->window.string();
     const std::string dir = fixture->dir.string();
-    timeProcesses(state, {program, dir, "without"}, {program, dir, "with"});
+    std::vector<std::string> without = {program, dir, "without"};
+    std::vector<std::string> with = {program, dir, "with"};
+    if (*until != '\0') {
+        without.emplace_back(until);
+        with.emplace_back(until);
+    }
+    timeProcesses(state, without, with);
+}
+
+void BM_WindowStartToExposure(benchmark::State& state) {
+    timeWindowStarts(state, "");
 }
 BENCHMARK(BM_WindowStartToExposure)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_WindowStartToEventLoopFree(benchmark::State& state) {
-    StartFixture* fixture = fixtureFor(state);
-    if (!fixture)
-        return;
-    if (fixture->window.empty()) {
-        state.SkipWithError("kevstart_window was not built (no window)");
-        return;
-    }
-    const std::string program = fixture->window.string();
-    const std::string dir = fixture->dir.string();
-    timeProcesses(state, {program, dir, "without", "free"}, {program, dir, "with", "free"});
+    timeWindowStarts(state, "free");
 }
 BENCHMARK(BM_WindowStartToEventLoopFree)->Unit(benchmark::kMillisecond)->UseManualTime();
 
