@@ -462,7 +462,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                         : "; " + gridRepairAdvice(choice.identity, search.userDataDir);
             if (loaded.status == GridLoadStatus::IntegrityFailure) {
                 if (shipped)
-                    err << loaded.message << "\nkevcalc: " << loaded.detail << '\n';
+                    err << "kevcalc: " << loaded.message << "\nkevcalc: " << loaded.detail << '\n';
                 else
                     err << "kevcalc: the grid " << choice.identity.name << ": " << loaded.detail
                         << advice << '\n';

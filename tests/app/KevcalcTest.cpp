@@ -282,7 +282,7 @@ TEST_F(Kevcalc, DataProblems) {
     EXPECT_EQ(kevcalcMain({"--lon", "106.8167", "--lat", "-6.1750", "--data", data.path().string()},
                           shippedOut, shippedErr),
               kExitIntegrity);
-    EXPECT_EQ(shippedErr.str(), std::string(kInvalidDataFileMessage) +
+    EXPECT_EQ(shippedErr.str(), "kevcalc: " + std::string(kInvalidDataFileMessage) +
                                     "\nkevcalc: " + kPgaFileName + " in " + data.path().string() +
                                     " failed its integrity check\n");
     EXPECT_EQ(shippedOut.str(), "");
