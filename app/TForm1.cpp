@@ -367,7 +367,8 @@ QWidget* TForm1::createLeftPanel() {
     CBKelasSitus->setInsertPolicy(QComboBox::NoInsert);
     CBKelasSitus->setToolTip(QStringLiteral("Site Class"));
     int widestClass = 0;
-    for (std::string_view item : kSiteClassItems) {
+    for (const SiteClassFacts& facts : kSiteClasses) {
+        const std::string_view item = facts.item;
         CBKelasSitus->addItem(fromLatin1(item));
         widestClass =
             std::max(widestClass, CBKelasSitus->fontMetrics().horizontalAdvance(fromLatin1(item)));

@@ -167,7 +167,7 @@ public:
             for (int i = kev::kClassSA; i <= kev::kClassSE; ++i) {
                 const kev::valrec& r = site.records[static_cast<std::size_t>(i - 1)];
                 at = copy(at, std::string_view(prefix, static_cast<std::size_t>(p - prefix)));
-                at = copy(at, kev::kSiteClassCodes[static_cast<std::size_t>(i)]);
+                at = copy(at, kev::siteClass(i).code);
                 *at++ = ',';
                 at = copy(at, std::string_view(hazard, static_cast<std::size_t>(h - hazard)));
                 for (const double value :

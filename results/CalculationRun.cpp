@@ -73,7 +73,7 @@ std::string periodOrderRefusal(int Kelas, const DesignValues& values, double TL)
     constexpr int kShownDecimals = 3;
     return "TL (" + formatShortest(TL) + " s) is below Ts (" +
            formatShortest(valueAsShown(values.Ts, kShownDecimals)) + " s) of site class " +
-           std::string(kSiteClassCodes[static_cast<std::size_t>(Kelas)]) +
+           std::string(siteClass(Kelas).code) +
            "; the design spectrum needs TL >= Ts. Check the value of TL.";
 }
 

@@ -26,21 +26,6 @@ constexpr std::string_view kAccelerationAxisTitle = "SA (g)";
 // Only its width is used: the acceleration labels are set off from the frame by 1.5 of it.
 constexpr std::string_view kAccelerationLabelTemplate = "2.50";
 
-// Each label begins with a blank, to stand off from its swatch.
-constexpr std::array<std::string_view, 6> kLegendLabels = {
-    "",
-    " Batuan Keras (A)",
-    " Batuan (BC)",
-    " Tanah Keras (C)",
-    " Tanah Sedang (D)",
-    " Tanah Lunak (E)",
-};
-
-// The legend's names where the long ones do not fit the chart's width: the classes' letters.
-constexpr std::array<std::string_view, 6> kLegendShortLabels = {
-    "", " A", " BC", " C", " D", " E",
-};
-
 // The key of the dashed MCER curves, drawn left above the frame when they are shown.
 constexpr std::string_view kMcerKey = " MCER";
 // The dashes of an MCER curve: pixels drawn, then pixels left out, along its length.
@@ -310,7 +295,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     };
     std::vector<Marker> levels;
     for (const Trace& trace : traces) {
-        const Rgb color = classColors ? kSiteClassColors[trace.Kelas] : kBlack;
+        const Rgb color = classColors ? classColour(trace.Kelas) : kBlack;
         for (const auto& [value, name] :
              {std::pair{trace.values.Sds, "Sds="}, std::pair{trace.values.Sd1, "Sd1="}})
             if (std::isfinite(value))
@@ -319,7 +304,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     for (const Trace& trace : traces)
         if (const SpectrumPoint* end = lastFinitePoint(trace.curve);
             end && end->T <= sheet.Tmax && end->Sa >= 0.0 && end->Sa <= sheet.Samax) {
-            const std::string_view code = kSiteClassCodes[trace.Kelas];
+            const std::string_view code = siteClass(trace.Kelas).code;
             levels.push_back(
                 {end->Sa, std::string(code), kBlack, 0, 0, canvas.textWidth(code), false});
         }
@@ -401,7 +386,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         return std::isfinite(period) && period <= sheet.Tmax * (1.0 + 1e-9);
     };
     for (const Trace& trace : traces) {
-        const Rgb color = classColors ? kSiteClassColors[trace.Kelas] : kBlack;
+        const Rgb color = classColors ? classColour(trace.Kelas) : kBlack;
         for (const auto& [value, name] :
              {std::pair{trace.values.T0, "To="}, std::pair{trace.values.Ts, "Ts="}})
             if (onAxis(value))
@@ -471,24 +456,27 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     for (int i = kClassSA; i <= kClassSE; ++i) {
         const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
         entries[i] = {m.X(x1 + 0.05 * m.rwx) - m.X(x1), m.Y(m.yw1 - 0.15 * m.rwy)};
-        legendWidth += entries[i].swatch + canvas.textWidth(kLegendLabels[i]) + gap;
+        legendWidth += entries[i].swatch + canvas.textWidth(siteClass(i).legend) + gap;
     }
-    const auto& legendLabels = legendWidth <= sheet.width ? kLegendLabels : kLegendShortLabels;
+    const bool longLabels = legendWidth <= sheet.width;
+    const auto legendLabel = [&](int i) {
+        return longLabels ? siteClass(i).legend : siteClass(i).legendShort;
+    };
     slots.clear();
     for (int i = kClassSA; i <= kClassSE; ++i) {
         const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
-        slots.push_back({m.X(x1), entries[i].swatch + canvas.textWidth(legendLabels[i]), 0.0});
+        slots.push_back({m.X(x1), entries[i].swatch + canvas.textWidth(legendLabel(i)), 0.0});
     }
     spread(slots, gap, 0, sheet.width);
     for (int i = kClassSA; i <= kClassSE; ++i) {
         const int x = slots[static_cast<std::size_t>(i - 1)].start;
         const int y = entries[i].y;
-        canvas.setPenColor(kSiteClassColors[i]);
+        canvas.setPenColor(classColour(i));
         canvas.setPenWidth(2);
         line(canvas, x, y, x + entries[i].swatch, y);
         canvas.setPenWidth(1);
         canvas.setPenColor(kBlack);
-        canvas.textOut(x + entries[i].swatch, y - textHeight(canvas) / 2, legendLabels[i]);
+        canvas.textOut(x + entries[i].swatch, y - textHeight(canvas) / 2, legendLabel(i));
     }
 
     // The key of the dashed curves, left above the frame, level with the title and above the
@@ -510,7 +498,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     const bool exact = canvas.keepsFractions();
     for (const Trace& trace : traces) {
         canvas.setPenWidth(2);
-        canvas.setPenColor(kSiteClassColors[trace.Kelas]);
+        canvas.setPenColor(classColour(trace.Kelas));
         for (std::size_t j = 0; j + 1 < trace.curve.size(); ++j) {
             const SpectrumPoint& a = trace.curve[j];
             const SpectrumPoint& b = trace.curve[j + 1];

@@ -6,6 +6,7 @@
 #include "results/CalculationRun.h"
 #include "results/Canvas.h"
 #include "seismic/DesignSpectrum.h"
+#include "seismic/SiteClass.h"
 
 #include <array>
 #include <span>
@@ -13,15 +14,12 @@
 
 namespace kev {
 
-// Curve and legend colours of the site classes, index 1 (SA) to 5 (SE); index 0 is unused.
-inline constexpr std::array<Rgb, 6> kSiteClassColors = {{
-    {0, 0, 0},
-    {0, 255, 0},   // SA
-    {0, 0, 255},   // SBC
-    {0, 128, 0},   // SC
-    {255, 140, 0}, // SD, dark orange
-    {255, 0, 0},   // SE
-}};
+// The curve and legend colour of class Kelas, 1 (SA) to 5 (SE).
+constexpr Rgb classColour(int Kelas) {
+    const std::uint32_t rgb = siteClass(Kelas).colour;
+    return {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+            static_cast<int>(rgb & 0xFF)};
+}
 
 // The chart's size in pixels on the window's chart sheet at the window's opening size: the size
 // of the chart in the PDF report and of kevcalc's chart unless it is told another.

@@ -103,8 +103,7 @@ void appendCategoryBlock(std::vector<std::string>& lines, const DesignCategory& 
 
 void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result) {
     const valrec& r = result.record;
-    lines.push_back(
-        headLine("Kelas Situs", kSiteClassItems[static_cast<std::size_t>(result.Kelas)]));
+    lines.push_back(headLine("Kelas Situs", siteClass(result.Kelas).item));
     lines.emplace_back();
     lines.push_back(valueLine("PGA ", r.PGA, " g"));
     lines.push_back(valueLine("PGAm", r.PGAm, " g"));

@@ -47,7 +47,7 @@ SheetBlock hazardBlock(const SiteHazard& h) {
 
 SheetBlock designBlock(const ClassResult& result) {
     const valrec& r = result.record;
-    return {"Kelas Situs " + std::string(kSiteClassItems[static_cast<std::size_t>(result.Kelas)]),
+    return {"Kelas Situs " + std::string(siteClass(result.Kelas).item),
             {valueRow("FPGA", r.FPGA, ""), valueRow("PGAm", r.PGAm, "g"), valueRow("Fa", r.Fa, ""),
              valueRow("Fv", r.Fv, ""), valueRow("SMS", r.Sms, "g"), valueRow("SM1", r.Sm1, "g"),
              valueRow("SDS", r.Sds, "g"), valueRow("SD1", r.Sd1, "g"),
@@ -73,7 +73,7 @@ ReportSheet buildReportSheet(const RunRequest& request, const RunResult& run) {
     for (const ClassResult& result : run.classes) {
         SheetClass& sheetClass = sheet.classes.emplace_back();
         sheetClass.Kelas = result.Kelas;
-        sheetClass.name = kSiteClassItems[static_cast<std::size_t>(result.Kelas)];
+        sheetClass.name = siteClass(result.Kelas).item;
         sheetClass.blocks.push_back(designBlock(result));
         if (result.category)
             sheetClass.blocks.push_back(categoryBlock(*result.category));

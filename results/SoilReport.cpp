@@ -8,11 +8,6 @@ namespace kev {
 
 namespace {
 
-std::string code(int Kelas) {
-    return Kelas == kClassSF ? std::string("SF")
-                             : std::string(kSiteClassCodes[static_cast<std::size_t>(Kelas)]);
-}
-
 std::string optionalValue(const std::optional<double>& value, int width, int decimals) {
     return value ? formatFixed(*value, width, decimals)
                  : std::string(static_cast<std::size_t>(width) - 1, ' ') + "-";
@@ -45,16 +40,17 @@ std::string averageLine(const char* label, const SoilAverage& average, SoilQuant
 } // namespace
 
 std::string soilClassCode(const SoilClassification& result) {
-    return code(result.Kelas);
+    return std::string(siteClass(result.Kelas).code);
 }
 
 std::string averageClassText(const SoilAverage& average, SoilQuantity quantity) {
-    std::string text = code(average.Kelas);
+    std::string text = std::string(siteClass(average.Kelas).code);
     if (!average.onSharedBound || !average.value)
         return text;
     for (const SoilClassBound& bound : kSoilClassBounds)
         if (bound.quantity == quantity && bound.value == *average.value)
-            text += " (on the bound between " + code(bound.softer) + " and " + code(bound.harder) +
+            text += " (on the bound between " + std::string(siteClass(bound.softer).code) +
+                    " and " + std::string(siteClass(bound.harder).code) +
                     ": the softer class is taken; check both)";
     return text;
 }

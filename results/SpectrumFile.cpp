@@ -57,8 +57,7 @@ std::string csiHeader(const RunRequest& request, const SpectrumFileCurve& curve)
     if (!place.empty())
         text += coordinates ? " (" + place + ")" : " " + place;
     text += "\r\n";
-    text += "$ Site class: " + std::string(kSiteClassItems[static_cast<std::size_t>(curve.Kelas)]) +
-            "\r\n";
+    text += "$ Site class: " + std::string(siteClass(curve.Kelas).item) + "\r\n";
     if (request.soil)
         text += "$ Site class from the soil log: " +
                 blankControls(trimControls(request.soil->logName)) + "\r\n";
@@ -101,8 +100,7 @@ std::optional<SpectrumFormat> spectrumFormatFromName(std::string_view name) {
 std::string classSpectrumPath(std::string_view path, int Kelas) {
     const std::filesystem::path chosen(path);
     std::filesystem::path named = chosen;
-    named.replace_filename(chosen.stem().string() + "-" +
-                           std::string(kSiteClassCodes[static_cast<std::size_t>(Kelas)]) +
+    named.replace_filename(chosen.stem().string() + "-" + std::string(siteClass(Kelas).code) +
                            chosen.extension().string());
     return named.string();
 }

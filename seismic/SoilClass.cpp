@@ -83,7 +83,7 @@ template <typename Take> double thicknessOf(const std::vector<SoilLayer>& layers
 }
 
 const char* className(int Kelas) {
-    return Kelas == kClassSF ? "SF" : kSiteClassCodes[static_cast<std::size_t>(Kelas)].data();
+    return siteClass(Kelas).code.data();
 }
 
 // The SF rules read the whole log, which may go deeper than 30 m.

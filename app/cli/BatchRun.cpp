@@ -223,7 +223,7 @@ std::string categoryFields(const DesignCategory& category, const OutputForm& for
 void writeRow(RowBuffer& writer, const SiteText& site, int Kelas, const valrec& r,
               const std::optional<RiskCategory>& risk, std::string_view tail,
               const OutputForm& form) {
-    const std::string_view code = kSiteClassCodes[static_cast<std::size_t>(Kelas)];
+    const std::string_view code = siteClass(Kelas).code;
     const std::string category =
         risk ? categoryFields(designCategory(*risk, r.Sds, r.Sd1, r.S1), form) : std::string();
     constexpr std::size_t kValues = 10;
@@ -293,31 +293,7 @@ std::string batchFileStem(std::string_view id, std::int64_t line, int Kelas) {
     }
     if (!named)
         stem = "line-" + std::to_string(line);
-    return stem + "-" + std::string(kSiteClassCodes[static_cast<std::size_t>(Kelas)]);
-}
-
-int classFromCode(std::string_view code) {
-    static constexpr std::pair<std::string_view, int> kNames[] = {
-        {"all", kAllClasses},
-        {"sa", kClassSA},
-        {"a", kClassSA},
-        {"sbc", 2},
-        {"sb", 2},
-        {"b", 2},
-        {"sc", 3},
-        {"c", 3},
-        {"sd", 4},
-        {"d", 4},
-        {"se", kClassSE},
-        {"e", kClassSE},
-        {"sf", kClassSF},
-        {"f", kClassSF},
-    };
-    const std::string lower = asciiLowerCase(trimControls(code));
-    for (const auto& [name, Kelas] : kNames)
-        if (lower == name)
-            return Kelas;
-    return -1;
+    return stem + "-" + std::string(siteClass(Kelas).code);
 }
 
 namespace {
@@ -406,7 +382,10 @@ private:
             return;
         }
         const std::string_view classField = trimControls(fieldAt(fields_, layout.siteClass));
-        const int Kelas = classField.empty() ? settings_.defaultClass : classFromCode(classField);
+        const std::optional<SiteClass> named = siteClassFromCode(classField);
+        const int Kelas = classField.empty() ? settings_.defaultClass
+                          : named            ? static_cast<int>(*named)
+                                             : -1;
         if (Kelas == kClassSF) {
             fail(id, kClassSFMessage);
             return;

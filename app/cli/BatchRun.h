@@ -108,9 +108,4 @@ unsigned batchThreads(unsigned asked);
 // The most worker threads --threads may ask for.
 inline constexpr unsigned kMostBatchThreads = 64;
 
-// The class number of a site-class name: "SA", "SBC", "SC", "SD", "SE", the code's names "SB",
-// "A" to "E", or "all" (any letter case) give 1..5 or kAllClasses; "SF" and "F" give kClassSF;
-// anything else -1.
-int classFromCode(std::string_view code);
-
 } // namespace kev

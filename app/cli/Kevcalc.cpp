@@ -122,9 +122,8 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
                     {"lat", coordinate(request.latText)},
                     {"place", blankControls(request.placeText)}};
     json["Tmax"] = run.Tmax;
-    json["class"] = run.Kelas == kAllClasses
-                        ? std::string("all")
-                        : std::string(kSiteClassCodes[static_cast<std::size_t>(run.Kelas)]);
+    json["class"] =
+        run.Kelas == kAllClasses ? std::string("all") : std::string(siteClass(run.Kelas).code);
     const SiteHazard& h = run.hazard;
     json["hazard"] = {{"PGA", h.PGA}, {"Ss", h.Ss},   {"S1", h.S1},
                       {"CRs", h.CRs}, {"CR1", h.CR1}, {"TL", h.TL}};
@@ -142,8 +141,8 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
     for (const ClassResult& result : run.classes) {
         const valrec& r = result.record;
         ordered_json& entry = classes.emplace_back(ordered_json{
-            {"class", kSiteClassCodes[static_cast<std::size_t>(result.Kelas)]},
-            {"name", kSiteClassItems[static_cast<std::size_t>(result.Kelas)]},
+            {"class", siteClass(result.Kelas).code},
+            {"name", siteClass(result.Kelas).item},
             {"FPGA", r.FPGA},
             {"PGAm", r.PGAm},
             {"Fa", r.Fa},
@@ -334,8 +333,9 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitUsage;
         }
     }
-    const int Kelas =
-        soil ? soil->classification.Kelas : classFromCode(options.siteClass.value_or("SE"));
+    const std::optional<SiteClass> named =
+        soil ? std::nullopt : siteClassFromCode(options.siteClass.value_or("SE"));
+    const int Kelas = soil ? soil->classification.Kelas : named ? static_cast<int>(*named) : -1;
     if (Kelas == kClassSF && soil && site) {
         for (const std::string& rule : soil->classification.rules)
             err << "kevcalc: " << *options.soil << ": " << rule << '\n';

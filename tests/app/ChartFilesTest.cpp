@@ -132,7 +132,7 @@ private slots:
         test::RecordingCanvas recorded;
         drawRunChart(recorded, kDefaultChartSize.width(), kDefaultChartSize.height(), request, run);
         for (const ClassResult& result : run.classes) {
-            const Rgb color = kSiteClassColors[static_cast<std::size_t>(result.Kelas)];
+            const Rgb color = classColour(result.Kelas);
             const QList<QPoint> curve = recordedCurve(recorded, color);
             QVERIFY(curve.size() >= 120);
             const QString stroke = QColor(color.red, color.green, color.blue).name();
@@ -258,9 +258,9 @@ private slots:
         QVERIFY(std::abs(page.height() * 210 - page.width() * 297) < 600); // A4 portrait
         QVERIFY(pixelsNear(page.copy(0, 0, page.width(), page.height() / 10), Qt::black) > 50);
         for (const ClassResult& result : run.classes) {
-            const Rgb color = kSiteClassColors[static_cast<std::size_t>(result.Kelas)];
+            const Rgb color = classColour(result.Kelas);
             QVERIFY2(pixelsNear(page, QColor(color.red, color.green, color.blue)) > 30,
-                     kSiteClassCodes[static_cast<std::size_t>(result.Kelas)].data());
+                     siteClass(result.Kelas).code.data());
         }
     }
 

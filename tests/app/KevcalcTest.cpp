@@ -272,7 +272,7 @@ TEST_F(Kevcalc, SiteClassNames) {
         EXPECT_EQ(out.str(), "");
     }
     for (const char* unknown : {"S", "BC", "SBB", "G", "SA,SD", ""})
-        EXPECT_EQ(classFromCode(unknown), -1) << unknown;
+        EXPECT_FALSE(siteClassFromCode(unknown).has_value()) << unknown;
 }
 
 TEST_F(Kevcalc, DataProblems) {

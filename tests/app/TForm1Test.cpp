@@ -724,10 +724,10 @@ private slots:
         QVERIFY(!QFile::exists(dir + "/all.txt"));
         for (int Kelas = kClassSA; Kelas <= kClassSE; ++Kelas) {
             const std::string file =
-                test::readFile(data->dir / ("all-" + std::string(kSiteClassCodes[Kelas]) + ".txt"));
-            QVERIFY2(file.find("$ Site class: " + std::string(kSiteClassItems[Kelas]) + "\r\n") !=
+                test::readFile(data->dir / ("all-" + std::string(siteClass(Kelas).code) + ".txt"));
+            QVERIFY2(file.find("$ Site class: " + std::string(siteClass(Kelas).item) + "\r\n") !=
                          std::string::npos,
-                     kSiteClassCodes[Kelas].data());
+                     siteClass(Kelas).code.data());
         }
     }
 

@@ -331,7 +331,7 @@ TEST(ChartRun, AllClassesToOneScale) {
     // its Sds is named in that colour.
     for (const ClassResult& result : run.classes) {
         SCOPED_TRACE(result.Kelas);
-        const Rgb color = kSiteClassColors[result.Kelas];
+        const Rgb color = classColour(result.Kelas);
         const double Sds = result.spectrum.values.Sds;
         int highest = 520;
         int segments = 0;
@@ -351,7 +351,7 @@ TEST(ChartRun, AllClassesToOneScale) {
 
     const Rgb colors[] = {{0, 255, 0}, {0, 0, 255}, {0, 128, 0}, {255, 140, 0}, {255, 0, 0}};
     for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(kSiteClassColors[i], colors[i - 1]);
+        EXPECT_EQ(classColour(i), colors[i - 1]);
 
     // A run for one class draws that class's chart, to its own scale, in its colour.
     const RunRequest one = {"106.8167", "-6.1750", "6", "Jakarta", 5};
@@ -395,7 +395,7 @@ TEST(ChartRun, McerCurveDashedOnItsOwnScale) {
 
     // After the design curve's segments come the dashes: none longer than a dash, gaps between
     // some of them, the highest at SMS.
-    const Rgb color = kSiteClassColors[4];
+    const Rgb color = classColour(4);
     std::vector<RecordedLine> curves;
     for (const RecordedLine& l : canvas.lines)
         if (l.color == color && l.width == 2 && l.call > canvas.texts.back().call)
@@ -616,7 +616,7 @@ TEST(ChartRun, EachCurveNamedByItsClassAtItsEnd) {
     drawRunChart(canvas, 855, 520, request, run);
     for (const ClassResult& result : run.classes) {
         SCOPED_TRACE(result.Kelas);
-        const Rgb color = kSiteClassColors[result.Kelas];
+        const Rgb color = classColour(result.Kelas);
         const auto last =
             std::find_if(canvas.lines.rbegin(), canvas.lines.rend(), [&](const RecordedLine& l) {
                 return l.color == color && l.width == 2 && l.x2 == 770;
@@ -624,7 +624,7 @@ TEST(ChartRun, EachCurveNamedByItsClassAtItsEnd) {
         ASSERT_NE(last, canvas.lines.rend());
         const auto name =
             std::find_if(canvas.texts.begin(), canvas.texts.end(), [&](const RecordedText& t) {
-                return t.text == kSiteClassCodes[result.Kelas];
+                return t.text == siteClass(result.Kelas).code;
             });
         ASSERT_NE(name, canvas.texts.end());
         EXPECT_EQ(name->color, kBlack);

@@ -20,7 +20,6 @@ const QColor kHeaderFill(0xe4, 0xec, 0xf4);
 const QColor kCurve(0x1f, 0x4e, 0x9c);
 const QColor kGuide(0x70, 0x70, 0x70);
 
-constexpr const char* kSiteClassNames[] = {"SA", "SB", "SC", "SD", "SE", "SF"};
 const QString kSiteSpecific = QStringLiteral("SS(a)");
 
 struct TableText {
@@ -292,7 +291,7 @@ std::vector<CoefficientRow> coefficientRows(CoefficientTable table) {
     std::vector<CoefficientRow> rows;
     for (int Kelas = kClassSA; Kelas <= kClassSF; ++Kelas) {
         CoefficientRow row;
-        row.siteClass = QString::fromLatin1(kSiteClassNames[Kelas - kClassSA]);
+        row.siteClass = QString::fromLatin1(siteClass(Kelas).standardCode);
         for (std::size_t column = 0; column < 6; ++column) {
             if (Kelas == kClassSF) {
                 row.cells[column] = kSiteSpecific;
