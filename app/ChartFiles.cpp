@@ -17,7 +17,7 @@
 namespace kev {
 
 QString programNameAndVersion() {
-    return QStringLiteral("KEV2021 ") + QString::fromLatin1(kVersion);
+    return QString::fromLatin1(kProgramName) + u' ' + QString::fromLatin1(kVersion);
 }
 
 QImage chartBitmap(QSize size, const RunRequest& labels, const RunResult* run, ChartCurves curves) {

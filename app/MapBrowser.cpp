@@ -38,7 +38,7 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         if (info.requestUrl().host() == kTileHost)
             info.setHttpHeader("User-Agent",
-                               QByteArray("KEV2021/") + kVersion +
+                               QByteArray(kProgramName) + '/' + kVersion +
                                    " (desktop program for seismic design spectra in Indonesia)");
     }
 };

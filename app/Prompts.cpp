@@ -1,5 +1,7 @@
 #include "Prompts.h"
 
+#include "data/Version.h"
+
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -9,7 +11,7 @@
 namespace kev {
 
 void DialogPrompts::message(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarvelin 2021"), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), text, QMessageBox::Ok,
                     parent);
     box.exec();
 }

@@ -175,7 +175,7 @@ private:
 TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tarvelin 2021, ") +
+    setWindowTitle(QString::fromLatin1(kProgramTitle) + QStringLiteral(", ") +
                    fromLatin1(gridNotice(config_.gridIdentity)));
     setFont(sansFont(8));
     // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
@@ -379,7 +379,8 @@ QWidget* TForm1::createLeftPanel() {
     edTmax = make<QLineEdit>(group, "edTmax", {53, 354, 40, 21});
     edTmax->setToolTip(
         QStringLiteral("Tmax: the longest period of the chart and the spectrum, in seconds"));
-    UDTmax = new UpDown(edTmax, 1, 20, 6, group);
+    UDTmax = new UpDown(edTmax, 1, static_cast<int>(kTmaxRange.high),
+                        static_cast<int>(kDefaultTmax), group);
     UDTmax->setObjectName(QStringLiteral("UDTmax"));
     UDTmax->setGeometry(93, 354, 16, 21);
     edTmax->installEventFilter(this);

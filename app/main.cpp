@@ -85,7 +85,7 @@ bool sandboxRefusesRoot() {
 }
 
 void nameApplication() {
-    QCoreApplication::setApplicationName(QStringLiteral("KEV2021"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kev::kProgramName));
     QCoreApplication::setOrganizationName(QString::fromLatin1(kev::kDataFolderName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kev::kVersion));
 }

@@ -15,11 +15,10 @@ namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-// A number above `low` (or from it, when `lowIncluded`) up to `high`; nothing for anything else,
-// not-a-number included.
-std::optional<double> readWithin(std::string_view text, double low, bool lowIncluded, double high) {
+// A number within `range`; nothing for anything else, not-a-number included.
+std::optional<double> readWithin(std::string_view text, const InputRange& range) {
     const auto value = tryStof(trimControls(text));
-    if (!value || !(lowIncluded ? *value >= low : *value > low) || !(*value <= high))
+    if (!value || !range.holds(*value))
         return std::nullopt;
     return *value + 0.0; // "-0" is 0, and is shown so
 }
@@ -31,15 +30,15 @@ double fpgaOf(int Kelas, double PGA) {
 } // namespace
 
 std::optional<double> readTmax(std::string_view text) {
-    return readWithin(text, 0.0, false, kTmaxHighest);
+    return readWithin(text, kTmaxRange);
 }
 
 std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered) {
-    const auto Ss = readWithin(entered.Ss, kLowestEnteredAcceleration, true, 4.0);
-    const auto S1 = readWithin(entered.S1, kLowestEnteredAcceleration, true, 2.0);
-    const auto TL = readWithin(entered.TL, 1.0, true, 20.0);
+    const auto Ss = readWithin(entered.Ss, kSsRange);
+    const auto S1 = readWithin(entered.S1, kS1Range);
+    const auto TL = readWithin(entered.TL, kTLRange);
     const bool pgaGiven = !trimControls(entered.PGA).empty();
-    const auto PGA = pgaGiven ? readWithin(entered.PGA, 0.0, true, 3.0) : kNoValue;
+    const auto PGA = pgaGiven ? readWithin(entered.PGA, kPgaRange) : kNoValue;
     if (!Ss || !S1 || !TL || !PGA)
         return std::nullopt;
     return SiteHazard{*PGA, *Ss, *S1, kNoValue, kNoValue, *TL};
@@ -77,44 +76,46 @@ std::string periodOrderRefusal(int Kelas, const DesignValues& values, double TL)
            "; the design spectrum needs TL >= Ts. Check the value of TL.";
 }
 
-RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
-    RunResult run;
-    const auto Tmax = readTmax(request.tmaxText);
-    const auto Bujur = readCoordinate(request.lonText);
-    const auto Lintang = readCoordinate(request.latText);
-    run.Tmax = Tmax.value_or(0.0);
-    run.Bujur = Bujur.value_or(0.0);
-    run.Lintang = Lintang.value_or(0.0);
-    run.Kelas = request.classIndex < 0 ? kAllClasses : request.classIndex;
+void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
+    run.Tmax = query.Tmax.value_or(0.0);
+    run.Bujur = query.lon.value_or(0.0);
+    run.Lintang = query.lat.value_or(0.0);
+    run.Kelas = query.Kelas;
+    run.refusal.clear();
+    run.source = HazardSource::Grid;
+    run.hazard = {};
+    run.FPGA = run.PGAm = 0.0;
+    run.classes.clear();
+    run.report.clear();
 
     if (run.Kelas > kClassSE) {
         run.refusal = kClassSFMessage;
-        return run;
+        return;
     }
-    if (!Tmax) {
+    if (!query.Tmax) {
         run.refusal = kTmaxMessage;
-        return run;
+        return;
     }
-    if (request.entered) {
+    if (query.entered) {
         // The site's texts only label the results.
-        const auto hazard = readEnteredHazard(*request.entered);
+        const auto hazard = readEnteredHazard(*query.entered);
         if (!hazard) {
             run.refusal = kEnteredValuesMessage;
-            return run;
+            return;
         }
         run.source = HazardSource::Entered;
         run.hazard = *hazard;
     } else {
         // A coordinate that is no number is not read as 0: that would give the spectrum of
         // another place. It is told apart from a number outside the grid.
-        if (!Bujur || !Lintang) {
+        if (!query.lon || !query.lat) {
             run.refusal = kCoordinateFormatMessage;
-            return run;
+            return;
         }
         const auto hazard = interpolateSite(grid, run.Bujur * 10, run.Lintang * 10, run.Lintang);
         if (!hazard) {
             run.refusal = kOutOfRangeMessage;
-            return run;
+            return;
         }
         run.hazard = *hazard;
     }
@@ -126,22 +127,39 @@ RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
             continue;
         ClassResult& result = run.classes.emplace_back();
         result.Kelas = i;
-        computeClassSpectrum(i, run.hazard.Ss, run.hazard.S1, run.hazard.TL, run.Tmax,
-                             result.spectrum);
+        if (query.curves)
+            computeClassSpectrum(i, run.hazard.Ss, run.hazard.S1, run.hazard.TL, run.Tmax,
+                                 result.spectrum);
+        else
+            result.spectrum.values = computeDesignValues(i, run.hazard.Ss, run.hazard.S1);
         if (std::string refusal = periodOrderRefusal(i, result.spectrum.values, run.hazard.TL);
             !refusal.empty()) {
             run.classes.clear();
             run.refusal = std::move(refusal);
-            return run;
+            return;
         }
-        computeMcerSpectrum(result.spectrum.values, run.hazard.TL, run.Tmax, result.mcer);
+        if (query.curves)
+            computeMcerSpectrum(result.spectrum.values, run.hazard.TL, run.Tmax, result.mcer);
         result.record = classRecord(run.hazard, i, result.spectrum.values);
         result.record.Tmax = run.Tmax;
-        if (request.risk)
-            result.category = designCategory(*request.risk, result.spectrum.values.Sds,
+        if (query.risk)
+            result.category = designCategory(*query.risk, result.spectrum.values.Sds,
                                              result.spectrum.values.Sd1, run.hazard.S1);
     }
-    run.report = buildReport(request, run);
+}
+
+RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
+    RunQuery query;
+    query.Kelas = request.classIndex < 0 ? kAllClasses : request.classIndex;
+    query.Tmax = readTmax(request.tmaxText);
+    query.entered = request.entered;
+    query.lon = readCoordinate(request.lonText);
+    query.lat = readCoordinate(request.latText);
+    query.risk = request.risk;
+    RunResult run;
+    computeRun(grid, query, run);
+    if (run.ok())
+        run.report = buildReport(request, run);
     return run;
 }
 

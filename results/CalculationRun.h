@@ -4,9 +4,11 @@
 
 #include "data/HazardGrid.h"
 #include "data/IntegritySums.h"
+#include "results/InputRanges.h"
 #include "seismic/DesignCategory.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
+#include "seismic/SiteClass.h"
 #include "seismic/SoilClass.h"
 
 #include <optional>
@@ -18,13 +20,9 @@ namespace kev {
 
 inline constexpr const char* kClassSFMessage = "Kelas F memerlukan Site Specific Analysis.";
 inline constexpr const char* kOutOfRangeMessage = "Selected Coordinate is out of range.";
-inline constexpr const char* kTmaxMessage = "Tmax must be a number above 0, up to 20 seconds.";
 inline constexpr const char* kCoordinateFormatMessage =
     "Longitude and latitude must be decimal numbers with a point, for example 106.8167 and "
     "-6.1750.";
-inline constexpr const char* kEnteredValuesMessage =
-    "Hazard values must be decimal numbers with a point: 0.001 <= Ss <= 4 g, 0.001 <= S1 <= 2 g, "
-    "1 <= TL <= 20 s, and 0 <= PGA <= 3 g or left empty.";
 
 // Where the hazard values of a run come from.
 enum class HazardSource {
@@ -117,12 +115,27 @@ struct RunResult {
     bool ok() const { return refusal.empty(); }
 };
 
+// A request as every path into a run has read it from its own texts: the window's controls,
+// kevcalc's options, a batch row.
+struct RunQuery {
+    int Kelas = kAllClasses;    // 0..6, as the site-class list numbers it
+    std::optional<double> Tmax; // s; nothing when the text was no Tmax: the run is refused
+    // Set: the run takes these values instead of the grid's.
+    std::optional<EnteredHazard> entered;
+    // The site on the grid, when no values are entered; nothing when its text was no number.
+    std::optional<double> lon;
+    std::optional<double> lat;
+    std::optional<RiskCategory> risk;
+    // False: the design values only, without the sampled curves (a batch of many sites).
+    bool curves = true;
+};
+
+// The run's values: every refusal, the hazard values at the site and each class's design values,
+// curves and category. A run for many sites passes the same `run` again: its room is reused.
+void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run);
+
 // Reads Tmax: a number above 0 up to kTmaxHighest seconds, or nothing.
 std::optional<double> readTmax(std::string_view text);
-
-// The smallest Ss and S1 that may be entered: below a thousandth of a g a value is a slip of the
-// keyboard, whose corner periods and chart scale mean nothing.
-inline constexpr double kLowestEnteredAcceleration = 0.001; // g
 
 // Reads entered hazard values: 0.001 <= Ss <= 4 g, 0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, and PGA
 // empty or 0 <= PGA <= 3 g; nothing when one is outside its range or no number. CRs and CR1, and
@@ -138,6 +151,7 @@ valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& valu
 // Empty when Ts <= TL.
 std::string periodOrderRefusal(int Kelas, const DesignValues& values, double TL);
 
+// The run of the window's (or kevcalc's) texts: computeRun, and the text report.
 RunResult runCalculation(const HazardGrid& grid, const RunRequest& request);
 
 } // namespace kev

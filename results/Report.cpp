@@ -3,6 +3,7 @@
 #include "data/Format.h"
 #include "data/IntegritySums.h"
 #include "data/Routines.h"
+#include "data/Version.h"
 #include "seismic/SiteClass.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result
 
 std::vector<std::string> buildReport(const RunRequest& request, const RunResult& run) {
     std::vector<std::string> lines = {
-        "Tarvelin 2021",
+        kProgramTitle,
         runNotice(request),
         "",
         headLine("Nama Kota", blankControls(request.placeText)),

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace kev {
 
@@ -35,21 +36,23 @@ inline constexpr int kMaxSpectrumPoints = 404;
 // One class's sampled curve, by non-decreasing period; fixed storage, nothing allocated.
 class SpectrumCurve {
 public:
-    std::span<const SpectrumPoint> points() const { return {points_.data(), count_}; }
-    int size() const { return static_cast<int>(count_); }
+    std::span<const SpectrumPoint> points() const { return points_; }
+    int size() const { return static_cast<int>(points_.size()); }
 
-    void clear() { count_ = 0; }
+    void clear() { points_.clear(); }
     // False, storing nothing, when the curve is full.
     bool push(SpectrumPoint point) {
-        if (count_ == points_.size())
+        if (points_.size() == static_cast<std::size_t>(kMaxSpectrumPoints))
             return false;
-        points_[count_++] = point;
+        if (points_.empty())
+            points_.reserve(kMaxSpectrumPoints);
+        points_.push_back(point);
         return true;
     }
 
 private:
-    std::array<SpectrumPoint, kMaxSpectrumPoints> points_{};
-    std::size_t count_ = 0;
+    // Empty until the first point: a run of design values alone (a batch row) makes no room.
+    std::vector<SpectrumPoint> points_;
 };
 
 // Samples the spectrum of `values` at every multiple of 0.05 s from 0 up to Tmax, each period

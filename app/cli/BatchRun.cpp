@@ -219,13 +219,13 @@ std::string categoryFields(const DesignCategory& category, const OutputForm& for
 }
 
 // Writes one result row: the site's fields, the class, its values, the category columns when
-// `risk` is set, and `tail` (the data source and the empty error column).
-void writeRow(RowBuffer& writer, const SiteText& site, int Kelas, const valrec& r,
-              const std::optional<RiskCategory>& risk, std::string_view tail,
-              const OutputForm& form) {
-    const std::string_view code = siteClass(Kelas).code;
+// the run has a risk category, and `tail` (the data source and the empty error column).
+void writeRow(RowBuffer& writer, const SiteText& site, const ClassResult& result,
+              std::string_view tail, const OutputForm& form) {
+    const valrec& r = result.record;
+    const std::string_view code = siteClass(result.Kelas).code;
     const std::string category =
-        risk ? categoryFields(designCategory(*risk, r.Sds, r.Sd1, r.S1), form) : std::string();
+        result.category ? categoryFields(*result.category, form) : std::string();
     constexpr std::size_t kValues = 10;
     char* at = writer.room(site.before.size() + code.size() + 1 + site.after.size() +
                            kValues * (kShortestRoom + 1) + category.size() + tail.size());
@@ -386,53 +386,37 @@ private:
         const int Kelas = classField.empty() ? settings_.defaultClass
                           : named            ? static_cast<int>(*named)
                                              : -1;
-        if (Kelas == kClassSF) {
-            fail(id, kClassSFMessage);
-            return;
-        }
         if (Kelas < 0) {
             fail(id, "unknown site class '" + blankControls(classField) + "'");
             return;
         }
-        std::optional<SiteHazard> hazard;
+        RunQuery& query = query_;
+        query.Kelas = Kelas;
+        query.Tmax = kDefaultTmax;
+        query.lon = lon;
+        query.lat = lat;
+        query.risk = settings_.risk;
+        query.curves = false;
         if (layout.ss) {
             const auto text = [&](const std::optional<std::size_t>& column) {
                 return numberText(fieldAt(fields_, column), separator);
             };
-            hazard = readEnteredHazard(
-                {text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)});
-            if (!hazard) {
-                fail(id, kEnteredValuesMessage);
-                return;
-            }
+            query.entered =
+                EnteredHazard{text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)};
         } else {
-            hazard = interpolateSite(*settings_.grid, *lon * 10, *lat * 10, *lat);
-            if (!hazard) {
-                fail(id, kOutOfRangeMessage);
-                return;
-            }
+            query.entered.reset();
         }
-        std::array<DesignValues, kClassSE + 1> values;
-        for (int i = kClassSA; i <= kClassSE; ++i) {
-            if (Kelas != kAllClasses && Kelas != i)
-                continue;
-            values[static_cast<std::size_t>(i)] = computeDesignValues(i, hazard->Ss, hazard->S1);
-            if (const std::string refusal =
-                    periodOrderRefusal(i, values[static_cast<std::size_t>(i)], hazard->TL);
-                !refusal.empty()) {
-                fail(id, refusal);
-                return;
-            }
+        computeRun(*settings_.grid, query, run_);
+        if (!run_.ok()) {
+            fail(id, run_.refusal);
+            return;
         }
         if (settings_.drawing != nullptr)
             keepForDrawing(id, Kelas);
-        site_.set(line_, id, lon.value_or(kNoValue), lat.value_or(kNoValue), *hazard,
+        site_.set(line_, id, lon.value_or(kNoValue), lat.value_or(kNoValue), run_.hazard,
                   settings_.form);
-        for (int i = kClassSA; i <= kClassSE; ++i)
-            if (Kelas == kAllClasses || Kelas == i)
-                writeRow(output_.bytes, site_, i,
-                         classRecord(*hazard, i, values[static_cast<std::size_t>(i)]),
-                         settings_.risk, settings_.tail, settings_.form);
+        for (const ClassResult& result : run_.classes)
+            writeRow(output_.bytes, site_, result, settings_.tail, settings_.form);
     }
 
     // The row's run as kevcalc would be asked for it, its id as the place.
@@ -446,7 +430,7 @@ private:
         RunRequest& request = site.request;
         request.lonText = text(layout.lon);
         request.latText = text(layout.lat);
-        request.tmaxText = "6";
+        request.tmaxText = formatShortest(kDefaultTmax);
         request.placeText = id;
         request.classIndex = Kelas;
         request.risk = settings_.risk;
@@ -464,6 +448,8 @@ private:
     std::vector<std::string> fields_; // of the current line, kept for the next
     std::string converted_;           // the current line as UTF-8, when it was not
     SiteText site_;
+    RunQuery query_; // of the current line, its room kept for the next
+    RunResult run_;
 };
 
 // The end of every result row: the data source and the empty error column.

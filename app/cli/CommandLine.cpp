@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
 #include "Kevcalc.h"
+#include "data/Format.h"
 #include "data/Version.h"
+#include "results/InputRanges.h"
 
 #include <CLI/CLI.hpp>
 
@@ -121,7 +123,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         ->group(kGroupHelp);
 
     const auto text = [&](std::optional<std::string>& target, const char* name,
-                          const char* metavariable, const char* group, const char* help) {
+                          const char* metavariable, const char* group, const std::string& help) {
         return app
             .add_option_function<std::string>(
                 name, [&target](const std::string& value) { target = value; }, help)
@@ -150,15 +152,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* place = text(result.options.place, "--place", "NAME", kGroupSite,
                               "place name printed in the report");
 
-    CLI::Option* ss = text(result.options.ss, "--ss", "SS", kGroupHazard, "Ss in g, 0.001 to 4");
-    CLI::Option* s1 = text(result.options.s1, "--s1", "S1", kGroupHazard, "S1 in g, 0.001 to 2");
-    CLI::Option* tl = text(result.options.tl, "--tl", "TL", kGroupHazard, "TL in s, 1 to 20");
+    CLI::Option* ss =
+        text(result.options.ss, "--ss", "SS", kGroupHazard, "Ss in g, " + rangeText(kSsRange));
+    CLI::Option* s1 =
+        text(result.options.s1, "--s1", "S1", kGroupHazard, "S1 in g, " + rangeText(kS1Range));
+    CLI::Option* tl =
+        text(result.options.tl, "--tl", "TL", kGroupHazard, "TL in s, " + rangeText(kTLRange));
     CLI::Option* pga = text(result.options.pga, "--pga", "PGA", kGroupHazard,
-                            "PGA in g, 0 to 3; without it PGA is not given");
+                            "PGA in g, " + rangeText(kPgaRange) + "; without it PGA is not given");
 
     CLI::Option* tmax = text(result.options.tmax, "--tmax", "T", kGroupOutputs,
-                             "longest period of the curve, above 0 up to 20 s\n"
-                             "(default 6)");
+                             "longest period of the curve, " + rangeText(kTmaxRange) +
+                                 " s\n(default " + formatShortest(kDefaultTmax) + ")");
     CLI::Option* format = text(result.options.format, "--format", "text|json", kGroupOutputs,
                                "the report (text, the default) or every value (json)");
     CLI::Option* spectrum = text(result.options.spectrum, "--spectrum", "FILE|-", kGroupOutputs,

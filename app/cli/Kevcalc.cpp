@@ -415,7 +415,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         RunRequest request;
         request.lonText = options.lon.value_or("");
         request.latText = options.lat.value_or("");
-        request.tmaxText = options.tmax.value_or("6");
+        request.tmaxText = options.tmax.value_or(formatShortest(kDefaultTmax));
         request.placeText = options.place.value_or("");
         request.classIndex = Kelas;
         request.risk = risk;

@@ -115,7 +115,7 @@ TEST_F(Kevcalc, ExitCodes) {
     const struct {
         std::vector<std::string> args;
         int code;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{"--lon", "106.8167", "--lat", "-6.1750"}, kExitSuccess, ""},
         {{"--lon", "106.8167", "--lat", "-6.1750", "--place="}, kExitSuccess, ""},
@@ -973,6 +973,35 @@ TEST_F(Kevcalc, McerSpectrumFile) {
         ++points;
     }
     EXPECT_GT(points, 200u);
+}
+
+// A batch row and the window's run of the same values are one run: every refusal of the run
+// reaches the row's error column word for word.
+TEST_F(Kevcalc, BatchRowsAreRefusedAsTheRunRefuses) {
+    const struct {
+        const char* code;
+        EnteredHazard values;
+    } cases[] = {
+        {"SD", {"5", "0.3", "8", ""}},   // Ss beyond its range
+        {"SE", {"1.0", "0.6", "1", ""}}, // TL below Ts
+        {"SF", {"0.9", "0.3", "8", ""}}, // a class that needs its own analysis
+        {"SD", {"0.9", "0.3", "", ""}},  // no TL
+    };
+    std::string input = "ss,s1,tl,pga,kelas\n";
+    for (const auto& c : cases)
+        input += c.values.Ss + ',' + c.values.S1 + ',' + c.values.TL + ',' + c.values.PGA + ',' +
+                 c.code + '\n';
+    test::writeFile(data / "refused.csv", input);
+    EXPECT_EQ(run({"--csv", (data / "refused.csv").string()}), kExitUsage);
+    const auto table = tableOf(out.str());
+    ASSERT_EQ(table.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        RunRequest request{"", "", "6", "", static_cast<int>(*siteClassFromCode(cases[i].code))};
+        request.entered = cases[i].values;
+        const RunResult refused = runCalculation(HazardGrid{}, request);
+        ASSERT_FALSE(refused.ok()) << i;
+        EXPECT_EQ(table[i].at("error"), refused.refusal) << i;
+    }
 }
 
 // Entered values by the row: a header that names ss, s1 and tl; longitude and latitude, if

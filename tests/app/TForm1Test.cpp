@@ -391,7 +391,7 @@ private slots:
         // A value outside its range: one message, nothing changed.
         form->edS1->setText("2.5");
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(), QString(kEnteredValuesMessage));
+        QCOMPARE(prompts->messages.last(), QString::fromStdString(kEnteredValuesMessage));
         QCOMPARE(form->Memo1->toPlainText(), entered);
 
         QTest::mouseClick(form->CBInputManual, Qt::LeftButton);
@@ -498,7 +498,7 @@ private slots:
         form->edTmax->setText("30");
         chooseClass(4);
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(), QString(kTmaxMessage));
+        QCOMPARE(prompts->messages.last(), QString::fromStdString(kTmaxMessage));
         form->resize(1000, 600);
         form->resize(1000, 650);
         QTRY_VERIFY(form->ImgRsg->bitmap() == all);

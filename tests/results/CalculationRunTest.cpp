@@ -20,7 +20,7 @@ TEST(CalculationRun, RefusalsChangeNoResult) {
     const HazardGrid grid = defaultSiteGrid();
     const struct {
         RunRequest request;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{"106.8167", "-6.1750", "6", "", 6}, kClassSFMessage},
         {{"106.8167", "-6.1750", "0", "", 5}, kTmaxMessage},

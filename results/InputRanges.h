@@ -1,0 +1,43 @@
+// The ranges and defaults of what a user types in: Tmax and the hazard values of a site. The
+// runs read them, and the window, kevcalc's help and the messages that refuse a value say them.
+#pragma once
+
+#include "seismic/DesignSpectrum.h"
+
+#include <string>
+
+namespace kev {
+
+struct InputRange {
+    double low = 0.0;
+    bool lowIncluded = true; // false: the value must lie above `low`
+    double high = 0.0;       // always included
+    const char* unit = "";
+
+    bool holds(double value) const {
+        return (lowIncluded ? value >= low : value > low) && value <= high;
+    }
+};
+
+// Tmax: the right end of the chart and of the spectrum's table.
+inline constexpr InputRange kTmaxRange{0.0, false, kTmaxHighest, "s"};
+inline constexpr double kDefaultTmax = 6.0; // s
+
+// The smallest Ss and S1 that may be entered: below a thousandth of a g a value is a slip of the
+// keyboard, whose corner periods and chart scale mean nothing.
+inline constexpr double kLowestEnteredAcceleration = 0.001; // g
+inline constexpr InputRange kSsRange{kLowestEnteredAcceleration, true, 4.0, "g"};
+inline constexpr InputRange kS1Range{kLowestEnteredAcceleration, true, 2.0, "g"};
+inline constexpr InputRange kTLRange{1.0, true, 20.0, "s"};
+inline constexpr InputRange kPgaRange{0.0, true, 3.0, "g"}; // or left empty
+
+// "0.001 to 4", or "above 0 up to 20" for a range without its low end.
+std::string rangeText(const InputRange& range);
+
+std::string tmaxRangeMessage();
+std::string enteredValuesRangeMessage();
+
+inline const std::string kTmaxMessage = tmaxRangeMessage();
+inline const std::string kEnteredValuesMessage = enteredValuesRangeMessage();
+
+} // namespace kev
