@@ -9,6 +9,7 @@
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
 #include "results/Job.h"
+#include "seismic/SoilLog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -166,6 +167,27 @@ private slots:
         QVERIFY(form.Memo1->toPlainText().contains("SD - Tanah Sedang"));
     }
 
+    void aJobsSoilLogGivesTheClass() {
+        TForm1& form = openWindow();
+        Job job;
+        job.lonText = "106.8167";
+        job.latText = "-6.1750";
+        job.classIndex = 1; // the log's class stands
+        job.soil = JobSoil{"bor-1.csv", "bottom,vs\n30,250\n", false};
+        const QString file = path(data->dir, "soil.kevjob");
+        std::string error;
+        QCOMPARE(writeOutputFile(file.toStdString(), jobFileText(job), error),
+                 WriteStatus::Written);
+        QVERIFY(form.openJob(file));
+        QCOMPARE(form.CBKelasSitus->currentIndex(), 4); // Vs 250 m/s: SD
+        QVERIFY(form.Memo1->toPlainText().contains("bor-1.csv"));
+        // Saved again, the log goes with it whole.
+        const Job again = form.currentJob();
+        QVERIFY(again.soil);
+        QCOMPARE(again.soil->name, std::string("bor-1.csv"));
+        QCOMPARE(readSoilLog(again.soil->log).layers.size(), 1u);
+    }
+
     void closingWithUnsavedChangesAsksOnce() {
         TForm1& form = openWindow();
         form.show();
@@ -196,6 +218,28 @@ private slots:
         QVERIFY(form.recentJobs().front().endsWith("job6.kevjob"));
         QVERIFY(form.recentJobs().back().endsWith("job2.kevjob"));
         QCOMPARE(form.RecentJobs1->actions().size(), 5);
+    }
+
+    void thePdfCarriesTheProjectInTheChosenLanguage() {
+        TForm1& form = openWindow();
+        runSite(form, promptsOf(0));
+        for (const bool english : {false, true}) {
+            form.ReportEnglish1->setChecked(english);
+            const QString pdf = path(data->dir, english ? "en.pdf" : "id.pdf");
+            promptsOf(0).answers << pdf;
+            form.SavePdf1Click();
+            QString failure;
+            const QString text = QString::fromUtf8(
+                test::toolOutput(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &failure));
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            QVERIFY(text.contains(QString::fromUtf8("Gedung \xC3\x89tude")));
+            QVERIFY(text.contains("SKA 42"));
+            QVERIFY(text.contains(english ? "Checked by" : "Diperiksa oleh"));
+            QVERIFY(text.contains(english ? "SNI 1726:2019 Table 6" : "SNI 1726:2019 Tabel 6"));
+            QVERIFY(text.contains(english ? "Damping 5 %" : "Redaman 5 %"));
+            QVERIFY(text.contains(english ? "Site map" : "Peta lokasi"));
+        }
     }
 };
 

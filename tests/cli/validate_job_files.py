@@ -123,6 +123,26 @@ def main():
     if done.returncode != 0 or b"elsewhere" not in done.stderr or b"may differ" not in done.stderr:
         failures.append(f"a job of another grid: exit code {done.returncode}, {done.stderr!r}")
 
+    # A batch's PDFs all carry the job's project block.
+    if samples:
+        sites = os.path.join(scratch, "sites.csv")
+        with open(sites, "w", encoding="utf-8") as sites_file:
+            sites_file.write("lon,lat,class,id\n106.8167,-6.1750,SD,a\n106.9,-6.3,SE,b\n")
+        pdf_dir = os.path.join(scratch, "pdfs")
+        os.mkdir(pdf_dir)
+        done = run(kevcalc, data_dir, ["--csv", sites, "--pdf-dir", pdf_dir, "--job", samples[0]])
+        pdfs = sorted(os.listdir(pdf_dir))
+        if done.returncode != 0 or len(pdfs) != 2:
+            failures.append(f"--csv --pdf-dir --job: exit code {done.returncode}, PDFs {pdfs}, "
+                            f"{done.stderr!r}")
+        with open(samples[0], encoding="utf-8") as sample_file:
+            project = json.load(sample_file).get("project", {}).get("name", "")
+        for pdf in pdfs:
+            text = subprocess.run(["pdftotext", os.path.join(pdf_dir, pdf), "-"],
+                                  capture_output=True, timeout=60, check=True).stdout
+            if project.encode() not in text:
+                failures.append(f"the batch's {pdf} lacks the project {project!r}")
+
     for failure in failures:
         print(failure)
     return 1 if failures else 0
