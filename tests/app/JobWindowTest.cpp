@@ -2,6 +2,7 @@
 // title's mark, the question on closing, the last five jobs, and the project block in the PDF.
 // Runs offscreen; the web map's engine is left out.
 #include "FileReading.h"
+#include "ProjectDialog.h"
 #include "ScriptedPrompts.h"
 #include "TForm1.h"
 #include "TestGrid.h"
@@ -186,6 +187,20 @@ private slots:
         QVERIFY(again.soil);
         QCOMPARE(again.soil->name, std::string("bor-1.csv"));
         QCOMPARE(readSoilLog(again.soil->log).layers.size(), 1u);
+    }
+
+    void theProjectDialogKeepsEveryField() {
+        const ProjectBlock block{
+            "Gedung \xC9tude", "Kantor",   "Jl. Merdeka 1", "PT A",       "Ir. Siti",
+            "SKA 42",          "Ir. Budi", "DOC-7",         "16-12-2026", "baris satu\nbaris dua"};
+        ProjectDialog dialog;
+        dialog.setProject(block);
+        QCOMPARE(dialog.project(), block);
+        QCOMPARE(dialog.lines.size(), std::size_t{9});
+        QCOMPARE(dialog.lines[0]->text(), QString::fromUtf8("Gedung \xC3\x89tude"));
+        dialog.lines[4]->setText("Ir. Ani");
+        QCOMPARE(dialog.project().engineer, std::string("Ir. Ani"));
+        QCOMPARE(dialog.note->toPlainText(), QString("baris satu\nbaris dua"));
     }
 
     void closingWithUnsavedChangesAsksOnce() {
