@@ -24,16 +24,33 @@ const QColor kCoast(90, 90, 90);
 const QColor kSite(200, 0, 0);
 const QColor kFrame(120, 120, 120);
 
-// The coastline compiled in, read once.
-const Coastline& coastline() {
-    static const Coastline coast = [] {
+// The land of the coastline compiled in, assembled once for the whole coast's box: a map takes
+// the rings that reach into its own box.
+const LandShapes& land() {
+    static const LandShapes shapes = [] {
         QFile file(QStringLiteral(":/render/coast/coastline.txt"));
         const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        CoastlineReadResult read = parseCoastline(
+        const CoastlineReadResult read = parseCoastline(
             std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-        return read.ok ? std::move(read.coast) : Coastline{};
+        return assembleLand(read.ok ? read.coast : Coastline{}, kCoastBox);
     }();
-    return coast;
+    return shapes;
+}
+
+bool reaches(const GeoPolyline& line, const GeoBox& box) {
+    for (const GeoPoint& p : line)
+        if (p.lon >= box.west && p.lon <= box.east && p.lat >= box.south && p.lat <= box.north)
+            return true;
+    // A ring around the whole box (a large island's coast beyond it) reaches into it too.
+    double west = 180, east = -180, south = 90, north = -90;
+    for (const GeoPoint& p : line) {
+        west = std::min(west, p.lon);
+        east = std::max(east, p.lon);
+        south = std::min(south, p.lat);
+        north = std::max(north, p.lat);
+    }
+    return !line.empty() && west <= box.east && east >= box.west && south <= box.north &&
+           north >= box.south;
 }
 
 QString degrees(double value, const char* positive, const char* negative) {
@@ -48,16 +65,29 @@ void drawSiteMap(QPainter& painter, const QRectF& place, double lon, double lat,
     const double shrink = std::max(0.2, std::cos(lat * std::numbers::pi / 180.0));
     const double halfWidth = halfHeight * place.width() / place.height() / shrink;
     const GeoBox box{lon - halfWidth, lon + halfWidth, lat - halfHeight, lat + halfHeight};
-    const LandShapes land = assembleLand(coastline(), box);
+    const LandShapes& shapes = land();
     const auto at = [&](const GeoPoint& p) {
         return QPointF(place.left() + (p.lon - box.west) / (box.east - box.west) * place.width(),
                        place.top() +
                            (box.north - p.lat) / (box.north - box.south) * place.height());
     };
+    // A point closer than a third of a point to the last one kept adds nothing to the drawing
+    // but bytes to the file.
+    const qreal least = painter.device()->logicalDpiX() / 72.0 / 3.0;
     const auto pathOf = [&](const GeoPolyline& line, bool close) {
         QPainterPath path;
-        for (std::size_t i = 0; i < line.size(); ++i)
-            i == 0 ? path.moveTo(at(line[i])) : path.lineTo(at(line[i]));
+        QPointF last;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const QPointF point = at(line[i]);
+            if (i == 0) {
+                path.moveTo(point);
+                last = point;
+            } else if (std::abs(point.x() - last.x()) + std::abs(point.y() - last.y()) >= least ||
+                       i + 1 == line.size()) {
+                path.lineTo(point);
+                last = point;
+            }
+        }
         if (close)
             path.closeSubpath();
         return path;
@@ -68,17 +98,23 @@ void drawSiteMap(QPainter& painter, const QRectF& place, double lon, double lat,
     painter.fillRect(place, kSea);
     QPainterPath filled;
     filled.setFillRule(Qt::OddEvenFill); // lakes in islands stay water
-    for (const GeoPolyline& ring : land.islands)
-        filled.addPath(pathOf(ring, true));
-    for (const GeoPolyline& ring : land.cutLand)
-        filled.addPath(pathOf(ring, true));
+    QPainterPath coast;
+    for (const GeoPolyline& ring : shapes.islands)
+        if (reaches(ring, box)) {
+            const QPainterPath path = pathOf(ring, true);
+            filled.addPath(path);
+            coast.addPath(path);
+        }
+    for (const GeoPolyline& ring : shapes.cutLand)
+        if (reaches(ring, box))
+            filled.addPath(pathOf(ring, true));
+    for (const GeoPolyline& line : shapes.cutCoast)
+        if (reaches(line, box))
+            coast.addPath(pathOf(line, false));
     painter.fillPath(filled, kLand);
     painter.setPen(QPen(kCoast, 0.8));
     painter.setBrush(Qt::NoBrush);
-    for (const GeoPolyline& ring : land.islands)
-        painter.drawPath(pathOf(ring, true));
-    for (const GeoPolyline& line : land.cutCoast)
-        painter.drawPath(pathOf(line, false));
+    painter.drawPath(coast);
 
     // The site: a red ring with a dot.
     const QPointF site = at({lon, lat});
