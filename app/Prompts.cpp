@@ -1,5 +1,6 @@
 #include "Prompts.h"
 
+#include "ProjectDialog.h"
 #include "data/Version.h"
 
 #include <QFileDialog>
@@ -84,6 +85,38 @@ void TerminalPrompts::message(QWidget*, const QString& text) {
 
 QString TerminalPrompts::saveFileName(QWidget*, const SaveDialogRequest&) {
     return {};
+}
+
+} // namespace kev
+
+namespace kev {
+
+// The job's dialogs: the question about unsaved changes and the project dialog.
+
+UnsavedAnswer Prompts::unsavedChanges(QWidget*, const QString&) {
+    return UnsavedAnswer::Discard;
+}
+
+bool Prompts::editProject(QWidget*, ProjectBlock&) {
+    return false;
+}
+
+UnsavedAnswer DialogPrompts::unsavedChanges(QWidget* parent, const QString& text) {
+    const auto answer = QMessageBox::question(
+        parent, QString::fromLatin1(kProgramTitle), text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    return answer == QMessageBox::Save      ? UnsavedAnswer::Save
+           : answer == QMessageBox::Discard ? UnsavedAnswer::Discard
+                                            : UnsavedAnswer::Cancel;
+}
+
+bool DialogPrompts::editProject(QWidget* parent, ProjectBlock& project) {
+    ProjectDialog dialog(parent);
+    dialog.setProject(project);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    project = dialog.project();
+    return true;
 }
 
 } // namespace kev

@@ -9,6 +9,11 @@ class QWidget;
 
 namespace kev {
 
+struct ProjectBlock;
+
+// What the user answers when unsaved changes would be lost.
+enum class UnsavedAnswer { Save, Discard, Cancel };
+
 // What a save dialog shows.
 struct SaveDialogRequest {
     QString title;
@@ -59,6 +64,12 @@ public:
     // text when the user cancels (and where a prompt asks nobody).
     virtual QString textLine(QWidget* parent, const QString& title, const QString& label,
                              const QString& proposed);
+    // Asks whether to save unsaved changes before they are lost; a prompt without a person
+    // discards them.
+    virtual UnsavedAnswer unsavedChanges(QWidget* parent, const QString& text);
+    // The project dialog (ProjectDialog) on `project`; false, `project` unchanged, when the user
+    // cancels (and where a prompt asks nobody).
+    virtual bool editProject(QWidget* parent, ProjectBlock& project);
 };
 
 // The real dialogs.
@@ -72,6 +83,8 @@ public:
     QString existingFolder(QWidget* parent, const QString& title) override;
     QString textLine(QWidget* parent, const QString& title, const QString& label,
                      const QString& proposed) override;
+    UnsavedAnswer unsavedChanges(QWidget* parent, const QString& text) override;
+    bool editProject(QWidget* parent, ProjectBlock& project) override;
 };
 
 // For a run without a person at the screen: messages go to standard error, and every save

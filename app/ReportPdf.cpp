@@ -3,7 +3,9 @@
 #include "ChartFiles.h"
 #include "Latin1Text.h"
 #include "QtCanvas.h"
+#include "SiteMap.h"
 #include "results/ReportSheet.h"
+#include "results/ReportSources.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -27,6 +29,8 @@ constexpr qreal kMarginMm = 15.0;
 // The chart's share of the text's width: room enough below it for a class's points at the usual
 // Tmax on the first page.
 constexpr qreal kChartShare = 0.86;
+// The least share of its size the chart is drawn at to stay on the page of the values.
+constexpr qreal kChartLeast = 0.75;
 
 // The rows of values stand a little apart, to be read across.
 constexpr qreal kRowSpacing = 1.12;
@@ -51,7 +55,10 @@ struct Fonts {
     QFont table = QtCanvas::font(8, false);
     QFont footer = QtCanvas::font(8, false);
     QFont fixed = fixedPitchFont(7);
+    QFont source = QtCanvas::font(7, false);
 };
+
+const QColor kSourceInk(70, 70, 70);
 
 // A text on a page, by its top-left corner, or by its top-right one when right-aligned.
 struct PlacedText {
@@ -66,6 +73,8 @@ struct Page {
     std::vector<PlacedText> texts;
     std::vector<QLineF> rules;
     std::optional<QRectF> chart;
+    std::vector<QRectF> boxes; // the signature boxes
+    std::optional<QRectF> map; // the site map
 };
 
 // The pages, filled from the top down: texts are measured on the PDF's own device.
@@ -95,6 +104,8 @@ public:
         pages_.back().rules.emplace_back(x1, y1, x2, y2);
     }
     void chart(const QRectF& place) { pages_.back().chart = place; }
+    void box(const QRectF& place) { pages_.back().boxes.push_back(place); }
+    void map(const QRectF& place) { pages_.back().map = place; }
     void newPage() {
         pages_.emplace_back();
         y = 0;
@@ -133,6 +144,14 @@ qreal layBlock(Layout& layout, const Fonts& fonts, const SheetBlock& block, qrea
     }
     const qreal indent = gap;
     const qreal valueX = x + indent + labels + gap;
+    // The sources stand in a column of their own after the widest number and unit.
+    qreal sourceX = valueX + numbers;
+    for (const SheetRow& row : block.rows)
+        if (isNumber(row.value) && !row.unit.empty())
+            sourceX = std::max(sourceX, valueX + numbers +
+                                            layout.textWidth(fonts.body, QStringLiteral(" ") +
+                                                                             fromLatin1(row.unit)));
+    sourceX += gap;
     for (const SheetRow& row : block.rows) {
         layout.text(x + indent, y, fromLatin1(row.label), fonts.body);
         const QString value = fromLatin1(row.value);
@@ -152,6 +171,17 @@ qreal layBlock(Layout& layout, const Fonts& fonts, const SheetBlock& block, qrea
         }
         if (!unit.isEmpty())
             layout.text(end, y, unit, fonts.body);
+        if (!row.source.empty() && isNumber(row.value))
+            layout.text(sourceX,
+                        y + layout.lineHeight(fonts.body) - layout.lineHeight(fonts.source),
+                        layout.elided(fonts.source, fromLatin1(row.source), x + room - sourceX),
+                        fonts.source, kSourceInk);
+        else if (!row.source.empty())
+            layout.text(std::max(sourceX, end + gap),
+                        y + layout.lineHeight(fonts.body) - layout.lineHeight(fonts.source),
+                        layout.elided(fonts.source, fromLatin1(row.source),
+                                      x + room - std::max(sourceX, end + gap)),
+                        fonts.source, kSourceInk);
         y += layout.lineHeight(fonts.body) * kRowSpacing;
     }
     return y;
@@ -204,7 +234,8 @@ void layPoints(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
         if (layout.bottom() - layout.y < headingHeight + headHeight + 3 * rowHeight)
             layout.newPage();
         layout.text(0, layout.y,
-                    continued ? heading + QStringLiteral(" (lanjutan / continued)") : heading,
+                    continued ? heading + fromLatin1(reportWords(sheet.language).continued)
+                              : heading,
                     fonts.heading);
         layout.y += headingHeight;
         const std::size_t rowsFit = static_cast<std::size_t>(
@@ -257,6 +288,87 @@ void layLines(Layout& layout, const Fonts& fonts, const std::string& heading,
     }
 }
 
+// The project block on the left, the empty signature boxes of the engineer and the checker on
+// the right, each with the name and the place for the date below it.
+void layProjectHead(Layout& layout, const Fonts& fonts, const ReportSheet& sheet) {
+    const ReportWords& words = reportWords(sheet.language);
+    const qreal gutter = layout.width() * 0.04;
+    const qreal room = (layout.width() - gutter) / 2;
+    const qreal top = layout.y;
+    const qreal blockBottom = layBlock(layout, fonts, sheet.project, 0, room, top);
+
+    const qreal x0 = room + gutter;
+    layout.text(x0, top, fromLatin1(words.signatureHeading), fonts.heading);
+    const qreal boxTop = top + layout.lineHeight(fonts.heading) * 1.15;
+    const qreal boxGap = gutter / 2;
+    const qreal boxWidth = (room - boxGap) / 2;
+    const qreal boxHeight = layout.lineHeight(fonts.body) * 5;
+    const std::string* names[2] = {nullptr, nullptr};
+    std::string registration;
+    // The project block's rows are in projectFieldLabels' order: engineer, registration, checker.
+    const auto rowValue = [&](std::string ProjectBlock::*field) -> const std::string* {
+        const auto& labels = projectFieldLabels();
+        for (std::size_t i = 0; i < labels.size() && i < sheet.project.rows.size(); ++i)
+            if (labels[i].field == field)
+                return &sheet.project.rows[i].value;
+        return nullptr;
+    };
+    names[0] = rowValue(&ProjectBlock::engineer);
+    names[1] = rowValue(&ProjectBlock::checker);
+    if (const std::string* value = rowValue(&ProjectBlock::engineerRegistration))
+        registration = *value;
+    const char* captions[2] = {words.preparedBy, words.checkedBy};
+    qreal bottom = boxTop;
+    for (int i = 0; i < 2; ++i) {
+        const qreal x = x0 + i * (boxWidth + boxGap);
+        layout.text(x, boxTop, fromLatin1(captions[i]), fonts.body);
+        const qreal top2 = boxTop + layout.lineHeight(fonts.body) * 1.1;
+        layout.box(QRectF(x, top2, boxWidth, boxHeight));
+        qreal y = top2 + boxHeight + layout.lineHeight(fonts.body) * 0.2;
+        const QString name = names[i] ? fromLatin1(*names[i]) : QString();
+        layout.text(x, y, layout.elided(fonts.body, name, boxWidth), fonts.body);
+        y += layout.lineHeight(fonts.body);
+        if (i == 0 && !registration.empty()) {
+            layout.text(
+                x, y,
+                layout.elided(fonts.source,
+                              fromLatin1(std::string(words.registration) + " " + registration),
+                              boxWidth),
+                fonts.source, kSourceInk);
+            y += layout.lineHeight(fonts.source);
+        }
+        layout.text(x, y, fromLatin1(words.signatureDate), fonts.source, kSourceInk);
+        y += layout.lineHeight(fonts.source);
+        bottom = std::max(bottom, y);
+    }
+    layout.y = std::max(blockBottom, bottom) + layout.lineHeight(fonts.body) * 0.4;
+    layout.rule(0, layout.y, layout.width(), layout.y);
+    layout.y += layout.lineHeight(fonts.body) * 0.6;
+}
+
+// The site map, headed, below the shorter of the two columns of values: as high as the longer
+// column leaves room for, within bounds.
+void laySiteMap(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
+                const std::vector<const SheetBlock*>& left,
+                const std::vector<const SheetBlock*>& right, qreal top) {
+    const qreal gutter = layout.width() * 0.04;
+    const qreal room = (layout.width() - gutter) / 2;
+    const qreal blockGap = layout.lineHeight(fonts.body) * 0.6;
+    // Each column's bottom, measured on a scratch layout.
+    Layout scratch = layout;
+    const qreal leftY = layColumns(scratch, fonts, left, {}, top);
+    const qreal rightY = layColumns(scratch, fonts, {}, right, top);
+    const qreal x = leftY <= rightY ? 0 : room + gutter;
+    const qreal y = std::min(leftY, rightY);
+    const qreal headingHeight = layout.lineHeight(fonts.heading) * 1.15;
+    const qreal indent = layout.textWidth(fonts.body, QStringLiteral("  "));
+    const qreal height = std::clamp(std::max(leftY, rightY) - y - headingHeight - blockGap,
+                                    layout.lineHeight(fonts.body) * 8, room * 0.5);
+    layout.text(x, y, fromLatin1(reportWords(sheet.language).mapHeading), fonts.heading);
+    layout.map(QRectF(x + indent, y + headingHeight, room - indent, height));
+    layout.y = std::max(layout.y, y + headingHeight + height + blockGap);
+}
+
 std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& fonts,
                          const ReportSheet& sheet) {
     Layout layout(device, area, fonts);
@@ -271,6 +383,8 @@ std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& f
     layout.y += layout.lineHeight(fonts.body) * 0.4;
     layout.rule(0, layout.y, layout.width(), layout.y);
     layout.y += layout.lineHeight(fonts.body) * 0.6;
+    if (sheet.withProject)
+        layProjectHead(layout, fonts, sheet);
 
     // One class: the site on the left, the class's values on the right. All classes: the site
     // and its hazard side by side, each class on a page of its own below the chart's.
@@ -282,12 +396,32 @@ std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& f
     if (oneClass)
         for (const SheetBlock& block : sheet.classes.front().blocks)
             right.push_back(&block);
+    const qreal columnsTop = layout.y;
     layout.y = layColumns(layout, fonts, left, right, layout.y);
+    if (sheet.hasSite)
+        laySiteMap(layout, fonts, sheet, left, right, columnsTop);
 
-    const qreal chartWidth = layout.width() * kChartShare;
-    const qreal chartHeight = chartWidth * kDefaultChartSize.height() / kDefaultChartSize.width();
+    qreal chartWidth = layout.width() * kChartShare;
+    qreal chartHeight = chartWidth * kDefaultChartSize.height() / kDefaultChartSize.width();
+    // The chart and the line below it on one page: where the project head leaves too little room,
+    // the chart is drawn smaller, down to kChartLeast of its size, or goes to the next page.
+    const qreal below = 2 * layout.lineHeight(fonts.source);
+    const qreal fit = std::min(1.0, (layout.bottom() - layout.y - below) / chartHeight);
+    if (fit < kChartLeast)
+        layout.newPage();
+    const qreal scale = fit < kChartLeast ? 1.0 : fit;
+    chartWidth *= scale;
+    chartHeight *= scale;
     layout.chart(QRectF((layout.width() - chartWidth) / 2, layout.y, chartWidth, chartHeight));
-    layout.y += chartHeight + layout.lineHeight(fonts.body) * 0.6;
+    layout.y += chartHeight + layout.lineHeight(fonts.body) * 0.2;
+    layout.text(
+        0, layout.y,
+        layout.elided(fonts.source,
+                      fromLatin1(sheet.damping + " " + reportWords(sheet.language).sourceHeading +
+                                 ": " + sheet.curveSource + "."),
+                      layout.width()),
+        fonts.source, kSourceInk);
+    layout.y += layout.lineHeight(fonts.source) + layout.lineHeight(fonts.body) * 0.6;
 
     for (const SheetClass& sheetClass : sheet.classes) {
         if (!oneClass) {
@@ -333,6 +467,9 @@ QByteArray reportPdf(const RunRequest& request, const RunResult& run, const QDat
     const QSizeF area(pdf.width(), pdf.height());
     const std::vector<Page> pages = layOut(pdf, area, fonts, sheet);
 
+    // The report's chart names only the classes it draws.
+    RunRequest charted = request;
+    charted.print.legendOfRunClassesOnly = true;
     QPainter painter(&pdf);
     const QString footer = program + QStringLiteral(", ") + date.toString(Qt::ISODate);
     const qreal footerY = area.height() - QFontMetricsF(fonts.footer, &pdf).height();
@@ -344,7 +481,15 @@ QByteArray reportPdf(const RunRequest& request, const RunResult& run, const QDat
         for (const QLineF& rule : page.rules)
             painter.drawLine(rule);
         if (page.chart)
-            drawChartInto(painter, *page.chart, kDefaultChartSize, request, &run, curves);
+            drawChartInto(painter, *page.chart, kDefaultChartSize, charted, &run, curves);
+        for (const QRectF& box : page.boxes) {
+            painter.setPen(QPen(kInk, 0.75));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(box);
+        }
+        if (page.map)
+            drawSiteMap(painter, *page.map, sheet.lon, sheet.lat,
+                        sheet.language == ReportLanguage::English);
         for (const PlacedText& text : page.texts)
             paintText(painter, text);
         painter.setPen(QPen(kRuleGrey, 0.75));

@@ -239,3 +239,29 @@ bool SoilSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace kev
+
+namespace kev {
+
+std::string SoilSheet::logText() const {
+    const SoilLogRead log = readTable();
+    return log.ok() ? soilLogText(log.layers) : std::string();
+}
+
+std::string SoilSheet::logName() const {
+    return toLatin1(logName_);
+}
+
+bool SoilSheet::extendLastLayer() const {
+    return CBSoilExtend->isChecked();
+}
+
+void SoilSheet::showLog(const std::string& name, const std::vector<SoilLayer>& layers,
+                        bool extendLastLayer) {
+    logName_ = fromLatin1(name);
+    filling_ = true;
+    CBSoilExtend->setChecked(extendLastLayer);
+    filling_ = false;
+    setRows(soilTableRows(layers));
+}
+
+} // namespace kev

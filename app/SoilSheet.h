@@ -38,6 +38,14 @@ public:
     // Fills the table from a log file; false (with the message shown) for a file that cannot be
     // read or is not a log.
     bool loadLog(const QString& path);
+    // The table as a log's CSV text (empty while it is no log), its name, and whether its last
+    // layer goes on to 30 m: what a job keeps of it.
+    std::string logText() const;
+    std::string logName() const;
+    bool extendLastLayer() const;
+    // Fills the table with `layers` under the name `name`, as a job kept them.
+    void showLog(const std::string& name, const std::vector<SoilLayer>& layers,
+                 bool extendLastLayer);
 
     // Controls, found by these names in tests.
     QTableWidget* SoilTable = nullptr;

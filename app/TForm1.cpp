@@ -536,6 +536,7 @@ QWidget* TForm1::createPages() {
     SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
     PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
+    createJobActions();
     PageControl1->setCurrentIndex(10);
 
     // All sheets share the page area; the chart bitmap follows its size.
@@ -838,7 +839,9 @@ SaveDialogAnswer TForm1::askSavePath(const SaveDialogRequest& request, QString& 
 void TForm1::SavePdf1Click() {
     saveShownRun(pdfDialog(lastPdfName_), lastPdfName_,
                  [this](const QString& path, const QString&, const RunResult& run, QString& error) {
-                     return writePdfReportFile(path, state_.labels(), run, chartCurves(), error);
+                     RunRequest labels = state_.labels();
+                     labels.print = reportPrint();
+                     return writePdfReportFile(path, labels, run, chartCurves(), error);
                  });
 }
 

@@ -8,6 +8,7 @@
 #include "data/PlaceTable.h"
 #include "results/CalculationRun.h"
 #include "results/Chart.h"
+#include "results/Job.h"
 #include "results/WindowState.h"
 
 #include <QWidget>
@@ -22,7 +23,9 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -56,6 +59,8 @@ struct StartupConfig {
     // The Google Maps key, from the environment: with it the "Lokasi" sheet shows the map
     // service, without it the offline map. Kept in memory only.
     std::string mapKey;
+    // The setting that keeps the last five jobs between starts; empty: kept in memory only.
+    std::string recentJobsSetting;
 };
 
 class TForm1 : public QWidget {
@@ -109,6 +114,26 @@ public:
     // A fresh white chart bitmap the size of the chart sheet.
     void ResizeImage();
 
+    // The job (TForm1Job.cpp): "Simpan Proyek..." (Ctrl+S), "Buka Proyek..." (Ctrl+O), the
+    // project dialog, the PDF report's language and the last five jobs.
+    void SaveProject1Click();
+    void OpenProject1Click();
+    void ProjectData1Click();
+    // Opens the job at `path`: the window as it was saved, calculated again; false, with the
+    // message shown and nothing changed, for a file that is refused.
+    bool openJob(const QString& path);
+    // The job as the controls hold it.
+    Job currentJob() const;
+    const ProjectBlock& project() const { return project_; }
+    bool jobModified() const { return jobModified_; }
+    const QString& jobPath() const { return jobPath_; }
+    const QStringList& recentJobs() const { return recentJobs_; }
+    QAction* SaveProject1 = nullptr;
+    QAction* OpenProject1 = nullptr;
+    QAction* ProjectData1 = nullptr;
+    QAction* ReportEnglish1 = nullptr; // the PDF report in English
+    QMenu* RecentJobs1 = nullptr;
+
     // Controls, named as the window has always named them.
     QComboBox* CBLokasi = nullptr;
     QLineEdit* EdBujur = nullptr;
@@ -158,6 +183,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Unsaved changes of the job are asked about once.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -207,6 +234,24 @@ private:
     bool gridLoaded_ = false;
     // Set while the class box holds the class of the soil log's sheet.
     std::optional<SoilClassSource> classFromLog_;
+
+    // The job (TForm1Job.cpp).
+    void createJobActions();
+    bool saveJob();
+    void setJobModified(bool modified);
+    void showJobTitle();
+    void rememberJob(const QString& path);
+    void showRecentJobs();
+    // What the PDF report prints besides the run.
+    ReportPrint reportPrint() const;
+    QString windowTitle_; // the title without the job
+    QString jobPath_;
+    ProjectBlock project_;
+    bool jobModified_ = false;
+    bool applyingJob_ = false; // the controls are being set from a job
+    bool closeAsked_ = false;
+    QStringList recentJobs_;
+    QString lastJobFolder_;
 };
 
 } // namespace kev

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     config.gridCache = location.cache;
     config.userDataDir = search.userDataDir;
     config.mapKey = qEnvironmentVariable(kev::kMapKeyVariable).toStdString();
+    config.recentJobsSetting = "recentJobs";
 
     kev::DialogPrompts dialogs;
     kev::TerminalPrompts terminal;

@@ -5,6 +5,7 @@
 #include "data/HazardGrid.h"
 #include "data/IntegritySums.h"
 #include "results/InputRanges.h"
+#include "results/ProjectBlock.h"
 #include "seismic/DesignCategory.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
@@ -82,6 +83,8 @@ struct RunRequest {
     std::optional<SoilClassSource> soil;
     // The grid a run from the grid reads, as its outputs name it.
     GridIdentity grid = shippedGridIdentity();
+    // What the PDF report prints besides the values: the project block and the language.
+    ReportPrint print;
 };
 
 // One class of the run, as one spectrum computation leaves it.

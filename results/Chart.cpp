@@ -125,6 +125,7 @@ struct Sheet {
     std::string_view lonText;
     std::string_view latText;
     std::string_view gridCaption;
+    bool legendOfTracesOnly = false; // the legend names the drawn classes, not all five
 };
 
 // A class on the chart: its curve, and its design values marked on the axes; its MCER curve,
@@ -444,16 +445,23 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     if (fontColor != kBlack)
         canvas.setFontColor(kBlack);
 
-    // The legend names all five classes below the site line, whichever are drawn: each entry a
-    // swatch and the class's name, set off from the entry before by a blank at least.
+    // The legend names all five classes below the site line, whichever are drawn (or only the
+    // drawn ones, where the sheet asks so): each entry a swatch and the class's name, set off from
+    // the entry before by a blank at least.
     struct Entry {
         int swatch = 0; // length in pixels
         int y = 0;
     };
+    std::vector<int> named;
+    for (int i = kClassSA; i <= kClassSE; ++i)
+        if (!sheet.legendOfTracesOnly ||
+            std::any_of(traces.begin(), traces.end(),
+                        [i](const Trace& trace) { return trace.Kelas == i; }))
+            named.push_back(i);
     std::array<Entry, kClassSE + 1> entries{};
     // The classes' letters alone where their names do not fit the width side by side.
     int legendWidth = 0;
-    for (int i = kClassSA; i <= kClassSE; ++i) {
+    for (const int i : named) {
         const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
         entries[i] = {m.X(x1 + 0.05 * m.rwx) - m.X(x1), m.Y(m.yw1 - 0.15 * m.rwy)};
         legendWidth += entries[i].swatch + canvas.textWidth(siteClass(i).legend) + gap;
@@ -463,13 +471,14 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         return longLabels ? siteClass(i).legend : siteClass(i).legendShort;
     };
     slots.clear();
-    for (int i = kClassSA; i <= kClassSE; ++i) {
+    for (const int i : named) {
         const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
         slots.push_back({m.X(x1), entries[i].swatch + canvas.textWidth(legendLabel(i)), 0.0});
     }
     spread(slots, gap, 0, sheet.width);
-    for (int i = kClassSA; i <= kClassSE; ++i) {
-        const int x = slots[static_cast<std::size_t>(i - 1)].start;
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        const int i = named[k];
+        const int x = slots[k].start;
         const int y = entries[i].y;
         canvas.setPenColor(classColour(i));
         canvas.setPenWidth(2);
@@ -539,8 +548,11 @@ bool validClass(int Kelas) {
 void drawChartPass(Canvas& canvas, const ChartPass& pass) {
     if (!validScale(pass.Samax, pass.Tmax) || !validClass(pass.Kelas))
         return;
-    const Sheet sheet{pass.width,     pass.height,  pass.Tmax,    pass.TL,         pass.Samax,
-                      pass.placeText, pass.lonText, pass.latText, pass.gridCaption};
+    const Sheet sheet{pass.width,       pass.height,
+                      pass.Tmax,        pass.TL,
+                      pass.Samax,       pass.placeText,
+                      pass.lonText,     pass.latText,
+                      pass.gridCaption, pass.legendOfDrawnClassesOnly};
     const Trace trace{pass.Kelas, pass.values, pass.curve, pass.mcerCurve};
     drawChart(canvas, sheet, {&trace, 1}, false);
 }
@@ -597,13 +609,22 @@ void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& reque
             pass.mcerCurve = result.mcer.curve.points();
             pass.Samax = std::max(pass.Samax, result.mcer.Samax);
         }
+        pass.legendOfDrawnClassesOnly = request.print.legendOfRunClassesOnly;
         drawChartPass(canvas, pass);
         return;
     }
     // One scale for all: the largest of the classes' rounded Samax.
     const std::string caption = gridCaption(request);
-    Sheet sheet{width,           height,          run.Tmax, 0.0, 0.0, request.placeText,
-                request.lonText, request.latText, caption};
+    Sheet sheet{width,
+                height,
+                run.Tmax,
+                0.0,
+                0.0,
+                request.placeText,
+                request.lonText,
+                request.latText,
+                caption,
+                request.print.legendOfRunClassesOnly};
     std::vector<Trace> traces;
     for (const ClassResult& result : run.classes) {
         if (!validClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))

@@ -43,6 +43,8 @@ struct ChartPass {
     // The grid the values came from, shown above the frame's left end; empty for the shipped grid
     // (its notice stands in the report) and for entered values.
     std::string gridCaption;
+    // The legend names the class drawn only, not all five (the PDF report's chart).
+    bool legendOfDrawnClassesOnly = false;
 };
 
 // Draws one pass. Pen and font settings are taken over from the canvas where the chart sets none

@@ -3,62 +3,97 @@
 #include "data/Format.h"
 #include "data/Routines.h"
 #include "results/Report.h"
+#include "results/ReportSources.h"
 #include "results/SoilReport.h"
 #include "results/SpectrumFile.h"
 #include "seismic/SiteClass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kev {
 
 namespace {
 
-// A value the run does not have (not-a-number) shows as `missing`, without a unit.
-SheetRow valueRow(std::string label, double value, std::string unit,
-                  const char* missing = kNotGiven) {
-    if (std::isnan(value))
-        return {std::move(label), missing, ""};
-    return {std::move(label), formatFixed(value, 0, kDesignValueDecimals), std::move(unit)};
-}
+// The words and the sources of one sheet.
+struct Wording {
+    const RunRequest& request;
+    ReportLanguage language;
+    const ReportWords& words;
+
+    // A value the run does not have (not-a-number) shows as `missing`, without a unit.
+    SheetRow value(std::string label, double value, std::string unit, ValueId id,
+                   const char* missing) const {
+        std::string source = valueSource(id, request, language);
+        if (std::isnan(value))
+            return {std::move(label), missing, "", std::move(source)};
+        return {std::move(label), formatFixed(value, 0, kDesignValueDecimals), std::move(unit),
+                std::move(source)};
+    }
+    SheetRow value(std::string label, double v, std::string unit, ValueId id) const {
+        return value(std::move(label), v, std::move(unit), id, words.notGiven);
+    }
+};
 
 // A coordinate as typed; entered values may come without one, which then has no unit either.
 SheetRow degreesRow(std::string label, const std::string& typed) {
     std::string value = blankControls(trimControls(typed));
-    return {std::move(label), value, value.empty() ? "" : "\xB0"};
+    return {std::move(label), value, value.empty() ? "" : "\xB0", ""};
 }
 
-SheetBlock siteBlock(const RunRequest& request) {
-    SheetBlock block{"Lokasi / Site",
-                     {{"Nama Kota", blankControls(trimControls(request.placeText)), ""},
-                      degreesRow("Bujur / Longitude", request.lonText),
-                      degreesRow("Lintang / Latitude", request.latText)}};
+SheetBlock siteBlock(const Wording& w) {
+    const RunRequest& request = w.request;
+    SheetBlock block{w.words.siteHeading,
+                     {{w.words.place, blankControls(trimControls(request.placeText)), "", ""},
+                      degreesRow(w.words.longitude, request.lonText),
+                      degreesRow(w.words.latitude, request.latText)}};
     if (request.soil)
         block.rows.push_back(
-            {kSoilClassLabel, blankControls(trimControls(request.soil->logName)), ""});
+            {w.words.soilClass, blankControls(trimControls(request.soil->logName)), "", ""});
     return block;
 }
 
-SheetBlock hazardBlock(const SiteHazard& h) {
-    return {"Batuan dasar / Bedrock",
-            {valueRow("PGA", h.PGA, "g"), valueRow("Ss", h.Ss, "g"), valueRow("S1", h.S1, "g"),
-             valueRow("CRs", h.CRs, "", kNotApplicable),
-             valueRow("CR1", h.CR1, "", kNotApplicable)}};
+SheetBlock hazardBlock(const Wording& w, const SiteHazard& h) {
+    return {w.words.bedrockHeading,
+            {w.value("PGA", h.PGA, "g", ValueId::PGA), w.value("Ss", h.Ss, "g", ValueId::Ss),
+             w.value("S1", h.S1, "g", ValueId::S1),
+             w.value("CRs", h.CRs, "", ValueId::CRs, w.words.notApplicable),
+             w.value("CR1", h.CR1, "", ValueId::CR1, w.words.notApplicable)}};
 }
 
-SheetBlock designBlock(const ClassResult& result) {
+SheetBlock designBlock(const Wording& w, const ClassResult& result) {
     const valrec& r = result.record;
-    return {"Kelas Situs " + std::string(siteClass(result.Kelas).item),
-            {valueRow("FPGA", r.FPGA, ""), valueRow("PGAm", r.PGAm, "g"), valueRow("Fa", r.Fa, ""),
-             valueRow("Fv", r.Fv, ""), valueRow("SMS", r.Sms, "g"), valueRow("SM1", r.Sm1, "g"),
-             valueRow("SDS", r.Sds, "g"), valueRow("SD1", r.Sd1, "g"),
-             valueRow("T0", r.T0, "detik"), valueRow("Ts", r.Ts, "detik"),
-             valueRow("TL", r.TL, "detik")}};
+    const std::string seconds = w.words.seconds;
+    return {w.words.classHeading +
+                std::string(siteClass(result.Kelas).item),
+            {w.value("FPGA", r.FPGA, "", ValueId::FPGA),
+             w.value("PGAm", r.PGAm, "g", ValueId::PGAm), w.value("Fa", r.Fa, "", ValueId::Fa),
+             w.value("Fv", r.Fv, "", ValueId::Fv), w.value("SMS", r.Sms, "g", ValueId::SMS),
+             w.value("SM1", r.Sm1, "g", ValueId::SM1), w.value("SDS", r.Sds, "g", ValueId::SDS),
+             w.value("SD1", r.Sd1, "g", ValueId::SD1), w.value("T0", r.T0, seconds, ValueId::T0),
+             w.value("Ts", r.Ts, seconds, ValueId::Ts), w.value("TL", r.TL, seconds, ValueId::TL)}};
 }
 
-SheetBlock categoryBlock(const DesignCategory& category) {
-    SheetBlock block{"Kategori Desain Seismik (KDS)", {}};
-    for (auto& [label, value] : designCategoryLines(category))
-        block.rows.push_back({std::move(label), std::move(value), ""});
+SheetBlock categoryBlock(const Wording& w, const DesignCategory& category) {
+    SheetBlock block{w.words.categoryHeading, {}};
+    constexpr ValueId kIds[] = {ValueId::Risk, ValueId::Ie, ValueId::KdsSds, ValueId::KdsSd1,
+                                ValueId::Kds};
+    std::size_t i = 0;
+    for (auto& [label, value] : designCategoryLines(category)) {
+        const ValueId id = kIds[std::min(i++, std::size(kIds) - 1)];
+        block.rows.push_back(
+            {std::move(label), std::move(value), "", valueSource(id, w.request, w.language)});
+    }
+    return block;
+}
+
+SheetBlock projectBlock(const ProjectBlock& project, ReportLanguage language) {
+    SheetBlock block{reportWords(language).projectHeading, {}};
+    for (const ProjectFieldLabel& field : projectFieldLabels())
+        block.rows.push_back(
+            {language == ReportLanguage::English ? field.english : field.indonesian,
+             blankControls(trimControls(project.*field.field)), "", ""});
     return block;
 }
 
@@ -66,26 +101,47 @@ SheetBlock categoryBlock(const DesignCategory& category) {
 
 ReportSheet buildReportSheet(const RunRequest& request, const RunResult& run) {
     ReportSheet sheet;
-    sheet.title = kDesignSpectrumTitle;
-    // The notice says where the values come from; the text report words it once.
-    sheet.notice = run.report.size() > 1 ? run.report[1] : std::string();
-    sheet.site = {siteBlock(request), hazardBlock(run.hazard)};
+    const ReportLanguage language = request.print.language;
+    const ReportWords& words = reportWords(language);
+    const Wording w{request, language, words};
+    sheet.language = language;
+    sheet.title = words.title;
+    // The notice says where the values come from; in English the text report's words.
+    sheet.notice = language == ReportLanguage::English
+                       ? (run.report.size() > 1 ? run.report[1] : std::string())
+                       : reportNotice(request, language);
+    sheet.withProject = request.print.withProject;
+    sheet.project = projectBlock(request.print.project, language);
+    sheet.damping = words.damping;
+    sheet.curveSource = valueSource(ValueId::Curve, request, language);
+    if (!request.entered) {
+        sheet.hasSite = true;
+        sheet.lon = run.Bujur;
+        sheet.lat = run.Lintang;
+    } else if (const auto lon = readCoordinate(request.lonText)) {
+        if (const auto lat = readCoordinate(request.latText)) {
+            sheet.hasSite = true;
+            sheet.lon = *lon;
+            sheet.lat = *lat;
+        }
+    }
+    sheet.site = {siteBlock(w), hazardBlock(w, run.hazard)};
     for (const ClassResult& result : run.classes) {
         SheetClass& sheetClass = sheet.classes.emplace_back();
         sheetClass.Kelas = result.Kelas;
         sheetClass.name = siteClass(result.Kelas).item;
-        sheetClass.blocks.push_back(designBlock(result));
+        sheetClass.blocks.push_back(designBlock(w, result));
         if (result.category)
-            sheetClass.blocks.push_back(categoryBlock(*result.category));
+            sheetClass.blocks.push_back(categoryBlock(w, *result.category));
         for (const SpectrumPoint& point : result.spectrum.curve.points())
             sheetClass.points.push_back({formatFixed(point.T, 0, 3), formatFixed(point.Sa, 0, 4)});
     }
-    sheet.pointsHeading = "Titik spektrum / Spectrum points";
-    sheet.periodHeading = "T (detik)";
-    sheet.valueHeading = "Sa (g)";
+    sheet.pointsHeading = words.pointsHeading;
+    sheet.periodHeading = words.period;
+    sheet.valueHeading = words.value;
     if (request.soil) {
         const std::string logName = blankControls(trimControls(request.soil->logName));
-        sheet.soilHeading = "Kelas situs dari log tanah / Site class from the soil log";
+        sheet.soilHeading = words.soilHeading;
         sheet.soil = soilClassificationLines(request.soil->classification, logName);
         sheet.soil.erase(sheet.soil.begin(), sheet.soil.begin() + 2); // its title line, a blank
     }

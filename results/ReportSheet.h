@@ -3,6 +3,7 @@
 #pragma once
 
 #include "results/CalculationRun.h"
+#include "results/ProjectBlock.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct SheetRow {
     std::string label;
     std::string value;
     std::string unit;
+    std::string source; // where the value comes from (results/ReportSources.h); may be empty
 };
 
 struct SheetBlock {
@@ -47,6 +49,16 @@ struct ReportSheet {
     // pitch so that its table stands in columns.
     std::string soilHeading;
     std::vector<std::string> soil;
+    // The language of every text above, and the project block at the head (with `withProject`).
+    ReportLanguage language = ReportLanguage::Indonesian;
+    bool withProject = false;
+    SheetBlock project;
+    std::string damping; // the spectrum's damping and the units, below the chart
+    std::string curveSource;
+    // The site on the map, when the run has one: longitude and latitude in degrees.
+    bool hasSite = false;
+    double lon = 0.0;
+    double lat = 0.0;
 };
 
 // The sheet of a completed run. Values and points are formatted as the text report formats them.

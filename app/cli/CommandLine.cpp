@@ -19,13 +19,14 @@ constexpr const char* kSynopsis =
   or:  kevcalc --soil FILE [--extend-last-layer] [--format text|json] [as above]
   or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV]
                [--output-dialect comma|semicolon] [--output FILE]
+  or:  kevcalc --job FILE [options that replace the job's] [--save-job FILE]
   or:  kevcalc --print-sums | --export-places
   or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids
   or:  kevcalc --remove-grid NAME
 The outputs of a site: [--tmax T] [--place NAME] [--format text|json]
   [--spectrum FILE|- [--spectrum-format csi|plain] [--spectrum-kind KIND]]
   [--chart FILE|- [--chart-size WxH] [--chart-format png|svg|pdf]]
-  [--pdf FILE|-] [--output FILE]
+  [--pdf FILE|-] [--lang id|en] [--output FILE] [--save-job FILE]
 Every form takes --data DIR; a site and a batch take --grid NAME.
 
 Computes the design response spectrum of SNI 1726:2019 at a site from the
@@ -61,6 +62,7 @@ Examples:
 constexpr const char* kGroupSite = "Site";
 constexpr const char* kGroupHazard = "Hazard values, in place of the grid's";
 constexpr const char* kGroupOutputs = "Outputs of a site";
+constexpr const char* kGroupJob = "Job";
 constexpr const char* kGroupBatch = "Batch";
 constexpr const char* kGroupData = "Data";
 constexpr const char* kGroupHelp = "Help";
@@ -77,8 +79,8 @@ public:
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode) const override {
         std::string text = make_usage(app, name);
-        for (const char* group :
-             {kGroupSite, kGroupHazard, kGroupOutputs, kGroupBatch, kGroupData, kGroupHelp}) {
+        for (const char* group : {kGroupSite, kGroupHazard, kGroupOutputs, kGroupJob, kGroupBatch,
+                                  kGroupData, kGroupHelp}) {
             const auto options = app->get_options([group](const CLI::Option* option) {
                 return option->get_group() == group && option->nonpositional();
             });
@@ -191,6 +193,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                "what goes to stdout into FILE instead, whole or not\n"
                                "at all (a batch's CSV too)");
 
+    CLI::Option* job = text(result.options.job, "--job", "FILE", kGroupJob,
+                            "the site, class, Tmax and project of a job file\n"
+                            "(.kevjob); options given replace the job's");
+    CLI::Option* saveJob = text(result.options.saveJob, "--save-job", "FILE", kGroupJob,
+                                "keep the run, with --job's project, as a job file");
+    CLI::Option* lang = text(result.options.lang, "--lang", "id|en", kGroupJob,
+                             "the PDF report in Indonesian (id, the default) or\n"
+                             "English (en)");
+
     CLI::Option* csv = text(result.options.csv, "--csv", "FILE|-", kGroupBatch,
                             "sites from a CSV file (-: stdin); a CSV row per site\n"
                             "and class to stdout");
@@ -229,6 +240,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* exportPlaces = flag("--export-places", kGroupData,
                                      "turn \"Daftar Koordinat Kota Indonesia.csv\" into its\n"
                                      ".txt listing");
+    saveJob->excludes(csv);
+    for (CLI::Option* other : {printSums, exportPlaces, installGrid, listGrids, removeGrid})
+        for (CLI::Option* jobOption : {job, saveJob, lang})
+            jobOption->excludes(other);
     extendLastLayer->needs(soil);
     soil->excludes(siteClass);
     spectrumKind->needs(spectrum);

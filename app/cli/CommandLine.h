@@ -50,6 +50,10 @@ struct Options {
     std::optional<std::string> gridName;
     std::optional<std::string> removeGrid;
     bool listGrids = false;
+    // The job: read (--job), written after the run (--save-job); the PDF's language (--lang).
+    std::optional<std::string> job;
+    std::optional<std::string> saveJob;
+    std::optional<std::string> lang;
 };
 
 struct CommandLine {

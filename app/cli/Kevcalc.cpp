@@ -3,6 +3,7 @@
 #include "BatchRun.h"
 #include "CommandLine.h"
 #include "FileOutputs.h"
+#include "JobOptions.h"
 #include "data/DataFiles.h"
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
@@ -243,6 +244,7 @@ struct SiteOutputs {
     bool mcerSpectrum = false; // --spectrum-kind mcer
     const FileOutputs& files;
     DrawFunction draw = nullptr; // set when this program draws the chart and the PDF itself
+    const JobOptions* job = nullptr;
 };
 
 int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
@@ -276,7 +278,11 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << commandLine.error;
         return *commandLine.exitCode;
     }
-    const Options& options = commandLine.options;
+    Options options = commandLine.options;
+    JobOptions jobOptions;
+    if (const int code = applyJobOptions(options, jobOptions, err); code != kExitSuccess)
+        return code;
+    keepSoilLogForJob(options, jobOptions);
     const DataSearch search = dataSearchOfThisProcess(options.data.value_or(""));
     if (options.installGrid || options.listGrids || options.removeGrid)
         return manageGrids(options, search, out, err);
@@ -330,6 +336,13 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         soil = soilClassOf(*options.soil, options.extendLastLayer, failure);
         if (!soil) {
             err << "kevcalc: " << failure << '\n';
+            return kExitUsage;
+        }
+    } else if (jobOptions.soil) {
+        std::string failure;
+        soil = classifyJobSoil(*jobOptions.soil, failure);
+        if (!soil) {
+            err << "kevcalc: " << *options.job << ": " << failure << '\n';
             return kExitUsage;
         }
     }
@@ -393,7 +406,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitUsage;
         }
     }
-    const SiteOutputs outputs{options, spectrumKind == "mcer", *files, drawing.draw};
+    const SiteOutputs outputs{options, spectrumKind == "mcer", *files, drawing.draw, &jobOptions};
     // Results are complete, and may stand as the output file, after a run that went through,
     // and after a batch read to its end: its bad rows are in the output too.
     bool batchComplete = false;
@@ -420,6 +433,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         request.classIndex = Kelas;
         request.risk = risk;
         request.soil = soil;
+        request.print = jobOptions.print;
         if (soil && !site) {
             if (format == "json")
                 writeOut(to, jsonText(soilToJson(*soil)));
@@ -493,7 +507,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (files->needsDrawing())
                 drawFiles = [&](std::string_view stem, const RunRequest& row,
                                 const RunResult& run) {
-                    return writeBatchDrawing(*files, drawing.draw, stem, row, run, err);
+                    // The rows' PDFs carry the job's project block.
+                    RunRequest printed = row;
+                    printed.print = jobOptions.print;
+                    return writeBatchDrawing(*files, drawing.draw, stem, printed, run, err);
                 };
             const BatchOutcome outcome =
                 runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
@@ -511,6 +528,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (const int code = loadGrid(); code != kExitSuccess)
             return code;
         request.grid = choice.identity;
+        if (jobOptions.job)
+            if (const std::string mismatch = gridMismatchMessage(*jobOptions.job, request.grid);
+                !mismatch.empty())
+                err << "kevcalc: warning: " << *options.job << ": " << mismatch << '\n';
         return reportRun(loaded.grid, request, outputs, to, err);
     };
     if (!options.output || *options.output == kStandardOutputName)
@@ -564,6 +585,8 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
         if (spectrumToOut)
             writeOut(out, spectrum);
     }
+    if (const int code = saveJob(options, *outputs.job, request, err); code != kExitSuccess)
+        return code;
     if (outputs.files.needsDrawing())
         if (const int code = writeDrawnFiles(outputs.files, outputs.draw, request, run, out, err);
             code != kExitSuccess)

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "Prompts.h"
+#include "results/ProjectBlock.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 namespace kev::test {
 
@@ -36,7 +39,23 @@ public:
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
 
+    // Unsaved changes: the answers in turn, then Discard; the questions asked.
+    UnsavedAnswer unsavedChanges(QWidget*, const QString& text) override {
+        unsavedAsked << text;
+        return unsavedAnswers.isEmpty() ? UnsavedAnswer::Discard : unsavedAnswers.takeFirst();
+    }
+    // The project dialog answers `projectAnswer`, or is cancelled without one.
+    bool editProject(QWidget*, ProjectBlock& project) override {
+        if (!projectAnswer)
+            return false;
+        project = *projectAnswer;
+        return true;
+    }
+
     QStringList messages;
+    QStringList unsavedAsked;
+    QList<UnsavedAnswer> unsavedAnswers;
+    std::optional<ProjectBlock> projectAnswer;
     QStringList openAnswers;
     QStringList asked; // the titles of the folder and text dialogs
     QStringList answers;

@@ -1,4 +1,5 @@
 #include "results/ReportSheet.h"
+#include "results/ReportSources.h"
 
 #include "TestGrid.h"
 #include "results/Report.h"
@@ -33,8 +34,13 @@ TEST(ReportSheet, OneClassShowsTheReportsValues) {
     ASSERT_TRUE(run.ok());
     const ReportSheet sheet = buildReportSheet(request, run);
 
-    EXPECT_EQ(sheet.title, "Design response spectrum, SNI 1726:2019");
-    EXPECT_EQ(sheet.notice, publisherNotice());
+    // Indonesian by default; in English the text report's title and notice.
+    EXPECT_EQ(sheet.title, "Spektrum respons desain, SNI 1726:2019");
+    EXPECT_NE(sheet.notice, publisherNotice());
+    RunRequest english = request;
+    english.print.language = ReportLanguage::English;
+    EXPECT_EQ(buildReportSheet(english, run).title, "Design response spectrum, SNI 1726:2019");
+    EXPECT_EQ(buildReportSheet(english, run).notice, publisherNotice());
     ASSERT_EQ(sheet.site.size(), 2u);
     const std::vector<SheetRow>& site = sheet.site[0].rows;
     ASSERT_EQ(site.size(), 3u);
@@ -119,8 +125,9 @@ TEST(ReportSheet, EveryClassWithItsPointsAsTheReportListsThem) {
 }
 
 TEST(ReportSheet, TheNoticeIsTheReportsOwn) {
-    // Whatever the run's report says of its values' source, the sheet says it too.
-    const RunRequest request{"106.8167", "-6.1750", "6", "", 5};
+    // Whatever the run's report says of its values' source, the English sheet says it too.
+    RunRequest request{"106.8167", "-6.1750", "6", "", 5};
+    request.print.language = ReportLanguage::English;
     RunResult run = runCalculation(defaultSiteGrid(), request);
     ASSERT_TRUE(run.ok());
     run.report[1] = "Hazard values entered by the user.";
@@ -133,10 +140,11 @@ TEST(ReportSheet, TheNoticeIsTheReportsOwn) {
 namespace kev {
 namespace {
 
-// Entered values without a PGA, with a risk category: the sheet says what the text report says,
-// and each class gets its design category block after its values.
+// Entered values without a PGA, with a risk category: the English sheet says what the text report
+// says, and each class gets its design category block after its values.
 TEST(ReportSheet, EnteredValuesAndTheDesignCategory) {
     RunRequest request{"", "", "6", "Gedung A", 4};
+    request.print.language = ReportLanguage::English;
     request.entered = EnteredHazard{"0.9", "0.3", "8", ""};
     request.risk = RiskCategory::IV;
     const RunResult run = runCalculation(HazardGrid{}, request);
@@ -159,6 +167,98 @@ TEST(ReportSheet, EnteredValuesAndTheDesignCategory) {
     }
     EXPECT_EQ(category[0].value, "IV");
     EXPECT_EQ(category[1].value, "1.50");
+}
+
+} // namespace
+} // namespace kev
+
+namespace kev {
+namespace {
+
+// The source printed beside a value, by the value's label, in the first block that has it.
+std::string sourceOf(const ReportSheet& sheet, const std::string& label) {
+    std::vector<const SheetBlock*> blocks;
+    for (const SheetBlock& block : sheet.site)
+        blocks.push_back(&block);
+    for (const SheetClass& sheetClass : sheet.classes)
+        for (const SheetBlock& block : sheetClass.blocks)
+            blocks.push_back(&block);
+    for (const SheetBlock* block : blocks)
+        for (const SheetRow& row : block->rows)
+            if (row.label == label)
+                return row.source;
+    return "(no " + label + ")";
+}
+
+TEST(ReportSheet, EveryValueNamesItsSourceInTheReportsLanguage) {
+    RunRequest request{"106.8167", "-6.1750", "6", "Jakarta", 4};
+    request.risk = RiskCategory::III;
+    const RunResult run = runCalculation(defaultSiteGrid(), request);
+    ASSERT_TRUE(run.ok());
+    const struct {
+        const char* label;
+        const char* indonesian;
+        const char* english;
+    } cases[] = {
+        {"Ss", "grid bahaya shipped", "hazard grid shipped"},
+        {"PGA", "grid bahaya shipped", "hazard grid shipped"},
+        {"TL", "grid bahaya shipped", "hazard grid shipped"},
+        {"Fa", "SNI 1726:2019 Tabel 6", "SNI 1726:2019 Table 6"},
+        {"Fv", "SNI 1726:2019 Tabel 7", "SNI 1726:2019 Table 7"},
+        {"FPGA", "ASCE 7-16 Tabel 11.8-1", "ASCE 7-16 Table 11.8-1"},
+        {"SMS", "SNI 1726:2019 Pasal 6.2", "SNI 1726:2019 clause 6.2"},
+        {"SD1", "SNI 1726:2019 Pasal 6.3", "SNI 1726:2019 clause 6.3"},
+        {"Ts", "SNI 1726:2019 Pasal 6.4", "SNI 1726:2019 clause 6.4"},
+        {"Kategori Risiko", "SNI 1726:2019 Tabel 3", "SNI 1726:2019 Table 3"},
+        {"Faktor Keutamaan Ie", "SNI 1726:2019 Tabel 4", "SNI 1726:2019 Table 4"},
+        {"KDS dari SD1", "SNI 1726:2019 Pasal 6.5, Tabel 9", "SNI 1726:2019 clause 6.5, Table 9"},
+    };
+    RunRequest english = request;
+    english.print.language = ReportLanguage::English;
+    const ReportSheet id = buildReportSheet(request, run);
+    const ReportSheet en = buildReportSheet(english, run);
+    for (const auto& c : cases) {
+        EXPECT_EQ(sourceOf(id, c.label), c.indonesian) << c.label;
+        EXPECT_EQ(sourceOf(en, c.label), c.english) << c.label;
+    }
+    EXPECT_EQ(id.site[1].heading, "Batuan dasar");
+    EXPECT_EQ(en.site[1].heading, "Bedrock");
+    EXPECT_EQ(en.periodHeading, "T (s)");
+    EXPECT_NE(id.damping.find("5 %"), std::string::npos);
+    EXPECT_NE(en.damping.find("5 %"), std::string::npos);
+    // The site goes on the map.
+    EXPECT_TRUE(id.hasSite);
+    EXPECT_DOUBLE_EQ(id.lon, 106.8167);
+    EXPECT_DOUBLE_EQ(id.lat, -6.175);
+
+    // Entered values name the user, and without a site there is no map.
+    RunRequest entered{"", "", "6", "", 4};
+    entered.entered = EnteredHazard{"0.8", "0.4", "8", ""};
+    const RunResult enteredRun = runCalculation(HazardGrid{}, entered);
+    ASSERT_TRUE(enteredRun.ok());
+    const ReportSheet typed = buildReportSheet(entered, enteredRun);
+    EXPECT_EQ(sourceOf(typed, "Ss"), "dimasukkan pengguna");
+    EXPECT_EQ(sourceOf(typed, "Fa"), "SNI 1726:2019 Tabel 6");
+    EXPECT_FALSE(typed.hasSite);
+}
+
+TEST(ReportSheet, TheProjectBlockInTheDialogsOrder) {
+    RunRequest request{"106.8167", "-6.1750", "6", "Jakarta", 4};
+    request.print.withProject = true;
+    request.print.project.name = "Gedung A";
+    request.print.project.engineer = "Ir. Siti";
+    request.print.project.note = "baris satu\nbaris dua";
+    const RunResult run = runCalculation(defaultSiteGrid(), request);
+    ASSERT_TRUE(run.ok());
+    const ReportSheet sheet = buildReportSheet(request, run);
+    EXPECT_TRUE(sheet.withProject);
+    EXPECT_EQ(sheet.project.heading, "Proyek");
+    ASSERT_EQ(sheet.project.rows.size(), projectFieldLabels().size());
+    EXPECT_EQ(sheet.project.rows[0].label, "Nama proyek");
+    EXPECT_EQ(sheet.project.rows[0].value, "Gedung A");
+    EXPECT_EQ(sheet.project.rows[4].value, "Ir. Siti");
+    EXPECT_EQ(sheet.project.rows[1].value, ""); // empty: filled in by hand
+    EXPECT_EQ(sheet.project.rows.back().value, "baris satu baris dua");
 }
 
 } // namespace

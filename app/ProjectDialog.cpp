@@ -1,0 +1,73 @@
+#include "ProjectDialog.h"
+
+#include "Latin1Text.h"
+#include "results/ReportSources.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace kev {
+
+namespace {
+
+// The dialog's title.
+constexpr const char* kProjectTitle = "Data Proyek";
+
+} // namespace
+
+ProjectDialog::ProjectDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ProjectDialog"));
+    setWindowTitle(QString::fromLatin1(kProjectTitle));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    const auto& labels = projectFieldLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const QString label = QString::fromLatin1(labels[i].indonesian);
+        if (labels[i].field == &ProjectBlock::note) {
+            note = new QPlainTextEdit(this);
+            note->setObjectName(QStringLiteral("edProjectNote"));
+            note->setTabChangesFocus(true);
+            note->setMinimumHeight(fontMetrics().height() * 4);
+            form->addRow(label, note);
+            continue;
+        }
+        auto* line = new QLineEdit(this);
+        line->setObjectName(QStringLiteral("edProject%1").arg(i));
+        line->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+        form->addRow(label, line);
+        lines.push_back(line);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void ProjectDialog::setProject(const ProjectBlock& project) {
+    std::size_t line = 0;
+    for (const ProjectFieldLabel& label : projectFieldLabels()) {
+        const QString text = fromLatin1(project.*label.field);
+        if (label.field == &ProjectBlock::note)
+            note->setPlainText(text);
+        else
+            lines[line++]->setText(text);
+    }
+}
+
+ProjectBlock ProjectDialog::project() const {
+    ProjectBlock project;
+    std::size_t line = 0;
+    for (const ProjectFieldLabel& label : projectFieldLabels()) {
+        if (label.field == &ProjectBlock::note)
+            project.*label.field = toLatin1(note->toPlainText());
+        else
+            project.*label.field = toLatin1(lines[line++]->text());
+    }
+    return project;
+}
+
+} // namespace kev

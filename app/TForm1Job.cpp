@@ -1,0 +1,314 @@
+// The window's job: saving and opening the job file, the project dialog, the PDF report's
+// language, the last five jobs, and the title's mark of unsaved changes.
+#include "TForm1.h"
+
+#include "Latin1Text.h"
+#include "MapBrowser.h"
+#include "Prompts.h"
+#include "SoilSheet.h"
+#include "UpDown.h"
+#include "data/DataFiles.h"
+#include "data/FileIO.h"
+#include "seismic/SiteClass.h"
+#include "seismic/SoilLog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace kev {
+
+namespace {
+
+const QString kSaveProjectCaption = QStringLiteral("Simpan Proyek…");
+const QString kOpenProjectCaption = QStringLiteral("Buka Proyek…");
+const QString kProjectDataCaption = QStringLiteral("Data Proyek…");
+const QString kReportEnglishCaption = QStringLiteral("Laporan PDF dalam bahasa Inggris");
+const QString kRecentJobsCaption = QStringLiteral("Proyek Terakhir");
+const QString kJobFilter = QStringLiteral("Proyek KEV2021 (*.kevjob)");
+const QString kDefaultJobName = QStringLiteral("proyek.kevjob");
+const QString kUnsavedQuestion =
+    QStringLiteral("Proyek ini memiliki perubahan yang belum disimpan. Simpan sebelum ditutup?");
+// %1 the file, %2 what is wrong with it.
+const QString kJobRefused = QStringLiteral("Proyek tidak dapat dibuka: %1\n%2");
+constexpr int kRecentJobs = 5;
+
+// The core's message with its first letter in upper case, as a sentence of its own.
+QString sentence(const std::string& text) {
+    QString shown = fromLatin1(text);
+    if (!shown.isEmpty())
+        shown[0] = shown[0].toUpper();
+    return shown;
+}
+
+} // namespace
+
+void TForm1::createJobActions() {
+    windowTitle_ = windowTitle();
+    const auto action = [this](const QString& caption, const char* name,
+                               const QKeySequence& keys = {}) {
+        auto* made = new QAction(caption, this);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setShortcut(keys);
+        made->setShortcutContext(Qt::WindowShortcut);
+        addAction(made); // the shortcut works wherever the focus is in the window
+        return made;
+    };
+    SaveProject1 = action(kSaveProjectCaption, "SaveProject1", QKeySequence::Save);
+    OpenProject1 = action(kOpenProjectCaption, "OpenProject1", QKeySequence::Open);
+    ProjectData1 = action(kProjectDataCaption, "ProjectData1");
+    ReportEnglish1 = action(kReportEnglishCaption, "ReportEnglish1");
+    ReportEnglish1->setCheckable(true);
+    RecentJobs1 = new QMenu(kRecentJobsCaption, this);
+    RecentJobs1->setObjectName(QStringLiteral("RecentJobs1"));
+    connect(SaveProject1, &QAction::triggered, this, &TForm1::SaveProject1Click);
+    connect(OpenProject1, &QAction::triggered, this, &TForm1::OpenProject1Click);
+    connect(ProjectData1, &QAction::triggered, this, &TForm1::ProjectData1Click);
+    connect(ReportEnglish1, &QAction::toggled, this, [this] { setJobModified(true); });
+
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    btnSaveMore->addActions({separator, SaveProject1, OpenProject1, ProjectData1, ReportEnglish1});
+    btnSaveMore->addAction(RecentJobs1->menuAction());
+
+    // Every change of the run's input is a change of the job.
+    const auto changed = [this] { setJobModified(true); };
+    for (QLineEdit* box : {EdBujur, EdLintang, edTmax, edPGA, edSs, edS1, edTL})
+        connect(box, &QLineEdit::textEdited, this, changed);
+    connect(CBLokasi->lineEdit(), &QLineEdit::textEdited, this, changed);
+    for (QComboBox* box : {CBLokasi, CBKelasSitus, CBKategoriRisiko})
+        connect(box, &QComboBox::activated, this, changed);
+    for (QCheckBox* box : {CBInputManual, CBMCER})
+        connect(box, &QCheckBox::toggled, this, changed);
+    connect(UDTmax, &UpDown::clicked, this, changed);
+    connect(SoilSheet1, &SoilSheet::classChosen, this, changed);
+
+    if (!config_.recentJobsSetting.empty())
+        recentJobs_ = QSettings()
+                          .value(QString::fromStdString(config_.recentJobsSetting))
+                          .toStringList()
+                          .mid(0, kRecentJobs);
+    showRecentJobs();
+    showJobTitle();
+}
+
+ReportPrint TForm1::reportPrint() const {
+    ReportPrint print;
+    print.withProject = !project_.empty();
+    print.project = project_;
+    print.language = ReportEnglish1 && ReportEnglish1->isChecked() ? ReportLanguage::English
+                                                                   : ReportLanguage::Indonesian;
+    return print;
+}
+
+Job TForm1::currentJob() const {
+    RunRequest request;
+    request.grid = config_.gridIdentity;
+    request.lonText = toLatin1(EdBujur->text());
+    request.latText = toLatin1(EdLintang->text());
+    request.placeText = toLatin1(CBLokasi->currentText());
+    request.tmaxText = toLatin1(edTmax->text());
+    request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
+    // SF and no class keep no spectrum: the job names all classes then.
+    if (request.classIndex < 0 || request.classIndex > kClassSE)
+        request.classIndex = 0;
+    if (CBKategoriRisiko->currentIndex() > 0)
+        request.risk = static_cast<RiskCategory>(CBKategoriRisiko->currentIndex());
+    if (CBInputManual->isChecked())
+        request.entered = EnteredHazard{toLatin1(edSs->text()), toLatin1(edS1->text()),
+                                        toLatin1(edTL->text()), toLatin1(edPGA->text())};
+    request.print = reportPrint();
+    std::optional<JobSoil> soil;
+    if (classFromLog_) {
+        const std::string log = SoilSheet1->logText();
+        if (!log.empty())
+            soil = JobSoil{classFromLog_->logName, log, SoilSheet1->extendLastLayer()};
+    }
+    Job job = jobOfRequest(request, soil, CBMCER->isChecked());
+    job.project = project_;
+    return job;
+}
+
+void TForm1::setJobModified(bool modified) {
+    if (applyingJob_)
+        return;
+    jobModified_ = modified;
+    if (modified)
+        closeAsked_ = false;
+    setWindowModified(modified);
+}
+
+void TForm1::showJobTitle() {
+    // "[*]" shows the mark of unsaved changes, and nothing without them.
+    const QString job = jobPath_.isEmpty() ? QString() : QFileInfo(jobPath_).fileName();
+    setWindowTitle(job.isEmpty() ? QStringLiteral("[*]") + windowTitle_
+                                 : job + QStringLiteral("[*] - ") + windowTitle_);
+    setWindowModified(jobModified_);
+}
+
+void TForm1::rememberJob(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    recentJobs_.removeAll(absolute);
+    recentJobs_.prepend(absolute);
+    while (recentJobs_.size() > kRecentJobs)
+        recentJobs_.removeLast();
+    if (!config_.recentJobsSetting.empty())
+        QSettings().setValue(QString::fromStdString(config_.recentJobsSetting), recentJobs_);
+    showRecentJobs();
+}
+
+void TForm1::showRecentJobs() {
+    RecentJobs1->clear();
+    for (const QString& path : recentJobs_) {
+        QAction* entry = RecentJobs1->addAction(QFileInfo(path).fileName());
+        entry->setToolTip(path);
+        connect(entry, &QAction::triggered, this, [this, path] {
+            if (jobModified_ &&
+                prompts_.unsavedChanges(this, kUnsavedQuestion) == UnsavedAnswer::Cancel)
+                return;
+            openJob(path);
+        });
+    }
+    RecentJobs1->setEnabled(!recentJobs_.isEmpty());
+}
+
+bool TForm1::saveJob() {
+    SaveDialogRequest request;
+    request.title = kSaveProjectCaption;
+    request.proposedName = jobPath_.isEmpty() ? kDefaultJobName : jobPath_;
+    request.filters = {kJobFilter};
+    request.selectedFilter = kJobFilter;
+    request.defaultSuffix = QString::fromLatin1(kJobExtension);
+    request.folder = lastJobFolder_;
+    const QString path = prompts_.saveFileName(this, request);
+    if (path.isEmpty())
+        return false;
+    const QString named = QFileInfo(path).suffix().isEmpty()
+                              ? path + QStringLiteral(".") + QString::fromLatin1(kJobExtension)
+                              : path;
+    std::string error;
+    if (writeOutputFile(named.toStdString(), jobFileText(currentJob()), error) !=
+        WriteStatus::Written) {
+        prompts_.message(this, fromLatin1(error));
+        return false;
+    }
+    jobPath_ = named;
+    lastJobFolder_ = QFileInfo(named).absolutePath();
+    jobModified_ = false;
+    rememberJob(named);
+    showJobTitle();
+    return true;
+}
+
+void TForm1::SaveProject1Click() {
+    saveJob();
+}
+
+void TForm1::OpenProject1Click() {
+    if (jobModified_) {
+        const UnsavedAnswer answer = prompts_.unsavedChanges(this, kUnsavedQuestion);
+        if (answer == UnsavedAnswer::Cancel || (answer == UnsavedAnswer::Save && !saveJob()))
+            return;
+    }
+    const QString path = prompts_.openFileName(this, kOpenProjectCaption, {kJobFilter});
+    if (!path.isEmpty())
+        openJob(path);
+}
+
+void TForm1::ProjectData1Click() {
+    ProjectBlock project = project_;
+    if (!prompts_.editProject(this, project) || project == project_)
+        return;
+    project_ = project;
+    setJobModified(true);
+}
+
+bool TForm1::openJob(const QString& path) {
+    std::string text;
+    std::string error;
+    JobRead read;
+    if (readDataFile(path.toStdString(), text, error))
+        read = readJobFile(text);
+    else
+        read.error = error;
+    // The soil log is classified before anything changes: a job is taken whole or not at all.
+    std::optional<SoilClassSource> soil;
+    if (read.ok() && read.job->soil) {
+        soil = classifyJobSoil(*read.job->soil, error);
+        if (!soil) {
+            read.error = error;
+            read.job.reset();
+        }
+    }
+    if (!read.ok()) {
+        prompts_.message(this, kJobRefused.arg(path, fromLatin1(read.error)));
+        return false;
+    }
+    const Job& job = *read.job;
+    applyingJob_ = true;
+    project_ = job.project;
+    ReportEnglish1->setChecked(job.language == ReportLanguage::English);
+    EdBujur->setText(fromLatin1(job.lonText));
+    EdLintang->setText(fromLatin1(job.latText));
+    CBLokasi->setEditText(fromLatin1(job.placeText));
+    edTmax->setText(fromLatin1(job.tmaxText));
+    CBKategoriRisiko->setCurrentIndex(job.risk ? static_cast<int>(*job.risk) : 0);
+    {
+        const QSignalBlocker blockMcer(CBMCER);
+        CBMCER->setChecked(job.mcer);
+    }
+    CBInputManual->setChecked(job.entered.has_value());
+    if (job.entered) {
+        edSs->setText(fromLatin1(job.entered->Ss));
+        edS1->setText(fromLatin1(job.entered->S1));
+        edTL->setText(fromLatin1(job.entered->TL));
+        edPGA->setText(fromLatin1(job.entered->PGA));
+    }
+    if (soil) {
+        const SoilLogRead log = readSoilLog(job.soil->log);
+        SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
+        classFromLog_ = soil;
+        CBKelasSitus->setCurrentIndex(soil->classification.Kelas);
+    } else {
+        classFromLog_.reset();
+        CBKelasSitus->setCurrentIndex(job.classIndex);
+    }
+    showClassSource();
+    applyingJob_ = false;
+    jobPath_ = path;
+    lastJobFolder_ = QFileInfo(path).absolutePath();
+    jobModified_ = false;
+    rememberJob(path);
+    showJobTitle();
+    // Said before the results, which may differ from the job's.
+    if (!job.entered)
+        if (const std::string mismatch = gridMismatchMessage(job, config_.gridIdentity);
+            !mismatch.empty())
+            prompts_.message(this, sentence(mismatch));
+    if (soil && soil->classification.Kelas == kClassSF)
+        return true;
+    btnHitungClick();
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (jobModified_ && !closeAsked_) {
+        const UnsavedAnswer answer = prompts_.unsavedChanges(this, kUnsavedQuestion);
+        if (answer == UnsavedAnswer::Cancel || (answer == UnsavedAnswer::Save && !saveJob())) {
+            event->ignore();
+            return;
+        }
+        closeAsked_ = true;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace kev

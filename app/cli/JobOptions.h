@@ -1,0 +1,34 @@
+// kevcalc's jobs: --job FILE fills in what the command line leaves out, --save-job FILE keeps the
+// run as a job, and --lang chooses the PDF report's language.
+#pragma once
+
+#include "CommandLine.h"
+#include "results/Job.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace kev {
+
+struct JobOptions {
+    std::optional<Job> job;      // read from --job
+    std::optional<JobSoil> soil; // the soil log of the run, whole, for --save-job
+    ReportPrint print;           // the PDF's project block and language
+};
+
+// Reads --job and --lang into `jobOptions` and fills the options the command line does not give
+// from the job: the site or the entered values, the class, the risk category and Tmax; a soil log
+// of the job stands for its class unless --class or --soil is given. A batch (--csv) takes only
+// the job's project block and language. Returns kExitSuccess, or the exit code of a job file that
+// cannot be read or is refused, with the message on `err`.
+int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err);
+
+// The soil log given with --soil, whole, for --save-job.
+void keepSoilLogForJob(const Options& options, JobOptions& jobOptions);
+
+// Writes the job of a completed run to --save-job's file; the exit code, with a message on `err`.
+int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+            std::ostream& err);
+
+} // namespace kev

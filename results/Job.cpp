@@ -1,0 +1,355 @@
+#include "results/Job.h"
+
+#include "data/Version.h"
+#include "results/Report.h"
+#include "seismic/SiteClass.h"
+#include "seismic/SoilLog.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace kev {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr std::array<std::string_view, 6> kClassCodes = {"all", "SA", "SBC", "SC", "SD", "SE"};
+
+// The job's 8-bit texts as UTF-8, and back; a character beyond Latin-1 becomes '?'.
+std::string latin1ToUtf8(std::string_view text) {
+    std::string utf8;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string utf8ToLatin1(std::string_view text) {
+    std::string latin1;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (lead < 0x80) {
+            latin1 += static_cast<char>(lead);
+        } else if (length == 2 && i + 1 < text.size()) {
+            const unsigned code =
+                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+            latin1 += code < 0x100 ? static_cast<char>(code) : '?';
+        } else {
+            latin1 += '?';
+        }
+        i += length;
+    }
+    return latin1;
+}
+
+// A refusal of the file, naming the field.
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void refuse(const std::string& field, const std::string& what) {
+    throw Refusal("field \"" + field + "\": " + what);
+}
+
+std::string path(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "." + name;
+}
+
+// An object's fields: every one known, the required ones there.
+void checkFields(const ordered_json& object, const std::string& where,
+                 std::initializer_list<const char*> known,
+                 std::initializer_list<const char*> required) {
+    if (!object.is_object())
+        refuse(where, "must be an object");
+    for (const auto& [name, value] : object.items()) {
+        bool found = false;
+        for (const char* k : known)
+            found = found || name == k;
+        if (!found)
+            throw Refusal("unknown field \"" + path(where, name) + "\"");
+    }
+    for (const char* name : required)
+        if (!object.contains(name))
+            throw Refusal("missing field \"" + path(where, name) + "\"");
+}
+
+std::string text(const ordered_json& object, const std::string& where, const char* name,
+                 std::size_t longest = 4096) {
+    if (!object.contains(name))
+        return {};
+    const ordered_json& value = object.at(name);
+    if (!value.is_string())
+        refuse(path(where, name), "must be a text");
+    const std::string& utf8 = value.get_ref<const std::string&>();
+    if (utf8.size() > longest)
+        refuse(path(where, name), "is longer than " + std::to_string(longest) + " bytes");
+    return utf8ToLatin1(utf8);
+}
+
+bool flag(const ordered_json& object, const std::string& where, const char* name) {
+    if (!object.contains(name))
+        return false;
+    const ordered_json& value = object.at(name);
+    if (!value.is_boolean())
+        refuse(path(where, name), "must be true or false");
+    return value.get<bool>();
+}
+
+struct ProjectField {
+    const char* name;
+    std::string ProjectBlock::*member;
+};
+constexpr ProjectField kProjectFields[] = {
+    {"name", &ProjectBlock::name},
+    {"buildingUse", &ProjectBlock::buildingUse},
+    {"address", &ProjectBlock::address},
+    {"owner", &ProjectBlock::owner},
+    {"engineer", &ProjectBlock::engineer},
+    {"engineerRegistration", &ProjectBlock::engineerRegistration},
+    {"checker", &ProjectBlock::checker},
+    {"documentNumber", &ProjectBlock::documentNumber},
+    {"date", &ProjectBlock::date},
+    {"note", &ProjectBlock::note},
+};
+
+Job jobOfJson(const ordered_json& json) {
+    // The kind and the version first: a newer file may have other fields.
+    if (!json.is_object())
+        throw Refusal("the file holds no JSON object");
+    if (!json.contains("format") || !json.at("format").is_string() ||
+        json.at("format").get<std::string>() != kJobFormat)
+        refuse("format", std::string("must be \"") + kJobFormat + "\": this is no KEV2021 job");
+    if (!json.contains("version"))
+        throw Refusal("missing field \"version\"");
+    const ordered_json& version = json.at("version");
+    if (!version.is_number_integer() || version.get<long long>() < 1)
+        refuse("version", "must be a whole number from 1");
+    if (version.get<long long>() > kJobVersion)
+        refuse("version", std::to_string(version.get<long long>()) +
+                              " is newer than this program reads (" + std::to_string(kJobVersion) +
+                              "): open it with a newer KEV2021");
+    checkFields(json, "",
+                {"format", "version", "program", "project", "site", "Tmax", "class", "risk",
+                 "entered", "soil", "grid", "mcer", "language"},
+                {"format", "version", "site", "Tmax", "class"});
+    Job job;
+    job.program = text(json, "", "program", 200);
+    if (json.contains("project")) {
+        const ordered_json& project = json.at("project");
+        std::initializer_list<const char*> names = {
+            "name",    "buildingUse",    "address", "owner", "engineer", "engineerRegistration",
+            "checker", "documentNumber", "date",    "note"};
+        checkFields(project, "project", names, {});
+        for (const ProjectField& field : kProjectFields)
+            job.project.*field.member = text(project, "project", field.name);
+    }
+    const ordered_json& site = json.at("site");
+    checkFields(site, "site", {"lon", "lat", "place"}, {});
+    job.lonText = text(site, "site", "lon", 100);
+    job.latText = text(site, "site", "lat", 100);
+    job.placeText = text(site, "site", "place", 400);
+    job.tmaxText = text(json, "", "Tmax", 100);
+    const std::string code = text(json, "", "class", 10);
+    job.classIndex = jobClassIndex(code);
+    if (job.classIndex < 0)
+        refuse("class", "\"" + code + "\" is no site class (all, SA, SBC, SC, SD or SE)");
+    if (json.contains("risk") && !json.at("risk").is_null()) {
+        const std::string risk = text(json, "", "risk", 10);
+        job.risk = riskCategoryFromText(risk);
+        if (!job.risk || risk != riskCategoryName(*job.risk))
+            refuse("risk", "\"" + risk + "\" is no risk category (I, II, III or IV)");
+    }
+    if (json.contains("entered")) {
+        const ordered_json& entered = json.at("entered");
+        checkFields(entered, "entered", {"Ss", "S1", "TL", "PGA"}, {"Ss", "S1", "TL"});
+        job.entered = EnteredHazard{
+            text(entered, "entered", "Ss", 100), text(entered, "entered", "S1", 100),
+            text(entered, "entered", "TL", 100), text(entered, "entered", "PGA", 100)};
+        if (!readEnteredHazard(*job.entered))
+            refuse("entered", "the values must be numbers with a point: 0.001 <= Ss <= 4 g, "
+                              "0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, 0 <= PGA <= 3 g or empty");
+    }
+    if (json.contains("soil")) {
+        const ordered_json& soil = json.at("soil");
+        checkFields(soil, "soil", {"name", "log", "extendLastLayer"}, {"log"});
+        job.soil = JobSoil{text(soil, "soil", "name", 400), text(soil, "soil", "log", 1 << 20),
+                           flag(soil, "soil", "extendLastLayer")};
+        const SoilLogRead log = readSoilLog(job.soil->log);
+        if (!log.ok())
+            refuse("soil.log", log.error);
+    }
+    if (json.contains("grid")) {
+        const ordered_json& grid = json.at("grid");
+        checkFields(grid, "grid", {"name", "digest"}, {"name", "digest"});
+        job.gridName = text(grid, "grid", "name", 200);
+        job.gridDigest = text(grid, "grid", "digest", 64);
+        bool hex = job.gridDigest.size() == 64;
+        for (const char c : job.gridDigest)
+            hex = hex && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'));
+        if (!hex)
+            refuse("grid.digest", "must be the grid's SHA-256: 64 hex digits, lower case");
+    }
+    job.mcer = flag(json, "", "mcer");
+    if (json.contains("language")) {
+        const std::string language = text(json, "", "language", 10);
+        if (language != "id" && language != "en")
+            refuse("language", "\"" + language + "\" is neither id nor en");
+        job.language = language == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
+    }
+    // The run refuses a Tmax out of range too, but a file is refused whole or not at all.
+    if (!readTmax(job.tmaxText))
+        refuse("Tmax", "\"" + job.tmaxText + "\" is no number above 0 up to 20 seconds");
+    return job;
+}
+
+} // namespace
+
+int jobClassIndex(std::string_view code) {
+    for (std::size_t i = 0; i < kClassCodes.size(); ++i)
+        if (code == kClassCodes[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string_view jobClassCode(int classIndex) {
+    return classIndex >= 0 && classIndex < static_cast<int>(kClassCodes.size())
+               ? kClassCodes[static_cast<std::size_t>(classIndex)]
+               : std::string_view();
+}
+
+std::string jobFileText(const Job& job) {
+    ordered_json json;
+    json["format"] = kJobFormat;
+    json["version"] = kJobVersion;
+    json["program"] = std::string(kProgramName) + ' ' + kVersion;
+    ordered_json project = ordered_json::object();
+    for (const ProjectField& field : kProjectFields)
+        project[field.name] = latin1ToUtf8(job.project.*field.member);
+    json["project"] = std::move(project);
+    json["site"] = {{"lon", latin1ToUtf8(job.lonText)},
+                    {"lat", latin1ToUtf8(job.latText)},
+                    {"place", latin1ToUtf8(job.placeText)}};
+    json["Tmax"] = latin1ToUtf8(job.tmaxText);
+    const std::string_view code = jobClassCode(job.classIndex);
+    json["class"] = std::string(code.empty() ? kClassCodes[0] : code);
+    if (job.risk)
+        json["risk"] = std::string(riskCategoryName(*job.risk));
+    if (job.entered)
+        json["entered"] = {{"Ss", latin1ToUtf8(job.entered->Ss)},
+                           {"S1", latin1ToUtf8(job.entered->S1)},
+                           {"TL", latin1ToUtf8(job.entered->TL)},
+                           {"PGA", latin1ToUtf8(job.entered->PGA)}};
+    if (job.soil)
+        json["soil"] = {{"name", latin1ToUtf8(job.soil->name)},
+                        {"log", latin1ToUtf8(job.soil->log)},
+                        {"extendLastLayer", job.soil->extendLastLayer}};
+    if (!job.gridDigest.empty())
+        json["grid"] = {{"name", latin1ToUtf8(job.gridName)}, {"digest", job.gridDigest}};
+    json["mcer"] = job.mcer;
+    json["language"] = job.language == ReportLanguage::English ? "en" : "id";
+    return json.dump(2) + '\n';
+}
+
+JobRead readJobFile(std::string_view text) {
+    JobRead read;
+    ordered_json json;
+    try {
+        json = ordered_json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& error) {
+        // nlohmann's text names the byte where the JSON went wrong.
+        std::string what = error.what();
+        if (const std::size_t at = what.find("] "); at != std::string::npos)
+            what.erase(0, at + 2);
+        read.error = "not a JSON file: " + what;
+        return read;
+    }
+    try {
+        read.job = jobOfJson(json);
+    } catch (const Refusal& refusal) {
+        read.error = refusal.what();
+    } catch (const nlohmann::json::exception& error) {
+        read.error = error.what();
+    }
+    return read;
+}
+
+std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string& error) {
+    const SoilLogRead log = readSoilLog(soil.log);
+    if (!log.ok()) {
+        error = "soil.log: " + log.error;
+        return std::nullopt;
+    }
+    SoilClassification classification = classifySoilLog(log.layers, soil.extendLastLayer);
+    if (!classification.ok()) {
+        error = "soil.log: " + classification.refusal;
+        return std::nullopt;
+    }
+    return SoilClassSource{soil.name, std::move(classification)};
+}
+
+std::optional<RunRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
+                                        std::string& error) {
+    RunRequest request;
+    request.lonText = job.lonText;
+    request.latText = job.latText;
+    request.placeText = job.placeText;
+    request.tmaxText = job.tmaxText;
+    request.classIndex = job.classIndex;
+    request.risk = job.risk;
+    request.entered = job.entered;
+    request.grid = grid;
+    if (job.soil) {
+        request.soil = classifyJobSoil(*job.soil, error);
+        if (!request.soil)
+            return std::nullopt;
+        request.classIndex = request.soil->classification.Kelas;
+    }
+    request.print.withProject = true;
+    request.print.project = job.project;
+    request.print.language = job.language;
+    return request;
+}
+
+Job jobOfRequest(const RunRequest& request, const std::optional<JobSoil>& soil, bool mcer) {
+    Job job;
+    job.project = request.print.project;
+    job.language = request.print.language;
+    job.lonText = request.lonText;
+    job.latText = request.latText;
+    job.placeText = request.placeText;
+    job.tmaxText = request.tmaxText;
+    job.classIndex = request.classIndex < 0 ? 0 : request.classIndex;
+    job.risk = request.risk;
+    job.entered = request.entered;
+    job.soil = soil;
+    if (!request.entered) {
+        job.gridName = request.grid.name;
+        job.gridDigest = request.grid.digestHex;
+    }
+    job.mcer = mcer;
+    return job;
+}
+
+std::string gridMismatchMessage(const Job& job, const GridIdentity& grid) {
+    if (job.entered || job.gridDigest.empty() || job.gridDigest == grid.digestHex)
+        return {};
+    GridIdentity saved;
+    saved.name = job.gridName;
+    saved.digestHex = job.gridDigest;
+    return "the job was saved with the hazard grid " + job.gridName + " (digest " +
+           shortDigest(saved) + "); this run uses the hazard grid " + grid.name + " (digest " +
+           shortDigest(grid) + "): its values may differ from the job's.";
+}
+
+} // namespace kev

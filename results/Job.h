@@ -1,0 +1,87 @@
+// A job: everything a run needs and what its PDF report prints, as one value that is saved to and
+// read from a JSON file (".kevjob"). The window and kevcalc read and write it through this codec
+// only; app/cli/kevcalc-job.schema.json describes the file.
+#pragma once
+
+#include "data/Format.h"
+#include "data/IntegritySums.h"
+#include "results/CalculationRun.h"
+#include "results/ProjectBlock.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kev {
+
+// The file's kind and the newest version this program reads and writes.
+inline constexpr const char* kJobFormat = "kev2021-job";
+inline constexpr int kJobVersion = 1;
+// The extension of a job file, without the dot.
+inline constexpr const char* kJobExtension = "kevjob";
+
+// The soil log a class came from, whole: a job needs no other file.
+struct JobSoil {
+    std::string name; // the log's name as the user gave it
+    std::string log;  // the log's CSV text (seismic/SoilLog.h)
+    bool extendLastLayer = false;
+    bool operator==(const JobSoil&) const = default;
+};
+
+struct Job {
+    ProjectBlock project;
+    // The site as typed, and the place's name.
+    std::string lonText;
+    std::string latText;
+    std::string placeText;
+    std::string tmaxText = formatShortest(kDefaultTmax);
+    int classIndex = kClassSE; // 0 all, 1 SA to 5 SE, as the site-class list
+    std::optional<RiskCategory> risk;
+    std::optional<EnteredHazard> entered;
+    std::optional<JobSoil> soil; // the class came from this log
+    // The grid the job was saved with: its name and digest (hex). Empty for entered values.
+    std::string gridName;
+    std::string gridDigest;
+    bool mcer = false; // the chart shows the MCER curves too
+    ReportLanguage language = ReportLanguage::Indonesian;
+    // The program that wrote the file, as read; written as this program.
+    std::string program;
+};
+
+// The job as its file holds it: UTF-8 JSON, ending in a line end.
+std::string jobFileText(const Job& job);
+
+// A job read from its file. Nothing is set when the file is refused; `error` then names the field
+// ("site.lon", ...) and what is wrong with it.
+struct JobRead {
+    std::optional<Job> job;
+    std::string error;
+    bool ok() const { return job.has_value(); }
+};
+JobRead readJobFile(std::string_view text);
+
+// The class of a job's soil log, classified again; nothing, with the message in `error`, when it
+// cannot be.
+std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string& error);
+
+// The run request of a job: its site, class, risk and Tmax, the soil log classified again, and its
+// project block for the PDF. Nothing, with the message in `error`, when the log cannot be
+// classified. `grid` is the grid the run reads.
+std::optional<RunRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
+                                        std::string& error);
+
+// The job of a request, with its project block and chart choice; a soil log must be given whole,
+// as the request holds only its classification.
+Job jobOfRequest(const RunRequest& request, const std::optional<JobSoil>& soil, bool mcer);
+
+// What a run of `job` on `grid` must say before its results when the grid differs from the one
+// the job was saved with; empty when it is the same, or the job names none, or the run takes
+// entered values.
+std::string gridMismatchMessage(const Job& job, const GridIdentity& grid);
+
+// The site-class codes of a job file: "all", "SA", "SBC", "SC", "SD", "SE" for 0 to 5; -1 for any
+// other text.
+int jobClassIndex(std::string_view code);
+std::string_view jobClassCode(int classIndex);
+
+} // namespace kev

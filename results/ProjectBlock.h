@@ -1,0 +1,45 @@
+// What a printed report says about the project it belongs to, and the language it is printed in:
+// the head of the PDF report, kept with a job (results/Job.h).
+#pragma once
+
+#include <string>
+
+namespace kev {
+
+// The project block at the head of the PDF report. Texts are 8-bit (Latin-1), as the report's;
+// an empty text prints as an empty line, to be filled in by hand.
+struct ProjectBlock {
+    std::string name;                 // the project
+    std::string buildingUse;          // what the building is for
+    std::string address;              // where it stands
+    std::string owner;                // who owns it
+    std::string engineer;             // who made the report
+    std::string engineerRegistration; // the engineer's registration number
+    std::string checker;              // who checked it
+    std::string documentNumber;
+    std::string date; // as the user writes it
+    std::string note; // a free note
+
+    bool empty() const { return *this == ProjectBlock{}; }
+    bool operator==(const ProjectBlock&) const = default;
+};
+
+// The language of the PDF report. Every other output (the text report, the JSON, the CSV, the
+// spectrum file, the chart) keeps its one wording.
+enum class ReportLanguage {
+    Indonesian, // the default
+    English,
+};
+
+// What the PDF report prints besides the run: the project block (only with `withProject`) and the
+// language.
+struct ReportPrint {
+    bool withProject = false;
+    ProjectBlock project;
+    ReportLanguage language = ReportLanguage::Indonesian;
+    // The chart's legend names the classes the run computed only (the PDF report's chart); the
+    // window's chart and the chart files name all five.
+    bool legendOfRunClassesOnly = false;
+};
+
+} // namespace kev
