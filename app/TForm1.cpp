@@ -577,6 +577,7 @@ int TForm1::FormCreate() {
     CBLokasi->setEditText(QString());
     TABKOTA = std::move(places.table);
     placeList_ = std::move(places.list);
+    placeNames_ = std::move(places.names);
 
     GridLoadResult grid =
         loadHazardGrid(config_.gridDir.empty() ? config_.dataDir : config_.gridDir,
@@ -678,7 +679,8 @@ void TForm1::btnHitungClick() {
     request.grid = config_.gridIdentity;
     request.lonText = toLatin1(EdBujur->text());
     request.latText = toLatin1(EdLintang->text());
-    request.placeText = toLatin1(CBLokasi->currentText());
+    request.placeText = placeNameOfText(placeList_, placeNames_, CBLokasi->currentIndex(),
+                                        toLatin1(CBLokasi->currentText()));
     request.tmaxText = toLatin1(edTmax->text());
     // A typed text that names no entry selects none, which counts as all classes.
     request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
