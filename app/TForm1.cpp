@@ -71,7 +71,8 @@ const QString kSFNote = QStringLiteral(
 const QString kPlaceListHint =
     QStringLiteral("Named places: type the first letters of a name.\n(P) province, at its capital;"
                    " (B) regency (kabupaten); (C) district seat (kecamatan).\nOther names are "
-                   "cities, regency seats, towns and villages.");
+                   "cities, regency seats, towns and villages.\n[longitude, latitude] after a "
+                   "name that several places share.");
 
 // "Data hazard...": its dialogs, and its answers (%1 the grid's name, %2 its digest, %3 the
 // grids installed).

@@ -167,7 +167,8 @@ private slots:
             QVERIFY(form->CBKelasSitus->view()->minimumWidth() >
                     form->CBKelasSitus->fontMetrics().horizontalAdvance(
                         form->CBKelasSitus->itemText(i)));
-        for (const char* mark : {"(P) province", "(B) regency", "(C) district"})
+        for (const char* mark :
+             {"(P) province", "(B) regency", "(C) district", "[longitude, latitude]"})
             QVERIFY2(form->CBLokasi->toolTip().contains(mark), mark);
         QVERIFY(form->edTmax->toolTip().startsWith("Tmax"));
         QVERIFY(form->edPGAm->toolTip().contains("site class"));
