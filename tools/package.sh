@@ -438,8 +438,9 @@ elif dpkg-query -W -f '${Status}' kev2021 2>/dev/null | grep -q 'ok installed'; 
     echo "package.sh: SKIPPED the install and removal: kev2021 is installed on this machine" >&2
 else
     dpkg-query -W -f '${Package} ${Version} ${Status}\n' | LC_ALL=C sort >"$scratch/packages.before"
-    # The dependencies are installed (tools/setup.sh): nothing is downloaded.
-    timeout 600 env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-download \
+    # The dependencies are installed (tools/setup.sh), so apt installs this package alone (checked
+    # below). (--no-download would keep apt from reading the package file itself.)
+    timeout 600 env DEBIAN_FRONTEND=noninteractive apt-get install -y \
         --no-install-recommends -o DPkg::Lock::Timeout=300 "$deb" >"$scratch/apt-install.log" 2>&1 ||
         fail "apt-get install failed: $(tail -n 15 "$scratch/apt-install.log")"
     dpkg-query -W -f '${Package} ${Version} ${Status}\n' | LC_ALL=C sort >"$scratch/packages.installed"
@@ -492,17 +493,21 @@ else
         fi
     done <"$scratch/installed.list")
     [ -z "$left" ] || fail "apt-get remove left behind: $left"
-    timeout 300 env DEBIAN_FRONTEND=noninteractive apt-get purge -y \
-        -o DPkg::Lock::Timeout=300 kev2021 \
-        >"$scratch/apt-purge.log" 2>&1 ||
-        fail "apt-get purge failed: $(tail -n 15 "$scratch/apt-purge.log")"
-    ! dpkg-query -W -f '${Status}' kev2021 2>/dev/null | grep -q 'ok installed' ||
-        fail "kev2021 is still known to dpkg after the purge"
+    # The package has no configuration files, so the removal leaves dpkg nothing to purge; where
+    # it does keep some, they are purged.
+    if dpkg-query -W -f '${Status}' kev2021 2>/dev/null | grep -q 'config-files'; then
+        timeout 300 env DEBIAN_FRONTEND=noninteractive apt-get purge -y \
+            -o DPkg::Lock::Timeout=300 kev2021 >"$scratch/apt-purge.log" 2>&1 ||
+            fail "apt-get purge failed: $(tail -n 15 "$scratch/apt-purge.log")"
+    fi
+    ! dpkg-query -W kev2021 >/dev/null 2>&1 ||
+        fail "kev2021 is still known to dpkg after the removal and purge:" \
+            "$(dpkg-query -W -f '${Status}' kev2021)"
     dpkg-query -W -f '${Package} ${Version} ${Status}\n' | LC_ALL=C sort |
         cmp -s "$scratch/packages.before" - ||
         fail "the machine's packages differ after the purge"
     echo "package.sh: installed with apt, $(wc -l <"$scratch/installed.files") files; started" \
-        "from the PATH; removed and purged without a trace"
+        "from the PATH; removed without a trace"
 fi
 
 size=$(stat -c %s "$deb")

@@ -7,8 +7,10 @@
 #include "TForm1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cstdio>
