@@ -71,7 +71,8 @@ const QString kSFNote = QStringLiteral(
 const QString kPlaceListHint =
     QStringLiteral("Named places: type the first letters of a name.\n(P) province, at its capital;"
                    " (B) regency (kabupaten); (C) district seat (kecamatan).\nOther names are "
-                   "cities, regency seats, towns and villages.");
+                   "cities, regency seats, towns and villages.\n[longitude, latitude] after a "
+                   "name that several places share.");
 
 // "Data hazard...": its dialogs, and its answers (%1 the grid's name, %2 its digest, %3 the
 // grids installed).
@@ -580,6 +581,7 @@ int TForm1::FormCreate() {
     CBLokasi->setEditText(QString());
     TABKOTA = std::move(places.table);
     placeList_ = std::move(places.list);
+    placeNames_ = std::move(places.names);
 
     GridLoadResult grid =
         loadHazardGrid(config_.gridDir.empty() ? config_.dataDir : config_.gridDir,
@@ -681,7 +683,8 @@ void TForm1::btnHitungClick() {
     request.grid = config_.gridIdentity;
     request.lonText = toLatin1(EdBujur->text());
     request.latText = toLatin1(EdLintang->text());
-    request.placeText = toLatin1(CBLokasi->currentText());
+    request.placeText = placeNameOfText(placeList_, placeNames_, CBLokasi->currentIndex(),
+                                        toLatin1(CBLokasi->currentText()));
     request.tmaxText = toLatin1(edTmax->text());
     // A typed text that names no entry selects none, which counts as all classes.
     request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);

@@ -228,7 +228,8 @@ private:
     QString lastSaveFolder_;  // the folder of the file saved last, whichever dialog saved it
     bool chartDrawn_ = false; // the chart shows the run shown; false once blanked
     QString lastTypedPlace_;
-    std::vector<std::string> placeList_; // the texts of CBLokasi's entries, 8-bit
+    std::vector<std::string> placeList_;  // the texts of CBLokasi's entries, 8-bit
+    std::vector<std::string> placeNames_; // the place name of each entry, shown by a run
     // The error of the data file that stopped the grid's loading.
     QString gridLoadFailure_;
     bool gridLoaded_ = false;

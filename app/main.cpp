@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     kev::registerOfflineMapScheme();
     QApplication application(argc, argv);
     nameApplication();
-    // The desktop entry "kev2021.desktop" that launches it, for the window's icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kev2021"));
+    // The desktop entry that launches it, for the window's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KEV_APP_ID));
 
     kev::loadBundledFonts();
 

@@ -16,19 +16,45 @@ set(KEV_DESKTOP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/assets/desktop)
 # `kevmapgen --icons assets/desktop/icons`.
 set(KEV_ICON_SIZES 16 32 48 64 128 256)
 
+# The AppStream data names a screenshot only by a web address, and the project publishes none
+# yet: the build takes the window's picture (tools/screenshot) and installs it with the
+# documentation, and once it is published, KEV_SCREENSHOT_URL names it in the AppStream data.
+set(KEV_SCREENSHOT_URL "" CACHE STRING
+  "The web address of the published window picture (screenshot/<id>.png of the build), for the \
+AppStream data (empty: it names no screenshot)")
+if(KEV_SCREENSHOT_URL)
+  string(CONCAT KEV_APPSTREAM_SCREENSHOTS
+    "  <screenshots>\n"
+    "    <screenshot type=\"default\">\n"
+    "      <caption>The design response spectrum of a site in Jakarta, site class SD</caption>\n"
+    "      <image>${KEV_SCREENSHOT_URL}</image>\n"
+    "    </screenshot>\n"
+    "  </screenshots>\n")
+else()
+  set(KEV_APPSTREAM_SCREENSHOTS "")
+endif()
+
 if(TARGET KEV2021)
   install(TARGETS KEV2021 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${KEV_DESKTOP_DIR}/kev2021.desktop
+  # Desktop entry, AppStream data and icons, all named by the program's id (KEV_APP_ID).
+  install(FILES ${KEV_DESKTOP_DIR}/${KEV_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${KEV_DESKTOP_DIR}/io.github.kev2021.KEV2021.metainfo.xml
+  configure_file(${KEV_DESKTOP_DIR}/${KEV_APP_ID}.metainfo.xml.in
+    ${CMAKE_CURRENT_BINARY_DIR}/desktop/${KEV_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/desktop/${KEV_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES ${KEV_DESKTOP_DIR}/icons/kev2021.svg
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME ${KEV_APP_ID}.svg)
   foreach(size IN LISTS KEV_ICON_SIZES)
     install(FILES ${KEV_DESKTOP_DIR}/icons/kev2021-${size}.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-      RENAME kev2021.png)
+      RENAME ${KEV_APP_ID}.png)
   endforeach()
+  if(KEV_SCREENSHOT)
+    install(FILES ${KEV_SCREENSHOT} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kev2021
+      RENAME screenshot.png)
+  endif()
 endif()
 
 if(TARGET kevcalc)

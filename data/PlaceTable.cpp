@@ -1,9 +1,12 @@
 #include "data/PlaceTable.h"
 
 #include "data/DataFiles.h"
+#include "data/Format.h"
 #include "data/Routines.h"
 
 #include <algorithm>
+#include <map>
+#include <string_view>
 
 namespace kev {
 
@@ -17,6 +20,59 @@ std::string placeListEntry(const std::string& namakota, const std::string& kateg
     else if (kategori.find("Kecamatan") != std::string::npos)
         entry += " (C)";
     return entry;
+}
+
+namespace {
+
+constexpr int kFewestDecimals = 2;
+constexpr int kMostDecimals = 4; // the file's own precision
+
+std::string withCoordinates(const ListedPlace& place, int decimals) {
+    return place.name + " [" + formatFixed(place.bujur, 0, decimals) + ", " +
+           formatFixed(place.lintang, 0, decimals) + "]";
+}
+
+// The texts of the places at `members` (indexes into `places`), which share one name.
+void tellApart(const std::vector<ListedPlace>& places, const std::vector<std::size_t>& members,
+               std::vector<std::string>& texts) {
+    std::map<std::string, std::vector<std::size_t>> byText;
+    for (int decimals = kFewestDecimals; decimals <= kMostDecimals; ++decimals) {
+        byText.clear();
+        for (const std::size_t i : members)
+            byText[withCoordinates(places[i], decimals)].push_back(i);
+        if (byText.size() == members.size())
+            break;
+    }
+    for (const auto& [text, same] : byText) {
+        for (std::size_t k = 0; k < same.size(); ++k)
+            texts[same[k]] = same.size() == 1 ? text : text + " #" + std::to_string(k + 1);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> distinctPlaceTexts(const std::vector<ListedPlace>& places) {
+    std::vector<std::string> texts(places.size());
+    std::map<std::string_view, std::vector<std::size_t>> byName;
+    for (std::size_t i = 0; i < places.size(); ++i)
+        byName[places[i].name].push_back(i);
+    for (const auto& [name, members] : byName) {
+        if (members.size() == 1)
+            texts[members.front()] = name;
+        else
+            tellApart(places, members, texts);
+    }
+    return texts;
+}
+
+std::string_view placeNameOfText(const std::vector<std::string>& list,
+                                 const std::vector<std::string>& names, int index,
+                                 std::string_view text) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size() ||
+        static_cast<std::size_t>(index) >= names.size() ||
+        list[static_cast<std::size_t>(index)] != text)
+        return text;
+    return names[static_cast<std::size_t>(index)];
 }
 
 int completePlaceIndex(const std::vector<std::string>& list, std::string_view typed) {
@@ -38,6 +94,7 @@ int completePlaceIndex(const std::vector<std::string>& list, std::string_view ty
 PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t expectedSum) {
     PlaceLoadResult result;
     result.list.emplace_back(kUserInputEntry);
+    result.names.emplace_back(kUserInputEntry);
     const auto path = dir / kPlaceFileName;
 
     std::error_code existsError;
@@ -53,23 +110,30 @@ PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t ex
     }
 
     std::uint32_t sum = 0; // wraps like a 32-bit register
+    std::vector<ListedPlace> listed;
     forEachRecord(contents, [&](const LineTokens& tokens) {
         const std::int32_t id = kev::stoi(tokens[1]);
         const std::string namakota(tokens[2]);
         const std::string kategori(tokens[3]);
+        ListedPlace place{placeListEntry(namakota, kategori), kev::stof(tokens[4]),
+                          kev::stof(tokens[5])};
         // A line whose id has no place in the table still counts in the list and the sum.
         if (PlaceTable::contains(id)) {
             KotaRec& record = result.table[id];
             record.id = id;
             record.namakota = namakota;
             record.kategori = kategori;
-            record.bujur = kev::stof(tokens[4]);
-            record.lintang = kev::stof(tokens[5]);
+            record.bujur = place.bujur;
+            record.lintang = place.lintang;
         }
-        result.list.push_back(placeListEntry(namakota, kategori));
+        result.names.push_back(place.name);
+        listed.push_back(std::move(place));
         sum += static_cast<std::uint32_t>(namakota.size()) +
                123u * static_cast<std::uint32_t>(kategori.size());
     });
+    std::vector<std::string> texts = distinctPlaceTexts(listed);
+    result.list.insert(result.list.end(), std::make_move_iterator(texts.begin()),
+                       std::make_move_iterator(texts.end()));
     result.sum = static_cast<std::int32_t>(sum);
     if (result.sum != expectedSum) {
         result.message = kInvalidPlaceFileMessage;

@@ -48,9 +48,11 @@ enum class PlaceLoadStatus {
 struct PlaceLoadResult {
     PlaceLoadStatus status = PlaceLoadStatus::IntegrityFailure;
     PlaceTable table;
-    // The place list: kUserInputEntry, then one entry per data line in file order, the name
-    // trimmed and marked " (P)" for a province, " (B)" for a regency, " (C)" for a district.
+    // The place list: kUserInputEntry, then one entry per data line in file order, each text
+    // found once only (distinctPlaceTexts).
     std::vector<std::string> list;
+    // The name of each entry of `list`, as placeListEntry gives it: what a run shows as its place.
+    std::vector<std::string> names;
     std::int32_t sum = 0; // the integrity sum the file gave
     std::string message;
 };
@@ -58,8 +60,29 @@ struct PlaceLoadResult {
 // Loads "TabelKoordinat.CSV" from `dir` and checks it against `expectedSum`.
 PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t expectedSum);
 
-// The list entry of a place: its name trimmed, and the suffix its category calls for.
+// The name of a place in the list: its name trimmed, and the suffix its category calls for,
+// " (P)" for a province, " (B)" for a regency, " (C)" for a district.
 std::string placeListEntry(const std::string& namakota, const std::string& kategori);
+
+// A place of the list, as its entry names it and where it lies.
+struct ListedPlace {
+    std::string name; // placeListEntry
+    double bujur = 0.0;
+    double lintang = 0.0;
+};
+
+// The list texts of `places`, in their order. A name that no other place shares is its own text.
+// A name that several share is followed by the place's longitude and latitude, rounded to two
+// decimals, or to as many more up to four as tell those places apart: "Sukamaju (C) [107.61,
+// -6.92]". Places that not even four decimals tell apart are numbered after that in list order,
+// " #1", " #2". Names hold no comma, so no such text is ever another place's name.
+std::vector<std::string> distinctPlaceTexts(const std::vector<ListedPlace>& places);
+
+// The place a run names when the place list shows `text` with entry `index` chosen: the entry's
+// name when `text` is that entry's text, else `text` as it stands (typed, or entry 0).
+std::string_view placeNameOfText(const std::vector<std::string>& list,
+                                 const std::vector<std::string>& names, int index,
+                                 std::string_view text);
 
 // Completion of a typed place name: the index in `list` (entry 0 included) of the first entry
 // that starts with `typed`, ASCII letter case ignored; -1 when none does or `typed` is empty.

@@ -9,7 +9,8 @@
 # can only find the data files the package installs. kevcalc is started twice with the installed
 # data folder writable and twice with it read-only: either way the first start writes the binary
 # grid into the user's cache and never into the installed folder, and the second start reads it.
-# The window is started offscreen with --check.
+# The window is started offscreen with --check. Last, as root, the package is installed with apt,
+# both programs are started from the PATH, and it is removed and purged again, leaving nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,6 +38,9 @@ name_and_address='^[^<>]+ <[^<> ]+@[^<> ]+>$'
 
 version=$(sed -n 's/^project(KEV2021 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || fail "no project version in CMakeLists.txt"
+# The program's id, which names the desktop entry, the AppStream data and the icons.
+app_id=$(sed -n 's/^set(KEV_APP_ID \([A-Za-z0-9.]*\))$/\1/p' CMakeLists.txt)
+[ -n "$app_id" ] || fail "no KEV_APP_ID in CMakeLists.txt"
 package_version=$version-1
 architecture=$(dpkg --print-architecture)
 
@@ -94,11 +98,12 @@ expected_files=(
     ./usr/bin/KEV2021
     ./usr/bin/kevcalc
     ./usr/libexec/kevcalc-render
-    ./usr/share/applications/kev2021.desktop
+    "./usr/share/applications/$app_id.desktop"
     ./usr/share/bash-completion/completions/kevcalc
     ./usr/share/doc/kev2021/README.md
     ./usr/share/doc/kev2021/changelog.Debian.gz
     ./usr/share/doc/kev2021/copyright
+    ./usr/share/doc/kev2021/screenshot.png
     ./usr/share/kev2021/PGA-SS-S1.CSV
     ./usr/share/kev2021/TL.CSV
     ./usr/share/kev2021/TabelKoordinat.CSV
@@ -106,12 +111,12 @@ expected_files=(
     ./usr/share/man/man1/kevcalc.1.gz
     ./usr/share/man/man1/kevcalc-render.1.gz
     ./usr/share/lintian/overrides/kev2021
-    ./usr/share/metainfo/io.github.kev2021.KEV2021.metainfo.xml
-    ./usr/share/icons/hicolor/scalable/apps/kev2021.svg
+    "./usr/share/metainfo/$app_id.metainfo.xml"
+    "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 )
 icon_sizes=(16 32 48 64 128 256)
 for size in "${icon_sizes[@]}"; do
-    expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/kev2021.png")
+    expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort >"$scratch/files.actual"
 printf '%s\n' "${expected_files[@]}" | LC_ALL=C sort >"$scratch/files.expected"
@@ -140,34 +145,36 @@ done
 
 # --- desktop entry, AppStream data and icons ---------------------------------------------------
 step "checking the desktop entry, the AppStream data and the icons"
-desktop=$share/applications/kev2021.desktop
-desktop-file-validate "$desktop" || fail "desktop-file-validate rejects kev2021.desktop"
+desktop=$share/applications/$app_id.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
 desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(desktop_key Exec)" = KEV2021 ] || fail "the desktop entry's Exec is '$(desktop_key Exec)'"
-[ "$(desktop_key Icon)" = kev2021 ] || fail "the desktop entry's Icon is '$(desktop_key Icon)'"
+[ "$(desktop_key Icon)" = "$app_id" ] || fail "the desktop entry's Icon is '$(desktop_key Icon)'"
 [[ $(desktop_key Categories) == *Science* && $(desktop_key Categories) == *Engineering* ]] ||
     fail "the desktop entry's Categories are '$(desktop_key Categories)'"
 
-metainfo=$share/metainfo/io.github.kev2021.KEV2021.metainfo.xml
+metainfo=$share/metainfo/$app_id.metainfo.xml
 timeout 120 appstreamcli validate --no-net "$metainfo" ||
     fail "appstreamcli rejects the AppStream data"
+[ "$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")" = "$app_id" ] ||
+    fail "the AppStream data's id is not $app_id"
 release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
 [ "$release" = "$version" ] ||
     fail "the AppStream data's latest release is '$release', not $version: add it"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
-[ -f "$share/applications/$launchable" ] ||
-    fail "the AppStream data launches '$launchable', which the package does not install"
+[ "$launchable" = "$app_id.desktop" ] ||
+    fail "the AppStream data launches '$launchable', not the package's $app_id.desktop"
 while read -r binary; do
     [ -x "$root/usr/bin/$binary" ] ||
         fail "the AppStream data provides '$binary', which the package does not install"
 done < <(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo")
 
 for size in "${icon_sizes[@]}"; do
-    png=$share/icons/hicolor/${size}x${size}/apps/kev2021.png
+    png=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
     [[ $(file -b "$png") == "PNG image data, $size x $size,"* ]] ||
         fail "the ${size}x${size} icon is $(file -b "$png")"
 done
-svg=$share/icons/hicolor/scalable/apps/kev2021.svg
+svg=$share/icons/hicolor/scalable/apps/$app_id.svg
 [[ $(file -b "$svg") == *SVG* ]] || fail "the scalable icon is $(file -b "$svg")"
 # The committed icons are written from the logo's drawing code; they must be current.
 timeout 120 env QT_QPA_PLATFORM=offscreen "$build_dir/tools/mapgen/kevmapgen" \
@@ -175,6 +182,9 @@ timeout 120 env QT_QPA_PLATFORM=offscreen "$build_dir/tools/mapgen/kevmapgen" \
 cmp -s "$scratch/icons/kev2021.svg" "$svg" ||
     fail "assets/desktop/icons is stale: run $build_dir/tools/mapgen/kevmapgen --icons" \
         "assets/desktop/icons"
+
+[[ $(file -b "$share/doc/kev2021/screenshot.png") == "PNG image data, "* ]] ||
+    fail "the window's picture is $(file -b "$share/doc/kev2021/screenshot.png")"
 
 # --- manual page and bash completion -----------------------------------------------------------
 step "checking the manual page and the bash completion"
@@ -417,6 +427,88 @@ step "lintian"
 timeout 900 lintian -EvIL +pedantic "$deb" >"$scratch/lintian.log" 2>&1 || true
 cat "$scratch/lintian.log"
 ! grep -q '^[EW]: ' "$scratch/lintian.log" || fail "lintian reports errors or warnings"
+
+# --- installed by apt, started from the PATH, removed without a trace ------------------------
+# Only as root, and only where no kev2021 is installed already, which is left alone; afterwards
+# the machine's packages are as they were.
+step "apt install, start from the PATH, apt remove and purge"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "package.sh: SKIPPED the install and removal: they need root" >&2
+elif dpkg-query -W -f '${Status}' kev2021 2>/dev/null | grep -q 'ok installed'; then
+    echo "package.sh: SKIPPED the install and removal: kev2021 is installed on this machine" >&2
+else
+    dpkg-query -W -f '${Package} ${Version} ${Status}\n' | LC_ALL=C sort >"$scratch/packages.before"
+    # The dependencies are installed (tools/setup.sh), so apt installs this package alone (checked
+    # below). (--no-download would keep apt from reading the package file itself.)
+    timeout 600 env DEBIAN_FRONTEND=noninteractive apt-get install -y \
+        --no-install-recommends -o DPkg::Lock::Timeout=300 "$deb" >"$scratch/apt-install.log" 2>&1 ||
+        fail "apt-get install failed: $(tail -n 15 "$scratch/apt-install.log")"
+    dpkg-query -W -f '${Package} ${Version} ${Status}\n' | LC_ALL=C sort >"$scratch/packages.installed"
+    added=$(comm -13 "$scratch/packages.before" "$scratch/packages.installed")
+    [ "$added" = "kev2021 $package_version install ok installed" ] ||
+        fail "apt-get install changed more than kev2021: $added"
+    dpkg -L kev2021 >"$scratch/installed.list"
+    while read -r path; do
+        [ -d "$path" ] || printf '%s\n' "$path"
+    done <"$scratch/installed.list" | LC_ALL=C sort >"$scratch/installed.files"
+    sed 's:^\.::' "$scratch/files.expected" | cmp -s - "$scratch/installed.files" ||
+        fail "dpkg -L kev2021 names other files than the package holds:" \
+            "$(sed 's:^\.::' "$scratch/files.expected" | diff - "$scratch/installed.files")"
+
+    fresh_folders path
+    for program in KEV2021 kevcalc; do
+        [ "$(cd "$work" && env -i PATH=/usr/local/bin:/usr/bin:/bin sh -c "command -v $program")" \
+            = "/usr/bin/$program" ] || fail "$program is not found in the PATH as /usr/bin/$program"
+    done
+    status=0
+    run_program "" "$scratch/path/out" "$scratch/path/err" kevcalc "${site[@]}" || status=$?
+    check_report "installed, from the PATH" "$status" "$scratch/path/out" "$scratch/path/err"
+    cmp -s "$reference_report" "$scratch/path/out" ||
+        fail "the installed kevcalc printed another report:" \
+            "$(diff "$reference_report" "$scratch/path/out" | head -n 10)"
+    status=0
+    run_program "" "$scratch/path/out" "$scratch/path/err" kevcalc "${site[@]}" \
+        --chart chart.png || status=$?
+    [[ $status -eq 0 && $(file -b "$work/chart.png") == "PNG image data, "* ]] ||
+        fail "the installed kevcalc --chart failed: $(cat "$scratch/path/err")"
+    status=0
+    run_program "" "$scratch/path/out" "$scratch/path/err" env QT_QPA_PLATFORM=offscreen \
+        QTWEBENGINE_DISABLE_SANDBOX=1 KEV2021 --check || status=$?
+    [ "$status" -eq 0 ] ||
+        fail "the installed KEV2021 --check exited with $status: $(tail -n 20 "$scratch/path/err")"
+
+    timeout 300 env DEBIAN_FRONTEND=noninteractive apt-get remove -y \
+        -o DPkg::Lock::Timeout=300 kev2021 \
+        >"$scratch/apt-remove.log" 2>&1 ||
+        fail "apt-get remove failed: $(tail -n 15 "$scratch/apt-remove.log")"
+    # Nothing of the package stays: no file, none of its own folders, and no empty folder that
+    # no other package has.
+    left=$(while read -r path; do
+        [ "$path" != /. ] && [ -e "$path" ] || continue
+        if [ ! -d "$path" ]; then
+            echo "$path"
+        elif [[ $path == */kev2021 ]] ||
+            { [ -z "$(ls -A "$path")" ] && ! dpkg -S "$path" >/dev/null 2>&1; }; then
+            echo "$path/"
+        fi
+    done <"$scratch/installed.list")
+    [ -z "$left" ] || fail "apt-get remove left behind: $left"
+    # The package has no configuration files, so the removal leaves dpkg nothing to purge; where
+    # it does keep some, they are purged.
+    if dpkg-query -W -f '${Status}' kev2021 2>/dev/null | grep -q 'config-files'; then
+        timeout 300 env DEBIAN_FRONTEND=noninteractive apt-get purge -y \
+            -o DPkg::Lock::Timeout=300 kev2021 >"$scratch/apt-purge.log" 2>&1 ||
+            fail "apt-get purge failed: $(tail -n 15 "$scratch/apt-purge.log")"
+    fi
+    ! dpkg-query -W kev2021 >/dev/null 2>&1 ||
+        fail "kev2021 is still known to dpkg after the removal and purge:" \
+            "$(dpkg-query -W -f '${Status}' kev2021)"
+    dpkg-query -W -f '${Package} ${Version} ${Status}\n' | LC_ALL=C sort |
+        cmp -s "$scratch/packages.before" - ||
+        fail "the machine's packages differ after the purge"
+    echo "package.sh: installed with apt, $(wc -l <"$scratch/installed.files") files; started" \
+        "from the PATH; removed without a trace"
+fi
 
 size=$(stat -c %s "$deb")
 step "all checks passed: $deb ($((size / 1024)) KiB, installed $(field Installed-Size) KiB)"

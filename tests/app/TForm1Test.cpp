@@ -167,7 +167,8 @@ private slots:
             QVERIFY(form->CBKelasSitus->view()->minimumWidth() >
                     form->CBKelasSitus->fontMetrics().horizontalAdvance(
                         form->CBKelasSitus->itemText(i)));
-        for (const char* mark : {"(P) province", "(B) regency", "(C) district"})
+        for (const char* mark :
+             {"(P) province", "(B) regency", "(C) district", "[longitude, latitude]"})
             QVERIFY2(form->CBLokasi->toolTip().contains(mark), mark);
         QVERIFY(form->edTmax->toolTip().startsWith("Tmax"));
         QVERIFY(form->edPGAm->toolTip().contains("site class"));
@@ -899,6 +900,32 @@ private slots:
         QTest::keyClicks(form->CBLokasi->lineEdit(), "dki");
         QCOMPARE(form->CBLokasi->currentText(), QString("DKI Jakarta (P)"));
         QCOMPARE(form->EdBujur->text(), QString("106.8451"));
+    }
+
+    // Places of one name are told apart in the list by their points; a run names the place
+    // by its own name.
+    void placesOfOneNameAreToldApart() {
+        test::writeFile(data->dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\r\n"
+                                                    "1,Kampung Baru,Desa,106.8123,-6.1712\r\n"
+                                                    "2,Bogor,Kabupaten,106.8,-6.6\r\n"
+                                                    "3,Kampung Baru,Desa,106.85,-6.15\r\n");
+        data->config.placeSum = loadPlaceTable(data->dir.path(), 0).sum;
+        open();
+        QCOMPARE(form->CBLokasi->count(), 4);
+        QCOMPARE(form->CBLokasi->itemText(1), QString("Kampung Baru [106.81, -6.17]"));
+        QCOMPARE(form->CBLokasi->itemText(2), QString("Bogor (B)"));
+        QCOMPARE(form->CBLokasi->itemText(3), QString("Kampung Baru [106.85, -6.15]"));
+        chooseClass(4);
+        form->CBLokasi->setCurrentIndex(3);
+        emit form->CBLokasi->activated(3);
+        QCOMPARE(form->EdBujur->text(), QString("106.8500"));
+        form->btnHitungClick();
+        QVERIFY(form->Memo1->toPlainText().contains("  Nama Kota           : Kampung Baru\n"));
+        QCOMPARE(form->state().labels().placeText, std::string("Kampung Baru"));
+        // Typed text that no entry holds is the name as typed.
+        form->CBLokasi->lineEdit()->setText("Kampung Baru [106.85");
+        form->btnHitungClick();
+        QCOMPARE(form->state().labels().placeText, std::string("Kampung Baru [106.85"));
     }
 
     void withAKeyTheMapServiceAsBefore() {

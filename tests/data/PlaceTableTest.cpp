@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <sys/stat.h>
 
 namespace kev {
@@ -50,6 +52,75 @@ TEST(PlaceTable, CategorySuffixes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(placeListEntry("\t X \r", c.category), c.entry) << c.category;
+}
+
+// Texts that several places share are told apart by the places' coordinates, with as few
+// decimals as do it (two at least), and only they.
+TEST(PlaceTable, RepeatedTextsGetCoordinates) {
+    const struct {
+        const char* what;
+        std::vector<ListedPlace> places;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"no repeats", {{"A", 1, 2}, {"B", 1, 2}, {"A (C)", 1, 2}}, {"A", "B", "A (C)"}},
+        {"two decimals tell them apart",
+         {{"Sukamaju", 107.6123, -6.9151}, {"Bandung", 107.61, -6.91}, {"Sukamaju", 106.8, -6.2}},
+         {"Sukamaju [107.61, -6.92]", "Bandung", "Sukamaju [106.80, -6.20]"}},
+        {"three decimals",
+         {{"Baru", 110.123, -7.001}, {"Baru", 110.124, -7.001}, {"Lama", 110.123, -7.001}},
+         {"Baru [110.123, -7.001]", "Baru [110.124, -7.001]", "Lama"}},
+        {"four decimals, only for the name that needs them",
+         {{"P", 120.0001, 0.5}, {"P", 120.0002, 0.5}, {"Q", 120.0001, 0.5}, {"Q", 121, 0.5}},
+         {"P [120.0001, 0.5000]", "P [120.0002, 0.5000]", "Q [120.00, 0.50]", "Q [121.00, 0.50]"}},
+        {"the same place twice: numbered in list order",
+         {{"Kampung", 98.1234, 3.1}, {"Kampung", 99, 3.1}, {"Kampung", 98.1234, 3.1}},
+         {"Kampung [98.1234, 3.1000] #1", "Kampung [99.0000, 3.1000]",
+          "Kampung [98.1234, 3.1000] #2"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> texts = distinctPlaceTexts(c.places);
+        EXPECT_EQ(texts, c.texts) << c.what;
+        EXPECT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size()) << c.what;
+    }
+}
+
+// The list tells repeated places apart; the name a run shows is the place's own.
+TEST(PlaceTable, ListTextsAreDistinctAndNamesStayPlain) {
+    TempDir dir;
+    test::writeFile(dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\n"
+                                          "1,Sukamaju,Desa,107.6123,-6.9151\n"
+                                          "2,Sukamaju ,Kecamatan,106.5,-6.5\n"
+                                          "3,Sukamaju,Desa,106.8,-6.2\n"
+                                          "4,Sukamaju,Kecamatan,108.25,-7.3\n");
+    const PlaceLoadResult result = loadPlaceTable(dir.path(), 0);
+    EXPECT_EQ(result.list,
+              (std::vector<std::string>{"Input Pemakai", "Sukamaju [107.61, -6.92]",
+                                        "Sukamaju (C) [106.50, -6.50]", "Sukamaju [106.80, -6.20]",
+                                        "Sukamaju (C) [108.25, -7.30]"}));
+    EXPECT_EQ(result.names, (std::vector<std::string>{"Input Pemakai", "Sukamaju", "Sukamaju (C)",
+                                                      "Sukamaju", "Sukamaju (C)"}));
+    EXPECT_EQ(result.table[3].bujur, 106.8);
+    // Typing the name finds the first of them.
+    EXPECT_EQ(completePlaceIndex(result.list, "sukamaju"), 1);
+    EXPECT_EQ(completePlaceIndex(result.list, "sukamaju (c"), 2);
+
+    const struct {
+        int index;
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {3, "Sukamaju [106.80, -6.20]", "Sukamaju"},
+        {2, "Sukamaju (C) [106.50, -6.50]", "Sukamaju (C)"},
+        {2, "Sukamaju (C) [106.50, -6.5", "Sukamaju (C) [106.50, -6.5"}, // edited: as typed
+        {3, "Sukamaju [107.61, -6.92]", "Sukamaju [107.61, -6.92]"},     // not entry 3's text
+        {0, "Input Pemakai", "Input Pemakai"},
+        {-1, "Anywhere", "Anywhere"},
+        {5, "Sukamaju", "Sukamaju"},
+        {-1, "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(placeNameOfText(result.list, result.names, c.index, c.text), c.name)
+            << c.index << " " << c.text;
 }
 
 TEST(PlaceTable, CompletionTakesTheFirstEntryThatStartsWithTheTypedText) {

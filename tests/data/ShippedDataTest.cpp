@@ -32,6 +32,17 @@ TEST(ShippedData, PlaceTableMatchesItsSumAndKeepsItsOrder) {
         EXPECT_TRUE(place.lintang > -12.0 && place.lintang < 8.0) << id << " " << place.namakota;
         ++categories[place.kategori];
     }
+    // Every entry of the list can be told from the others; the names stay the places' own.
+    EXPECT_EQ(result.list[40], "Surabaya [112.75, -7.25]"); // the city; a village follows
+    EXPECT_EQ(result.names[40], "Surabaya");
+    std::map<std::string, int> seen;
+    for (std::size_t i = 0; i < result.list.size(); ++i) {
+        const auto [at, fresh] = seen.emplace(result.list[i], static_cast<int>(i));
+        EXPECT_TRUE(fresh) << "entries " << at->second << " and " << i << ": " << result.list[i];
+        if (i > 0)
+            EXPECT_EQ(result.names[i], placeListEntry(result.table[static_cast<int>(i)].namakota,
+                                                      result.table[static_cast<int>(i)].kategori));
+    }
     EXPECT_EQ(categories["Provinsi"], 38);
     EXPECT_EQ(categories["Kabupaten"] + categories["Kota"], 514);
     EXPECT_GT(categories["Kecamatan"], 1000);
@@ -77,7 +88,8 @@ TEST(ShippedData, APrefixCompletesToTheBestKnownPlace) {
             ADD_FAILURE() << c.typed << " completes to entry " << index;
             continue;
         }
-        EXPECT_EQ(result.list[static_cast<std::size_t>(index)], c.entry) << c.typed;
+        // A city that a village shares its name with shows its point in the list as well.
+        EXPECT_EQ(result.names[static_cast<std::size_t>(index)], c.entry) << c.typed;
         // List entry n is record n.
         const KotaRec& place = result.table[index];
         EXPECT_NEAR(place.bujur, c.lon, 0.15) << c.typed;
