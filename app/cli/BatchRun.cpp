@@ -492,8 +492,10 @@ std::string tailOf(std::string_view dataSource, const OutputForm& form) {
     return csvField(dataSource, form.separator) + form.separator + '\n';
 }
 
-// A chunk is handed to a worker once it holds this many lines or bytes.
-constexpr std::size_t kChunkLines = 4096;
+// A chunk is handed to a worker once it holds this many lines or bytes. Small enough that a
+// chunk's rows (some 800 KB with every class) are still in the processor's cache when they are
+// written: chunks of 4,096 lines, written from memory, cost the writer four times the system time.
+constexpr std::size_t kChunkLines = 512;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 // Where the first lines of the input leave the run.
