@@ -3,10 +3,15 @@
 // - in process: 1e5 sites read, computed and formatted into an output that takes everything,
 //   beside the same bytes made from values computed beforehand with std::to_chars into a buffer
 //   and handed on per MiB;
-// - end to end: 1e6 sites through kevcalcMain into a file, beside copying that file's bytes.
+// - end to end: 1e6 sites through kevcalcMain with --output FILE, with --threads 1 and 2, beside
+//   copying the output file as cp does (std::filesystem::copy_file: the kernel copies). The
+//   program flushes its output file to the disk before putting it in place, so a second floor
+//   is that copy flushed too. Each repetition times the batch and then its floors, a pair under
+//   the same load; the medians of the repetitions are the figures.
 //
 // A full-size synthetic grid and the site files are written into a fresh temporary folder, which
-// is removed when the process ends. "ratio" is the time of the batch over the time of its floor.
+// is removed when the process ends. "ratio" is the time of the batch over the time of its floor
+// (end to end: "ratio" over the copy, "ratio synced" over the copy flushed to the disk).
 
 #include "SyntheticGrid.h"
 #include "app/cli/BatchRun.h"
@@ -31,8 +36,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -285,23 +290,24 @@ void BM_BatchInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchInProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// Copies `from` to `to` per MiB; false on an error.
-bool copyFile(const fs::path& from, const fs::path& to) {
-    File in(std::fopen(from.c_str(), "rb"), &std::fclose);
-    File out(std::fopen(to.c_str(), "wb"), &std::fclose);
-    if (!in || !out)
+// Copies `from` to `to` as cp does, and flushes the copy to the disk; the seconds of each step.
+// False on an error.
+bool copyFile(const fs::path& from, const fs::path& to, double& copySeconds, double& syncSeconds) {
+    const auto start = Clock::now();
+    std::error_code error;
+    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, error))
         return false;
-    std::vector<char> block(kBlock);
-    for (;;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), in.get());
-        if (got != 0 && std::fwrite(block.data(), 1, got, out.get()) != got)
-            return false;
-        if (got < block.size())
-            break;
-    }
-    return !std::ferror(in.get()) && std::fclose(out.release()) == 0;
+    copySeconds = secondsSince(start);
+    const auto syncStart = Clock::now();
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    syncSeconds = secondsSince(syncStart);
+    return synced;
 }
 
+// 1e6 sites, every class, into a file with --output, on state.range(0) worker threads.
 void BM_BatchEndToEnd(benchmark::State& state) {
     Fixture& fixture = Fixture::instance();
     if (!fixture.error.empty()) {
@@ -310,10 +316,14 @@ void BM_BatchEndToEnd(benchmark::State& state) {
     }
     const fs::path output = fixture.root / "results.csv";
     const fs::path copy = fixture.root / "copy.csv";
-    const std::vector<std::string> args = {
-        "--data", fixture.root.string(), "--csv", fixture.largeSites.string(), "--class", "all"};
+    const std::vector<std::string> args = {"--data",    fixture.root.string(),
+                                           "--csv",     fixture.largeSites.string(),
+                                           "--class",   "all",
+                                           "--output",  output.string(),
+                                           "--threads", std::to_string(state.range(0))};
     double seconds = 0.0;
-    double floorSeconds = 0.0;
+    double copySeconds = 0.0;
+    double syncedSeconds = 0.0;
     for (auto _ : state) {
         // New files each time, as a user's run writes them: emptying the last run's file would
         // first wait for the part of it that is still being written out to the disk.
@@ -321,23 +331,22 @@ void BM_BatchEndToEnd(benchmark::State& state) {
         fs::remove(output, removeError);
         fs::remove(copy, removeError);
         const auto start = Clock::now();
-        int code = 0;
-        {
-            std::ofstream out(output, std::ios::binary | std::ios::trunc);
-            std::ostringstream err;
-            code = kev::kevcalcMain(args, out, err, fixture.sums);
-        }
+        std::ostringstream out;
+        std::ostringstream err;
+        const int code = kev::kevcalcMain(args, out, err, fixture.sums);
         const double run = secondsSince(start);
         if (code != kev::kExitSuccess) {
-            state.SkipWithError("kevcalc failed");
+            state.SkipWithError(("kevcalc failed: " + err.str()).c_str());
             return;
         }
-        const auto floorStart = Clock::now();
-        if (!copyFile(output, copy)) {
+        double copied = 0.0;
+        double synced = 0.0;
+        if (!copyFile(output, copy, copied, synced)) {
             state.SkipWithError("the output could not be copied");
             return;
         }
-        floorSeconds += secondsSince(floorStart);
+        copySeconds += copied;
+        syncedSeconds += copied + synced;
         seconds += run;
         state.SetIterationTime(run);
     }
@@ -346,9 +355,18 @@ void BM_BatchEndToEnd(benchmark::State& state) {
     fs::remove(output, ec);
     fs::remove(copy, ec);
     const double rows = static_cast<double>(state.iterations()) * kEndToEndSites * 5;
-    report(state, rows, seconds, floorSeconds);
+    report(state, rows, seconds, copySeconds);
+    state.counters["ratio synced"] = seconds / syncedSeconds;
 }
-BENCHMARK(BM_BatchEndToEnd)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_BatchEndToEnd)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -370,6 +370,9 @@ WriteStatus writeOutputFile(const fs::path& path, std::string_view bytes, std::s
                        error);
 }
 
+// An OutputFile's bytes are sent on to the disk in pieces of this size.
+constexpr off_t kSendToDiskBytes = off_t{8} << 20;
+
 // What an OutputFile writes into: a named temporary beside the target, or the device itself. A
 // named one, so that the file can be linked into place without /proc; a write killed half-way
 // leaves it behind for the next write of the same file to clean up.
@@ -377,6 +380,9 @@ struct OutputFile::Stream {
     Landing landing;
     std::optional<TemporaryFile> temporary;
     int straightFd = -1;
+    // Of a temporary: the bytes written, and how many of them the disk has been asked to take.
+    off_t written = 0;
+    off_t sent = 0;
 
     ~Stream() {
         if (straightFd >= 0)
@@ -413,9 +419,20 @@ WriteStatus OutputFile::open(std::string& error) {
 bool OutputFile::write(std::string_view bytes) {
     if (!stream_ || writeErrno_ != 0)
         return false;
-    if (!writeAll(stream_->fd(), bytes))
+    if (!writeAll(stream_->fd(), bytes)) {
         writeErrno_ = errno != 0 ? errno : EIO;
-    return writeErrno_ == 0;
+        return false;
+    }
+    // The disk is asked to take a large file's bytes while it is written, so that the flush
+    // before it is put in place waits only for the last of them (a failure shows there).
+    Stream& stream = *stream_;
+    stream.written += static_cast<off_t>(bytes.size());
+    if (stream.temporary && stream.written - stream.sent >= kSendToDiskBytes) {
+        ::sync_file_range(stream.fd(), stream.sent, stream.written - stream.sent,
+                          SYNC_FILE_RANGE_WRITE);
+        stream.sent = stream.written;
+    }
+    return true;
 }
 
 WriteStatus OutputFile::commit(std::string& error) {

@@ -457,8 +457,10 @@ std::string tailOf(std::string_view dataSource, const OutputForm& form) {
     return csvField(dataSource, form.separator) + form.separator + '\n';
 }
 
-// A chunk is handed to a worker once it holds this many lines or bytes.
-constexpr std::size_t kChunkLines = 4096;
+// A chunk is handed to a worker once it holds this many lines or bytes. Small enough that a
+// chunk's rows (some 800 KB with every class) are still in the processor's cache when they are
+// written: chunks of 4,096 lines, written from memory, cost the writer four times the system time.
+constexpr std::size_t kChunkLines = 512;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 // Where the first lines of the input leave the run.
@@ -583,11 +585,15 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
         }
         return true;
     };
+    int writeErrno = 0; // of a failed write to `out`, which may be on the pipeline's writer
     const auto handOnRows = [&](RowsOutput& output) {
         outcome.badRows += output.badRows;
         const std::vector<RowsOutput::Site> sites = std::move(output.sites);
-        if (handOn(output, out, err) && (settings.drawing == nullptr || drawFiles(sites)))
+        const bool written = handOn(output, out, err);
+        if (written && (settings.drawing == nullptr || drawFiles(sites)))
             return true;
+        if (!written)
+            writeErrno = errno;
         outcome.outputFailed = true;
         return false;
     };
@@ -610,15 +616,9 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
     }
 
     LineReader::Status status = head.status;
-    {
-        const unsigned workers = batchThreads(settings.threads);
-        ChunkPipeline pipeline(
-            [&settings](const LineChunk& lines, RowsOutput& output) {
-                LineRows rows(settings, output);
-                for (std::size_t i = 0; i < lines.size(); ++i)
-                    rows.take(lines[i]);
-            },
-            handOnRows, workers);
+    // This thread reads and hands out chunks; the rows are written on the pipeline's own
+    // writer, unless files are drawn: the drawing stays on this thread.
+    const auto readAll = [&](ChunkPipeline& pipeline) {
         if (head.firstRow)
             pipeline.chunk().add(head.firstRow->number, false, head.firstRow->text);
         while (status == LineReader::Status::Line) {
@@ -630,10 +630,26 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
             chunk.add(input.lineNumber(), tooLong, tooLong ? std::string_view() : input.text());
             status = LineReader::Status::Line;
             if ((chunk.size() >= kChunkLines || chunk.bytes() >= kChunkBytes) && !pipeline.submit())
-                return outcome;
+                return false;
         }
-        if ((pipeline.chunk().size() > 0 && !pipeline.submit()) || !pipeline.finish())
-            return outcome;
+        return (pipeline.chunk().size() == 0 || pipeline.submit()) && pipeline.finish();
+    };
+    bool allHandedOn = false;
+    {
+        ChunkPipeline pipeline(
+            [&settings](const LineChunk& lines, RowsOutput& output) {
+                LineRows rows(settings, output);
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    rows.take(lines[i]);
+            },
+            handOnRows, batchThreads(settings.threads),
+            settings.drawing != nullptr ? ChunkPipeline::Writer::Submitter
+                                        : ChunkPipeline::Writer::OwnThread);
+        allHandedOn = readAll(pipeline);
+    } // every thread of the pipeline has ended
+    if (!allHandedOn) {
+        errno = writeErrno; // the reason of a failed write, on this thread too
+        return outcome;
     }
 
     RowsOutput last;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -49,18 +50,31 @@ class ChunkPipeline {
 public:
     // Makes the output of one chunk; called on a worker thread, for several chunks at once.
     using Process = std::function<void(const LineChunk&, RowsOutput&)>;
-    // Takes the output of each chunk in input order, on the thread that submits; false stops the
+    // Takes the output of each chunk in input order, one chunk at a time; false stops the
     // pipeline: no further chunk is processed or handed on.
     using HandOn = std::function<bool(RowsOutput&)>;
+    // The thread that hands the outputs on.
+    enum class Writer {
+        // One of the pipeline's own: the submitting thread only reads and submits, and the
+        // writing of one chunk overlaps the reading and processing of the next ones.
+        OwnThread,
+        // The thread that submits, within submit() and finish(): for a hand-on that must stay
+        // on that thread.
+        Submitter,
+    };
 
-    ChunkPipeline(Process process, HandOn handOn, unsigned workers);
-    // Waits for the workers; call finish() first to have every chunk handed on.
+    ChunkPipeline(Process process, HandOn handOn, unsigned workers,
+                  Writer writer = Writer::OwnThread);
+    // Stops the threads; outputs not yet handed on are dropped. Call finish() first to have
+    // every chunk handed on.
     ~ChunkPipeline();
     ChunkPipeline(const ChunkPipeline&) = delete;
     ChunkPipeline& operator=(const ChunkPipeline&) = delete;
 
-    // A chunk to fill, and its submission. While as many chunks as the pipeline keeps are in
-    // work, submit() hands on finished ones until one is free. False once stopped.
+    // A chunk to fill, and its submission. While as many chunks as the pipeline keeps are
+    // submitted and not handed on, submit() waits until one has been. False once stopped.
+    // An exception thrown by Process or HandOn stops the pipeline and is thrown again here or
+    // by finish().
     LineChunk& chunk();
     bool submit();
     // Hands on every submitted chunk; false when the pipeline stopped.
@@ -74,9 +88,13 @@ private:
     };
 
     void work();
+    void write();
     // Hands on the oldest job when it is done, or waits for it when `wait`; false when there is
-    // none to hand on.
+    // none to hand on or the pipeline has stopped.
     bool handOnOldest(std::unique_lock<std::mutex>& lock, bool wait);
+    // Stops the pipeline, keeping the first failure to throw again on the submitting thread.
+    void stop(std::exception_ptr failure);
+    bool rethrowOrGoOn();
 
     Process process_;
     HandOn handOn_;
@@ -84,13 +102,17 @@ private:
     std::unique_ptr<Job> filling_;
     std::vector<std::unique_ptr<Job>> spare_;
     std::mutex mutex_;
-    std::condition_variable jobReady_;
-    std::condition_variable jobDone_;
+    std::condition_variable jobReady_;        // to the workers: a job in queue_, or closing_
+    std::condition_variable jobDone_;         // to the hand-on: the oldest job is done, or a stop
+    std::condition_variable handedOn_;        // to the submitter: room for a job, or a stop
     std::deque<Job*> queue_;                  // submitted, not yet taken by a worker
-    std::deque<std::unique_ptr<Job>> inWork_; // submitted, in input order
+    std::deque<std::unique_ptr<Job>> inWork_; // submitted, not yet handed on, in input order
     bool stopped_ = false;
     bool closing_ = false;
+    bool handingOn_ = false; // the writer thread holds a job
+    std::exception_ptr failure_;
     std::vector<std::thread> workers_;
+    std::thread writer_; // with Writer::OwnThread
 };
 
 } // namespace kev

@@ -184,6 +184,14 @@ OutputFileBuffer::int_type OutputFileBuffer::overflow(int_type c) {
     return traits_type::not_eof(c);
 }
 
+std::streamsize OutputFileBuffer::xsputn(const char* bytes, std::streamsize count) {
+    if (count < static_cast<std::streamsize>(buffer_.size()))
+        return std::streambuf::xsputn(bytes, count);
+    if (!drain() || !file_.write(std::string_view(bytes, static_cast<std::size_t>(count))))
+        return 0;
+    return count;
+}
+
 int OutputFileBuffer::sync() {
     return drain() ? 0 : -1;
 }

@@ -59,12 +59,14 @@ bool writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::strin
                        const RunRequest& request, const RunResult& run, std::ostream& err);
 
 // A stream buffer that writes into an OutputFile, in pieces of 64 KiB: the target of --output.
+// A piece of that size or more (a batch's chunk of rows) goes to the file as it is, not copied.
 class OutputFileBuffer : public std::streambuf {
 public:
     explicit OutputFileBuffer(OutputFile& file);
 
 protected:
     int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override;
     int sync() override;
 
 private:

@@ -546,6 +546,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::ostream fileOut(&buffer);
     const int code = produce(fileOut);
     fileOut.flush();
+    if (!fileOut) // a write failed (a full disk): commit names the file and the reason
+        return writeExitCode(file.commit(error), error, err);
     if (code != kExitSuccess && !batchComplete)
         return code;
     const WriteStatus status = file.commit(error);

@@ -744,21 +744,42 @@ TEST_F(Kevcalc, NoBlankChart) {
     EXPECT_EQ(test::readFile(chart), "drawn");
 }
 
-// --threads chooses the batch's workers: the rows come out the same, in input order, whatever
-// their number; a number of threads that is no whole number from 1 to 64 is refused.
+// --threads chooses the batch's workers: the rows and the messages come out the same, in input
+// order, whatever their number, on standard output or into a file; a number of threads that is
+// no whole number from 1 to 64 is refused.
 TEST_F(Kevcalc, BatchThreadsLeaveTheRowsAsTheyAre) {
+    // Lines of every class, or of one, or bad: chunks of rows of differing sizes.
     std::string text = "lon,lat,class,id\n";
-    for (int i = 0; i < 9000; ++i)
-        text += (i % 3 == 0 ? "106.8167" : "999") + std::string(",-6.1750,SD,s") +
-                std::to_string(i) + "\n";
+    std::ptrdiff_t rows = 1;
+    std::ptrdiff_t bad = 0;
+    for (int i = 0; i < 9000; ++i) {
+        const bool good = i % 3 == 0 || i % 7 != 0;
+        const bool all = i % 5 == 0;
+        text += std::string(good ? (i % 2 == 0 ? "106.8167" : "106.85") : "999") +
+                (all ? ",-6.1750,all,s" : ",-6.1750,SD,s") + std::to_string(i) + "\n";
+        rows += good && all ? 5 : 1;
+        bad += good ? 0 : 1;
+    }
     const auto sites = data / "many.csv";
+    const auto file = data / "rows.csv";
     test::writeFile(sites, text);
     ASSERT_EQ(run({"--csv", sites.string()}), kExitUsage);
     const std::string byDefault = out.str();
-    EXPECT_EQ(std::count(byDefault.begin(), byDefault.end(), '\n'), 9001);
-    for (const char* threads : {"1", "3", "64"}) {
+    const std::string messages = err.str();
+    EXPECT_EQ(std::count(byDefault.begin(), byDefault.end(), '\n'), rows);
+    std::ptrdiff_t badMessages = 0;
+    for (std::size_t at = 0; (at = messages.find("many.csv: line ", at)) != std::string::npos; ++at)
+        ++badMessages;
+    EXPECT_EQ(badMessages, bad);
+    for (const char* threads : {"1", "2", "3", "64"}) {
         EXPECT_EQ(run({"--csv", sites.string(), "--threads", threads}), kExitUsage) << threads;
         EXPECT_EQ(out.str(), byDefault) << threads;
+        EXPECT_EQ(err.str(), messages) << threads;
+        EXPECT_EQ(run({"--csv", sites.string(), "--threads", threads, "--output", file.string()}),
+                  kExitUsage)
+            << threads;
+        EXPECT_TRUE(test::readFile(file) == byDefault) << threads;
+        EXPECT_EQ(err.str(), messages) << threads;
     }
     for (const char* threads : {"0", "65", "2x", "", "-1"}) {
         EXPECT_EQ(run({"--csv", sites.string(), "--threads", threads}), kExitUsage) << threads;
@@ -944,6 +965,17 @@ TEST_F(Kevcalc, OutputFileIsWholeOrUntouched) {
     EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--output", data.path().string()}),
               kExitUsage);
     EXPECT_NE(err.str().find("Is a directory"), std::string::npos) << err.str();
+    // A device that takes nothing stops a batch of many chunks, and says why.
+    if (std::filesystem::exists("/dev/full")) {
+        std::string many = "lon,lat\n";
+        for (int i = 0; i < 5000; ++i)
+            many += "106.8167,-6.175\n";
+        test::writeFile(data / "many.csv", many);
+        EXPECT_EQ(run({"--csv", (data / "many.csv").string(), "--output", "/dev/full"}),
+                  kExitOutput);
+        EXPECT_TRUE(err.str().ends_with("\nkevcalc: /dev/full: No space left on device\n"))
+            << err.str();
+    }
     // "-" is standard output.
     ASSERT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--output", "-"}), kExitSuccess);
     EXPECT_TRUE(out.str().starts_with("Tarvelin 2021\n"));
@@ -1267,15 +1299,25 @@ TEST_F(Kevcalc, LostOutputIsAnError) {
 
 TEST(KevcalcProcess, StandardOutputThatTakesNothing) {
     std::fflush(stdout);
+    // A batch too: its rows are written on a thread of their own, and the reason still comes.
+    TempDir entered;
+    std::string values = "ss,s1,tl\n";
+    for (int i = 0; i < 5000; ++i)
+        values += "0.8,0.4,8\n";
+    test::writeFile(entered / "values.csv", values);
+    const std::vector<std::string> batch = {"--csv", (entered / "values.csv").string(), "--class",
+                                            "all"};
     if (std::filesystem::exists("/dev/full"))
-        EXPECT_EXIT(
-            {
-                const int full = ::open("/dev/full", O_WRONLY);
-                ::dup2(full, STDOUT_FILENO);
-                std::_Exit(kevcalcProcessMain({"--help"}));
-            },
-            ::testing::ExitedWithCode(kExitOutput),
-            "^kevcalc: could not write standard output: No space left on device\n$");
+        for (const auto& args : {std::vector<std::string>{"--help"}, batch})
+            EXPECT_EXIT(
+                {
+                    const int full = ::open("/dev/full", O_WRONLY);
+                    ::dup2(full, STDOUT_FILENO);
+                    std::_Exit(kevcalcProcessMain(args));
+                },
+                ::testing::ExitedWithCode(kExitOutput),
+                "^kevcalc: could not write standard output: No space left on device\n$")
+                << args[0];
     EXPECT_EXIT(
         {
             ::close(STDOUT_FILENO);
