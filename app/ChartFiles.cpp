@@ -4,6 +4,7 @@
 #include "QtCanvas.h"
 #include "data/Version.h"
 #include "results/Chart.h"
+#include "results/SiteLabel.h"
 #include "results/SpectrumFile.h"
 
 #include <QBuffer>
@@ -68,11 +69,9 @@ QByteArray chartSvg(QSize size, const RunRequest& labels, const RunResult* run,
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(kDrawingDpi);
     svg.setTitle(QString::fromLatin1(kDesignSpectrumTitle));
-    const QString place = fromLatin1(labels.placeText).trimmed();
-    svg.setDescription(programNameAndVersion() + QStringLiteral(": ") +
-                       (place.isEmpty() ? QString() : place + ' ') + QStringLiteral("(Long: ") +
-                       fromLatin1(labels.lonText) + QStringLiteral(", Lat: ") +
-                       fromLatin1(labels.latText) + ')');
+    const std::string site = siteLabel(labels).line();
+    svg.setDescription(programNameAndVersion() +
+                       (site.empty() ? QString() : QStringLiteral(": ") + fromLatin1(site)));
     QPainter painter(&svg);
     drawChartInto(painter, QRectF(QPointF(0, 0), size), size, labels, run, curves);
     painter.end();

@@ -121,9 +121,7 @@ struct Sheet {
     double Tmax = 0.0;  // s
     double TL = 0.0;    // s
     double Samax = 0.0; // g, the top of the acceleration axis
-    std::string_view placeText;
-    std::string_view lonText;
-    std::string_view latText;
+    const SiteLabel* site = nullptr;
     std::string_view gridCaption;
     bool legendOfTracesOnly = false; // the legend names the drawn classes, not all five
 };
@@ -216,14 +214,11 @@ void spread(std::span<Slot> slots, int gap, int low, int limit) {
 // The site line, shortened to `room` pixels where it is wider: the place name loses its end to
 // "...", the coordinates stay; if even they do not fit, the line itself is cut.
 std::string siteLine(Canvas& canvas, const Sheet& sheet, int room) {
-    // Entered values may come without a site.
-    const std::string tail = sheet.lonText.empty() && sheet.latText.empty()
-                                 ? std::string()
-                                 : " (Long: " + std::string(sheet.lonText) +
-                                       ", Lat: " + std::string(sheet.latText) + ")";
+    const SiteLabel& site = *sheet.site;
+    const std::string tail = site.coordinatesTail();
     // A site without a name: its coordinates follow the colon a blank apart, as a name would.
-    const std::string head = sheet.placeText.empty() && !tail.empty() ? "Lokasi :" : "Lokasi : ";
-    const std::string whole = head + std::string(sheet.placeText) + tail;
+    const std::string head = site.place.empty() && !tail.empty() ? "Lokasi :" : "Lokasi : ";
+    const std::string whole = head + site.place + tail;
     if (canvas.textWidth(whole) <= room)
         return whole;
 
@@ -248,7 +243,7 @@ std::string siteLine(Canvas& canvas, const Sheet& sheet, int room) {
     };
     const std::string withoutPlace = head + std::string(kEllipsis) + tail;
     if (canvas.textWidth(withoutPlace) <= room)
-        return shortened(head + std::string(sheet.placeText), tail);
+        return shortened(head + site.place, tail);
     return shortened(whole, "");
 }
 
@@ -548,11 +543,8 @@ bool validClass(int Kelas) {
 void drawChartPass(Canvas& canvas, const ChartPass& pass) {
     if (!validScale(pass.Samax, pass.Tmax) || !validClass(pass.Kelas))
         return;
-    const Sheet sheet{pass.width,       pass.height,
-                      pass.Tmax,        pass.TL,
-                      pass.Samax,       pass.placeText,
-                      pass.lonText,     pass.latText,
-                      pass.gridCaption, pass.legendOfDrawnClassesOnly};
+    const Sheet sheet{pass.width, pass.height, pass.Tmax,        pass.TL,
+                      pass.Samax, &pass.site,  pass.gridCaption, pass.legendOfDrawnClassesOnly};
     const Trace trace{pass.Kelas, pass.values, pass.curve, pass.mcerCurve};
     drawChart(canvas, sheet, {&trace, 1}, false);
 }
@@ -578,9 +570,7 @@ ChartPass classPass(int width, int height, const RunRequest& texts, double Tmax,
     pass.Kelas = Kelas;
     pass.values = spectrum.values;
     pass.curve = spectrum.curve.points();
-    pass.placeText = texts.placeText;
-    pass.lonText = texts.lonText;
-    pass.latText = texts.latText;
+    pass.site = siteLabel(texts);
     pass.gridCaption = gridCaption(texts);
     return pass;
 }
@@ -615,16 +605,9 @@ void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& reque
     }
     // One scale for all: the largest of the classes' rounded Samax.
     const std::string caption = gridCaption(request);
-    Sheet sheet{width,
-                height,
-                run.Tmax,
-                0.0,
-                0.0,
-                request.placeText,
-                request.lonText,
-                request.latText,
-                caption,
-                request.print.legendOfRunClassesOnly};
+    const SiteLabel site = siteLabel(request);
+    Sheet sheet{width, height, run.Tmax, 0.0,
+                0.0,   &site,  caption,  request.print.legendOfRunClassesOnly};
     std::vector<Trace> traces;
     for (const ClassResult& result : run.classes) {
         if (!validClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))

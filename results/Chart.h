@@ -5,6 +5,7 @@
 
 #include "results/CalculationRun.h"
 #include "results/Canvas.h"
+#include "results/SiteLabel.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/SiteClass.h"
 
@@ -37,9 +38,7 @@ struct ChartPass {
     DesignValues values; // its Sds, Sd1, T0 and Ts are marked on the chart
     std::span<const SpectrumPoint> curve;
     std::span<const SpectrumPoint> mcerCurve; // drawn dashed when not empty; Samax must cover it
-    std::string placeText;                    // as the window's boxes hold them
-    std::string lonText;
-    std::string latText;
+    SiteLabel site;                           // the site line above the frame
     // The grid the values came from, shown above the frame's left end; empty for the shipped grid
     // (its notice stands in the report) and for entered values.
     std::string gridCaption;

@@ -1,4 +1,5 @@
 #include "results/ReportSheet.h"
+#include "results/SiteLabel.h"
 
 #include "data/Format.h"
 #include "data/Routines.h"
@@ -37,17 +38,17 @@ struct Wording {
 };
 
 // A coordinate as typed; entered values may come without one, which then has no unit either.
-SheetRow degreesRow(std::string label, const std::string& typed) {
-    std::string value = blankControls(trimControls(typed));
+SheetRow degreesRow(std::string label, const std::string& value) {
     return {std::move(label), value, value.empty() ? "" : "\xB0", ""};
 }
 
 SheetBlock siteBlock(const Wording& w) {
     const RunRequest& request = w.request;
+    const SiteLabel site = siteLabel(request);
     SheetBlock block{w.words.siteHeading,
-                     {{w.words.place, blankControls(trimControls(request.placeText)), "", ""},
-                      degreesRow(w.words.longitude, request.lonText),
-                      degreesRow(w.words.latitude, request.latText)}};
+                     {{w.words.place, site.place, "", ""},
+                      degreesRow(w.words.longitude, site.lon),
+                      degreesRow(w.words.latitude, site.lat)}};
     if (request.soil)
         block.rows.push_back(
             {w.words.soilClass, blankControls(trimControls(request.soil->logName)), "", ""});
@@ -65,8 +66,7 @@ SheetBlock hazardBlock(const Wording& w, const SiteHazard& h) {
 SheetBlock designBlock(const Wording& w, const ClassResult& result) {
     const valrec& r = result.record;
     const std::string seconds = w.words.seconds;
-    return {w.words.classHeading +
-                std::string(siteClass(result.Kelas).item),
+    return {w.words.classHeading + std::string(siteClass(result.Kelas).item),
             {w.value("FPGA", r.FPGA, "", ValueId::FPGA),
              w.value("PGAm", r.PGAm, "g", ValueId::PGAm), w.value("Fa", r.Fa, "", ValueId::Fa),
              w.value("Fv", r.Fv, "", ValueId::Fv), w.value("SMS", r.Sms, "g", ValueId::SMS),
@@ -107,9 +107,8 @@ ReportSheet buildReportSheet(const RunRequest& request, const RunResult& run) {
     sheet.language = language;
     sheet.title = words.title;
     // The notice says where the values come from; in English the text report's words.
-    sheet.notice = language == ReportLanguage::English
-                       ? (run.report.size() > 1 ? run.report[1] : std::string())
-                       : reportNotice(request, language);
+    sheet.notice =
+        language == ReportLanguage::English ? runNotice(request) : reportNotice(request, language);
     sheet.withProject = request.print.withProject;
     sheet.project = projectBlock(request.print.project, language);
     sheet.damping = words.damping;

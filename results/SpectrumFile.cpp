@@ -1,4 +1,5 @@
 #include "results/SpectrumFile.h"
+#include "results/SiteLabel.h"
 
 #include "data/Format.h"
 #include "data/IntegritySums.h"
@@ -46,16 +47,12 @@ std::string csiHeader(const RunRequest& request, const SpectrumFileCurve& curve)
     if (runNeedsNotice(request))
         text += "$ " + runNotice(request) + "\r\n";
     // The texts as typed, trimmed, with no control character that could end the line.
-    const std::string lon = blankControls(trimControls(request.lonText));
-    const std::string lat = blankControls(trimControls(request.latText));
-    const std::string place = blankControls(trimControls(request.placeText));
+    const SiteLabel site = siteLabel(request);
     text += "$ Site:";
-    // Entered values may come without a site.
-    const bool coordinates = !lon.empty() || !lat.empty() || !request.entered;
-    if (coordinates)
-        text += " longitude " + lon + ", latitude " + lat;
-    if (!place.empty())
-        text += coordinates ? " (" + place + ")" : " " + place;
+    if (site.withCoordinates)
+        text += " longitude " + site.lon + ", latitude " + site.lat;
+    if (!site.place.empty())
+        text += site.withCoordinates ? " (" + site.place + ")" : " " + site.place;
     text += "\r\n";
     text += "$ Site class: " + std::string(siteClass(curve.Kelas).item) + "\r\n";
     if (request.soil)

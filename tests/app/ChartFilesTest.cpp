@@ -152,6 +152,37 @@ private slots:
         }
     }
 
+    // The SVG's description names the site as the chart's site line does: entered values
+    // without coordinates have none to name.
+    void svgDescriptionNamesTheSiteAsTheChartDoes_data() {
+        QTest::addColumn<QString>("lon");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("place, no coordinates") << ""
+                                               << "Gedung A"
+                                               << "<desc>KEV2021 " KEV_VERSION ": Gedung A</desc>";
+        QTest::newRow("coordinates, no place")
+            << "106.8"
+            << ""
+            << "<desc>KEV2021 " KEV_VERSION ": (Long: 106.8, Lat: -6.2)</desc>";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "<desc>KEV2021 " KEV_VERSION "</desc>";
+    }
+    void svgDescriptionNamesTheSiteAsTheChartDoes() {
+        QFETCH(QString, lon);
+        QFETCH(QString, place);
+        QFETCH(QString, description);
+        RunRequest request{lon.toStdString(), lon.isEmpty() ? "" : "-6.2", "6", place.toStdString(),
+                           4};
+        request.entered = EnteredHazard{"0.9", "0.3", "8", ""};
+        const RunResult run = runCalculation(HazardGrid{}, request);
+        QVERIFY(run.ok());
+        const QByteArray svg = chartSvg(kDefaultChartSize, request, &run);
+        QVERIFY2(svg.contains(description.toUtf8()), svg.left(800).constData());
+        QVERIFY(!svg.contains("Long: ,"));
+    }
+
     void chartPdfIsOnePageOfTheChart() {
         const RunRequest request{"106.8167", "-6.1750", "6", "", 4};
         const RunResult run = defaultSiteRun(request);

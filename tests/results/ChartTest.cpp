@@ -54,9 +54,7 @@ ChartPass workedPass() {
     pass.values.T0 = 0.0833;
     pass.values.Ts = 0.4167;
     pass.curve = kCurve;
-    pass.placeText = "Jakarta Pusat";
-    pass.lonText = "106.8167";
-    pass.latText = "-6.1750";
+    pass.site = {"Jakarta Pusat", "106.8167", "-6.1750", true};
     return pass;
 }
 

@@ -125,13 +125,18 @@ TEST(ReportSheet, EveryClassWithItsPointsAsTheReportListsThem) {
 }
 
 TEST(ReportSheet, TheNoticeIsTheReportsOwn) {
-    // Whatever the run's report says of its values' source, the English sheet says it too.
-    RunRequest request{"106.8167", "-6.1750", "6", "", 5};
-    request.print.language = ReportLanguage::English;
-    RunResult run = runCalculation(defaultSiteGrid(), request);
-    ASSERT_TRUE(run.ok());
-    run.report[1] = "Hazard values entered by the user.";
-    EXPECT_EQ(buildReportSheet(request, run).notice, "Hazard values entered by the user.");
+    // The English sheet says of its values' source what the text report says, for values from
+    // the grid and for values entered by the user.
+    RunRequest fromGrid{"106.8167", "-6.1750", "6", "", 5};
+    RunRequest entered{"", "", "6", "", 5};
+    entered.entered = EnteredHazard{"0.9", "0.3", "8", ""};
+    for (RunRequest request : {fromGrid, entered}) {
+        request.print.language = ReportLanguage::English;
+        const RunResult run = runCalculation(defaultSiteGrid(), request);
+        ASSERT_TRUE(run.ok()) << run.refusal;
+        EXPECT_EQ(buildReportSheet(request, run).notice, run.report[1]);
+    }
+    EXPECT_NE(runNotice(fromGrid), runNotice(entered));
 }
 
 } // namespace
