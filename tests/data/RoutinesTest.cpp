@@ -76,44 +76,69 @@ TEST(StrParse, LongLineWithFewTokens) {
     EXPECT_EQ(tokens[0].size(), longToken.size());
 }
 
-// LineTokens must give exactly the tokens of StrParse, whatever the line.
-TEST(LineTokens, GiveTheTokensOfStrParse) {
+// The tokens of given lines, written out: LineTokens and StrParse must both give them, every
+// index past the tokens is empty, and nothing is left of a line parsed before.
+TEST(LineTokens, SplitLinesIntoTheGivenTokens) {
     std::string many;
-    for (int i = 1; i <= 250; ++i)
+    Tokens first200;
+    for (int i = 1; i <= 250; ++i) {
         many += std::to_string(i) + (i % 3 == 0 ? ";;" : ",");
-    const std::string lines[] = {
-        "",
-        " ",
-        "100.0,-5.0,0.5,1.0,0.5,0.25,0.25",
-        "100.1;-5.0;0.5;1.5;0.5;0.5;0.5",
-        ",,a;;;b,;,c,",
-        " a , b ;  ; c ",
-        "a,b:c,d",
-        ":a,b",
-        "a:b:c",
-        "   :",
-        ",;,,;",
-        "a b(c)[d]{e}/f\\g|h;i,j",
-        std::string("x\0y,\xff\xfe;z\t", 9),
-        many,
-        many + ":tail",
+        if (i <= 200)
+            first200.push_back(std::to_string(i));
+    }
+    const struct {
+        std::string line;
+        std::string_view separators;
+        Tokens expected;
+    } cases[] = {
+        {"", ",;", {}},
+        {" ", ",;", {" "}},
+        {" ", "", {}},
+        {" ", " ", {}},
+        {"100.0,-5.0,0.5,1.0,0.5,0.25,0.25",
+         ",;",
+         {"100.0", "-5.0", "0.5", "1.0", "0.5", "0.25", "0.25"}},
+        {"100.1;-5.0;0.5;1.5;0.5;0.5;0.5",
+         ",;",
+         {"100.1", "-5.0", "0.5", "1.5", "0.5", "0.5", "0.5"}},
+        {"100.1;-5.0;0.5", " ", {"100.1;-5.0;0.5"}},
+        {",,a;;;b,;,c,", ",;", {"a", "b", "c"}},
+        {" a , b ;  ; c ", ",;", {" a ", " b ", "  ", " c "}},
+        {" a , b ;  ; c ", "", {"a", "b", "c"}},
+        {" a , b ;  ; c ", " ", {"a", ",", "b", ";", ";", "c"}},
+        {"7,Alpha Town;;Kota, 107.6 ,-6.9: note",
+         ",;",
+         {"7", "Alpha Town", "Kota", " 107.6 ", "-6.9"}},
+        {"a,b:c,d", ",;", {"a", "b"}},
+        {":a,b", ",;", {}},
+        {"a:b:c", ",;", {"a"}},
+        {"a:b:c", " ", {"a"}},
+        {"   :", ",;", {"   "}},
+        {"   :", "", {}},
+        {",;,,;", ",;", {}},
+        {"a b(c)[d]{e}/f\\g|h;i,j", "", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}},
+        {"a b(c)[d]{e}/f\\g|h;i,j", ",;", {"a b(c)[d]{e}/f\\g|h", "i", "j"}},
+        {"a b(c)[d]{e}/f\\g|h;i,j", " ", {"a", "b(c)[d]{e}/f\\g|h;i,j"}},
+        // A NUL byte, bytes above 127 and a tab are token characters like any other.
+        {std::string("x\0y,\xff\xfe;z\t", 9), ",;", {std::string("x\0y", 3), "\xff\xfe", "z\t"}},
+        {many, ",;", first200},
+        {many + ":tail", ",;", first200},
     };
-    for (const std::string_view separators :
-         {std::string_view(",;"), std::string_view(""), std::string_view(" ")}) {
-        for (const std::string& line : lines) {
-            int count = -1;
-            TokLis expected;
-            StrParse(line, separators, count, expected);
-            LineTokens tokens;
-            tokens.parse("stale,tokens,from,before", separators);
-            tokens.parse(line, separators);
-            ASSERT_EQ(tokens.count(), count) << "'" << line << "' with '" << separators << "'";
-            for (int i = -1; i <= kMaxTokens + 1; ++i) {
-                const std::string_view want =
-                    i >= 0 && i <= kMaxTokens ? std::string_view(expected[i]) : std::string_view{};
-                EXPECT_EQ(tokens[i], want) << "token " << i << " of '" << line << "'";
-            }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "'" << c.line.substr(0, 40) << "' with '" << c.separators << "'");
+        LineTokens tokens;
+        tokens.parse("stale,tokens,from,before", c.separators);
+        tokens.parse(c.line, c.separators);
+        ASSERT_EQ(tokens.count(), static_cast<int>(c.expected.size()));
+        for (int i = -1; i <= kMaxTokens + 1; ++i) {
+            const std::string_view want =
+                i >= 1 && i <= tokens.count()
+                    ? std::string_view(c.expected[static_cast<std::size_t>(i - 1)])
+                    : std::string_view{};
+            EXPECT_EQ(tokens[i], want) << "token " << i;
         }
+        EXPECT_EQ(split(c.line, c.separators), c.expected);
     }
 }
 
