@@ -107,11 +107,9 @@ constexpr int kGroupBelowNotice = 10;
 // its height. A screen smaller than this bounds it.
 constexpr QSize kSmallestWindow(800, 470);
 // The view the map opens with.
-constexpr std::string_view kDefaultViewLat = "-6.1750";
-constexpr std::string_view kDefaultViewLon = "106.8167";
 const QString kDefaultMapAddress =
-    QString::fromStdString(mapViewAddress(kDefaultViewLat, kDefaultViewLon));
-const MapPoint kDefaultView = *boxesMapPoint(kDefaultViewLon, kDefaultViewLat);
+    QString::fromStdString(mapViewAddress(kOpeningSiteLat, kOpeningSiteLon));
+const MapPoint kDefaultView = *boxesMapPoint(kOpeningSiteLon, kOpeningSiteLat);
 
 template <typename Widget> Widget* make(QWidget* parent, const char* name, QRect place) {
     auto* widget = new Widget(parent);
@@ -343,10 +341,10 @@ QWidget* TForm1::createLeftPanel() {
     CBLokasi->setInsertPolicy(QComboBox::NoInsert);
     CBLokasi->setToolTip(kPlaceListHint);
     EdBujur = make<QLineEdit>(group, "EdBujur", {43, 39, 120, 21});
-    EdBujur->setText(QStringLiteral("106.8167"));
+    EdBujur->setText(fromLatin1(kOpeningSiteLon));
     EdBujur->setToolTip(QStringLiteral("Longitude"));
     EdLintang = make<QLineEdit>(group, "EdLintang", {43, 61, 120, 21});
-    EdLintang->setText(QStringLiteral("-6.1750"));
+    EdLintang->setText(fromLatin1(kOpeningSiteLat));
     EdLintang->setToolTip(QStringLiteral("Latitude"));
     btnHitung = make<QPushButton>(group, "btnHitung", {7, 88, 75, 25});
     btnHitung->setText(QStringLiteral("&Hitung !"));
@@ -538,7 +536,7 @@ QWidget* TForm1::createPages() {
     PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
     createJobActions();
-    PageControl1->setCurrentIndex(10);
+    showSheet(u"TabSheet1");
 
     // All sheets share the page area; the chart bitmap follows its size.
     PageControl1->findChild<QStackedWidget*>()->installEventFilter(this);
@@ -859,8 +857,19 @@ void TForm1::SaveSpectrum1Click() {
         });
 }
 
+void TForm1::showSheet(QStringView objectName) {
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i)->objectName() == objectName)
+            PageControl1->setCurrentIndex(i);
+}
+
+QString TForm1::shownSheet() const {
+    const QWidget* sheet = PageControl1->currentWidget();
+    return sheet ? sheet->objectName() : QString();
+}
+
 void TForm1::CopytoClipboard1Click() {
-    if (PageControl1->currentIndex() == kTabSpektra)
+    if (shownSheet() == u"TabSpektra")
         QGuiApplication::clipboard()->setImage(ImgRsg->bitmap());
 }
 
@@ -882,7 +891,7 @@ void TForm1::CBLokasiClick(int index) {
         return;
     showPlaceSite(index);
     const KotaRec& place = TABKOTA[index];
-    PageControl1->setCurrentIndex(0);
+    showSheet(u"TabLokasi");
     // The map service's page stays where it is; the offline map shows the place.
     if (!onlineMap())
         WebBrowser1->showOfflineMap({place.lintang, place.bujur});

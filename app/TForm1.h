@@ -66,10 +66,13 @@ struct StartupConfig {
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kTabSpektra = 7;
-
     TForm1(StartupConfig config, Prompts& prompts, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // The sheets are found by their object names ("TabLokasi", "TabSpektra", "TabResult",
+    // "TabSheet1" for the credits, ...), never by their place among the tabs.
+    void showSheet(QStringView objectName);
+    QString shownSheet() const;
 
     // Loads the place table and the hazard grid. Returns 1 when a data file failed its integrity
     // check (the message has been shown; the program ends without showing the window), else 0.

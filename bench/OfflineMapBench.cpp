@@ -250,7 +250,7 @@ void BM_MapShownOnOpeningTheSheet(benchmark::State& state) {
             break;
         }
         const bool drawn = timeIteration(state, slowest, [&form, &loaded] {
-            form.PageControl1->setCurrentIndex(0);
+            form.showSheet(u"TabLokasi");
             return form.WebBrowser1->offlineMapShown() || loaded.wait(kWaitMs);
         });
         if (!drawn)

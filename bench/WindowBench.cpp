@@ -118,8 +118,8 @@ void BM_RunAllClassesWithReportAndChart(benchmark::State& state) {
         benchmark::DoNotOptimize(form->ImgRsg->bitmap().constBits());
     }
     reportAgainstGoal(state, std::chrono::steady_clock::now() - start, 20.0);
-    if (form->ImgRsg->bitmap().size() != QSize(855, 520) * ratio ||
-        form->state().VALTAB()[4].Sds <= 0)
+    if (form->ImgRsg->bitmap().size() != QSize(855, 520) * ratio || !form->state().shownRun() ||
+        form->state().shownRun()->classes.size() != 5)
         state.SkipWithError("the run did not draw the chart");
 }
 BENCHMARK(BM_RunAllClassesWithReportAndChart)
@@ -194,9 +194,10 @@ void BM_FirstShowOfAMapSheet(benchmark::State& state) {
         if (!form)
             break;
         double totalSeconds = 0;
-        for (int sheet = 1; sheet <= 6; ++sheet) {
+        for (const char16_t* sheet :
+             {u"TabMCEG", u"TabMCERSS", u"TabMCERS1", u"TabCRS", u"TabCR1", u"TabTL"}) {
             const auto start = std::chrono::steady_clock::now();
-            form->PageControl1->setCurrentIndex(sheet);
+            form->showSheet(sheet);
             QCoreApplication::processEvents();
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             totalSeconds += took.count();

@@ -9,14 +9,6 @@
 
 namespace kev {
 
-namespace {
-
-// Where a run moves the map when a coordinate box is empty.
-constexpr std::string_view kDefaultPlaceLat = "-6.9500";
-constexpr std::string_view kDefaultPlaceLon = "107.6167";
-
-} // namespace
-
 std::string mapViewAddress(std::string_view latText, std::string_view lonText) {
     std::string address(kMapServiceHost);
     address += "/maps/@";
@@ -29,7 +21,7 @@ std::string mapViewAddress(std::string_view latText, std::string_view lonText) {
 
 std::string siteMapAddress(std::string_view lonText, std::string_view latText) {
     if (lonText.empty() || latText.empty())
-        return mapViewAddress(kDefaultPlaceLat, kDefaultPlaceLon);
+        return mapViewAddress(kEmptyBoxesPlaceLat, kEmptyBoxesPlaceLon);
     return mapViewAddress(trimControls(latText), trimControls(lonText));
 }
 
@@ -43,7 +35,7 @@ std::optional<MapPoint> boxesMapPoint(std::string_view lonText, std::string_view
 
 std::optional<MapPoint> siteMapPoint(std::string_view lonText, std::string_view latText) {
     if (lonText.empty() || latText.empty())
-        return boxesMapPoint(kDefaultPlaceLon, kDefaultPlaceLat);
+        return boxesMapPoint(kEmptyBoxesPlaceLon, kEmptyBoxesPlaceLat);
     return boxesMapPoint(lonText, latText);
 }
 

@@ -8,6 +8,14 @@
 
 namespace kev {
 
+// The site the window opens with: its coordinate boxes and the map's first view (Jakarta).
+inline constexpr std::string_view kOpeningSiteLon = "106.8167";
+inline constexpr std::string_view kOpeningSiteLat = "-6.1750";
+// Where a run moves the map service's page when a coordinate box is empty (Bandung), as the
+// program always has; the run itself is then refused or takes latitude 0.
+inline constexpr std::string_view kEmptyBoxesPlaceLon = "107.6167";
+inline constexpr std::string_view kEmptyBoxesPlaceLat = "-6.9500";
+
 inline constexpr std::string_view kMapServiceHost = "https://www.google.com";
 
 // The map centred on the point at zoom level 8: "/maps/@<lat>,<lon>,8z" on the service's host,

@@ -90,7 +90,7 @@ struct RunRequest {
 // One class of the run, as one spectrum computation leaves it.
 struct ClassResult {
     int Kelas = 0;          // 1..5
-    valrec record;          // the window's VALTAB row of this class
+    valrec record;          // the site's values with the class's design values
     ClassSpectrum spectrum; // design values, curve, and the top of the chart's scale
     ClassSpectrum mcer;     // the MCER curve: SMS and SM1 in place of SDS and SD1
     std::optional<DesignCategory> category; // when the request names a risk category

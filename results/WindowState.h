@@ -11,8 +11,8 @@ namespace kev {
 class WindowState {
 public:
     // Takes the outcome of a run. An accepted run becomes the run shown (result boxes, report,
-    // chart) and fills its classes' rows of VALTAB, the other rows keeping what earlier runs left;
-    // a refused one changes nothing shown. Returns whether the run was accepted.
+    // chart): its classes' records are the only per-class values the window keeps. A refused one
+    // changes nothing shown. Returns whether the run was accepted.
     bool take(const RunRequest& request, const RunResult& run);
 
     // The run the window shows; null before the first accepted run. A redraw at another size
@@ -21,8 +21,6 @@ public:
     const RunResult* shownRun() const { return shown_ ? &shown_->run : nullptr; }
     // The place and coordinate texts of the run shown: the chart's labels.
     const RunRequest& labels() const { return shown_ ? shown_->request : kNoLabels; }
-    // One row per site class, SA first.
-    const std::array<valrec, 5>& VALTAB() const { return VALTAB_; }
 
 private:
     struct Shown {
@@ -31,7 +29,6 @@ private:
     };
     static inline const RunRequest kNoLabels{};
     std::optional<Shown> shown_;
-    std::array<valrec, 5> VALTAB_{};
 };
 
 } // namespace kev

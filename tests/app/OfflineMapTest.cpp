@@ -119,8 +119,8 @@ private slots:
         test::localOnly().blocked.clear();
         QSignalSpy ready(form->WebBrowser1, &MapBrowser::offlineMapReady);
         form->show();
-        form->PageControl1->setCurrentIndex(0); // the map is drawn when its sheet is shown
-        QVERIFY(ready.wait(20000));             // FormShow opens the offline map
+        form->showSheet(u"TabLokasi"); // the map is drawn when its sheet is shown
+        QVERIFY(ready.wait(20000));    // FormShow opens the offline map
         QVERIFY(form->WebBrowser1->offlineMapShown());
     }
     void cleanup() { window.reset(); }
@@ -302,10 +302,10 @@ private slots:
     }
 
     void aPlaceChosenInTheListCentresTheMap() {
-        form->PageControl1->setCurrentIndex(8);
+        form->showSheet(u"TabResult");
         form->CBLokasi->setCurrentIndex(4);
         emit form->CBLokasi->activated(4);
-        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QCOMPARE(form->shownSheet(), QString("TabLokasi"));
         QTRY_VERIFY_WITH_TIMEOUT(centredOn(-6.6, 106.8), 10000);
 
         // Browse: the boxes' point, as typed.

@@ -106,8 +106,11 @@ private slots:
 
     void theTabBarShowsTheCurrentTab() {
         QTabBar* tabs = form->PageControl1->tabBar();
-        for (const int index : {10, 0, 7, 11, 0}) {
-            form->PageControl1->setCurrentIndex(index);
+        for (const char16_t* sheet :
+             {u"TabSheet1", u"TabLokasi", u"TabSpektra", u"TabResource", u"TabLokasi"}) {
+            form->showSheet(sheet);
+            const int index = form->PageControl1->currentIndex();
+            QCOMPARE(form->shownSheet(), QStringView(sheet).toString());
             QTRY_VERIFY2(tabs->rect().contains(tabs->tabRect(index)),
                          qPrintable(form->PageControl1->tabText(index)));
         }

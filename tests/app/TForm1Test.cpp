@@ -132,8 +132,9 @@ private slots:
     void stateAtOpening() {
         open();
         QVERIFY(prompts->messages.front().startsWith("NOTE: Please check for area"));
-        QCOMPARE(form->PageControl1->currentIndex(), 10);
-        QCOMPARE(form->PageControl1->tabText(10), QString("Credits"));
+        QCOMPARE(form->shownSheet(), QString("TabSheet1"));
+        QCOMPARE(form->PageControl1->tabText(form->PageControl1->currentIndex()),
+                 QString("Credits"));
         QCOMPARE(form->PageControl1->count(), 13);
         QCOMPARE(form->PageControl1->tabText(12), QString("Klasifikasi Situs"));
         // Within the screen; the left panel scrolls where the window is lower than it.
@@ -302,8 +303,8 @@ private slots:
         QCOMPARE(form->edS1->text(), QString("0.300000"));
         QCOMPARE(form->edTL->text(), QString("8.000000"));
         QCOMPARE(form->state().shownRun()->Kelas, 4);
-        QCOMPARE(form->state().VALTAB()[3].Sds, 0.684);
-        QCOMPARE(form->state().VALTAB()[0].Sds, 0.0);
+        QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{1});
+        QCOMPARE(form->state().shownRun()->classes[0].record.Sds, 0.684);
         const QStringList lines = form->Memo1->toPlainText().split('\n');
         QCOMPARE(lines[0], QString("Tarvelin 2021"));
         QCOMPARE(lines[7], QString("  Kelas Situs         : SD - Tanah Sedang"));
@@ -314,7 +315,7 @@ private slots:
                  QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
         QVERIFY(!isBlank(form->ImgRsg->bitmap()));
         // The page shown does not change.
-        QCOMPARE(form->PageControl1->currentIndex(), 10);
+        QCOMPARE(form->shownSheet(), QString("TabSheet1"));
     }
 
     // The class of the soil log's sheet goes into the class box, and the runs say it came from the
@@ -351,7 +352,9 @@ private slots:
         form->btnHitungClick();
         QCOMPARE(form->edPGAm->text(), form->edPGA->text());
         QCOMPARE(form->Memo1->toPlainText().count("  Kelas Situs"), 5);
-        QVERIFY(form->state().VALTAB()[0].Sds > 0 && form->state().VALTAB()[4].Sds > 0);
+        QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{5});
+        for (const ClassResult& result : form->state().shownRun()->classes)
+            QVERIFY(result.record.Sds > 0);
     }
 
     // Official values typed in: the boxes become entries and the run reads them; unchecked, the
@@ -647,7 +650,7 @@ private slots:
         open();
         chooseClass(4);
         form->btnHitungClick();
-        form->PageControl1->setCurrentIndex(TForm1::kTabSpektra);
+        form->showSheet(u"TabSpektra");
         form->ImgRsg->CopytoClipboard1->trigger();
         const QImage copied = QGuiApplication::clipboard()->image();
         QCOMPARE(copied.size(), form->ImgRsg->bitmap().size());
@@ -838,13 +841,13 @@ private slots:
         form->EdBujur->setText("100");
         form->CBLokasiClick(0); // "Input Pemakai" changes nothing
         QCOMPARE(form->EdBujur->text(), QString("100"));
-        QCOMPARE(form->PageControl1->currentIndex(), 10);
+        QCOMPARE(form->shownSheet(), QString("TabSheet1"));
 
         form->CBLokasi->setCurrentIndex(1);
         emit form->CBLokasi->activated(1);
         QCOMPARE(form->EdBujur->text(), QString("106.8451"));
         QCOMPARE(form->EdLintang->text(), QString(" -6.2146"));
-        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QCOMPARE(form->shownSheet(), QString("TabLokasi"));
         // The offline map shows the place; the address bar keeps its text.
         QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.2146, 106.8451}));
         QCOMPARE(form->edURL->text(),
@@ -852,11 +855,11 @@ private slots:
 
         // Browse: the boxes' point, while another sheet stays shown; boxes that hold no point
         // leave the map where it is.
-        form->PageControl1->setCurrentIndex(8);
+        form->showSheet(u"TabResult");
         form->EdBujur->setText(" 107.6 ");
         form->btnBrowseClick();
         QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.2146, 107.6}));
-        QCOMPARE(form->PageControl1->currentIndex(), 8);
+        QCOMPARE(form->shownSheet(), QString("TabResult"));
         form->EdBujur->clear();
         form->btnBrowseClick();
         QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.2146, 107.6}));
@@ -938,15 +941,15 @@ private slots:
         const QUrl before = form->WebBrowser1->lastAddress();
         form->CBLokasi->setCurrentIndex(1);
         emit form->CBLokasi->activated(1);
-        QCOMPARE(form->PageControl1->currentIndex(), 0);
+        QCOMPARE(form->shownSheet(), QString("TabLokasi"));
         QCOMPARE(form->WebBrowser1->lastAddress(), before);
 
         // Browse: the boxes' texts as they stand, the blank included; the bar keeps its text.
-        form->PageControl1->setCurrentIndex(8);
+        form->showSheet(u"TabResult");
         form->btnBrowseClick();
         QCOMPARE(form->WebBrowser1->lastAddress().path(), QString("/maps/@ -6.2146,106.8451,8z"));
         QCOMPARE(form->edURL->text(), QString("https://www.google.com/maps/@-6.1750,106.8167,8z"));
-        QCOMPARE(form->PageControl1->currentIndex(), 8);
+        QCOMPARE(form->shownSheet(), QString("TabResult"));
         form->EdBujur->clear();
         form->EdLintang->clear();
         form->btnBrowseClick();
@@ -1062,14 +1065,14 @@ private slots:
             QVERIFY2(picture && !picture->picture().isNull(), name);
         }
         // A map fills its sheet and follows the window's size.
-        form->PageControl1->setCurrentIndex(1);
+        form->showSheet(u"TabMCEG");
         const QSize sheet = form->PageControl1->findChild<QStackedWidget*>()->size();
         QCOMPARE(pga->size(), sheet);
         form->resize(form->size() + QSize(120, 80));
         QTRY_COMPARE(pga->size(), sheet + QSize(120, 80));
         // An edit of the credits stays; nothing restores it.
         form->Memo2->appendPlainText("typed by the user");
-        form->PageControl1->setCurrentIndex(10);
+        form->showSheet(u"TabSheet1");
         QVERIFY(form->Memo2->toPlainText().endsWith("typed by the user"));
     }
 

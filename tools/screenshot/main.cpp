@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     form.CBKelasSitus->setCurrentIndex(
         form.CBKelasSitus->findText(QStringLiteral("SD"), Qt::MatchStartsWith));
     form.btnHitungClick();
-    form.PageControl1->setCurrentIndex(kev::TForm1::kTabSpektra);
+    form.showSheet(u"TabSpektra");
     QTest::qWait(200); // the chart follows the sheet's size
     const QImage picture = form.grab().toImage();
     if (picture.isNull() || !picture.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
