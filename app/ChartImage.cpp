@@ -1,6 +1,6 @@
-#include "ChartImage.h"
+#include "app/ChartImage.h"
 
-#include "SaveDialogs.h"
+#include "app/SaveDialogs.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

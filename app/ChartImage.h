@@ -2,7 +2,7 @@
 // copying the chart, saving the PDF report and the spectrum.
 #pragma once
 
-#include "QtCanvas.h"
+#include "render/QtCanvas.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "LazyPicture.h"
+#include "app/LazyPicture.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "MapBrowser.h"
+#include "app/MapBrowser.h"
 
-#include "OfflineMapScheme.h"
+#include "app/OfflineMapScheme.h"
 #include "data/Format.h"
 #include "data/Version.h"
 #include "location/MapPage.h"

@@ -1,6 +1,6 @@
-#include "MapSheet.h"
+#include "app/MapSheet.h"
 
-#include "MapBrowser.h"
+#include "app/MapBrowser.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "OfflineMapScheme.h"
+#include "app/OfflineMapScheme.h"
 
 #include "data/IntegritySums.h"
 #include "location/Coastline.h"

@@ -1,6 +1,6 @@
-#include "ProjectDialog.h"
+#include "app/ProjectDialog.h"
 
-#include "Latin1Text.h"
+#include "render/Latin1Text.h"
 #include "results/ReportSources.h"
 
 #include <QDialogButtonBox>

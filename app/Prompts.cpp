@@ -1,6 +1,6 @@
-#include "Prompts.h"
+#include "app/Prompts.h"
 
-#include "ProjectDialog.h"
+#include "app/ProjectDialog.h"
 #include "data/Version.h"
 
 #include <QFileDialog>

@@ -1,8 +1,8 @@
-#include "ResultFiles.h"
+#include "app/ResultFiles.h"
 
-#include "ChartFiles.h"
-#include "ReportPdf.h"
 #include "data/FileIO.h"
+#include "render/ChartFiles.h"
+#include "render/ReportPdf.h"
 
 #include <QFile>
 #include <QFileInfo>

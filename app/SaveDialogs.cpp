@@ -1,4 +1,4 @@
-#include "SaveDialogs.h"
+#include "app/SaveDialogs.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // and the texts they show.
 #pragma once
 
-#include "Prompts.h"
+#include "app/Prompts.h"
 #include "results/SpectrumFile.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
-#include "SoilSheet.h"
+#include "app/SoilSheet.h"
 
-#include "Latin1Text.h"
-#include "Prompts.h"
+#include "app/Prompts.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
+#include "render/Latin1Text.h"
 #include "results/Report.h"
 #include "results/SoilReport.h"
 #include "seismic/SoilLog.h"

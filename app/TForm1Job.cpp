@@ -1,14 +1,14 @@
 // The window's job: saving and opening the job file, the project dialog, the PDF report's
 // language, the last five jobs, and the title's mark of unsaved changes.
-#include "TForm1.h"
+#include "app/TForm1.h"
 
-#include "Latin1Text.h"
-#include "MapBrowser.h"
-#include "Prompts.h"
-#include "SoilSheet.h"
-#include "UpDown.h"
+#include "app/MapBrowser.h"
+#include "app/Prompts.h"
+#include "app/SoilSheet.h"
+#include "app/UpDown.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
+#include "render/Latin1Text.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SoilLog.h"
 

@@ -1,7 +1,7 @@
-#include "UpDown.h"
+#include "app/UpDown.h"
 
-#include "Latin1Text.h"
 #include "data/Routines.h"
+#include "render/Latin1Text.h"
 
 #include <QLineEdit>
 #include <QToolButton>

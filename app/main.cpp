@@ -1,15 +1,15 @@
 // KEV2021: the desktop program. Finds and loads the data files, then shows the main window until
 // it is closed.
 
-#include "Fonts.h"
-#include "OfflineMapScheme.h"
-#include "Prompts.h"
-#include "TForm1.h"
+#include "app/OfflineMapScheme.h"
+#include "app/Prompts.h"
+#include "app/TForm1.h"
 #include "data/DataFiles.h"
 #include "data/DataLocation.h"
 #include "data/GridCatalog.h"
 #include "data/Version.h"
 #include "location/MapPage.h"
+#include "render/Fonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -14,8 +14,8 @@
 // (end to end: "ratio" over the copy, "ratio synced" over the copy flushed to the disk).
 
 #include "SyntheticGrid.h"
-#include "app/cli/BatchRun.h"
-#include "app/cli/Kevcalc.h"
+#include "cli/BatchRun.h"
+#include "cli/Kevcalc.h"
 #include "data/CsvFields.h"
 #include "data/FileIO.h"
 #include "data/GridLoader.h"

@@ -12,11 +12,11 @@
 //   drag's end to the next frame, in which the places near the new view are placed (goal 50 ms).
 // The engine runs offscreen unless QT_QPA_PLATFORM says otherwise, and without its sandbox.
 
-#include "MapBrowser.h"
-#include "OfflineMapScheme.h"
 #include "ShippedDataCopy.h"
 #include "SilentPrompts.h"
-#include "TForm1.h"
+#include "app/MapBrowser.h"
+#include "app/OfflineMapScheme.h"
+#include "app/TForm1.h"
 #include "data/IntegritySums.h"
 
 #include <benchmark/benchmark.h>

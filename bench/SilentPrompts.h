@@ -1,7 +1,7 @@
 // Messages and dialogs that answer nothing, for the window's benchmarks.
 #pragma once
 
-#include "Prompts.h"
+#include "app/Prompts.h"
 
 namespace kev::bench {
 

@@ -8,9 +8,9 @@
 //
 // Usage: kevstart_window DATA_DIR with|without [exposed|free]
 
-#include "Fonts.h"
-#include "Prompts.h"
-#include "TForm1.h"
+#include "app/Prompts.h"
+#include "app/TForm1.h"
+#include "render/Fonts.h"
 
 #include <QApplication>
 #include <QEvent>

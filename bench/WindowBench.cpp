@@ -10,10 +10,10 @@
 // names, 855 x 520 (the chart as the window was designed) or 1920 x 1080: offscreen, a window may
 // be larger than its screen. A case that cannot size its window says what it got.
 
-#include "ChartImage.h"
 #include "ShippedDataCopy.h"
 #include "SilentPrompts.h"
-#include "TForm1.h"
+#include "app/ChartImage.h"
+#include "app/TForm1.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
 

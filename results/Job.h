@@ -1,6 +1,6 @@
 // A job: everything a run needs and what its PDF report prints, as one value that is saved to and
 // read from a JSON file (".kevjob"). The window and kevcalc read and write it through this codec
-// only; app/cli/kevcalc-job.schema.json describes the file.
+// only; cli/kevcalc-job.schema.json describes the file.
 #pragma once
 
 #include "data/Format.h"

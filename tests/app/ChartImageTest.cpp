@@ -1,10 +1,10 @@
 // The chart's Qt parts: its bitmap at the screen's pixel ratio, and the fonts the chart and the
 // report are set in. Runs offscreen.
 
-#include "ChartImage.h"
-#include "Fonts.h"
-#include "QtCanvas.h"
+#include "app/ChartImage.h"
 #include "WorkedChart.h"
+#include "render/Fonts.h"
+#include "render/QtCanvas.h"
 #include "results/Chart.h"
 
 #include <QApplication>

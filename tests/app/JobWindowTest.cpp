@@ -2,10 +2,10 @@
 // title's mark, the question on closing, the last five jobs, and the project block in the PDF.
 // Runs offscreen; the web map's engine is left out.
 #include "FileReading.h"
-#include "ProjectDialog.h"
 #include "ScriptedPrompts.h"
-#include "TForm1.h"
 #include "TestGrid.h"
+#include "app/ProjectDialog.h"
+#include "app/TForm1.h"
 #include "data/FileIO.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"

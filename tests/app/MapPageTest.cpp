@@ -3,12 +3,12 @@
 // blocked, so no test needs the network.
 
 #include "location/MapPage.h"
-#include "MapBrowser.h"
-#include "MapSheet.h"
 #include "ScriptedPrompts.h"
-#include "TForm1.h"
 #include "TestGrid.h"
 #include "WebEngineTesting.h"
+#include "app/MapBrowser.h"
+#include "app/MapSheet.h"
+#include "app/TForm1.h"
 
 #include <QComboBox>
 #include <QLineEdit>

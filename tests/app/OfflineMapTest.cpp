@@ -4,12 +4,12 @@
 // off with its legend, and a place chosen in the list centres it. The engine runs offscreen and
 // every request that would leave the machine is blocked, so no test needs the network.
 
-#include "MapBrowser.h"
-#include "MapSheet.h"
 #include "ScriptedPrompts.h"
-#include "TForm1.h"
 #include "TestGrid.h"
 #include "WebEngineTesting.h"
+#include "app/MapBrowser.h"
+#include "app/MapSheet.h"
+#include "app/TForm1.h"
 
 #include <QComboBox>
 #include <QLineEdit>

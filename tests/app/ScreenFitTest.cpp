@@ -4,8 +4,8 @@
 // without one.
 
 #include "ScriptedPrompts.h"
-#include "TForm1.h"
 #include "TestGrid.h"
+#include "app/TForm1.h"
 #include "data/GridLoader.h"
 
 #include <QAbstractButton>

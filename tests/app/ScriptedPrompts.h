@@ -1,7 +1,7 @@
 // Answers the window's messages and dialogs from a script, and remembers what was asked.
 #pragma once
 
-#include "Prompts.h"
+#include "app/Prompts.h"
 #include "results/ProjectBlock.h"
 
 #include <QList>

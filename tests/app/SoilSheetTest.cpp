@@ -1,7 +1,7 @@
 // The "Klasifikasi Situs" sheet through its controls: typing, pasting from a spreadsheet, loading
 // and saving a log, and handing the class on.
 
-#include "SoilSheet.h"
+#include "app/SoilSheet.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
 #include "seismic/SiteClass.h"

@@ -2,11 +2,11 @@
 // leave the machine blocked (and remembered), and scripts run in a page with their results.
 #pragma once
 
-#include "MapBrowser.h"
-#include "OfflineMapScheme.h"
 #include "ScriptedPrompts.h"
-#include "TForm1.h"
 #include "TestGrid.h"
+#include "app/MapBrowser.h"
+#include "app/OfflineMapScheme.h"
+#include "app/TForm1.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
 

@@ -1,8 +1,8 @@
 // The batch output on the shipped grid, byte for byte: sites across the whole grid, every class,
 // and rows that are refused, against a file written by an earlier build.
 
-#include "BatchRun.h"
 #include "TestGrid.h"
+#include "cli/BatchRun.h"
 #include "data/GridLoader.h"
 #include "data/IntegritySums.h"
 #include "data/Routines.h"

@@ -2,7 +2,7 @@
 // or throws. It stops, hands nothing on past the failure, says so to the reading thread, and
 // leaves no thread waiting (the test's timeout catches a hang).
 
-#include "ChunkPipeline.h"
+#include "cli/ChunkPipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // package, taken from the program itself without a display. The window opens at its default
 // size on the data of the folder, runs the default site for site class SD and shows the chart.
 
-#include "Fonts.h"
-#include "Prompts.h"
-#include "TForm1.h"
+#include "app/Prompts.h"
+#include "app/TForm1.h"
+#include "render/Fonts.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "JobOptions.h"
+#include "cli/JobOptions.h"
 
-#include "FileOutputs.h"
-#include "Kevcalc.h"
+#include "cli/FileOutputs.h"
+#include "cli/Kevcalc.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
 

@@ -1,7 +1,7 @@
-#include "BatchRun.h"
+#include "cli/BatchRun.h"
 
-#include "BatchOutput.h"
-#include "ChunkPipeline.h"
+#include "cli/BatchOutput.h"
+#include "cli/ChunkPipeline.h"
 #include "data/CsvFields.h"
 #include "data/Format.h"
 #include "results/CalculationRun.h"

@@ -2,12 +2,12 @@
 // asked for a chart or a PDF. The files are drawn by the window's code on a Qt GUI application of
 // its own, offscreen.
 
-#include "DrawingProgram.h"
-#include "Kevcalc.h"
-#include "app/ChartFiles.h"
-#include "app/Fonts.h"
-#include "app/Latin1Text.h"
-#include "app/ReportPdf.h"
+#include "cli/DrawingProgram.h"
+#include "cli/Kevcalc.h"
+#include "render/ChartFiles.h"
+#include "render/Fonts.h"
+#include "render/Latin1Text.h"
+#include "render/ReportPdf.h"
 
 #include <QDate>
 #include <QGuiApplication>

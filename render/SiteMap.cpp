@@ -1,9 +1,9 @@
-#include "SiteMap.h"
+#include "render/SiteMap.h"
 
-#include "QtCanvas.h"
 #include "data/Format.h"
 #include "location/Coastline.h"
 #include "location/Land.h"
+#include "render/QtCanvas.h"
 
 #include <QFile>
 #include <QFontMetricsF>

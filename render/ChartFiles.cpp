@@ -1,8 +1,8 @@
-#include "ChartFiles.h"
+#include "render/ChartFiles.h"
 
-#include "Latin1Text.h"
-#include "QtCanvas.h"
 #include "data/Version.h"
+#include "render/Latin1Text.h"
+#include "render/QtCanvas.h"
 #include "results/Chart.h"
 #include "results/SiteLabel.h"
 #include "results/SpectrumFile.h"

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "Kevcalc.h"
+#include "cli/Kevcalc.h"
 #include "data/Format.h"
 #include "data/Version.h"
 #include "results/InputRanges.h"

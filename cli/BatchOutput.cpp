@@ -1,4 +1,4 @@
-#include "BatchOutput.h"
+#include "cli/BatchOutput.h"
 
 #include <cerrno>
 #include <ostream>

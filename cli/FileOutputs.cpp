@@ -1,6 +1,6 @@
-#include "FileOutputs.h"
+#include "cli/FileOutputs.h"
 
-#include "Kevcalc.h"
+#include "cli/Kevcalc.h"
 #include "data/Routines.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "Kevcalc.h"
+#include "cli/Kevcalc.h"
 
-#include "BatchRun.h"
-#include "CommandLine.h"
-#include "FileOutputs.h"
-#include "JobOptions.h"
+#include "cli/BatchRun.h"
+#include "cli/CommandLine.h"
+#include "cli/FileOutputs.h"
+#include "cli/JobOptions.h"
 #include "data/DataFiles.h"
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
@@ -100,7 +100,7 @@ std::string jsonText(const nlohmann::ordered_json& json) {
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 }
 
-// Every value of the run. app/cli/kevcalc-output.schema.json describes this object, field by
+// Every value of the run. cli/kevcalc-output.schema.json describes this object, field by
 // field: a change here is a change there.
 nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run) {
     using nlohmann::ordered_json;

@@ -1,13 +1,13 @@
 // The chart and report files as the window and kevcalc write them, read back as their readers
 // read them: the SVG as XML, the PDFs through poppler's tools. Runs offscreen.
 
-#include "ChartFiles.h"
+#include "render/ChartFiles.h"
 #include "FileReading.h"
-#include "Fonts.h"
 #include "RecordingCanvas.h"
-#include "ReportPdf.h"
 #include "TestGrid.h"
 #include "data/Version.h"
+#include "render/Fonts.h"
+#include "render/ReportPdf.h"
 #include "results/Chart.h"
 #include "results/ReportSheet.h"
 #include "seismic/SiteClass.h"

@@ -1,4 +1,4 @@
-#include "ChunkPipeline.h"
+#include "cli/ChunkPipeline.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "ReportPdf.h"
+#include "render/ReportPdf.h"
 
-#include "ChartFiles.h"
-#include "Latin1Text.h"
-#include "QtCanvas.h"
-#include "SiteMap.h"
+#include "render/ChartFiles.h"
+#include "render/Latin1Text.h"
+#include "render/QtCanvas.h"
+#include "render/SiteMap.h"
 #include "results/ReportSheet.h"
 #include "results/ReportSources.h"
 

@@ -2,7 +2,7 @@
 // number formatting takes most of a batch's time, and it shares out over the processor's cores.
 #pragma once
 
-#include "BatchOutput.h"
+#include "cli/BatchOutput.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "DrawingProgram.h"
+#include "cli/DrawingProgram.h"
 
 #include <cerrno>
 #include <cstring>

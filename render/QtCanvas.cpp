@@ -1,6 +1,6 @@
-#include "QtCanvas.h"
+#include "render/QtCanvas.h"
 
-#include "Latin1Text.h"
+#include "render/Latin1Text.h"
 
 #include <QFontMetrics>
 #include <QPainter>

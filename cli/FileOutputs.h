@@ -2,8 +2,8 @@
 // choice, the chart and the PDF report.
 #pragma once
 
-#include "CommandLine.h"
-#include "DrawingProgram.h"
+#include "cli/CommandLine.h"
+#include "cli/DrawingProgram.h"
 #include "data/FileIO.h"
 #include "results/Chart.h"
 #include "results/SpectrumFile.h"

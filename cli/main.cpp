@@ -1,4 +1,4 @@
-#include "Kevcalc.h"
+#include "cli/Kevcalc.h"
 
 #include <iostream>
 

@@ -2,7 +2,7 @@
 // run as a job, and --lang chooses the PDF report's language.
 #pragma once
 
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 #include "results/Job.h"
 
 #include <iosfwd>

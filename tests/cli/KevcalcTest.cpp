@@ -1,7 +1,7 @@
-#include "Kevcalc.h"
+#include "cli/Kevcalc.h"
 
-#include "BatchRun.h"
 #include "TestGrid.h"
+#include "cli/BatchRun.h"
 #include "data/CsvFields.h"
 #include "data/Format.h"
 #include "data/GridLoader.h"

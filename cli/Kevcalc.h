@@ -1,7 +1,7 @@
 // kevcalc: the calculation run of the program, without its window.
 #pragma once
 
-#include "DrawingProgram.h"
+#include "cli/DrawingProgram.h"
 #include "data/DataFiles.h"
 #include "data/IntegritySums.h"
 
