@@ -1,5 +1,7 @@
 #include "results/Report.h"
 
+#include "results/ReportSources.h"
+
 #include "data/Format.h"
 #include "data/IntegritySums.h"
 #include "data/Routines.h"
@@ -59,11 +61,13 @@ designCategoryLines(const DesignCategory& category) {
     std::string governing(1, category.governing);
     if (category.nearFault)
         governing += " (S1 >= 0.75 g)";
-    return {{"Kategori Risiko", std::string(riskCategoryName(category.risk))},
-            {"Faktor Keutamaan Ie", formatFixed(category.Ie, 0, 2)},
-            {"KDS dari SDS", std::string(1, category.fromSds)},
-            {"KDS dari SD1", std::string(1, category.fromSd1)},
-            {"KDS", governing}};
+    // The text report's labels are the Indonesian report's.
+    const auto& labels = reportWords(ReportLanguage::Indonesian).categoryRows;
+    return {{labels[0], std::string(riskCategoryName(category.risk))},
+            {labels[1], formatFixed(category.Ie, 0, 2)},
+            {labels[2], std::string(1, category.fromSds)},
+            {labels[3], std::string(1, category.fromSd1)},
+            {labels[4], governing}};
 }
 
 std::string runSourceName(const RunRequest& request) {

@@ -81,9 +81,9 @@ SheetBlock categoryBlock(const Wording& w, const DesignCategory& category) {
                                 ValueId::Kds};
     std::size_t i = 0;
     for (auto& [label, value] : designCategoryLines(category)) {
-        const ValueId id = kIds[std::min(i++, std::size(kIds) - 1)];
-        block.rows.push_back(
-            {std::move(label), std::move(value), "", valueSource(id, w.request, w.language)});
+        const std::size_t row = std::min(i++, std::size(kIds) - 1);
+        block.rows.push_back({w.words.categoryRows[row], std::move(value), "",
+                              valueSource(kIds[row], w.request, w.language)});
     }
     return block;
 }

@@ -70,6 +70,7 @@ constexpr ReportWords kIndonesian = {
     "Diperiksa oleh",
     "Tanda tangan dan tanggal",
     "No. registrasi",
+    {"Kategori Risiko", "Faktor Keutamaan Ie", "KDS dari SDS", "KDS dari SD1", "KDS"},
 };
 
 constexpr ReportWords kEnglish = {
@@ -99,6 +100,7 @@ constexpr ReportWords kEnglish = {
     "Checked by",
     "Signature and date",
     "Registration no.",
+    {"Risk category", "Importance factor Ie", "KDS from SDS", "KDS from SD1", "KDS"},
 };
 
 } // namespace
@@ -108,6 +110,12 @@ std::string valueSource(ValueId id, const RunRequest& request, ReportLanguage la
     if (isHazardValue(id)) {
         if (request.entered)
             return english ? "entered by the user" : "dimasukkan pengguna";
+        // The shipped grid by what it is, an installed one by the name it was installed under.
+        if (request.grid.name == kShippedGridName) {
+            if (request.grid.demonstration)
+                return english ? "demonstration grid" : "grid demonstrasi";
+            return english ? "shipped hazard grid" : "grid bahaya bawaan";
+        }
         return (english ? "hazard grid " : "grid bahaya ") + request.grid.name;
     }
     for (const SourceRow& row : kValueSources)

@@ -8,6 +8,7 @@
 #include "results/CalculationRun.h"
 #include "results/ProjectBlock.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct ReportWords {
     const char* checkedBy;
     const char* signatureDate; // under a signature box
     const char* registration;  // before the engineer's registration number
+    // The rows of the design category block: risk category, Ie, KDS from SDS, from SD1, KDS.
+    std::array<const char*, 5> categoryRows;
 };
 
 const ReportWords& reportWords(ReportLanguage language);

@@ -166,8 +166,10 @@ TEST(ReportSheet, EnteredValuesAndTheDesignCategory) {
     const std::vector<SheetRow>& category = sd.blocks[1].rows;
     ASSERT_EQ(category.size(), 5u);
     const auto lines = designCategoryLines(*run.classes.front().category);
+    const char* englishLabels[] = {"Risk category", "Importance factor Ie", "KDS from SDS",
+                                   "KDS from SD1", "KDS"};
     for (std::size_t i = 0; i < category.size(); ++i) {
-        EXPECT_EQ(category[i].label, lines[i].first);
+        EXPECT_EQ(category[i].label, englishLabels[i]);
         EXPECT_EQ(category[i].value, lines[i].second);
     }
     EXPECT_EQ(category[0].value, "IV");
@@ -205,26 +207,33 @@ TEST(ReportSheet, EveryValueNamesItsSourceInTheReportsLanguage) {
         const char* indonesian;
         const char* english;
     } cases[] = {
-        {"Ss", "grid bahaya shipped", "hazard grid shipped"},
-        {"PGA", "grid bahaya shipped", "hazard grid shipped"},
-        {"TL", "grid bahaya shipped", "hazard grid shipped"},
+        {"Ss", "grid demonstrasi", "demonstration grid"},
+        {"PGA", "grid demonstrasi", "demonstration grid"},
+        {"TL", "grid demonstrasi", "demonstration grid"},
         {"Fa", "SNI 1726:2019 Tabel 6", "SNI 1726:2019 Table 6"},
         {"Fv", "SNI 1726:2019 Tabel 7", "SNI 1726:2019 Table 7"},
         {"FPGA", "ASCE 7-16 Tabel 11.8-1", "ASCE 7-16 Table 11.8-1"},
         {"SMS", "SNI 1726:2019 Pasal 6.2", "SNI 1726:2019 clause 6.2"},
         {"SD1", "SNI 1726:2019 Pasal 6.3", "SNI 1726:2019 clause 6.3"},
         {"Ts", "SNI 1726:2019 Pasal 6.4", "SNI 1726:2019 clause 6.4"},
-        {"Kategori Risiko", "SNI 1726:2019 Tabel 3", "SNI 1726:2019 Table 3"},
-        {"Faktor Keutamaan Ie", "SNI 1726:2019 Tabel 4", "SNI 1726:2019 Table 4"},
-        {"KDS dari SD1", "SNI 1726:2019 Pasal 6.5, Tabel 9", "SNI 1726:2019 clause 6.5, Table 9"},
+        {"Kategori Risiko|Risk category", "SNI 1726:2019 Tabel 3", "SNI 1726:2019 Table 3"},
+        {"Faktor Keutamaan Ie|Importance factor Ie", "SNI 1726:2019 Tabel 4",
+         "SNI 1726:2019 Table 4"},
+        {"KDS dari SD1|KDS from SD1", "SNI 1726:2019 Pasal 6.5, Tabel 9",
+         "SNI 1726:2019 clause 6.5, Table 9"},
     };
     RunRequest english = request;
     english.print.language = ReportLanguage::English;
     const ReportSheet id = buildReportSheet(request, run);
     const ReportSheet en = buildReportSheet(english, run);
     for (const auto& c : cases) {
-        EXPECT_EQ(sourceOf(id, c.label), c.indonesian) << c.label;
-        EXPECT_EQ(sourceOf(en, c.label), c.english) << c.label;
+        // "Indonesian label|English label" where the two differ.
+        const std::string labels = c.label;
+        const std::size_t bar = labels.find('|');
+        const std::string idLabel = labels.substr(0, bar);
+        const std::string enLabel = bar == std::string::npos ? idLabel : labels.substr(bar + 1);
+        EXPECT_EQ(sourceOf(id, idLabel), c.indonesian) << idLabel;
+        EXPECT_EQ(sourceOf(en, enLabel), c.english) << enLabel;
     }
     EXPECT_EQ(id.site[1].heading, "Batuan dasar");
     EXPECT_EQ(en.site[1].heading, "Bedrock");
