@@ -406,7 +406,9 @@ private:
         } else {
             query.entered.reset();
         }
-        computeRun(*settings_.grid, query, run_);
+        // A batch of entered values reads no grid: the run then has an empty one it never reads.
+        static const HazardGrid kNoGrid;
+        computeRun(settings_.grid != nullptr ? *settings_.grid : kNoGrid, query, run_);
         if (!run_.ok()) {
             fail(id, run_.refusal);
             return;
