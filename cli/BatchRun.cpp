@@ -316,6 +316,13 @@ struct BatchSettings {
     unsigned threads = 0;                    // the workers; 0: batchThreads() chooses
 };
 
+// The grid the rows are run on. A batch of entered values reads none: its runs get an empty grid,
+// which they never read.
+const HazardGrid& gridOf(const BatchSettings& settings) {
+    static const HazardGrid kNoGrid;
+    return settings.grid != nullptr ? *settings.grid : kNoGrid;
+}
+
 // The rows of one line: a bad row with its message, the result rows of a site, or nothing for a
 // line without a value.
 class LineRows {
@@ -406,9 +413,7 @@ private:
         } else {
             query.entered.reset();
         }
-        // A batch of entered values reads no grid: the run then has an empty one it never reads.
-        static const HazardGrid kNoGrid;
-        computeRun(settings_.grid != nullptr ? *settings_.grid : kNoGrid, query, run_);
+        computeRun(gridOf(settings_), query, run_);
         if (!run_.ok()) {
             fail(id, run_.refusal);
             return;
@@ -556,8 +561,7 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
 BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& out,
                      std::ostream& err) {
     BatchOutcome outcome;
-    std::set<std::string> stems;      // of the drawn files so far
-    std::optional<HazardGrid> noGrid; // for rows of entered values, made once asked for
+    std::set<std::string> stems; // of the drawn files so far
     const auto drawFiles = [&](const std::vector<RowsOutput::Site>& sites) {
         for (const RowsOutput::Site& site : sites) {
             const int Kelas = site.request.classIndex;
@@ -576,11 +580,7 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
                 stems.insert(stem);
                 RunRequest request = site.request;
                 request.classIndex = i;
-                if ((request.entered || settings.grid == nullptr) && !noGrid)
-                    noGrid.emplace();
-                const RunResult run = runCalculation(
-                    request.entered || settings.grid == nullptr ? *noGrid : *settings.grid,
-                    request);
+                const RunResult run = runCalculation(gridOf(settings), request);
                 if (!(*settings.drawing)(stem, request, run))
                     return false;
             }

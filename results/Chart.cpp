@@ -534,14 +534,10 @@ bool validScale(double Samax, double Tmax) {
     return std::isfinite(Samax) && Samax > 0.0 && std::isfinite(Tmax) && Tmax > 0.0;
 }
 
-bool validClass(int Kelas) {
-    return Kelas >= kClassSA && Kelas <= kClassSE;
-}
-
 } // namespace
 
 void drawChartPass(Canvas& canvas, const ChartPass& pass) {
-    if (!validScale(pass.Samax, pass.Tmax) || !validClass(pass.Kelas))
+    if (!validScale(pass.Samax, pass.Tmax) || !isComputedClass(pass.Kelas))
         return;
     const Sheet sheet{pass.width, pass.height, pass.Tmax,        pass.TL,
                       pass.Samax, &pass.site,  pass.gridCaption, pass.legendOfDrawnClassesOnly};
@@ -579,7 +575,7 @@ ChartPass classPass(int width, int height, const RunRequest& texts, double Tmax,
 
 bool runHasChart(const RunResult& run) {
     return std::any_of(run.classes.begin(), run.classes.end(), [&](const ClassResult& result) {
-        return validClass(result.Kelas) && validScale(result.spectrum.Samax, run.Tmax);
+        return isComputedClass(result.Kelas) && validScale(result.spectrum.Samax, run.Tmax);
     });
 }
 
@@ -610,7 +606,7 @@ void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& reque
                 0.0,   &site,  caption,  request.print.legendOfRunClassesOnly};
     std::vector<Trace> traces;
     for (const ClassResult& result : run.classes) {
-        if (!validClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))
+        if (!isComputedClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))
             continue;
         sheet.Samax = std::max(sheet.Samax, result.spectrum.Samax);
         sheet.TL = result.record.TL; // the site's, the same for every class

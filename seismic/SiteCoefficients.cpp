@@ -1,5 +1,7 @@
 #include "seismic/SiteCoefficients.h"
 
+#include "seismic/SiteClass.h"
+
 #include <array>
 
 namespace kev {
@@ -35,10 +37,6 @@ constexpr std::array<Row, 5> kFpgaTable = {{
     {1.6, 1.4, 1.3, 1.2, 1.1, 1.1},
     {2.4, 1.9, 1.6, 1.4, 1.2, 1.1},
 }};
-
-bool isComputedClass(int Kelas) {
-    return Kelas >= 1 && Kelas <= 5;
-}
 
 // Linear in the breakpoints, held at the end values; at an inner breakpoint the lower interval
 // wins, and both give the breakpoint's own value there.
