@@ -467,9 +467,9 @@ QByteArray reportPdf(const RunRequest& request, const RunResult& run, const QDat
     const QSizeF area(pdf.width(), pdf.height());
     const std::vector<Page> pages = layOut(pdf, area, fonts, sheet);
 
-    // The report's chart names only the classes it draws.
+    // The report's chart names only the classes it draws, in the report's language.
     RunRequest charted = request;
-    charted.print.legendOfRunClassesOnly = true;
+    charted.print.reportChart = true;
     QPainter painter(&pdf);
     const QString footer = program + QStringLiteral(", ") + date.toString(Qt::ISODate);
     const qreal footerY = area.height() - QFontMetricsF(fonts.footer, &pdf).height();

@@ -2,6 +2,7 @@
 
 #include "data/Format.h"
 #include "results/Report.h"
+#include "results/ReportSources.h"
 #include "seismic/SiteClass.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ constexpr Rgb kLocationBlue{0, 0, 255};
 constexpr Rgb kGridGrey{192, 192, 192};
 constexpr Rgb kMarkerGreen{192, 220, 192};
 
-constexpr std::string_view kTitle = "Spektral Percepatan (g)";
-constexpr std::string_view kPeriodAxisTitle = "T (detik)";
 constexpr std::string_view kAccelerationAxisTitle = "SA (g)";
 // Only its width is used: the acceleration labels are set off from the frame by 1.5 of it.
 constexpr std::string_view kAccelerationLabelTemplate = "2.50";
@@ -124,6 +123,7 @@ struct Sheet {
     const SiteLabel* site = nullptr;
     std::string_view gridCaption;
     bool legendOfTracesOnly = false; // the legend names the drawn classes, not all five
+    ReportLanguage language = ReportLanguage::Indonesian; // of the title, axis, site and legend
 };
 
 // A class on the chart: its curve, and its design values marked on the axes; its MCER curve,
@@ -217,7 +217,8 @@ std::string siteLine(Canvas& canvas, const Sheet& sheet, int room) {
     const SiteLabel& site = *sheet.site;
     const std::string tail = site.coordinatesTail();
     // A site without a name: its coordinates follow the colon a blank apart, as a name would.
-    const std::string head = site.place.empty() && !tail.empty() ? "Lokasi :" : "Lokasi : ";
+    const std::string head = std::string(reportWords(sheet.language).chartSite) +
+                             (site.place.empty() && !tail.empty() ? "" : " ");
     const std::string whole = head + site.place + tail;
     if (canvas.textWidth(whole) <= room)
         return whole;
@@ -319,11 +320,15 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     canvas.lineTo(m.xs1, m.ys2);
     canvas.lineTo(m.xs1, m.ys1);
 
+    const ReportWords& words = reportWords(sheet.language);
+    const std::string_view title = words.chartTitle;
+    const std::string_view periodAxisTitle = words.period;
+
     // The title keeps the font colour the canvas has.
     canvas.setFontBold(true);
     canvas.setFontSize(12);
     const int titleY = m.ys1 - 2 * textHeight(canvas);
-    canvas.textOut((m.xs1 + m.xs2) / 2 - canvas.textWidth(kTitle) / 2, titleY, kTitle);
+    canvas.textOut((m.xs1 + m.xs2) / 2 - canvas.textWidth(title) / 2, titleY, title);
     if (!sheet.gridCaption.empty()) {
         canvas.setFontBold(false);
         canvas.setFontSize(8);
@@ -334,7 +339,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     canvas.setFontBold(false);
     canvas.setFontSize(10);
     canvas.setFontColor(kLocationBlue);
-    const int periodTitleX = m.xs2 - 2 * canvas.textWidth(kPeriodAxisTitle);
+    const int periodTitleX = m.xs2 - 2 * canvas.textWidth(periodAxisTitle);
     const int siteX = m.xs1 + m.mgx / 10;
     canvas.textOut(siteX, m.ys2 + m.mgy / 2,
                    siteLine(canvas, sheet, periodTitleX - canvas.textWidth(" ") - siteX));
@@ -353,7 +358,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     }
 
     canvas.setFontSize(10);
-    canvas.textOut(periodTitleX, m.ys2 + (3 * textHeight(canvas)) / 2, kPeriodAxisTitle);
+    canvas.textOut(periodTitleX, m.ys2 + (3 * textHeight(canvas)) / 2, periodAxisTitle);
     canvas.setFontSize(8);
 
     // Acceleration grid, the scale in quarters.
@@ -459,11 +464,12 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     for (const int i : named) {
         const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
         entries[i] = {m.X(x1 + 0.05 * m.rwx) - m.X(x1), m.Y(m.yw1 - 0.15 * m.rwy)};
-        legendWidth += entries[i].swatch + canvas.textWidth(siteClass(i).legend) + gap;
+        legendWidth +=
+            entries[i].swatch + canvas.textWidth(siteClassLegend(i, sheet.language)) + gap;
     }
     const bool longLabels = legendWidth <= sheet.width;
     const auto legendLabel = [&](int i) {
-        return longLabels ? siteClass(i).legend : siteClass(i).legendShort;
+        return longLabels ? siteClassLegend(i, sheet.language) : siteClass(i).legendShort;
     };
     slots.clear();
     for (const int i : named) {
@@ -539,8 +545,9 @@ bool validScale(double Samax, double Tmax) {
 void drawChartPass(Canvas& canvas, const ChartPass& pass) {
     if (!validScale(pass.Samax, pass.Tmax) || !isComputedClass(pass.Kelas))
         return;
-    const Sheet sheet{pass.width, pass.height, pass.Tmax,        pass.TL,
-                      pass.Samax, &pass.site,  pass.gridCaption, pass.legendOfDrawnClassesOnly};
+    const Sheet sheet{pass.width,   pass.height, pass.Tmax,        pass.TL,
+                      pass.Samax,   &pass.site,  pass.gridCaption, pass.legendOfDrawnClassesOnly,
+                      pass.language};
     const Trace trace{pass.Kelas, pass.values, pass.curve, pass.mcerCurve};
     drawChart(canvas, sheet, {&trace, 1}, false);
 }
@@ -595,15 +602,18 @@ void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& reque
             pass.mcerCurve = result.mcer.curve.points();
             pass.Samax = std::max(pass.Samax, result.mcer.Samax);
         }
-        pass.legendOfDrawnClassesOnly = request.print.legendOfRunClassesOnly;
+        pass.legendOfDrawnClassesOnly = request.print.reportChart;
+        if (request.print.reportChart)
+            pass.language = request.print.language;
         drawChartPass(canvas, pass);
         return;
     }
     // One scale for all: the largest of the classes' rounded Samax.
     const std::string caption = gridCaption(request);
     const SiteLabel site = siteLabel(request);
-    Sheet sheet{width, height, run.Tmax, 0.0,
-                0.0,   &site,  caption,  request.print.legendOfRunClassesOnly};
+    Sheet sheet{width, height, run.Tmax, 0.0, 0.0, &site, caption, request.print.reportChart};
+    if (request.print.reportChart)
+        sheet.language = request.print.language;
     std::vector<Trace> traces;
     for (const ClassResult& result : run.classes) {
         if (!isComputedClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))

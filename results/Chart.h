@@ -44,6 +44,9 @@ struct ChartPass {
     std::string gridCaption;
     // The legend names the class drawn only, not all five (the PDF report's chart).
     bool legendOfDrawnClassesOnly = false;
+    // The language of the title, the period axis, the site line and the legend: Indonesian but
+    // for the chart of an English PDF report.
+    ReportLanguage language = ReportLanguage::Indonesian;
 };
 
 // Draws one pass. Pen and font settings are taken over from the canvas where the chart sets none

@@ -37,9 +37,10 @@ struct ReportPrint {
     bool withProject = false;
     ProjectBlock project;
     ReportLanguage language = ReportLanguage::Indonesian;
-    // The chart's legend names the classes the run computed only (the PDF report's chart); the
-    // window's chart and the chart files name all five.
-    bool legendOfRunClassesOnly = false;
+    // The chart is the PDF report's: its legend names the classes the run computed only, and its
+    // words are in the report's language. The window's chart and the chart files name all five
+    // classes, in Indonesian.
+    bool reportChart = false;
 };
 
 } // namespace kev

@@ -7,7 +7,6 @@
 #include "results/ReportSources.h"
 #include "results/SoilReport.h"
 #include "results/SpectrumFile.h"
-#include "seismic/SiteClass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +65,7 @@ SheetBlock hazardBlock(const Wording& w, const SiteHazard& h) {
 SheetBlock designBlock(const Wording& w, const ClassResult& result) {
     const valrec& r = result.record;
     const std::string seconds = w.words.seconds;
-    return {w.words.classHeading + std::string(siteClass(result.Kelas).item),
+    return {w.words.classHeading + std::string(siteClassName(result.Kelas, w.language)),
             {w.value("FPGA", r.FPGA, "", ValueId::FPGA),
              w.value("PGAm", r.PGAm, "g", ValueId::PGAm), w.value("Fa", r.Fa, "", ValueId::Fa),
              w.value("Fv", r.Fv, "", ValueId::Fv), w.value("SMS", r.Sms, "g", ValueId::SMS),
@@ -128,7 +127,7 @@ ReportSheet buildReportSheet(const RunRequest& request, const RunResult& run) {
     for (const ClassResult& result : run.classes) {
         SheetClass& sheetClass = sheet.classes.emplace_back();
         sheetClass.Kelas = result.Kelas;
-        sheetClass.name = siteClass(result.Kelas).item;
+        sheetClass.name = siteClassName(result.Kelas, language);
         sheetClass.blocks.push_back(designBlock(w, result));
         if (result.category)
             sheetClass.blocks.push_back(categoryBlock(w, *result.category));

@@ -2,6 +2,7 @@
 
 #include "data/IntegritySums.h"
 #include "results/Report.h"
+#include "seismic/SiteClass.h"
 
 #include <array>
 
@@ -71,6 +72,8 @@ constexpr ReportWords kIndonesian = {
     "Tanda tangan dan tanggal",
     "No. registrasi",
     {"Kategori Risiko", "Faktor Keutamaan Ie", "KDS dari SDS", "KDS dari SD1", "KDS"},
+    "Spektral Percepatan (g)",
+    "Lokasi :",
 };
 
 constexpr ReportWords kEnglish = {
@@ -101,6 +104,8 @@ constexpr ReportWords kEnglish = {
     "Signature and date",
     "Registration no.",
     {"Risk category", "Importance factor Ie", "KDS from SDS", "KDS from SD1", "KDS"},
+    "Spectral Acceleration (g)",
+    "Site:",
 };
 
 } // namespace
@@ -133,6 +138,16 @@ std::vector<std::pair<ValueId, std::string>> fixedValueSources() {
 
 const ReportWords& reportWords(ReportLanguage language) {
     return language == ReportLanguage::English ? kEnglish : kIndonesian;
+}
+
+std::string_view siteClassName(int Kelas, ReportLanguage language) {
+    const SiteClassFacts& facts = siteClass(Kelas);
+    return language == ReportLanguage::English ? facts.englishItem : facts.item;
+}
+
+std::string_view siteClassLegend(int Kelas, ReportLanguage language) {
+    const SiteClassFacts& facts = siteClass(Kelas);
+    return language == ReportLanguage::English ? facts.englishLegend : facts.legend;
 }
 
 const std::vector<ProjectFieldLabel>& projectFieldLabels() {

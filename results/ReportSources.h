@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kev {
@@ -77,9 +78,18 @@ struct ReportWords {
     const char* registration;  // before the engineer's registration number
     // The rows of the design category block: risk category, Ie, KDS from SDS, from SD1, KDS.
     std::array<const char*, 5> categoryRows;
+    // The chart's title, and the head of its site line before the place (the period axis is
+    // titled `period`).
+    const char* chartTitle;
+    const char* chartSite;
 };
 
 const ReportWords& reportWords(ReportLanguage language);
+
+// Site class Kelas (0 to 6) as the report names it, "SD - Tanah Sedang" or "SD - Stiff Soil", and
+// as the chart's legend names it.
+std::string_view siteClassName(int Kelas, ReportLanguage language);
+std::string_view siteClassLegend(int Kelas, ReportLanguage language);
 
 // The labels of the project block's fields, in the dialog's and the report's order.
 struct ProjectFieldLabel {

@@ -34,40 +34,29 @@ struct SiteClassFacts {
     std::string_view item;         // the site-class list's text
     std::string_view legend;       // the chart's legend; each begins with a blank
     std::string_view legendShort;  // the legend where the long names do not fit
-    std::uint32_t colour;          // curve and legend, 0xRRGGBB
+    std::string_view englishItem;  // item and legend in the English report
+    std::string_view englishLegend;
+    std::uint32_t colour; // curve and legend, 0xRRGGBB
     // What kevcalc's --class and a batch's class column accept besides the code, in lower case.
     std::array<std::string_view, 2> aliases;
 };
 
 inline constexpr std::array<SiteClassFacts, 7> kSiteClasses = {{
-    {SiteClass::All, "", "", "Semua", "", "", 0x000000, {"all", ""}},
-    {SiteClass::SA,
-     "SA",
-     "SA",
-     "SA - Batuan Keras",
-     " Batuan Keras (A)",
-     " A",
-     0x00FF00,
-     {"a", ""}},
-    {SiteClass::SBC, "SBC", "SB", "SBC - Batuan", " Batuan (BC)", " BC", 0x0000FF, {"sb", "b"}},
-    {SiteClass::SC,
-     "SC",
-     "SC",
-     "SC - Tanah Keras, Batuan Lunak",
-     " Tanah Keras (C)",
-     " C",
-     0x008000,
-     {"c", ""}},
-    {SiteClass::SD,
-     "SD",
-     "SD",
-     "SD - Tanah Sedang",
-     " Tanah Sedang (D)",
-     " D",
-     0xFF8C00,
-     {"d", ""}},
-    {SiteClass::SE, "SE", "SE", "SE - Tanah Lunak", " Tanah Lunak (E)", " E", 0xFF0000, {"e", ""}},
-    {SiteClass::SF, "SF", "SF", "SF - Tanah Khusus", "", "", 0x000000, {"f", ""}},
+    // clang-format off
+    {SiteClass::All, "", "", "Semua", "", "", "All", "", 0x000000, {"all", ""}},
+    {SiteClass::SA, "SA", "SA", "SA - Batuan Keras", " Batuan Keras (A)", " A",
+     "SA - Hard Rock", " Hard Rock (A)", 0x00FF00, {"a", ""}},
+    {SiteClass::SBC, "SBC", "SB", "SBC - Batuan", " Batuan (BC)", " BC",
+     "SBC - Rock", " Rock (BC)", 0x0000FF, {"sb", "b"}},
+    {SiteClass::SC, "SC", "SC", "SC - Tanah Keras, Batuan Lunak", " Tanah Keras (C)", " C",
+     "SC - Very Dense Soil, Soft Rock", " Very Dense Soil (C)", 0x008000, {"c", ""}},
+    {SiteClass::SD, "SD", "SD", "SD - Tanah Sedang", " Tanah Sedang (D)", " D",
+     "SD - Stiff Soil", " Stiff Soil (D)", 0xFF8C00, {"d", ""}},
+    {SiteClass::SE, "SE", "SE", "SE - Tanah Lunak", " Tanah Lunak (E)", " E",
+     "SE - Soft Soil", " Soft Soil (E)", 0xFF0000, {"e", ""}},
+    {SiteClass::SF, "SF", "SF", "SF - Tanah Khusus", "", "",
+     "SF - Special Soil", "", 0x000000, {"f", ""}},
+    // clang-format on
 }};
 
 // The facts of class number Kelas, 0 to 6.

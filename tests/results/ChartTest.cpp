@@ -667,3 +667,51 @@ TEST(ChartRun, NamesAnInstalledGrid) {
 
 } // namespace
 } // namespace kev
+
+namespace kev {
+namespace {
+
+// The chart of an English PDF report speaks English: title, period axis, site line and legend.
+// The window's chart and kevcalc's chart files stay Indonesian whatever the report's language.
+TEST(ChartRun, TheEnglishReportsChartIsInEnglish) {
+    const auto texts = [](RunRequest request) {
+        const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+        RecordingCanvas canvas;
+        drawRunChart(canvas, 855, 520, request, run);
+        std::vector<std::string> found;
+        for (const RecordedText& t : canvas.texts)
+            found.push_back(t.text);
+        return found;
+    };
+    const auto has = [](const std::vector<std::string>& found, const std::string& text) {
+        return std::find(found.begin(), found.end(), text) != found.end();
+    };
+    for (const int Kelas : {kClassSE - 1, kAllClasses}) {
+        RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", Kelas};
+        request.print.language = ReportLanguage::English;
+        const std::vector<std::string> chartFile = texts(request);
+        request.print.reportChart = true;
+        const std::vector<std::string> english = texts(request);
+        request.print.language = ReportLanguage::Indonesian;
+        const std::vector<std::string> indonesian = texts(request);
+        SCOPED_TRACE(Kelas);
+
+        for (const char* text : {"Spectral Acceleration (g)", "T (s)",
+                                 "Site: Jakarta (Long: 106.8167, Lat: -6.1750)", " Stiff Soil (D)"})
+            EXPECT_TRUE(has(english, text)) << text;
+        EXPECT_EQ(has(english, " Soft Soil (E)"), Kelas == kAllClasses);
+        for (const char* text :
+             {"Spektral Percepatan (g)", "T (detik)",
+              "Lokasi : Jakarta (Long: 106.8167, Lat: -6.1750)", " Tanah Sedang (D)"}) {
+            EXPECT_TRUE(has(indonesian, text)) << text;
+            EXPECT_TRUE(has(chartFile, text)) << text;
+            EXPECT_FALSE(has(english, text)) << text;
+        }
+        // The same chart otherwise: as many texts, the design values named alike.
+        EXPECT_EQ(english.size(), indonesian.size());
+        EXPECT_TRUE(has(english, "Sds=0.68") && has(indonesian, "Sds=0.68"));
+    }
+}
+
+} // namespace
+} // namespace kev

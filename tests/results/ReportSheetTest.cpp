@@ -238,6 +238,9 @@ TEST(ReportSheet, EveryValueNamesItsSourceInTheReportsLanguage) {
     EXPECT_EQ(id.site[1].heading, "Batuan dasar");
     EXPECT_EQ(en.site[1].heading, "Bedrock");
     EXPECT_EQ(en.periodHeading, "T (s)");
+    // The class by its English name, in the heading of its values and of its points.
+    EXPECT_EQ(en.classes[0].blocks[0].heading, "Site class SD - Stiff Soil");
+    EXPECT_EQ(en.classes[0].name, "SD - Stiff Soil");
     EXPECT_NE(id.damping.find("5 %"), std::string::npos);
     EXPECT_NE(en.damping.find("5 %"), std::string::npos);
     // The site goes on the map.
