@@ -415,7 +415,7 @@ private:
         }
         computeRun(gridOf(settings_), query, run_);
         if (!run_.ok()) {
-            fail(id, run_.refusal);
+            fail(id, commandLineRefusal(run_.refusal));
             return;
         }
         if (settings_.drawing != nullptr)

@@ -64,7 +64,7 @@ int writeDrawn(DrawFunction draw, RenderKind kind, int width, int height, const 
 bool writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
                        const RunRequest& request, const RunResult& run, std::ostream& err) {
     if (!run.ok()) {
-        err << "kevcalc: " << stem << ": " << run.refusal << '\n';
+        err << "kevcalc: " << stem << ": " << commandLineRefusal(run.refusal) << '\n';
         return false;
     }
     const auto write = [&](const std::string& dir, RenderKind kind, std::string_view extension) {

@@ -354,7 +354,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "kevcalc: " << *options.soil << ": " << rule << '\n';
     }
     if (Kelas == kClassSF && (!soil || site)) {
-        err << "kevcalc: " << kClassSFMessage << '\n';
+        err << "kevcalc: " << kClassSFCommandLineMessage << '\n';
         return kExitUsage;
     }
     if (Kelas < 0) {
@@ -560,7 +560,7 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
     const RunResult run = runCalculation(grid, request);
     if (!run.ok()) {
         // The report's own text, and for a site outside the grid the grid's range.
-        err << "kevcalc: " << run.refusal;
+        err << "kevcalc: " << commandLineRefusal(run.refusal);
         if (run.refusal == kOutOfRangeMessage)
             err << " The grid covers longitude " << formatShortest(HazardGrid::kLonFirst / 10.0)
                 << " to " << formatShortest(HazardGrid::kLonLast / 10.0) << " and latitude "

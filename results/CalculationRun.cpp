@@ -66,6 +66,10 @@ valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& valu
     return r;
 }
 
+std::string_view commandLineRefusal(std::string_view refusal) {
+    return refusal == kClassSFMessage ? kClassSFCommandLineMessage : refusal;
+}
+
 std::string periodOrderRefusal(int Kelas, const DesignValues& values, double TL) {
     if (!(values.Ts > TL))
         return {};

@@ -19,11 +19,18 @@
 
 namespace kev {
 
+// Class SF is refused in the program's own words in the window; kevcalc, whose messages are all
+// in English, says it in English (commandLineRefusal).
 inline constexpr const char* kClassSFMessage = "Kelas F memerlukan Site Specific Analysis.";
+inline constexpr const char* kClassSFCommandLineMessage =
+    "Site class SF needs a site-specific analysis: no design spectrum is computed for it.";
 inline constexpr const char* kOutOfRangeMessage = "Selected Coordinate is out of range.";
 inline constexpr const char* kCoordinateFormatMessage =
     "Longitude and latitude must be decimal numbers with a point, for example 106.8167 and "
     "-6.1750.";
+
+// A run's refusal as kevcalc says it: the same words, but for class SF's, in English.
+std::string_view commandLineRefusal(std::string_view refusal);
 
 // Where the hazard values of a run come from.
 enum class HazardSource {

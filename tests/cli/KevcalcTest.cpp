@@ -268,7 +268,7 @@ TEST_F(Kevcalc, SiteClassNames) {
     }
     for (const char* sf : {"SF", "sf", "F", "f"}) {
         EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--class", sf}), kExitUsage);
-        EXPECT_EQ(err.str(), std::string("kevcalc: ") + kClassSFMessage + "\n");
+        EXPECT_EQ(err.str(), std::string("kevcalc: ") + kClassSFCommandLineMessage + "\n");
         EXPECT_EQ(out.str(), "");
     }
     for (const char* unknown : {"S", "BC", "SBB", "G", "SA,SD", ""})
@@ -367,7 +367,7 @@ TEST_F(Kevcalc, BatchRowsKeepTheirPlace) {
         {1, "longitude and latitude must be decimal numbers"},
         {2, kOutOfRangeMessage},
         {3, "unknown site class 'XX'"},
-        {4, kClassSFMessage},
+        {4, kClassSFCommandLineMessage},
     };
     for (const auto& [row, message] : bad) {
         EXPECT_EQ(table[row].at("error"), message);
@@ -897,7 +897,7 @@ TEST_F(Kevcalc, SiteClassFromASoilLog) {
     EXPECT_NE(out.str().find("SF: layer 1 is liquefiable."), std::string::npos) << out.str();
     EXPECT_EQ(run({"--soil", (data / "sf.csv").string(), "--lon", "106.8167", "--lat", "-6.1750"}),
               kExitUsage);
-    EXPECT_NE(err.str().find(kClassSFMessage), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(kClassSFCommandLineMessage), std::string::npos) << err.str();
 
     // A FIFO is refused at once, not waited on.
     ASSERT_EQ(::mkfifo((data / "fifo.csv").c_str(), 0600), 0);
@@ -1032,7 +1032,7 @@ TEST_F(Kevcalc, BatchRowsAreRefusedAsTheRunRefuses) {
         request.entered = cases[i].values;
         const RunResult refused = runCalculation(HazardGrid{}, request);
         ASSERT_FALSE(refused.ok()) << i;
-        EXPECT_EQ(table[i].at("error"), refused.refusal) << i;
+        EXPECT_EQ(table[i].at("error"), commandLineRefusal(refused.refusal)) << i;
     }
 }
 
