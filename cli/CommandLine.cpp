@@ -17,8 +17,7 @@ constexpr const char* kSynopsis =
     R"(Usage: kevcalc --lon X --lat Y [--class CLASS] [--risk I|II|III|IV] [outputs]
   or:  kevcalc --ss SS --s1 S1 --tl TL [--pga PGA] [--lon X --lat Y] [as above]
   or:  kevcalc --soil FILE [--extend-last-layer] [--format text|json] [as above]
-  or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV]
-               [--output-dialect comma|semicolon] [--output FILE]
+  or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV] [batch outputs]
   or:  kevcalc --job FILE [options that replace the job's] [--save-job FILE]
   or:  kevcalc --print-sums | --export-places
   or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids
@@ -27,6 +26,8 @@ The outputs of a site: [--tmax T] [--place NAME] [--format text|json]
   [--spectrum FILE|- [--spectrum-format csi|plain] [--spectrum-kind KIND]]
   [--chart FILE|- [--chart-size WxH] [--chart-format png|svg|pdf]]
   [--pdf FILE|-] [--lang id|en] [--output FILE] [--save-job FILE]
+The outputs of a batch: [--output-dialect comma|semicolon] [--output FILE]
+  [--pdf-dir DIR] [--chart-dir DIR] [--chart-format png|svg|pdf] [--threads N]
 Every form takes --data DIR; a site and a batch take --grid NAME.
 
 Computes the design response spectrum of SNI 1726:2019 at a site from the

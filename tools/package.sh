@@ -196,6 +196,15 @@ man_source=$(gzip -dc "$man_page") || fail "the manual page is not gzip data"
 [[ $(head -n 2 <<<"$man_source" | grep '^\.TH') == '.TH KEVCALC "1"'*"\"kevcalc $version\""* ]] ||
     fail "the manual page has no title line for kevcalc $version"
 grep -q '^\.SH NAME' <<<"$man_source" || fail "the manual page has no NAME section"
+# A line of the SYNOPSIS for each form of the usage that --help gives, one line each: a form
+# wrapped onto a second line would end the SYNOPSIS there and fall into the DESCRIPTION.
+forms=$(timeout 30 "$root/usr/bin/kevcalc" --help | grep -c '^\(Usage:\|  or:\) ') ||
+    fail "kevcalc --help gives no usage"
+synopsis_lines=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH/p' <<<"$man_source" |
+    grep -c '^\.B kevcalc$' || true)
+[ "$synopsis_lines" -eq "$forms" ] ||
+    fail "the manual page's SYNOPSIS has $synopsis_lines forms, kevcalc --help $forms: a form" \
+        "of the usage is wrapped"
 groff_warnings=$(groff -man -Tutf8 -ww -z <<<"$man_source" 2>&1) ||
     fail "groff cannot format the manual page"
 [ -z "$groff_warnings" ] || fail "groff warns about the manual page: $groff_warnings"
@@ -402,6 +411,11 @@ for option in --version --help; do
         fail "KEV2021 $option without a display failed: $answer"
 done
 [[ $answer == *--data* ]] || fail "KEV2021 --help does not name --data: $answer"
+window_page=$(gzip -dc "$share/man/man1/KEV2021.1.gz") || fail "KEV2021.1.gz is not gzip data"
+for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$answer" | sort -u); do
+    grep -qF -- "${option//-/\\-}" <<<"$window_page" ||
+        fail "the manual page of KEV2021 does not describe $option"
+done
 
 step "KEV2021 --check, offscreen"
 fresh_folders window
