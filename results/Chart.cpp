@@ -594,6 +594,9 @@ void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& tex
 void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& request,
                   const RunResult& run, ChartCurves curves) {
     const bool withMcer = curves == ChartCurves::DesignAndMcer;
+    // Only the PDF report's chart takes the report's language.
+    const ReportLanguage language =
+        request.print.reportChart ? request.print.language : ReportLanguage::Indonesian;
     if (run.classes.size() == 1) {
         const ClassResult& result = run.classes.front();
         ChartPass pass = classPass(width, height, request, run.Tmax, result.record.TL, result.Kelas,
@@ -603,17 +606,15 @@ void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& reque
             pass.Samax = std::max(pass.Samax, result.mcer.Samax);
         }
         pass.legendOfDrawnClassesOnly = request.print.reportChart;
-        if (request.print.reportChart)
-            pass.language = request.print.language;
+        pass.language = language;
         drawChartPass(canvas, pass);
         return;
     }
     // One scale for all: the largest of the classes' rounded Samax.
     const std::string caption = gridCaption(request);
     const SiteLabel site = siteLabel(request);
-    Sheet sheet{width, height, run.Tmax, 0.0, 0.0, &site, caption, request.print.reportChart};
-    if (request.print.reportChart)
-        sheet.language = request.print.language;
+    Sheet sheet{width,   height, run.Tmax, 0.0, 0.0, &site, caption, request.print.reportChart,
+                language};
     std::vector<Trace> traces;
     for (const ClassResult& result : run.classes) {
         if (!isComputedClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))

@@ -188,8 +188,9 @@ cmp -s "$scratch/icons/kev2021.svg" "$svg" ||
 
 # --- manual page and bash completion -----------------------------------------------------------
 step "checking the manual page and the bash completion"
-help_options=$(timeout 30 "$root/usr/bin/kevcalc" --help | grep -o -- '--[a-z][a-z0-9-]*' | sort -u) ||
-    fail "kevcalc --help failed or names no option"
+help_text=$(timeout 30 "$root/usr/bin/kevcalc" --help) || fail "kevcalc --help failed"
+help_options=$(grep -o -- '--[a-z][a-z0-9-]*' <<<"$help_text" | sort -u) ||
+    fail "kevcalc --help names no option"
 
 man_page=$share/man/man1/kevcalc.1.gz
 man_source=$(gzip -dc "$man_page") || fail "the manual page is not gzip data"
@@ -198,8 +199,7 @@ man_source=$(gzip -dc "$man_page") || fail "the manual page is not gzip data"
 grep -q '^\.SH NAME' <<<"$man_source" || fail "the manual page has no NAME section"
 # A line of the SYNOPSIS for each form of the usage that --help gives, one line each: a form
 # wrapped onto a second line would end the SYNOPSIS there and fall into the DESCRIPTION.
-forms=$(timeout 30 "$root/usr/bin/kevcalc" --help | grep -c '^\(Usage:\|  or:\) ') ||
-    fail "kevcalc --help gives no usage"
+forms=$(grep -c '^\(Usage:\|  or:\) ' <<<"$help_text") || fail "kevcalc --help gives no usage"
 synopsis_lines=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH/p' <<<"$man_source" |
     grep -c '^\.B kevcalc$' || true)
 [ "$synopsis_lines" -eq "$forms" ] ||
