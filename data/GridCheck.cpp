@@ -64,6 +64,32 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     }
 }
 
+// The field of `line`, split at ';' alone into `count` fields, that holds a number with a decimal
+// comma ("0,6321"), or nothing: a line of the semicolon dialect that spreadsheets write where the
+// decimal separator is a comma.
+std::optional<std::string_view> decimalCommaField(std::string_view line, std::size_t count) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find(';', start);
+        fields.push_back(trimControls(line.substr(start, end - start)));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    if (fields.size() != count)
+        return std::nullopt;
+    for (const std::string_view field : fields) {
+        const std::size_t comma = field.find(',');
+        if (comma == std::string_view::npos || field.find(',', comma + 1) != std::string_view::npos)
+            continue;
+        std::string pointed(field);
+        pointed[comma] = '.';
+        if (comma > 0 && comma + 1 < field.size() && tryStof(pointed))
+            return field;
+    }
+    return std::nullopt;
+}
+
 // A coordinate as its node index, in tenths of a degree; nothing when it lies between nodes.
 std::optional<int> nodeOf(double degrees) {
     const double tenths = degrees * 10.0;
@@ -94,7 +120,7 @@ GridCheck readFile(const std::filesystem::path& path, const std::array<Column, N
             refusal = where + ", line " + formatInt(static_cast<long long>(line), 0) + ": " + rule;
     };
     std::array<std::size_t, N> index{};
-    std::size_t fieldsNeeded = 0;
+    std::size_t headerFields = 0;
     // The line on which each node was given, 0 for none yet.
     std::vector<std::uint32_t> givenOn(kGridNodeCount, 0);
     std::size_t lineNumber = 0;
@@ -102,8 +128,12 @@ GridCheck readFile(const std::filesystem::path& path, const std::array<Column, N
         ++lineNumber;
         if (!refusal.empty())
             return;
+        // A byte order mark before the header, as spreadsheets write one, is no part of it.
+        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
         const std::vector<std::string_view> fields = splitFields(line);
         if (lineNumber == 1) {
+            headerFields = fields.size();
             for (std::size_t c = 0; c < N; ++c) {
                 std::size_t found = fields.size();
                 for (std::size_t f = 0; f < fields.size(); ++f)
@@ -121,17 +151,25 @@ GridCheck readFile(const std::filesystem::path& path, const std::array<Column, N
                                          " (it must name " + names + ", in any order)");
                 }
                 index[c] = found;
-                fieldsNeeded = std::max(fieldsNeeded, found + 1);
             }
             return;
         }
         if (trimControls(line).empty())
             return;
-        if (fields.size() < fieldsNeeded)
-            return refuse(lineNumber, "the line has " +
-                                          formatInt(static_cast<long long>(fields.size()), 0) +
-                                          " fields, the header " +
-                                          formatInt(static_cast<long long>(fieldsNeeded), 0));
+        // A field more or less would move the values of the line into other columns.
+        if (fields.size() != headerFields) {
+            if (const auto comma = decimalCommaField(line, headerFields))
+                return refuse(lineNumber,
+                              "the file is in the semicolon dialect with decimal commas ('" +
+                                  blankControls(*comma) +
+                                  "'), which a grid file is not read in: write its decimals "
+                                  "with '.' (fields separated by ',' or ';')");
+            return refuse(lineNumber,
+                          "the line has " + formatInt(static_cast<long long>(fields.size()), 0) +
+                              (fields.size() == 1 ? " field" : " fields") + ", the header " +
+                              formatInt(static_cast<long long>(headerFields), 0) +
+                              "; every line gives one field for each column of the header");
+        }
         std::array<double, N> values{};
         for (std::size_t c = 0; c < N; ++c) {
             const auto value = tryStof(fields[index[c]]);

@@ -31,10 +31,12 @@ enum class GridCheck {
 };
 
 // Reads `pgaPath` (columns lon, lat, PGA, Ss, S1, CRs and CR1) and `tlPath` (lon, lat and TL) into
-// `grid`. Each file's first line names its columns, in any order and letter case, separated by
-// ',' or ';'; the lines after it give one node each, in any order (empty lines are skipped). Every
-// node of the box from 94.0 to 142.0 E and 12.0 S to 8.0 N, at 0.1 degree, must be given exactly
-// once in each file, and each value must lie within the bounds above.
+// `grid`. Each file's first line (after a UTF-8 byte order mark, if any) names its columns, in any
+// order and letter case, separated by ',' or ';'; the lines after it give one node each, in any
+// order (empty lines are skipped), with as many fields as the header has. Decimals are written
+// with '.': a file of the semicolon dialect with decimal commas is refused as such. Every node of
+// the box from 94.0 to 142.0 E and 12.0 S to 8.0 N, at 0.1 degree, must be given exactly once in
+// each file, and each value must lie within the bounds above.
 GridCheck readCheckedGrid(const std::filesystem::path& pgaPath, const std::filesystem::path& tlPath,
                           HazardGrid& grid, std::string& error);
 

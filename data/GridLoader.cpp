@@ -2,6 +2,7 @@
 
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
+#include "data/Format.h"
 #include "data/GridCheck.h"
 #include "data/Routines.h"
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <span>
 #include <thread>
 
@@ -82,15 +84,32 @@ std::int64_t nodeIndex(double degrees) {
 
 // Reads one grid text file: skips the header line, splits every further line with ",;", and hands
 // the line's numbers to `onValues`, which stores them and returns the numbers the sums are formed
-// from. Both sums take the values left to right at extended precision.
+// from. Both sums take the values left to right at extended precision. A line that is not empty
+// must have FieldCount fields: one more or less would move values into other columns. Returns
+// false with `error` set: `refused` tells a broken line (the file, the line and the rule) from a
+// file that could not be read.
 template <std::size_t FieldCount, std::size_t SummedCount, typename OnValues>
 bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::string& error,
-                 OnValues&& onValues) {
+                 bool& refused, OnValues&& onValues) {
+    refused = false;
     std::string contents;
     if (!readDataFile(path, contents, error))
         return false;
     sum = {};
-    forEachRecord(contents, [&](const LineTokens& tokens) {
+    std::size_t lineNumber = 0;
+    std::size_t brokenLine = 0;
+    std::size_t brokenCount = 0;
+    LineTokens tokens;
+    forEachLine(contents, [&](std::string_view line) {
+        if (++lineNumber == 1 || brokenLine != 0)
+            return;
+        tokens.parse(line, ",;");
+        const auto count = static_cast<std::size_t>(tokens.count());
+        if (count != FieldCount && !trimControls(line).empty()) {
+            brokenLine = lineNumber;
+            brokenCount = count;
+            return;
+        }
         std::array<double, FieldCount> fields{};
         for (std::size_t i = 0; i < FieldCount; ++i)
             fields[i] = kev::stof(tokens[static_cast<int>(i) + 1]);
@@ -105,6 +124,14 @@ bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::stri
         addWrapping(sum.integer, roundHalfEven(lineTotal));
         sum.real = static_cast<double>(runningReal);
     });
+    if (brokenLine != 0) {
+        refused = true;
+        error = fileInFolder(path) + ", line " + formatInt(static_cast<long long>(brokenLine), 0) +
+                ": the line has " + formatInt(static_cast<long long>(brokenCount), 0) +
+                (brokenCount == 1 ? " field" : " fields") + ", the grid's lines " +
+                formatInt(static_cast<long long>(FieldCount), 0);
+        return false;
+    }
     return true;
 }
 
@@ -124,20 +151,22 @@ void storeAtNode(HazardGrid& grid, double lon, double lat, int firstSlot,
 }
 
 bool readPgaFile(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum& sum,
-                 std::string& error) {
-    return readGridCsv<7, 5>(dir / kPgaFileName, sum, error, [&](const std::array<double, 7>& f) {
-        storeAtNode(grid, f[0], f[1], SlotPGA, std::span(f).subspan(2));
-        // The coordinates do not enter the sums of this file.
-        return std::array<double, 5>{f[2], f[3], f[4], f[5], f[6]};
-    });
+                 std::string& error, bool& refused) {
+    return readGridCsv<7, 5>(dir / kPgaFileName, sum, error, refused,
+                             [&](const std::array<double, 7>& f) {
+                                 storeAtNode(grid, f[0], f[1], SlotPGA, std::span(f).subspan(2));
+                                 // The coordinates do not enter the sums of this file.
+                                 return std::array<double, 5>{f[2], f[3], f[4], f[5], f[6]};
+                             });
 }
 
 bool readTlFile(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum& sum,
-                std::string& error) {
-    return readGridCsv<3, 3>(dir / kTlFileName, sum, error, [&](const std::array<double, 3>& f) {
-        storeAtNode(grid, f[0], f[1], SlotTL, std::span(f).subspan(2));
-        return f;
-    });
+                std::string& error, bool& refused) {
+    return readGridCsv<3, 3>(dir / kTlFileName, sum, error, refused,
+                             [&](const std::array<double, 3>& f) {
+                                 storeAtNode(grid, f[0], f[1], SlotTL, std::span(f).subspan(2));
+                                 return f;
+                             });
 }
 
 // A double rounded half to even. On x86-64 one conversion instruction does it in the default
@@ -211,17 +240,52 @@ private:
     std::uint64_t count_ = 0;
 };
 
-// The cache's header, at the start of its file.
-constexpr char kCacheMagic[8] = {'K', 'E', 'V', 'T', 'A', 'B', 'V', '1'};
+// The cache's header, at the start of its file. Version 2 added the identities of the text files;
+// a cache of version 1 is of an older version, and is made again.
+constexpr char kCacheMagic[8] = {'K', 'E', 'V', 'T', 'A', 'B', 'V', '2'};
+constexpr char kOlderCacheMagic[8] = {'K', 'E', 'V', 'T', 'A', 'B', 'V', '1'};
 constexpr std::size_t kCacheValueBytesAt = 8;
 constexpr std::size_t kCacheDigestAt = 16;
 constexpr std::size_t kCacheCheckAt = 48;
 constexpr std::size_t kCacheFolderLengthAt = 56;
-constexpr std::size_t kCacheFolderAt = 64;
+constexpr std::size_t kCacheSourcesAt = 64; // the PGA file's identity, then the TL file's
+constexpr std::size_t kCacheFolderAt = 256;
+
+// Which file a text file of the grid is, and when it last changed, as its status gives them: a
+// file edited, replaced or written again has another. All zero for a file that is not there.
+struct SourceIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0; // the status change, which no program can set back
+    std::int64_t changedNanoseconds = 0;
+    bool operator==(const SourceIdentity&) const = default;
+};
+constexpr std::size_t kSourceIdentityBytes = 7 * 8;
+static_assert(kCacheSourcesAt + 2 * kSourceIdentityBytes <= kCacheFolderAt);
+
+// The identity of the file at `path`; nothing when its status cannot be read for another reason
+// than its absence.
+std::optional<SourceIdentity> identityOf(const std::filesystem::path& path) {
+    struct ::stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::optional(SourceIdentity{}) : std::nullopt;
+    return SourceIdentity{static_cast<std::uint64_t>(status.st_dev),
+                          static_cast<std::uint64_t>(status.st_ino),
+                          static_cast<std::uint64_t>(status.st_size),
+                          status.st_mtim.tv_sec,
+                          status.st_mtim.tv_nsec,
+                          status.st_ctim.tv_sec,
+                          status.st_ctim.tv_nsec};
+}
 
 struct CacheHeader {
     Sha256Digest digest{};
     std::uint64_t check = 0;
+    // The text files it was made from, as they were before they were read.
+    std::array<SourceIdentity, 2> sources{};
     std::string folder; // of the text files it was made from
 };
 
@@ -232,6 +296,16 @@ std::string cacheHeaderBytes(const CacheHeader& header) {
     std::memcpy(bytes.data() + kCacheValueBytesAt, &valueBytes, sizeof valueBytes);
     std::memcpy(bytes.data() + kCacheDigestAt, header.digest.data(), header.digest.size());
     std::memcpy(bytes.data() + kCacheCheckAt, &header.check, sizeof header.check);
+    std::size_t at = kCacheSourcesAt;
+    for (const SourceIdentity& source : header.sources)
+        for (const std::uint64_t field : {source.device, source.inode, source.size,
+                                          static_cast<std::uint64_t>(source.modifiedSeconds),
+                                          static_cast<std::uint64_t>(source.modifiedNanoseconds),
+                                          static_cast<std::uint64_t>(source.changedSeconds),
+                                          static_cast<std::uint64_t>(source.changedNanoseconds)}) {
+            std::memcpy(bytes.data() + at, &field, sizeof field);
+            at += sizeof field;
+        }
     // A folder too long to keep is left out: only the sweep of the cache folder reads it.
     const std::uint32_t length = header.folder.size() <= kBinaryGridHeaderBytes - kCacheFolderAt
                                      ? static_cast<std::uint32_t>(header.folder.size())
@@ -241,8 +315,14 @@ std::string cacheHeaderBytes(const CacheHeader& header) {
     return bytes;
 }
 
-// Reads the header of the cache open as `fd`; false when it is no header of this program's.
-bool readCacheHeader(int fd, CacheHeader& header) {
+enum class HeaderRead {
+    Ours,
+    Older,   // the header of an older version of the cache
+    Foreign, // no header of this program's, or one that could not be read
+};
+
+// Reads the header of the cache open as `fd`.
+HeaderRead readCacheHeader(int fd, CacheHeader& header) {
     std::array<char, kBinaryGridHeaderBytes> bytes{};
     std::size_t filled = 0;
     while (filled < bytes.size()) {
@@ -251,22 +331,40 @@ bool readCacheHeader(int fd, CacheHeader& header) {
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            return false;
+            return HeaderRead::Foreign;
         filled += static_cast<std::size_t>(got);
     }
+    if (std::memcmp(bytes.data(), kOlderCacheMagic, sizeof kOlderCacheMagic) == 0)
+        return HeaderRead::Older;
     std::uint64_t valueBytes = 0;
     std::memcpy(&valueBytes, bytes.data() + kCacheValueBytesAt, sizeof valueBytes);
     if (std::memcmp(bytes.data(), kCacheMagic, sizeof kCacheMagic) != 0 ||
         valueBytes != kBinaryGridValueBytes)
-        return false;
+        return HeaderRead::Foreign;
     std::memcpy(header.digest.data(), bytes.data() + kCacheDigestAt, header.digest.size());
     std::memcpy(&header.check, bytes.data() + kCacheCheckAt, sizeof header.check);
+    std::size_t at = kCacheSourcesAt;
+    const auto next = [&]() {
+        std::uint64_t field = 0;
+        std::memcpy(&field, bytes.data() + at, sizeof field);
+        at += sizeof field;
+        return field;
+    };
+    for (SourceIdentity& source : header.sources) {
+        source.device = next();
+        source.inode = next();
+        source.size = next();
+        source.modifiedSeconds = static_cast<std::int64_t>(next());
+        source.modifiedNanoseconds = static_cast<std::int64_t>(next());
+        source.changedSeconds = static_cast<std::int64_t>(next());
+        source.changedNanoseconds = static_cast<std::int64_t>(next());
+    }
     std::uint32_t length = 0;
     std::memcpy(&length, bytes.data() + kCacheFolderLengthAt, sizeof length);
     if (length > kBinaryGridHeaderBytes - kCacheFolderAt)
-        return false;
+        return HeaderRead::Foreign;
     header.folder.assign(bytes.data() + kCacheFolderAt, length);
-    return true;
+    return HeaderRead::Ours;
 }
 
 int openForReading(const std::filesystem::path& path) {
@@ -333,7 +431,11 @@ struct CacheRead {
     std::string failure; // empty and not loaded: there is no cache
 };
 
-CacheRead readCache(const std::filesystem::path& path, const GridProof& proof, HazardGrid& grid) {
+// Reads the cache at `path` into `grid`. `sources` are the identities the text files have now: a
+// cache made from files of another identity is not taken, unless the file is not there (a cache
+// may stand alone).
+CacheRead readCache(const std::filesystem::path& path, const GridProof& proof,
+                    const std::array<std::optional<SourceIdentity>, 2>& sources, HazardGrid& grid) {
     const int fd = openForReading(path);
     if (fd < 0)
         return {false, errno == ENOENT ? std::string() : std::string(std::strerror(errno))};
@@ -360,10 +462,22 @@ CacheRead readCache(const std::filesystem::path& path, const GridProof& proof, H
     if (size > kBinaryGridBytes)
         return fail("has bytes past the grid");
     CacheHeader header;
-    if (!readCacheHeader(fd, header))
+    switch (readCacheHeader(fd, header)) {
+    case HeaderRead::Ours:
+        break;
+    case HeaderRead::Older:
+        return fail("is of an older version");
+    case HeaderRead::Foreign:
         return fail("is not a cache of this program");
+    }
     if (header.digest != proof.digest)
         return fail("was made from another grid");
+    // The values of text files that changed since the cache was made are not the cache's: they
+    // are read and checked again.
+    const char* const names[] = {kPgaFileName, kTlFileName};
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (!sources[i] || (*sources[i] != SourceIdentity{} && *sources[i] != header.sources[i]))
+            return fail("was made before " + std::string(names[i]) + " changed");
     BinarySum running;
     std::size_t filled = 0;
     if (const int readErrno = readCacheValues(fd, grid, running, filled); readErrno != 0)
@@ -402,7 +516,7 @@ void sweepCacheFolder(const std::filesystem::path& kept) {
         bool stale = false;
         const int fd = openForReading(path);
         CacheHeader header;
-        if (fd < 0 || !readCacheHeader(fd, header) || header.folder.empty()) {
+        if (fd < 0 || readCacheHeader(fd, header) != HeaderRead::Ours || header.folder.empty()) {
             stale = fd >= 0;
         } else {
             std::error_code ignored;
@@ -426,14 +540,24 @@ bool readSummedText(const std::filesystem::path& dir, const GridSums& expected,
         result.detail = what + " in " + dir.string() + " failed its integrity check";
         return false;
     };
-    IntegritySum pgaSum;
-    if (!readPgaFile(dir, result.grid, pgaSum, result.message))
+    // A broken line fails the check as a wrong sum does, and the detail names the line.
+    const auto failed = [&](bool refused) {
+        if (refused) {
+            result.status = GridLoadStatus::IntegrityFailure;
+            result.detail = result.message + "; the file failed its integrity check";
+            result.message = kInvalidDataFileMessage;
+        }
         return false;
+    };
+    bool refused = false;
+    IntegritySum pgaSum;
+    if (!readPgaFile(dir, result.grid, pgaSum, result.message, refused))
+        return failed(refused);
     if (!sumMatches(pgaSum, expected.pgaInteger, expected.pgaReal, kPgaTolerance))
         return refuse(kPgaFileName);
     IntegritySum tlSum;
-    if (!readTlFile(dir, result.grid, tlSum, result.message))
-        return false;
+    if (!readTlFile(dir, result.grid, tlSum, result.message, refused))
+        return failed(refused);
     if (!sumMatches(tlSum, expected.tlInteger, expected.tlReal, kTlTolerance))
         return refuse(kTlFileName);
     // The text sums leave out the PGA file's coordinates and let TL drift by 0.1, so a moved,
@@ -449,7 +573,9 @@ bool readSummedText(const std::filesystem::path& dir, const GridSums& expected,
 
 bool readGridText(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum& pgaSum,
                   IntegritySum& tlSum, std::string& error) {
-    return readPgaFile(dir, grid, pgaSum, error) && readTlFile(dir, grid, tlSum, error);
+    bool refused = false;
+    return readPgaFile(dir, grid, pgaSum, error, refused) &&
+           readTlFile(dir, grid, tlSum, error, refused);
 }
 
 IntegritySum binaryGridSum(const HazardGrid& grid) {
@@ -472,8 +598,12 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridProof&
         cache.inMemoryOnly ? std::filesystem::path()
                            : (cache.path.empty() ? dir / kBinaryGridFileName : cache.path);
 
+    // Taken before the text files are read: a file that changes after this has another identity
+    // than the cache records, and the next start reads it again.
+    const std::array<std::optional<SourceIdentity>, 2> sources{identityOf(dir / kPgaFileName),
+                                                               identityOf(dir / kTlFileName)};
     if (!cachePath.empty()) {
-        const CacheRead read = readCache(cachePath, proof, result.grid);
+        const CacheRead read = readCache(cachePath, proof, sources, result.grid);
         if (read.loaded) {
             result.fromBinary = true;
             result.status = GridLoadStatus::Loaded;
@@ -525,7 +655,9 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridProof&
     }
     BinarySum check;
     check.add(result.grid.values());
-    CacheHeader header{proof.digest, check.check(), {}};
+    CacheHeader header{proof.digest, check.check(), {}, {}};
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        header.sources[i] = sources[i].value_or(SourceIdentity{});
     std::error_code canonicalError;
     header.folder = std::filesystem::weakly_canonical(dir, canonicalError).string();
     const auto values = result.grid.values();

@@ -79,7 +79,9 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridProof&
 Sha256Digest gridDigest(const HazardGrid& grid);
 
 // Reads "PGA-SS-S1.CSV" (slots 1..5) and "TL.CSV" (slot 6) of `dir` into `grid` and forms their
-// sums, without checking them. Returns false with the system's text on a file error.
+// sums, without checking them. Every line that is not empty must have the fields of the shipped
+// files (7 and 3). Returns false with the system's text on a file error, and with the file, the
+// line and the rule on a line of another field count.
 bool readGridText(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum& pgaSum,
                   IntegritySum& tlSum, std::string& error);
 
@@ -87,7 +89,7 @@ bool readGridText(const std::filesystem::path& dir, HazardGrid& grid, IntegrityS
 IntegritySum binaryGridSum(const HazardGrid& grid);
 
 // The sums and the digest the text files of `dir` give, read as the shipped files are. Returns
-// false with the file's error on a file error.
+// false with the file's error on a file error or a line of another field count.
 bool measureGridProof(const std::filesystem::path& dir, GridProof& proof, std::string& error);
 
 } // namespace kev
