@@ -173,6 +173,57 @@ TEST(GridLoader, ValuesMovedWithinTheGridFailTheDigest) {
     }
 }
 
+// A line with a field more or less than the shipped files' lines fails the check, naming the line,
+// even where the values the grid takes from it keep the sums and the digest.
+TEST(GridLoader, ALineOfAnotherFieldCountFailsTheCheck) {
+    const struct {
+        const char* what;
+        const char* pga;
+        const char* tl;
+        const char* said;
+    } cases[] = {
+        {"a field appended to a PGA line",
+         "h\n100.0,-5.0,0.5,1.0,0.5,0.25,0.25,9\n100.1;-5.0;0.5;1.5;0.5;0.5;0.5\n", kTlText,
+         "PGA-SS-S1.CSV in DIR, line 2: the line has 8 fields, the grid's lines 7"},
+        {"a field appended to a TL line", kPgaText, "header\n100.0,-5.0,8\n100.1,-5.0,6,1\n",
+         "TL.CSV in DIR, line 3: the line has 4 fields, the grid's lines 3"},
+        {"a line of separators only",
+         "h\n100.0,-5.0,0.5,1.0,0.5,0.25,0.25\n,;,\n"
+         "100.1;-5.0;0.5;1.5;0.5;0.5;0.5\n",
+         kTlText, "PGA-SS-S1.CSV in DIR, line 3: the line has 0 fields"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        writeTextGrid(dir, c.pga, c.tl);
+        std::string said = c.said;
+        said.replace(said.find("DIR"), 3, dir.path().string());
+        const GridLoadResult result = loadHazardGrid(dir.path(), fixtureProof());
+        EXPECT_EQ(result.status, GridLoadStatus::IntegrityFailure) << c.what;
+        EXPECT_EQ(result.message, kInvalidDataFileMessage) << c.what;
+        EXPECT_NE(result.detail.find(said), std::string::npos) << c.what << ": " << result.detail;
+        EXPECT_FALSE(std::filesystem::exists(dir / kBinaryGridFileName)) << c.what;
+        GridProof measured;
+        std::string error;
+        EXPECT_FALSE(measureGridProof(dir.path(), measured, error)) << c.what;
+        EXPECT_NE(error.find(said), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// A text file edited after the cache was written is read and checked again, not passed by.
+TEST(GridLoader, ATextFileChangedSinceTheCacheIsCheckedAgain) {
+    TempDir dir;
+    writeTextGrid(dir);
+    ASSERT_EQ(loadHazardGrid(dir.path(), fixtureProof()).status, GridLoadStatus::Loaded);
+    ASSERT_TRUE(loadHazardGrid(dir.path(), fixtureProof()).fromBinary);
+    writeFile(dir / kPgaFileName, "h\n100.0,-5.0,0.5,1.1,0.5,0.25,0.25\n"
+                                  "100.1;-5.0;0.5;1.5;0.5;0.5;0.5\n");
+    const GridLoadResult edited = loadHazardGrid(dir.path(), fixtureProof());
+    EXPECT_EQ(edited.status, GridLoadStatus::IntegrityFailure);
+    EXPECT_FALSE(edited.fromBinary);
+    EXPECT_NE(edited.cacheNote.find("was made before PGA-SS-S1.CSV changed"), std::string::npos)
+        << edited.cacheNote;
+}
+
 // A cache is not data: one that fails its check is made again from the checked text files, with
 // one line to say so, and the next start reads the new one.
 TEST(GridLoader, ADamagedCacheIsMadeAgainFromTheTextFiles) {
@@ -205,6 +256,8 @@ TEST(GridLoader, ADamagedCacheIsMadeAgainFromTheTextFiles) {
         garbage[i] = static_cast<char>((i * 2654435761u) >> 13);
     std::string otherGrid = good; // a sound cache of another grid
     otherGrid[16] = static_cast<char>(otherGrid[16] ^ 1);
+    std::string versionOne = good; // the header of the caches that knew no text files
+    versionOne[7] = '1';
 
     const struct {
         const char* what;
@@ -219,6 +272,7 @@ TEST(GridLoader, ADamagedCacheIsMadeAgainFromTheTextFiles) {
         {"garbage", garbage, "is not a cache of this program"},
         {"the headerless cache of older versions", good.substr(4096), "older version"},
         {"the cache of another grid", otherGrid, "was made from another grid"},
+        {"a cache of version 1", versionOne, "is of an older version"},
     };
     for (const auto& c : cases) {
         writeFile(dir / kBinaryGridFileName, c.bytes);
