@@ -428,7 +428,8 @@ int readCacheValues(int fd, HazardGrid& grid, BinarySum& running, std::size_t& f
 // What became of reading the cache: read and passed, not there, or failed with the reason.
 struct CacheRead {
     bool loaded = false;
-    std::string failure; // empty and not loaded: there is no cache
+    std::string failure;        // empty and not loaded: there is no cache
+    bool sourceChanged = false; // a text file changed since the cache was made
 };
 
 // Reads the cache at `path` into `grid`. `sources` are the identities the text files have now: a
@@ -476,8 +477,11 @@ CacheRead readCache(const std::filesystem::path& path, const GridProof& proof,
     // are read and checked again.
     const char* const names[] = {kPgaFileName, kTlFileName};
     for (std::size_t i = 0; i < sources.size(); ++i)
-        if (!sources[i] || (*sources[i] != SourceIdentity{} && *sources[i] != header.sources[i]))
-            return fail("was made before " + std::string(names[i]) + " changed");
+        if (!sources[i] || (*sources[i] != SourceIdentity{} && *sources[i] != header.sources[i])) {
+            CacheRead changed = fail("was made before " + std::string(names[i]) + " changed");
+            changed.sourceChanged = true;
+            return changed;
+        }
     BinarySum running;
     std::size_t filled = 0;
     if (const int readErrno = readCacheValues(fd, grid, running, filled); readErrno != 0)
@@ -611,8 +615,11 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridProof&
         }
         // A cache is not data: one that fails is made again from the text files, which are.
         if (!read.failure.empty())
-            result.cacheNote = "the grid's cache " + cachePath.string() + " " + read.failure +
-                               "; it is made again from the text files";
+            result.cacheNote =
+                "the grid's cache " + cachePath.string() + " " + read.failure +
+                (read.sourceChanged ? "; the text files are checked again, and the cache is "
+                                      "made again from them if they pass"
+                                    : "; it is made again from the text files");
         // The values a failed cache left are overwritten by the text files, and nodes those do
         // not give must hold 0.
         if (!read.failure.empty())
