@@ -124,6 +124,11 @@ def main():
         lines[1], lines[2] = lines[1].rsplit(",", 1)[0] + ",19", lines[2]
         with open(tl_path, "w", encoding="ascii") as tl_file:
             tl_file.write("\n".join(lines))
+        # While the cache written before the change is still there too.
+        cached = run([program, *site], env, work)
+        check(cached.returncode == 1 and "was made before TL.CSV changed" in cached.stderr
+              and "--remove-grid mine" in cached.stderr,
+              f"damaged grid with its cache: exit {cached.returncode}: {cached.stderr}")
         os.remove(os.path.join(grid_dir, "TABVAL.BIN"))
         damaged = run([program, *site], env, work)
         check(damaged.returncode == 1 and "--remove-grid mine" in damaged.stderr
