@@ -259,7 +259,7 @@ struct SourceIdentity {
     std::uint64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
-    std::int64_t changedSeconds = 0; // the status change, which no program can set back
+    std::int64_t changedSeconds = 0; // the status change, which setting the times cannot undo
     std::int64_t changedNanoseconds = 0;
     bool operator==(const SourceIdentity&) const = default;
 };
