@@ -172,7 +172,9 @@ TEST(FileIOSharedFolder, AFifoOrDevicePlantedInASharedFolderIsNotWrittenInto) {
             return file.commit(error);
         });
         const std::string received = reader ? reader->finish() : std::string();
-        ASSERT_TRUE(result.finished) << c.path << ": the write did not return";
+        EXPECT_TRUE(result.finished) << c.path << ": the write did not return";
+        if (!result.finished)
+            continue;
         if (!c.written) {
             EXPECT_EQ(result.status, WriteStatus::Refused) << c.path;
             EXPECT_EQ(result.error, (c.path == linkToPlanted ? planted : c.path).string() + ": " +
