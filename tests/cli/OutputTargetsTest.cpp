@@ -3,6 +3,7 @@
 
 #include "TestGrid.h"
 #include "data/GridLoader.h"
+#include "location/PlaceListExport.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,19 @@ TEST_F(OutputTargets, AnOutputNeverReplacesAnInput) {
     EXPECT_TRUE(test::readFile(files / "out.csv").find("Monas") != std::string::npos);
     ASSERT_EQ(run({"--csv", in.string(), "--output", "-"}), kExitSuccess) << err.str();
     EXPECT_NE(out.str().find("Monas"), std::string::npos);
+}
+
+// The place-list export reads one fixed name and writes another: a link between them is refused.
+TEST_F(OutputTargets, ThePlaceListExportNeverReplacesItsList) {
+    const std::string places = "1,Jakarta,106.8167,-6.175\n";
+    test::writeFile(data / kExportInputName, places);
+    fs::create_symlink(kExportInputName, data / kExportOutputName);
+    EXPECT_EQ(run({"--export-places"}), kExitUsage);
+    EXPECT_NE(err.str().find("an output never replaces an input"), std::string::npos) << err.str();
+    EXPECT_EQ(test::readFile(data / kExportInputName), places);
+    fs::remove(data / kExportOutputName);
+    ASSERT_EQ(run({"--export-places"}), kExitSuccess) << err.str();
+    EXPECT_EQ(test::readFile(data / kExportInputName), places);
 }
 
 // A batch's drawings are named by its rows: one that would land on the batch's own file is
