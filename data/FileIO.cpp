@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -114,9 +115,13 @@ fs::path temporarySibling(const fs::path& path) {
     const auto suffix = (static_cast<unsigned long long>(entropy()) << 32) ^ entropy();
     char hex[kTemporaryHexDigits + 1];
     std::snprintf(hex, sizeof hex, "%016llx", suffix);
+    // A name too long for the folder keeps the earlier form, which the minute's grace cleans up.
+    const std::string named = std::to_string(::getpid()) + "@" + hostKey() + ".";
+    const bool fits = path.filename().string().size() + 1 + named.size() + kTemporaryHexDigits +
+                          kTemporaryEnd.size() <=
+                      NAME_MAX;
     auto temporary = path;
-    temporary +=
-        "." + std::to_string(::getpid()) + "@" + hostKey() + "." + hex + std::string(kTemporaryEnd);
+    temporary += "." + (fits ? named : std::string()) + hex + std::string(kTemporaryEnd);
     return temporary;
 }
 
@@ -238,10 +243,10 @@ bool resolveLinks(fs::path& path, int& errorNumber) {
     return false;
 }
 
-// Opens the device, FIFO or socket that `landing` found, for writing: without waiting, so that
-// what was opened can be checked to be what was looked at before anything is written; a FIFO
-// that no reader has opened yet is then waited for as an ordinary open waits. Gives the
-// descriptor, or -1 with the refusal or failure in `status` and its message in `error`.
+// Opens the device, FIFO or socket at `target` (its lstat in `checked`) for writing: without
+// waiting, so that what was opened can be checked to be what was looked at before anything is
+// written; a FIFO that no reader has opened yet is then waited for as an ordinary open waits.
+// Gives the descriptor, or -1 with the refusal or failure in `status` and its message in `error`.
 int openStraight(const fs::path& shown, const fs::path& target, const struct stat& checked,
                  WriteStatus& status, std::string& error) {
     // A link planted at the target since it was looked at is not followed.

@@ -233,6 +233,17 @@ TEST(FileIOSharedFolder, ATemporaryOfAProcessThatNoLongerRunsIsRemovedAtOnce) {
     EXPECT_EQ(std::count(after.begin(), after.end(), otherHost), 1);
     EXPECT_EQ(after.size(), 3u); // out.txt, the running write's, the other host's
     ASSERT_EQ(running.commit(error), WriteStatus::Written) << error;
+
+    // A name that leaves no room for the process in its temporary's name is still written.
+    const fs::path longName = dir / (std::string(230, 'x') + ".csv");
+    test::writeFile(longName, "old");
+    OutputFile streamed(longName);
+    ASSERT_EQ(streamed.open(error), WriteStatus::Written) << error;
+    streamed.write("new");
+    ASSERT_EQ(streamed.commit(error), WriteStatus::Written) << error;
+    ASSERT_EQ(writeOutputFile(longName, "newer", error), WriteStatus::Written) << error;
+    EXPECT_EQ(test::readFile(longName), "newer");
+    EXPECT_EQ(folderNames(dir.path()).size(), 3u);
 }
 
 } // namespace
