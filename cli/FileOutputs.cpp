@@ -5,9 +5,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kev {
 
@@ -61,29 +67,117 @@ int writeDrawn(DrawFunction draw, RenderKind kind, int width, int height, const 
 
 } // namespace
 
-bool writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
-                       const RunRequest& request, const RunResult& run, std::ostream& err) {
+int writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
+                      const RunRequest& request, const RunResult& run, std::ostream& err) {
     if (!run.ok()) {
         err << "kevcalc: " << stem << ": " << commandLineRefusal(run.refusal) << '\n';
-        return false;
+        return kExitOutput;
     }
-    const auto write = [&](const std::string& dir, RenderKind kind, std::string_view extension) {
+    const auto write = [&](const char* option, const std::string& dir, RenderKind kind,
+                           std::string_view extension) {
         const std::string path =
             (std::filesystem::path(dir) / (std::string(stem) + std::string(extension))).string();
+        if (const auto refusal = outputOverInput(outputs.inputs, {{option, path}})) {
+            err << *refusal;
+            return kExitUsage;
+        }
         std::string bytes;
         std::string error;
         if (!draw(kind, outputs.chartWidth, outputs.chartHeight, request, run, bytes, error)) {
             err << "kevcalc: " << path << ": " << error << '\n';
-            return false;
+            return kExitOutput;
         }
         const WriteStatus status = writeOutputFile(path, bytes, error);
-        return writeExitCode(status, error, err) == kExitSuccess;
+        return writeExitCode(status, error, err) == kExitSuccess ? kExitSuccess : kExitOutput;
     };
     const std::string_view chartExtension = outputs.chartKind == RenderKind::ChartSvg   ? ".svg"
                                             : outputs.chartKind == RenderKind::ChartPdf ? ".pdf"
                                                                                         : ".png";
-    return (!outputs.pdfDir || write(*outputs.pdfDir, RenderKind::ReportPdf, ".pdf")) &&
-           (!outputs.chartDir || write(*outputs.chartDir, outputs.chartKind, chartExtension));
+    if (outputs.pdfDir)
+        if (const int code = write("--pdf-dir", *outputs.pdfDir, RenderKind::ReportPdf, ".pdf");
+            code != kExitSuccess)
+            return code;
+    if (outputs.chartDir)
+        return write("--chart-dir", *outputs.chartDir, outputs.chartKind, chartExtension);
+    return kExitSuccess;
+}
+
+std::optional<std::string> outputOverInput(const std::vector<NamedFile>& inputs,
+                                           const std::vector<NamedFile>& outputs) {
+    // stat follows links: a link and a hard link have the identity of the file itself.
+    const auto identity = [](const std::string& path, struct stat& status) {
+        return path != kStandardOutputName && ::stat(path.c_str(), &status) == 0 &&
+               S_ISREG(status.st_mode);
+    };
+    for (const NamedFile& input : inputs) {
+        struct stat read {};
+        if (!identity(input.path, read))
+            continue;
+        for (const NamedFile& output : outputs) {
+            struct stat written {};
+            if (output.option == "--save-job" && input.option == "--job")
+                continue;
+            if (identity(output.path, written) && written.st_dev == read.st_dev &&
+                written.st_ino == read.st_ino)
+                return "kevcalc: " + output.option + " " + output.path + " is the file " +
+                       input.option + " reads (" + input.path +
+                       "); an output never replaces an input\n";
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<NamedFile> inputFiles(const Options& options) {
+    std::vector<NamedFile> files;
+    const std::pair<const char*, const std::optional<std::string>*> named[] = {
+        {"--csv", &options.csv}, {"--soil", &options.soil}, {"--job", &options.job}};
+    for (const auto& [option, path] : named)
+        if (*path)
+            files.push_back({option, **path});
+    return files;
+}
+
+std::vector<NamedFile> outputFiles(const Options& options) {
+    std::vector<NamedFile> files;
+    const std::pair<const char*, const std::optional<std::string>*> named[] = {
+        {"--output", &options.output},
+        {"--spectrum", &options.spectrum},
+        {"--chart", &options.chart},
+        {"--pdf", &options.pdf},
+        {"--save-job", &options.saveJob}};
+    for (const auto& [option, path] : named)
+        if (*path)
+            files.push_back({option, **path});
+    return files;
+}
+
+bool checkOutputTargets(const Options& options, std::string& error) {
+    if (const auto refusal = outputOverInput(inputFiles(options), outputFiles(options))) {
+        error = *refusal;
+        return false;
+    }
+    // A batch writes into its folders only once it has begun: they are checked here, as a file
+    // is refused whose folder is missing.
+    const std::pair<const char*, const std::optional<std::string>*> folders[] = {
+        {"--pdf-dir", &options.pdfDir}, {"--chart-dir", &options.chartDir}};
+    for (const auto& [option, dir] : folders) {
+        if (!*dir)
+            continue;
+        struct stat status {};
+        int reason = 0;
+        if (::stat((*dir)->c_str(), &status) != 0)
+            reason = errno;
+        else if (!S_ISDIR(status.st_mode))
+            reason = ENOTDIR;
+        else if (::faccessat(AT_FDCWD, (*dir)->c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+            reason = errno;
+        if (reason != 0) {
+            error = std::string("kevcalc: ") + option + " " + **dir + ": " + std::strerror(reason) +
+                    "; it takes a folder that is there to write into\n";
+            return false;
+        }
+    }
+    return true;
 }
 
 std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& error) {
@@ -144,6 +238,7 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
         outputs.chartHeight = *height;
     }
     outputs.pdf = options.pdf;
+    outputs.inputs = inputFiles(options);
     return outputs;
 }
 

@@ -24,6 +24,29 @@ inline constexpr int kChartSideMost = 8000;
 // The name of standard output where a file is asked for.
 inline constexpr std::string_view kStandardOutputName = "-";
 
+// A file named on the command line: the option that names it and its path.
+struct NamedFile {
+    std::string option;
+    std::string path;
+};
+
+// The one-line message, or nothing, for the first of `outputs` that is one of `inputs`: the same
+// regular file (device and inode), by the same name, a symbolic link or a hard link. Standard
+// input and output ("-"), outputs not there yet and inputs that are no regular file are not
+// compared; --save-job may be the file --job reads (that saves the job).
+std::optional<std::string> outputOverInput(const std::vector<NamedFile>& inputs,
+                                           const std::vector<NamedFile>& outputs);
+
+// The files that `options` reads (--csv, --soil, --job) and writes (--output, --spectrum,
+// --chart, --pdf, --save-job).
+std::vector<NamedFile> inputFiles(const Options& options);
+std::vector<NamedFile> outputFiles(const Options& options);
+
+// Checks, before anything is read or written, that no output named in `options` replaces an
+// input and that --pdf-dir and --chart-dir name folders there to write into: false, with the
+// one-line message in `error`, when one does not.
+bool checkOutputTargets(const Options& options, std::string& error);
+
 // What --spectrum-format, --chart, --chart-size, --chart-format and --pdf ask for.
 struct FileOutputs {
     SpectrumFormat spectrumFormat = SpectrumFormat::Csi;
@@ -35,6 +58,8 @@ struct FileOutputs {
     // A batch's folders of PDF reports and charts; the charts of the kind above.
     std::optional<std::string> pdfDir;
     std::optional<std::string> chartDir;
+    // What the run reads: no file of a batch's folders may be one of them.
+    std::vector<NamedFile> inputs;
 
     bool needsDrawing() const { return chart || pdf || pdfDir || chartDir; }
     // The chart or the PDF goes to standard output in place of the report.
@@ -54,9 +79,10 @@ int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequ
 
 // The drawing of a batch: for each of its rows and classes, the PDF report into `pdfDir` and the
 // chart into `chartDir` that `outputs` asks for, named by the stem with ".pdf" or the chart's
-// extension; false, with the message on `err`, when one cannot be drawn or written.
-bool writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
-                       const RunRequest& request, const RunResult& run, std::ostream& err);
+// extension. Returns kExitSuccess; kExitUsage for a file that would replace one of the run's
+// inputs; kExitOutput when one cannot be drawn or written; the message goes to `err`.
+int writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
+                      const RunRequest& request, const RunResult& run, std::ostream& err);
 
 // A stream buffer that writes into an OutputFile, in pieces of 64 KiB: the target of --output.
 // A piece of that size or more (a batch's chunk of rows) goes to the file as it is, not copied.

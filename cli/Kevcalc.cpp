@@ -279,6 +279,11 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return *commandLine.exitCode;
     }
     Options options = commandLine.options;
+    // Before the job, the soil log or the batch is read.
+    if (std::string refusal; !checkOutputTargets(options, refusal)) {
+        err << refusal;
+        return kExitUsage;
+    }
     JobOptions jobOptions;
     if (const int code = applyJobOptions(options, jobOptions, err); code != kExitSuccess)
         return code;
@@ -291,9 +296,15 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (options.printSums)
         return printSums(dataDir, out, err);
     if (options.exportPlaces) {
+        const std::string input = (dataDir / kExportInputName).string();
+        const std::string output = (dataDir / kExportOutputName).string();
+        if (const auto refusal =
+                outputOverInput({{"--export-places", input}}, {{"--export-places", output}})) {
+            err << *refusal;
+            return kExitUsage;
+        }
         std::string error;
-        const WriteStatus status =
-            exportPlaceList(dataDir / kExportInputName, dataDir / kExportOutputName, error);
+        const WriteStatus status = exportPlaceList(input, output, error);
         return writeExitCode(status, error, err);
     }
 
@@ -504,13 +515,15 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             };
             LineReader input(batchInput);
             BatchDrawing drawFiles;
+            int drawingCode = kExitSuccess; // of the file that stopped the batch
             if (files->needsDrawing())
                 drawFiles = [&](std::string_view stem, const RunRequest& row,
                                 const RunResult& run) {
                     // The rows' PDFs carry the job's project block.
                     RunRequest printed = row;
                     printed.print = jobOptions.print;
-                    return writeBatchDrawing(*files, drawing.draw, stem, printed, run, err);
+                    drawingCode = writeBatchDrawing(*files, drawing.draw, stem, printed, run, err);
+                    return drawingCode == kExitSuccess;
                 };
             const BatchOutcome outcome =
                 runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
@@ -521,7 +534,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (outcome.gridFailed)
                 return gridCode;
             if (outcome.outputFailed)
-                return kExitOutput;
+                return drawingCode == kExitUsage ? kExitUsage : kExitOutput;
             return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
         }
 

@@ -1,15 +1,21 @@
 #include "data/FileIO.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
 #include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,38 +74,114 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Temporaries that a write killed half-way left behind carry this suffix: ".<16 hex digits>.tmp".
+// Temporaries carry the suffix ".<pid>@<16 hex digits>.<16 hex digits>.tmp": the writing process,
+// the host it runs on (so that whether that process still runs is asked only where it ran), and
+// random digits. Earlier writers named them ".<16 hex digits>.tmp".
 constexpr std::size_t kTemporaryHexDigits = 16;
 constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// 64-bit FNV-1a.
+std::uint64_t hashBytes(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull) {
+    for (const unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// This host, as temporaries name it: its name and the process-id space of this process (a
+// container sharing the host's name counts its processes apart), hashed to 16 hex digits.
+const std::string& hostKey() {
+    static const std::string key = [] {
+        char name[256] = {};
+        if (::gethostname(name, sizeof name - 1) != 0)
+            name[0] = '\0';
+        std::uint64_t hash = hashBytes(name);
+        struct stat pidSpace {};
+        if (::stat("/proc/self/ns/pid", &pidSpace) == 0) {
+            const std::string id =
+                std::to_string(pidSpace.st_dev) + ":" + std::to_string(pidSpace.st_ino);
+            hash = hashBytes(id, hashBytes(std::string_view("\0", 1), hash));
+        }
+        char hex[kTemporaryHexDigits + 1];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+        return std::string(hex);
+    }();
+    return key;
+}
 
 fs::path temporarySibling(const fs::path& path) {
     std::random_device entropy;
     const auto suffix = (static_cast<unsigned long long>(entropy()) << 32) ^ entropy();
     char hex[kTemporaryHexDigits + 1];
     std::snprintf(hex, sizeof hex, "%016llx", suffix);
+    // A name too long for the folder keeps the earlier form, which the minute's grace cleans up.
+    const std::string named = std::to_string(::getpid()) + "@" + hostKey() + ".";
+    const bool fits = path.filename().string().size() + 1 + named.size() + kTemporaryHexDigits +
+                          kTemporaryEnd.size() <=
+                      NAME_MAX;
     auto temporary = path;
-    temporary += std::string(".") + hex + std::string(kTemporaryEnd);
+    temporary += "." + (fits ? named : std::string()) + hex + std::string(kTemporaryEnd);
     return temporary;
 }
 
-// Whether `name` is a temporary of the file `base`: "<base>.<16 hex digits>.tmp".
-bool isTemporaryOf(std::string_view name, std::string_view base) {
-    constexpr std::size_t kSuffixLength = 1 + kTemporaryHexDigits + kTemporaryEnd.size();
-    if (name.size() != base.size() + kSuffixLength || !name.starts_with(base) ||
-        !name.ends_with(kTemporaryEnd))
-        return false;
-    const std::string_view suffix = name.substr(base.size());
-    if (suffix.front() != '.')
-        return false;
-    for (char c : suffix.substr(1, kTemporaryHexDigits))
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return false;
-    return true;
+bool isLowerHex(std::string_view text) {
+    return text.size() == kTemporaryHexDigits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// What the name of a temporary tells of its writer.
+struct TemporaryName {
+    bool ofTarget = false; // a temporary of the target file at all
+    pid_t pid = 0;         // its writer, when it is named and ran on this host
+};
+
+// Reads `name` as a temporary of the file `base`: "<base>.<pid>@<host>.<hex>.tmp", or an earlier
+// writer's "<base>.<hex>.tmp".
+TemporaryName readTemporaryName(std::string_view name, std::string_view base) {
+    TemporaryName read;
+    if (name.size() <= base.size() || !name.starts_with(base) || !name.ends_with(kTemporaryEnd))
+        return read;
+    std::string_view suffix = name.substr(base.size());
+    suffix.remove_suffix(kTemporaryEnd.size());
+    if (suffix.size() < 1 + kTemporaryHexDigits || suffix.front() != '.' ||
+        !isLowerHex(suffix.substr(suffix.size() - kTemporaryHexDigits)))
+        return read;
+    suffix.remove_prefix(1);
+    suffix.remove_suffix(kTemporaryHexDigits);
+    if (suffix.empty()) {
+        read.ofTarget = true;
+        return read;
+    }
+    // "<pid>@<host>."
+    const std::size_t at = suffix.find('@');
+    if (at == std::string_view::npos || suffix.back() != '.')
+        return read;
+    const std::string_view pidText = suffix.substr(0, at);
+    const std::string_view host = suffix.substr(at + 1, suffix.size() - at - 2);
+    long long pid = 0;
+    const auto [end, failure] =
+        std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    if (pidText.empty() || pidText.front() == '0' || failure != std::errc() ||
+        end != pidText.data() + pidText.size() || pid <= 0 ||
+        pid > std::numeric_limits<pid_t>::max() || !isLowerHex(host))
+        return read;
+    read.ofTarget = true;
+    if (host == hostKey())
+        read.pid = static_cast<pid_t>(pid);
+    return read;
+}
+
+// Whether the process `pid` of this host no longer runs.
+bool processIsGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 // Removes the temporaries that earlier writes of `target` left when they were killed: only that
 // file's own, and only the caller's, so that a write never deletes another user's files in a
-// shared folder. A minute's grace keeps the ones a concurrent write is still filling.
+// shared folder. One whose writer ran on this host and no longer runs goes at once; any other, a
+// minute after its last change, which keeps the ones a concurrent write is still filling.
 void removeStaleTemporaries(const fs::path& target) {
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const std::string base = target.filename().string();
@@ -108,22 +190,28 @@ void removeStaleTemporaries(const fs::path& target) {
     for (fs::directory_iterator it(dir, ignored), end; !ignored && it != end;
          it.increment(ignored)) {
         const fs::path& path = it->path();
+        const TemporaryName name = readTemporaryName(path.filename().string(), base);
         struct stat status {};
-        if (!isTemporaryOf(path.filename().string(), base) || ::lstat(path.c_str(), &status) != 0 ||
-            !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+        if (!name.ofTarget || ::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid())
             continue;
         std::error_code statError;
+        if (name.pid != 0 && processIsGone(name.pid)) {
+            fs::remove(path, statError);
+            continue;
+        }
         const auto modified = fs::last_write_time(path, statError);
         if (!statError && modified < cutoff)
             fs::remove(path, statError);
     }
 }
 
-// Whether the kernel would refuse to follow the link `link` (its lstat in `status`) for us: a
-// link in a sticky folder that others may write, owned by neither us nor the folder's owner, is
-// one that someone else may have planted there for us to write through.
-bool isForeignLinkInSharedFolder(const fs::path& link, const struct stat& status) {
-    const fs::path dir = link.has_parent_path() ? link.parent_path() : fs::path(".");
+// Whether the kernel would refuse to follow the link, or to open the FIFO, at `path` (its lstat
+// in `status`) for us (protected_symlinks, protected_fifos): one in a sticky folder that others
+// may write, owned by neither us nor the folder's owner, is one that someone else may have
+// planted there for us to write through or into. Devices and sockets are judged as FIFOs.
+bool isForeignInSharedFolder(const fs::path& path, const struct stat& status) {
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     struct stat folder {};
     if (::stat(dir.c_str(), &folder) != 0)
         return false;
@@ -139,7 +227,7 @@ bool resolveLinks(fs::path& path, int& errorNumber) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return true;
-        if (isForeignLinkInSharedFolder(path, status)) {
+        if (isForeignInSharedFolder(path, status)) {
             errorNumber = EPERM;
             return false;
         }
@@ -155,12 +243,46 @@ bool resolveLinks(fs::path& path, int& errorNumber) {
     return false;
 }
 
-WriteStatus writeStraight(const fs::path& shown, const fs::path& target, std::string_view bytes,
-                          std::string& error) {
+// Opens the device, FIFO or socket at `target` (its lstat in `checked`) for writing: without
+// waiting, so that what was opened can be checked to be what was looked at before anything is
+// written; a FIFO that no reader has opened yet is then waited for as an ordinary open waits.
+// Gives the descriptor, or -1 with the refusal or failure in `status` and its message in `error`.
+int openStraight(const fs::path& shown, const fs::path& target, const struct stat& checked,
+                 WriteStatus& status, std::string& error) {
     // A link planted at the target since it was looked at is not followed.
-    const int fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    constexpr int kFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(target.c_str(), kFlags | O_NONBLOCK);
+    if (fd < 0 && errno == ENXIO && S_ISFIFO(checked.st_mode))
+        fd = ::open(target.c_str(), kFlags);
+    if (fd < 0) {
+        status = failOpening(shown, errno, error);
+        return -1;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != checked.st_dev ||
+        opened.st_ino != checked.st_ino ||
+        (opened.st_mode & S_IFMT) != (checked.st_mode & S_IFMT)) {
+        ::close(fd);
+        error = shown.string() + ": " + std::string(kReplacedWhileOpenedMessage);
+        status = WriteStatus::Refused;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 ||
+        ((flags & O_NONBLOCK) != 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
+        status = fail(WriteStatus::Failed, shown, errno, error);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+WriteStatus writeStraight(const fs::path& shown, const fs::path& target, const struct stat& checked,
+                          std::string_view bytes, std::string& error) {
+    WriteStatus status = WriteStatus::Written;
+    const int fd = openStraight(shown, target, checked, status, error);
     if (fd < 0)
-        return failOpening(shown, errno, error);
+        return status;
     const bool written = writeAll(fd, bytes);
     const int writeErrno = errno;
     if (::close(fd) != 0 && written)
@@ -319,6 +441,10 @@ WriteStatus findLanding(const fs::path& path, Landing& landing, std::string& err
     if (S_ISLNK(existing.st_mode))
         return fail(WriteStatus::Refused, path, ELOOP, error);
     if (!S_ISREG(existing.st_mode)) {
+        if (isForeignInSharedFolder(landing.target, existing)) {
+            error = landing.target.string() + ": " + std::string(kForeignFileMessage);
+            return WriteStatus::Refused;
+        }
         landing.kind = Landing::Kind::Straight;
         return WriteStatus::Written;
     }
@@ -364,7 +490,7 @@ WriteStatus writeOutputFile(const fs::path& path, std::string_view bytes, std::s
         status != WriteStatus::Written)
         return status;
     if (landing.kind == Landing::Kind::Straight)
-        return writeStraight(path, landing.target, bytes, error);
+        return writeStraight(path, landing.target, landing.existing, bytes, error);
     return replaceFile(path, landing.target, bytes,
                        landing.kind == Landing::Kind::Regular ? &landing.existing : nullptr, true,
                        error);
@@ -401,10 +527,10 @@ WriteStatus OutputFile::open(std::string& error) {
         return status;
     const Landing& landing = stream->landing;
     if (landing.kind == Landing::Kind::Straight) {
-        stream->straightFd =
-            ::open(landing.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        WriteStatus status = WriteStatus::Written;
+        stream->straightFd = openStraight(path_, landing.target, landing.existing, status, error);
         if (stream->straightFd < 0)
-            return failOpening(path_, errno, error);
+            return status;
     } else {
         stream->temporary.emplace(landing.target);
         if (!stream->temporary->open(false))

@@ -27,6 +27,15 @@ enum class WriteStatus {
 inline constexpr std::string_view kForeignLinkMessage =
     "a symbolic link another user made in a shared folder; it is not followed";
 
+// Why a FIFO, a device or a socket is not written into: it stands in such a folder, and neither
+// we nor the folder's owner made it.
+inline constexpr std::string_view kForeignFileMessage =
+    "a FIFO or device another user made in a shared folder; nothing is written into it";
+
+// Why a device, FIFO or socket was not written: what the open reached is not what was looked at.
+inline constexpr std::string_view kReplacedWhileOpenedMessage =
+    "it was replaced while it was being opened; nothing is written into it";
+
 // Writes `bytes` to `path`, keeping what stands there:
 // - a new path or a regular file: the bytes go to a temporary file in the same folder, which is
 //   flushed to disk and renamed over the path only when complete, with the old file's permission
@@ -34,11 +43,14 @@ inline constexpr std::string_view kForeignLinkMessage =
 //   loss leaves either the old file or the whole new one, never an empty or partial one;
 // - a symbolic link: its final target is replaced that way, and the link stays; a link that the
 //   kernel would not follow for us in a sticky, world-writable folder is refused;
-// - a device, a pipe or a socket: written straight, nothing renamed;
+// - a device, a pipe or a socket: written straight, nothing renamed; one in a sticky,
+//   world-writable folder that neither we nor the folder's owner made is refused, as the kernel
+//   refuses such FIFOs; it is opened without waiting and checked to be what was looked at, and a
+//   FIFO without a reader yet is then waited for;
 // - a folder, or a file without any write permission: refused.
 // Only the temporaries of earlier killed writes of this very file, and only the caller's own, are
-// cleaned up. On anything but Written, `error` names the file and gives the operating system's
-// text.
+// cleaned up: at once when their writer ran on this host and no longer runs, else after a minute.
+// On anything but Written, `error` names the file and gives the operating system's text.
 WriteStatus writeOutputFile(const std::filesystem::path& path, std::string_view bytes,
                             std::string& error);
 

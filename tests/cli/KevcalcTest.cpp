@@ -838,9 +838,8 @@ TEST_F(Kevcalc, BatchDrawsAFilePerRowAndClass) {
                             std::filesystem::directory_iterator()),
               8);
 
-    // A folder that cannot take the files stops the batch as an output failure.
-    EXPECT_EQ(run({"--csv", sites.string(), "--pdf-dir", (data / "missing").string()}),
-              kExitOutput);
+    // A folder that is not there is refused before the batch begins.
+    EXPECT_EQ(run({"--csv", sites.string(), "--pdf-dir", (data / "missing").string()}), kExitUsage);
     EXPECT_NE(err.str().find("missing"), std::string::npos) << err.str();
 
     // The folders go with --csv, and the chart's options with a chart or a folder of them.
