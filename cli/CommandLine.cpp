@@ -2,12 +2,17 @@
 
 #include "cli/Kevcalc.h"
 #include "data/Format.h"
+#include "data/Routines.h"
 #include "data/Version.h"
 #include "results/InputRanges.h"
+#include "seismic/DesignCategory.h"
+#include "seismic/SiteClass.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace kev {
 
@@ -100,14 +105,115 @@ std::string repetition(const CLI::App& app) {
     return {};
 }
 
-// The message of a refused command line: about a repeated option, else CLI11's.
+// The edits (a letter put in, left out, changed, or two neighbours swapped) that turn `a` into
+// `b`: their optimal string alignment distance.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + changed});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// The long options nearest to a mistyped one ("--clas" is "--class" with a letter left out), in
+// the parser's order; none when even the nearest is more than a slip away: two edits, and no more
+// than a third of what was typed.
+std::vector<std::string> nearestOptions(const CLI::App& app, std::string_view typed) {
+    const std::size_t most = std::min<std::size_t>(2, std::max<std::size_t>(1, typed.size() / 3));
+    std::size_t nearest = most;
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options())
+        for (const std::string& name : option->get_lnames()) {
+            const std::size_t distance = editDistance(typed, name);
+            if (distance > nearest)
+                continue;
+            if (distance < nearest)
+                names.clear();
+            nearest = distance;
+            names.push_back("--" + name);
+        }
+    return names;
+}
+
+// " (did you mean --class?)" after the first argument left over that reads as a mistyped long
+// option, else " (see kevcalc --help)".
+std::string suggestion(const CLI::App& app) {
+    for (const std::string& argument : app.remaining()) {
+        if (!argument.starts_with("--"))
+            continue;
+        std::string_view typed = argument;
+        typed.remove_prefix(2);
+        typed = typed.substr(0, typed.find('='));
+        const std::vector<std::string> names = nearestOptions(app, typed);
+        if (names.empty())
+            break;
+        std::string text = " (did you mean ";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        return text + "?)";
+    }
+    return " (see kevcalc --help)";
+}
+
+// The message of a refused command line: about a repeated option, else CLI11's, with what a
+// mistyped option may have meant; on one line, whatever the values typed hold.
 std::string refusal(const CLI::App& app, const CLI::Error& error) {
     if (std::string repeated = repetition(app); !repeated.empty())
         return repeated;
-    std::string what = error.what();
+    std::string what = blankControls(error.what());
     if (!what.empty() && what.front() >= 'A' && what.front() <= 'Z')
         what.front() = static_cast<char>(what.front() - 'A' + 'a');
-    return "kevcalc: " + what + " (see kevcalc --help)\n";
+    const bool extras = dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr;
+    return "kevcalc: " + what + (extras ? suggestion(app) : " (see kevcalc --help)") + '\n';
+}
+
+// The words an option takes, in the help's order; CLI11 refuses any other value while it reads
+// the command line and lists these in its message. `spelling` (when given) turns what was typed
+// into the word it spells, as the option's own reader takes it (letter case, blanks around it);
+// the value itself goes on as typed, to that reader.
+CLI::IsMember oneOf(std::vector<std::string> words,
+                    std::function<std::string(std::string)> spelling = nullptr) {
+    return CLI::IsMember(std::move(words), std::move(spelling));
+}
+
+// The site class typed, as its code ("d" and " SD " are "SD"), or as typed.
+std::string classSpelling(std::string typed) {
+    const std::optional<SiteClass> named = siteClassFromCode(typed);
+    if (!named)
+        return typed;
+    return *named == SiteClass::All ? std::string("all")
+                                    : std::string(siteClass(static_cast<int>(*named)).code);
+}
+
+// The risk category typed, as its name ("iv" is "IV"), or as typed.
+std::string riskSpelling(std::string typed) {
+    const std::optional<RiskCategory> category = riskCategoryFromText(typed);
+    return category ? std::string(riskCategoryName(*category)) : typed;
+}
+
+// The risk categories' names.
+std::vector<std::string> riskWords() {
+    std::vector<std::string> words;
+    for (const RiskCategory category :
+         {RiskCategory::I, RiskCategory::II, RiskCategory::III, RiskCategory::IV})
+        words.emplace_back(riskCategoryName(category));
+    return words;
+}
+
+// The site classes' codes and "all", as --class takes them.
+std::vector<std::string> classWords() {
+    std::vector<std::string> words;
+    for (const SiteClassFacts& facts : kSiteClasses)
+        words.push_back(facts.id == SiteClass::All ? std::string("all") : std::string(facts.code));
+    return words;
 }
 
 } // namespace
@@ -143,7 +249,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::Option* lat = text(result.options.lat, "--lat", "Y", kGroupSite,
                             "latitude in decimal degrees; south is negative");
     CLI::Option* siteClass = text(result.options.siteClass, "--class", "CLASS", kGroupSite,
-                                  "site class (see below) or all; default SE");
+                                  "site class (see below) or all; default SE")
+                                 ->check(oneOf(classWords(), classSpelling));
     CLI::Option* soil = text(result.options.soil, "--soil", "FILE", kGroupSite,
                              "site class from a soil log (CSV of layers); without\n"
                              "a site, the classification alone");
@@ -151,7 +258,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         flag("--extend-last-layer", kGroupSite, "the soil log's last layer goes on to 30 m deep");
     CLI::Option* risk = text(result.options.risk, "--risk", "I|II|III|IV", kGroupSite,
                              "risk category: adds Ie and the seismic design\n"
-                             "category (KDS)");
+                             "category (KDS)")
+                            ->check(oneOf(riskWords(), riskSpelling));
     CLI::Option* place = text(result.options.place, "--place", "NAME", kGroupSite,
                               "place name printed in the report");
 
@@ -168,17 +276,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                              "longest period of the curve, " + rangeText(kTmaxRange) +
                                  " s\n(default " + formatShortest(kDefaultTmax) + ")");
     CLI::Option* format = text(result.options.format, "--format", "text|json", kGroupOutputs,
-                               "the report (text, the default) or every value (json)");
+                               "the report (text, the default) or every value (json)")
+                              ->check(oneOf({"text", "json"}));
     CLI::Option* spectrum = text(result.options.spectrum, "--spectrum", "FILE|-", kGroupOutputs,
                                  "also the class's curve as \"T<TAB>Sa\" lines\n"
                                  "(-: only that, to stdout)");
     CLI::Option* spectrumFormat =
         text(result.options.spectrumFormat, "--spectrum-format", "csi|plain", kGroupOutputs,
              "the spectrum file for ETABS, SAP2000, CSiBridge (csi,\n"
-             "the default) or bare \"T Sa\" lines (plain)");
+             "the default) or bare \"T Sa\" lines (plain)")
+            ->check(oneOf({"csi", "plain"}));
     CLI::Option* spectrumKind =
         text(result.options.spectrumKind, "--spectrum-kind", "design|mcer", kGroupOutputs,
-             "the curve --spectrum writes: design (default) or MCER");
+             "the curve --spectrum writes: design (default) or MCER")
+            ->check(oneOf({"design", "mcer"}));
     CLI::Option* chart = text(result.options.chart, "--chart", "FILE|-", kGroupOutputs,
                               "also the chart: PNG, SVG or PDF by the extension or\n"
                               "--chart-format (-: stdout)");
@@ -186,7 +297,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                   "the chart's size in pixels (default 855x520)");
     CLI::Option* chartFormat =
         text(result.options.chartFormat, "--chart-format", "png|svg|pdf", kGroupOutputs,
-             "the chart's format, in place of the name's extension");
+             "the chart's format, in place of the name's extension")
+            ->check(oneOf({"png", "svg", "pdf"}, CLI::ignore_case));
     CLI::Option* pdf = text(result.options.pdf, "--pdf", "FILE|-", kGroupOutputs,
                             "also the report as an A4 PDF: the values, the chart\n"
                             "and the points (-: stdout)");
@@ -201,7 +313,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                 "keep the run, with --job's project, as a job file");
     CLI::Option* lang = text(result.options.lang, "--lang", "id|en", kGroupJob,
                              "the PDF report in Indonesian (id, the default) or\n"
-                             "English (en)");
+                             "English (en)")
+                            ->check(oneOf({"id", "en"}));
 
     CLI::Option* csv = text(result.options.csv, "--csv", "FILE|-", kGroupBatch,
                             "sites from a CSV file (-: stdin); a CSV row per site\n"
@@ -209,6 +322,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     text(result.options.outputDialect, "--output-dialect", "comma|semicolon", kGroupBatch,
          "comma and decimal point (the default), or semicolon\n"
          "and decimal comma for a spreadsheet set to Indonesian")
+        ->check(oneOf({"comma", "semicolon"}))
         ->needs(csv);
     CLI::Option* pdfDir = text(result.options.pdfDir, "--pdf-dir", "DIR", kGroupBatch,
                                "a PDF report per row and class into DIR, named by\n"
@@ -289,7 +403,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     try {
-        app.parse(reversed);
+        try {
+            app.parse(reversed);
+        } catch (const CLI::ValidationError&) {
+            // CLI11 checks the values before it looks at --help: the help still comes first.
+            if (app.get_help_ptr()->count() > 0)
+                throw CLI::CallForHelp();
+            throw;
+        }
     } catch (const CLI::CallForHelp&) {
         result.exitCode = kExitSuccess;
         result.output = app.help();
