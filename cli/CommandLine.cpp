@@ -143,21 +143,24 @@ std::vector<std::string> nearestOptions(const CLI::App& app, std::string_view ty
     return names;
 }
 
-// " (did you mean --class?)" after the first argument left over that reads as a mistyped long
-// option, else " (see kevcalc --help)".
+// " (did you mean --class?)" after the arguments left over, for the first that reads as a
+// mistyped long option (" (did you mean --class for --clas?)" when more than one is left over),
+// else " (see kevcalc --help)".
 std::string suggestion(const CLI::App& app) {
-    for (const std::string& argument : app.remaining()) {
-        if (!argument.starts_with("--"))
-            continue;
-        std::string_view typed = argument;
-        typed.remove_prefix(2);
-        typed = typed.substr(0, typed.find('='));
-        const std::vector<std::string> names = nearestOptions(app, typed);
+    const std::vector<std::string> remaining = app.remaining();
+    std::vector<std::string_view> typedOptions;
+    for (const std::string& argument : remaining)
+        if (argument.starts_with("--"))
+            typedOptions.push_back(std::string_view(argument).substr(0, argument.find('=')));
+    for (const std::string_view typed : typedOptions) {
+        const std::vector<std::string> names = nearestOptions(app, typed.substr(2));
         if (names.empty())
-            break;
+            continue;
         std::string text = " (did you mean ";
         for (std::size_t i = 0; i < names.size(); ++i)
             text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        if (typedOptions.size() > 1)
+            text += " for " + std::string(typed);
         return text + "?)";
     }
     return " (see kevcalc --help)";

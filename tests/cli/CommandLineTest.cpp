@@ -104,6 +104,10 @@ TEST(CommandLine, AMistypedOptionSuggestsTheNearest) {
         {{"--bogus"}, " --bogus (see kevcalc --help)\n"},
         {{"--lon", "1", "extra"}, " extra (see kevcalc --help)\n"}, // not an option at all
         {{"--x"}, " --x (see kevcalc --help)\n"},
+        // Among several left over, the first that is a slip away, named.
+        {{"--bogus", "--formt", "json"}, "(did you mean --format for --formt?)\n"},
+        {{"--lon", "1", "--lat", "2", "--tmaxx=3", "--bogus"},
+         "(did you mean --tmax for --tmaxx?)\n"},
     };
     for (const auto& c : cases) {
         const std::string message = refusalOf(c.args);
