@@ -2,12 +2,17 @@
 
 #include "cli/Kevcalc.h"
 #include "data/Format.h"
+#include "data/Routines.h"
 #include "data/Version.h"
 #include "results/InputRanges.h"
+#include "seismic/DesignCategory.h"
+#include "seismic/SiteClass.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace kev {
 
@@ -100,21 +105,157 @@ std::string repetition(const CLI::App& app) {
     return {};
 }
 
-// The message of a refused command line: about a repeated option, else CLI11's.
+// The edits (a letter put in, left out, changed, or two neighbours swapped) that turn `a` into
+// `b`: their optimal string alignment distance.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + changed});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+// The long options nearest to a mistyped one ("--clas" is "--class" with a letter left out), in
+// the parser's order; none when even the nearest is more than a slip away: two edits, and no more
+// than a third of what was typed.
+std::vector<std::string> nearestOptions(const CLI::App& app, std::string_view typed) {
+    const std::size_t most = std::min<std::size_t>(2, std::max<std::size_t>(1, typed.size() / 3));
+    std::size_t nearest = most;
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options())
+        for (const std::string& name : option->get_lnames()) {
+            const std::size_t distance = editDistance(typed, name);
+            if (distance > nearest)
+                continue;
+            if (distance < nearest)
+                names.clear();
+            nearest = distance;
+            names.push_back("--" + name);
+        }
+    return names;
+}
+
+// " (did you mean --class?)" after the arguments left over, for the first that reads as a
+// mistyped long option (" (did you mean --class for --clas?)" when more than one is left over),
+// else " (see kevcalc --help)".
+std::string suggestion(const CLI::App& app) {
+    const std::vector<std::string> remaining = app.remaining();
+    std::vector<std::string_view> typedOptions;
+    for (const std::string& argument : remaining)
+        if (argument.starts_with("--"))
+            typedOptions.push_back(std::string_view(argument).substr(0, argument.find('=')));
+    for (const std::string_view typed : typedOptions) {
+        const std::vector<std::string> names = nearestOptions(app, typed.substr(2));
+        if (names.empty())
+            continue;
+        std::string text = " (did you mean ";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+        if (typedOptions.size() > 1)
+            text += " for " + std::string(typed);
+        return text + "?)";
+    }
+    return " (see kevcalc --help)";
+}
+
+// The message of a refused command line: about a repeated option, else CLI11's, with what a
+// mistyped option may have meant; on one line, whatever the values typed hold.
 std::string refusal(const CLI::App& app, const CLI::Error& error) {
     if (std::string repeated = repetition(app); !repeated.empty())
         return repeated;
-    std::string what = error.what();
+    std::string what = blankControls(error.what());
     if (!what.empty() && what.front() >= 'A' && what.front() <= 'Z')
         what.front() = static_cast<char>(what.front() - 'A' + 'a');
-    return "kevcalc: " + what + " (see kevcalc --help)\n";
+    const bool extras = dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr;
+    return "kevcalc: " + what + (extras ? suggestion(app) : " (see kevcalc --help)") + '\n';
 }
 
-} // namespace
+// The words an option takes, in the help's order; CLI11 refuses any other value while it reads
+// the command line and lists these in its message. `spelling` (when given) turns what was typed
+// into the word it spells, as the option's own reader takes it (letter case, blanks around it);
+// the value itself goes on as typed, to that reader.
+CLI::IsMember oneOf(std::vector<std::string> words,
+                    std::function<std::string(std::string)> spelling = nullptr) {
+    return CLI::IsMember(std::move(words), std::move(spelling));
+}
 
-CommandLine parseCommandLine(const std::vector<std::string>& args) {
-    CommandLine result;
-    CLI::App app("", "kevcalc");
+// The site class typed, as its code ("d" and " SD " are "SD"), or as typed.
+std::string classSpelling(std::string typed) {
+    const std::optional<SiteClass> named = siteClassFromCode(typed);
+    if (!named)
+        return typed;
+    return *named == SiteClass::All ? std::string("all")
+                                    : std::string(siteClass(static_cast<int>(*named)).code);
+}
+
+// The risk category typed, as its name ("iv" is "IV"), or as typed.
+std::string riskSpelling(std::string typed) {
+    const std::optional<RiskCategory> category = riskCategoryFromText(typed);
+    return category ? std::string(riskCategoryName(*category)) : typed;
+}
+
+// The risk categories' names.
+std::vector<std::string> riskWords() {
+    std::vector<std::string> words;
+    for (const RiskCategory category :
+         {RiskCategory::I, RiskCategory::II, RiskCategory::III, RiskCategory::IV})
+        words.emplace_back(riskCategoryName(category));
+    return words;
+}
+
+// The site classes' codes and "all", as --class takes them.
+std::vector<std::string> classWords() {
+    std::vector<std::string> words;
+    for (const SiteClassFacts& facts : kSiteClasses)
+        words.push_back(facts.id == SiteClass::All ? std::string("all") : std::string(facts.code));
+    return words;
+}
+
+// kevcalc's options on CLI11's parser, in the help's groups and order, and the rules between
+// them. The values typed go into `options`.
+class OptionParser {
+public:
+    explicit OptionParser(Options& options);
+    OptionParser(const OptionParser&) = delete;
+    OptionParser& operator=(const OptionParser&) = delete;
+
+    CLI::App app{"", "kevcalc"};
+    // The options the rules and the results refer to, by group.
+    CLI::Option *lon = nullptr, *lat = nullptr, *siteClass = nullptr, *soil = nullptr,
+                *extendLastLayer = nullptr, *risk = nullptr, *place = nullptr;
+    CLI::Option *ss = nullptr, *s1 = nullptr, *tl = nullptr, *pga = nullptr;
+    CLI::Option *tmax = nullptr, *format = nullptr, *spectrum = nullptr, *spectrumFormat = nullptr,
+                *spectrumKind = nullptr, *chart = nullptr, *chartSize = nullptr,
+                *chartFormat = nullptr, *pdf = nullptr, *output = nullptr;
+    CLI::Option *job = nullptr, *saveJob = nullptr, *lang = nullptr;
+    CLI::Option *csv = nullptr, *pdfDir = nullptr, *chartDir = nullptr, *threads = nullptr;
+    CLI::Option *grid = nullptr, *installGrid = nullptr, *gridName = nullptr, *listGrids = nullptr,
+                *removeGrid = nullptr, *printSums = nullptr, *exportPlaces = nullptr;
+
+private:
+    CLI::Option* text(std::optional<std::string>& target, const char* name,
+                      const char* metavariable, const char* group, const std::string& help);
+    CLI::Option* flag(const char* name, const char* group, const char* help);
+    void declareSiteOptions();
+    void declareHazardOptions();
+    void declareOutputOptions();
+    void declareJobOptions();
+    void declareBatchOptions();
+    void declareDataOptions();
+    void relateOptions();
+
+    Options& options_;
+};
+
+OptionParser::OptionParser(Options& options) : options_(options) {
     auto formatter = std::make_shared<HelpFormatter>();
     formatter->column_width(24);
     app.formatter(formatter);
@@ -124,123 +265,158 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.set_version_flag("--version", std::string("kevcalc ") + kVersion,
                          "print the version and exit")
         ->group(kGroupHelp);
+    declareSiteOptions();
+    declareHazardOptions();
+    declareOutputOptions();
+    declareJobOptions();
+    declareBatchOptions();
+    declareDataOptions();
+    relateOptions();
+}
 
-    const auto text = [&](std::optional<std::string>& target, const char* name,
-                          const char* metavariable, const char* group, const std::string& help) {
-        return app
-            .add_option_function<std::string>(
-                name, [&target](const std::string& value) { target = value; }, help)
-            ->option_text(metavariable)
-            ->type_name("value")
-            ->group(group);
-    };
-    const auto flag = [&](const char* name, const char* group, const char* help) {
-        return app.add_flag(name)->description(help)->group(group)->disable_flag_override();
-    };
-    // Each line of a description within 80 columns: 56 characters beside the options.
-    CLI::Option* lon = text(result.options.lon, "--lon", "X", kGroupSite,
-                            "longitude in decimal degrees east, \".\" as decimal point");
-    CLI::Option* lat = text(result.options.lat, "--lat", "Y", kGroupSite,
-                            "latitude in decimal degrees; south is negative");
-    CLI::Option* siteClass = text(result.options.siteClass, "--class", "CLASS", kGroupSite,
-                                  "site class (see below) or all; default SE");
-    CLI::Option* soil = text(result.options.soil, "--soil", "FILE", kGroupSite,
-                             "site class from a soil log (CSV of layers); without\n"
-                             "a site, the classification alone");
-    CLI::Option* extendLastLayer =
+// An option that takes a value, kept as typed in `target`.
+CLI::Option* OptionParser::text(std::optional<std::string>& target, const char* name,
+                                const char* metavariable, const char* group,
+                                const std::string& help) {
+    return app
+        .add_option_function<std::string>(
+            name, [&target](const std::string& value) { target = value; }, help)
+        ->option_text(metavariable)
+        ->type_name("value")
+        ->group(group);
+}
+
+// A switch, given or not: "--name=false" is refused.
+CLI::Option* OptionParser::flag(const char* name, const char* group, const char* help) {
+    return app.add_flag(name)->description(help)->group(group)->disable_flag_override();
+}
+
+// Each line of a description within 80 columns: 56 characters beside the options.
+
+// --lon, --lat, the class or the soil log, the risk category and the place.
+void OptionParser::declareSiteOptions() {
+    lon = text(options_.lon, "--lon", "X", kGroupSite,
+               "longitude in decimal degrees east, \".\" as decimal point");
+    lat = text(options_.lat, "--lat", "Y", kGroupSite,
+               "latitude in decimal degrees; south is negative");
+    siteClass = text(options_.siteClass, "--class", "CLASS", kGroupSite,
+                     "site class (see below) or all; default SE")
+                    ->check(oneOf(classWords(), classSpelling));
+    soil = text(options_.soil, "--soil", "FILE", kGroupSite,
+                "site class from a soil log (CSV of layers); without\n"
+                "a site, the classification alone");
+    extendLastLayer =
         flag("--extend-last-layer", kGroupSite, "the soil log's last layer goes on to 30 m deep");
-    CLI::Option* risk = text(result.options.risk, "--risk", "I|II|III|IV", kGroupSite,
-                             "risk category: adds Ie and the seismic design\n"
-                             "category (KDS)");
-    CLI::Option* place = text(result.options.place, "--place", "NAME", kGroupSite,
-                              "place name printed in the report");
+    risk = text(options_.risk, "--risk", "I|II|III|IV", kGroupSite,
+                "risk category: adds Ie and the seismic design\n"
+                "category (KDS)")
+               ->check(oneOf(riskWords(), riskSpelling));
+    place = text(options_.place, "--place", "NAME", kGroupSite, "place name printed in the report");
+}
 
-    CLI::Option* ss =
-        text(result.options.ss, "--ss", "SS", kGroupHazard, "Ss in g, " + rangeText(kSsRange));
-    CLI::Option* s1 =
-        text(result.options.s1, "--s1", "S1", kGroupHazard, "S1 in g, " + rangeText(kS1Range));
-    CLI::Option* tl =
-        text(result.options.tl, "--tl", "TL", kGroupHazard, "TL in s, " + rangeText(kTLRange));
-    CLI::Option* pga = text(result.options.pga, "--pga", "PGA", kGroupHazard,
-                            "PGA in g, " + rangeText(kPgaRange) + "; without it PGA is not given");
+// The hazard values typed in, in place of the grid's.
+void OptionParser::declareHazardOptions() {
+    ss = text(options_.ss, "--ss", "SS", kGroupHazard, "Ss in g, " + rangeText(kSsRange));
+    s1 = text(options_.s1, "--s1", "S1", kGroupHazard, "S1 in g, " + rangeText(kS1Range));
+    tl = text(options_.tl, "--tl", "TL", kGroupHazard, "TL in s, " + rangeText(kTLRange));
+    pga = text(options_.pga, "--pga", "PGA", kGroupHazard,
+               "PGA in g, " + rangeText(kPgaRange) + "; without it PGA is not given");
+}
 
-    CLI::Option* tmax = text(result.options.tmax, "--tmax", "T", kGroupOutputs,
-                             "longest period of the curve, " + rangeText(kTmaxRange) +
-                                 " s\n(default " + formatShortest(kDefaultTmax) + ")");
-    CLI::Option* format = text(result.options.format, "--format", "text|json", kGroupOutputs,
-                               "the report (text, the default) or every value (json)");
-    CLI::Option* spectrum = text(result.options.spectrum, "--spectrum", "FILE|-", kGroupOutputs,
-                                 "also the class's curve as \"T<TAB>Sa\" lines\n"
-                                 "(-: only that, to stdout)");
-    CLI::Option* spectrumFormat =
-        text(result.options.spectrumFormat, "--spectrum-format", "csi|plain", kGroupOutputs,
-             "the spectrum file for ETABS, SAP2000, CSiBridge (csi,\n"
-             "the default) or bare \"T Sa\" lines (plain)");
-    CLI::Option* spectrumKind =
-        text(result.options.spectrumKind, "--spectrum-kind", "design|mcer", kGroupOutputs,
-             "the curve --spectrum writes: design (default) or MCER");
-    CLI::Option* chart = text(result.options.chart, "--chart", "FILE|-", kGroupOutputs,
-                              "also the chart: PNG, SVG or PDF by the extension or\n"
-                              "--chart-format (-: stdout)");
-    CLI::Option* chartSize = text(result.options.chartSize, "--chart-size", "WxH", kGroupOutputs,
-                                  "the chart's size in pixels (default 855x520)");
-    CLI::Option* chartFormat =
-        text(result.options.chartFormat, "--chart-format", "png|svg|pdf", kGroupOutputs,
-             "the chart's format, in place of the name's extension");
-    CLI::Option* pdf = text(result.options.pdf, "--pdf", "FILE|-", kGroupOutputs,
-                            "also the report as an A4 PDF: the values, the chart\n"
-                            "and the points (-: stdout)");
-    CLI::Option* output = text(result.options.output, "--output", "FILE", kGroupOutputs,
-                               "what goes to stdout into FILE instead, whole or not\n"
-                               "at all (a batch's CSV too)");
+// The outputs of a site: Tmax, the report's format, the spectrum, chart and PDF files.
+void OptionParser::declareOutputOptions() {
+    tmax = text(options_.tmax, "--tmax", "T", kGroupOutputs,
+                "longest period of the curve, " + rangeText(kTmaxRange) + " s\n(default " +
+                    formatShortest(kDefaultTmax) + ")");
+    format = text(options_.format, "--format", "text|json", kGroupOutputs,
+                  "the report (text, the default) or every value (json)")
+                 ->check(oneOf({"text", "json"}));
+    spectrum = text(options_.spectrum, "--spectrum", "FILE|-", kGroupOutputs,
+                    "also the class's curve as \"T<TAB>Sa\" lines\n"
+                    "(-: only that, to stdout)");
+    spectrumFormat = text(options_.spectrumFormat, "--spectrum-format", "csi|plain", kGroupOutputs,
+                          "the spectrum file for ETABS, SAP2000, CSiBridge (csi,\n"
+                          "the default) or bare \"T Sa\" lines (plain)")
+                         ->check(oneOf({"csi", "plain"}));
+    spectrumKind = text(options_.spectrumKind, "--spectrum-kind", "design|mcer", kGroupOutputs,
+                        "the curve --spectrum writes: design (default) or MCER")
+                       ->check(oneOf({"design", "mcer"}));
+    chart = text(options_.chart, "--chart", "FILE|-", kGroupOutputs,
+                 "also the chart: PNG, SVG or PDF by the extension or\n"
+                 "--chart-format (-: stdout)");
+    chartSize = text(options_.chartSize, "--chart-size", "WxH", kGroupOutputs,
+                     "the chart's size in pixels (default 855x520)");
+    chartFormat = text(options_.chartFormat, "--chart-format", "png|svg|pdf", kGroupOutputs,
+                       "the chart's format, in place of the name's extension")
+                      ->check(oneOf({"png", "svg", "pdf"}, CLI::ignore_case));
+    pdf = text(options_.pdf, "--pdf", "FILE|-", kGroupOutputs,
+               "also the report as an A4 PDF: the values, the chart\n"
+               "and the points (-: stdout)");
+    output = text(options_.output, "--output", "FILE", kGroupOutputs,
+                  "what goes to stdout into FILE instead, whole or not\n"
+                  "at all (a batch's CSV too)");
+}
 
-    CLI::Option* job = text(result.options.job, "--job", "FILE", kGroupJob,
-                            "the site, class, Tmax and project of a job file\n"
-                            "(.kevjob); options given replace the job's");
-    CLI::Option* saveJob = text(result.options.saveJob, "--save-job", "FILE", kGroupJob,
-                                "keep the run, with --job's project, as a job file");
-    CLI::Option* lang = text(result.options.lang, "--lang", "id|en", kGroupJob,
-                             "the PDF report in Indonesian (id, the default) or\n"
-                             "English (en)");
+// The job read and written, and the PDF's language.
+void OptionParser::declareJobOptions() {
+    job = text(options_.job, "--job", "FILE", kGroupJob,
+               "the site, class, Tmax and project of a job file\n"
+               "(.kevjob); options given replace the job's");
+    saveJob = text(options_.saveJob, "--save-job", "FILE", kGroupJob,
+                   "keep the run, with --job's project, as a job file");
+    lang = text(options_.lang, "--lang", "id|en", kGroupJob,
+                "the PDF report in Indonesian (id, the default) or\n"
+                "English (en)")
+               ->check(oneOf({"id", "en"}));
+}
 
-    CLI::Option* csv = text(result.options.csv, "--csv", "FILE|-", kGroupBatch,
-                            "sites from a CSV file (-: stdin); a CSV row per site\n"
-                            "and class to stdout");
-    text(result.options.outputDialect, "--output-dialect", "comma|semicolon", kGroupBatch,
+// The batch and its outputs.
+void OptionParser::declareBatchOptions() {
+    csv = text(options_.csv, "--csv", "FILE|-", kGroupBatch,
+               "sites from a CSV file (-: stdin); a CSV row per site\n"
+               "and class to stdout");
+    text(options_.outputDialect, "--output-dialect", "comma|semicolon", kGroupBatch,
          "comma and decimal point (the default), or semicolon\n"
          "and decimal comma for a spreadsheet set to Indonesian")
+        ->check(oneOf({"comma", "semicolon"}))
         ->needs(csv);
-    CLI::Option* pdfDir = text(result.options.pdfDir, "--pdf-dir", "DIR", kGroupBatch,
-                               "a PDF report per row and class into DIR, named by\n"
-                               "the row's id");
-    CLI::Option* chartDir = text(result.options.chartDir, "--chart-dir", "DIR", kGroupBatch,
-                                 "a chart per row and class into DIR (--chart-format,\n"
-                                 "default png)");
-    CLI::Option* threads = text(result.options.threads, "--threads", "N", kGroupBatch,
-                                "N worker threads, 1 to 64 (default: one per processor\n"
-                                "allowed)");
+    pdfDir = text(options_.pdfDir, "--pdf-dir", "DIR", kGroupBatch,
+                  "a PDF report per row and class into DIR, named by\n"
+                  "the row's id");
+    chartDir = text(options_.chartDir, "--chart-dir", "DIR", kGroupBatch,
+                    "a chart per row and class into DIR (--chart-format,\n"
+                    "default png)");
+    threads = text(options_.threads, "--threads", "N", kGroupBatch,
+                   "N worker threads, 1 to 64 (default: one per processor\n"
+                   "allowed)");
+}
 
-    text(result.options.data, "--data", "DIR", kGroupData,
+// The data folder, the grids and their administration, the sums and the place list.
+void OptionParser::declareDataOptions() {
+    text(options_.data, "--data", "DIR", kGroupData,
          "folder of the data files (default: the program's,\n"
          "the user's, then the installed folder)");
-    CLI::Option* grid = text(result.options.grid, "--grid", "NAME", kGroupData,
-                             "the hazard grid of this run: an installed one, or\n"
-                             "shipped");
-    CLI::Option* installGrid = text(result.options.installGrid, "--install-grid", "DIR", kGroupData,
-                                    "install DIR's PGA-SS-S1.CSV and TL.CSV into the\n"
-                                    "user's folder and use that grid from now on");
-    CLI::Option* gridName = text(result.options.gridName, "--grid-name", "NAME", kGroupData,
-                                 "the name --install-grid gives it");
-    CLI::Option* listGrids = flag("--list-grids", kGroupData,
-                                  "list the grids with their digests, the shipped one\n"
-                                  "first; * marks the one in use");
-    CLI::Option* removeGrid = text(result.options.removeGrid, "--remove-grid", "NAME", kGroupData,
-                                   "remove an installed grid");
-    CLI::Option* printSums =
-        flag("--print-sums", kGroupData, "print the integrity sums of the data files");
-    CLI::Option* exportPlaces = flag("--export-places", kGroupData,
-                                     "turn \"Daftar Koordinat Kota Indonesia.csv\" into its\n"
-                                     ".txt listing");
+    grid = text(options_.grid, "--grid", "NAME", kGroupData,
+                "the hazard grid of this run: an installed one, or\n"
+                "shipped");
+    installGrid = text(options_.installGrid, "--install-grid", "DIR", kGroupData,
+                       "install DIR's PGA-SS-S1.CSV and TL.CSV into the\n"
+                       "user's folder and use that grid from now on");
+    gridName = text(options_.gridName, "--grid-name", "NAME", kGroupData,
+                    "the name --install-grid gives it");
+    listGrids = flag("--list-grids", kGroupData,
+                     "list the grids with their digests, the shipped one\n"
+                     "first; * marks the one in use");
+    removeGrid =
+        text(options_.removeGrid, "--remove-grid", "NAME", kGroupData, "remove an installed grid");
+    printSums = flag("--print-sums", kGroupData, "print the integrity sums of the data files");
+    exportPlaces = flag("--export-places", kGroupData,
+                        "turn \"Daftar Koordinat Kota Indonesia.csv\" into its\n"
+                        ".txt listing");
+}
+
+// What goes with what: the options one needs, and those that exclude one another.
+void OptionParser::relateOptions() {
     saveJob->excludes(csv);
     for (CLI::Option* other : {printSums, exportPlaces, installGrid, listGrids, removeGrid})
         for (CLI::Option* jobOption : {job, saveJob, lang})
@@ -277,8 +453,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
           chartFormat, pdf, ss, s1, tl, pga, risk, output, soil})
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
+}
 
-    // CLI11 takes the arguments last first, and "--name=" for "--name" alone: it is "--name" "".
+// The arguments as CLI11 takes them: last first, and "--name=" for "--name" alone as "--name" "".
+std::vector<std::string> reversedArguments(const std::vector<std::string>& args) {
     std::vector<std::string> reversed;
     for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
         if (arg->starts_with("--") && arg->find('=') == arg->size() - 1) {
@@ -288,8 +466,33 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             reversed.push_back(*arg);
         }
     }
+    return reversed;
+}
+
+// The message about the chart's size or format given without a chart file or a folder of them,
+// or an empty text.
+std::string chartOptionsAlone(const OptionParser& parser) {
+    for (const CLI::Option* option : {parser.chartSize, parser.chartFormat})
+        if (option->count() > 0 && parser.chart->count() == 0 && parser.chartDir->count() == 0)
+            return "kevcalc: " + option->get_name() + " requires --chart or --chart-dir\n";
+    return {};
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine result;
+    OptionParser parser(result.options);
+    CLI::App& app = parser.app;
     try {
-        app.parse(reversed);
+        try {
+            app.parse(reversedArguments(args));
+        } catch (const CLI::ValidationError&) {
+            // CLI11 checks the values before it looks at --help: the help still comes first.
+            if (app.get_help_ptr()->count() > 0)
+                throw CLI::CallForHelp();
+            throw;
+        }
     } catch (const CLI::CallForHelp&) {
         result.exitCode = kExitSuccess;
         result.output = app.help();
@@ -304,19 +507,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
     result.error = repetition(app);
-    // The chart's size and format go with a chart file, or a folder of them.
-    for (const CLI::Option* option : {chartSize, chartFormat})
-        if (result.error.empty() && option->count() > 0 && chart->count() == 0 &&
-            chartDir->count() == 0)
-            result.error = "kevcalc: " + option->get_name() + " requires --chart or --chart-dir\n";
+    if (result.error.empty())
+        result.error = chartOptionsAlone(parser);
     if (!result.error.empty()) {
         result.exitCode = kExitUsage;
         return result;
     }
-    result.options.printSums = printSums->count() > 0;
-    result.options.exportPlaces = exportPlaces->count() > 0;
-    result.options.extendLastLayer = extendLastLayer->count() > 0;
-    result.options.listGrids = listGrids->count() > 0;
+    result.options.printSums = parser.printSums->count() > 0;
+    result.options.exportPlaces = parser.exportPlaces->count() > 0;
+    result.options.extendLastLayer = parser.extendLastLayer->count() > 0;
+    result.options.listGrids = parser.listGrids->count() > 0;
     return result;
 }
 

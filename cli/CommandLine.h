@@ -60,7 +60,9 @@ struct CommandLine {
     Options options;
     // Set when the run ends with the reading of the command line: kExitSuccess for --help and
     // --version, whose text is in `output`; kExitUsage for an unknown, repeated or conflicting
-    // option or a missing value, with the one-line message in `error`.
+    // option, a missing value or a value that is none of the option's words (--format, --class,
+    // --risk, ...), with the one-line message in `error`: it lists the words, or names the option
+    // a mistyped one may have meant.
     std::optional<int> exitCode;
     std::string output;
     std::string error;

@@ -60,21 +60,32 @@ QString degrees(double value, const char* positive, const char* negative) {
 
 } // namespace
 
-void drawSiteMap(QPainter& painter, const QRectF& place, double lon, double lat, bool english) {
-    const double halfHeight = kSiteMapHalfHeight;
-    const double shrink = std::max(0.2, std::cos(lat * std::numbers::pi / 180.0));
-    const double halfWidth = halfHeight * place.width() / place.height() / shrink;
-    const GeoBox box{lon - halfWidth, lon + halfWidth, lat - halfHeight, lat + halfHeight};
-    const LandShapes& shapes = land();
-    const auto at = [&](const GeoPoint& p) {
+namespace {
+
+// The map's box around the site, a lower width where the degrees of longitude are shorter, drawn
+// into `place`.
+struct MapView {
+    QRectF place;
+    GeoBox box;
+    // A point closer than a third of a point to the last one kept adds nothing to the drawing
+    // but bytes to the file.
+    qreal least = 0.0;
+
+    MapView(const QPainter& painter, const QRectF& place, double lon, double lat) : place(place) {
+        const double halfHeight = kSiteMapHalfHeight;
+        const double shrink = std::max(0.2, std::cos(lat * std::numbers::pi / 180.0));
+        const double halfWidth = halfHeight * place.width() / place.height() / shrink;
+        box = {lon - halfWidth, lon + halfWidth, lat - halfHeight, lat + halfHeight};
+        least = painter.device()->logicalDpiX() / 72.0 / 3.0;
+    }
+
+    QPointF at(const GeoPoint& p) const {
         return QPointF(place.left() + (p.lon - box.west) / (box.east - box.west) * place.width(),
                        place.top() +
                            (box.north - p.lat) / (box.north - box.south) * place.height());
-    };
-    // A point closer than a third of a point to the last one kept adds nothing to the drawing
-    // but bytes to the file.
-    const qreal least = painter.device()->logicalDpiX() / 72.0 / 3.0;
-    const auto pathOf = [&](const GeoPolyline& line, bool close) {
+    }
+
+    QPainterPath pathOf(const GeoPolyline& line, bool close) const {
         QPainterPath path;
         QPointF last;
         for (std::size_t i = 0; i < line.size(); ++i) {
@@ -91,40 +102,48 @@ void drawSiteMap(QPainter& painter, const QRectF& place, double lon, double lat,
         if (close)
             path.closeSubpath();
         return path;
-    };
+    }
+};
 
-    painter.save();
-    painter.setClipRect(place);
-    painter.fillRect(place, kSea);
+// The sea, the land of the rings that reach into the box, and the coast over it.
+void drawLandAndCoast(QPainter& painter, const MapView& view) {
+    const LandShapes& shapes = land();
+    painter.fillRect(view.place, kSea);
     QPainterPath filled;
     filled.setFillRule(Qt::OddEvenFill); // lakes in islands stay water
     QPainterPath coast;
     for (const GeoPolyline& ring : shapes.islands)
-        if (reaches(ring, box)) {
-            const QPainterPath path = pathOf(ring, true);
+        if (reaches(ring, view.box)) {
+            const QPainterPath path = view.pathOf(ring, true);
             filled.addPath(path);
             coast.addPath(path);
         }
     for (const GeoPolyline& ring : shapes.cutLand)
-        if (reaches(ring, box))
-            filled.addPath(pathOf(ring, true));
+        if (reaches(ring, view.box))
+            filled.addPath(view.pathOf(ring, true));
     for (const GeoPolyline& line : shapes.cutCoast)
-        if (reaches(line, box))
-            coast.addPath(pathOf(line, false));
+        if (reaches(line, view.box))
+            coast.addPath(view.pathOf(line, false));
     painter.fillPath(filled, kLand);
     painter.setPen(QPen(kCoast, 0.8));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(coast);
+}
 
-    // The site: a red ring with a dot.
-    const QPointF site = at({lon, lat});
-    const qreal radius = std::min(place.width(), place.height()) * 0.035;
+// The site: a red ring with a dot.
+void drawSiteMark(QPainter& painter, const MapView& view, double lon, double lat) {
+    const QPointF site = view.at({lon, lat});
+    const qreal radius = std::min(view.place.width(), view.place.height()) * 0.035;
     painter.setPen(QPen(kSite, 1.6));
     painter.drawEllipse(site, radius, radius);
     painter.setBrush(kSite);
     painter.drawEllipse(site, radius * 0.3, radius * 0.3);
+}
 
-    // The box's edges in degrees, in the corners.
+// The box's edges in degrees, in the corners.
+void drawCornerDegrees(QPainter& painter, const MapView& view, bool english) {
+    const QRectF& place = view.place;
+    const GeoBox& box = view.box;
     const QFont font = QtCanvas::font(6, false);
     painter.setFont(font);
     painter.setPen(kFrame);
@@ -144,6 +163,17 @@ void drawSiteMap(QPainter& painter, const QRectF& place, double lon, double lat,
     painter.drawText(QPointF(place.right() - pad - metrics.horizontalAdvance(east),
                              place.bottom() - pad - metrics.descent()),
                      east);
+}
+
+} // namespace
+
+void drawSiteMap(QPainter& painter, const QRectF& place, double lon, double lat, bool english) {
+    const MapView view(painter, place, lon, lat);
+    painter.save();
+    painter.setClipRect(place);
+    drawLandAndCoast(painter, view);
+    drawSiteMark(painter, view, lon, lat);
+    drawCornerDegrees(painter, view, english);
     painter.restore();
     painter.setPen(QPen(kFrame, 0.8));
     painter.setBrush(Qt::NoBrush);

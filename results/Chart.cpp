@@ -276,27 +276,24 @@ int accelerationLabelDecimals(double step) {
     return std::clamp(static_cast<int>(std::ceil(-std::log10(step))) + 1, kDecimals, 8);
 }
 
-// The chart: frame, title, site line, grids, design values, legend, then the curves. Each
-// trace's design values are marked; `classColors` names them in their class's colour.
-void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces,
-               bool classColors) {
-    // The names of the design values across the chart, and of each curve at its end by its
-    // class, so that the chart reads without its colours, stand in a column right of the frame.
-    // The frame leaves the column its room on a narrow chart.
-    canvas.setFontBold(false);
-    canvas.setFontSize(8);
-    const auto marker = [&](double value, std::string_view name, Rgb color) {
-        std::string text = std::string(name) + formatFixed(value, 4, 2);
-        const int width = canvas.textWidth(text);
-        return Marker{value, std::move(text), color, 0, 0, width};
-    };
+// A design value's name and value as the chart writes it, measured in the canvas's font.
+Marker valueMarker(Canvas& canvas, double value, std::string_view name, Rgb color) {
+    std::string text = std::string(name) + formatFixed(value, 4, 2);
+    const int width = canvas.textWidth(text);
+    return Marker{value, std::move(text), color, 0, 0, width};
+}
+
+// The names of the design values across the chart, and of each curve at its end by its class,
+// so that the chart reads without its colours: they stand in a column right of the frame.
+std::vector<Marker> columnMarkers(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces,
+                                  bool classColors) {
     std::vector<Marker> levels;
     for (const Trace& trace : traces) {
         const Rgb color = classColors ? classColour(trace.Kelas) : kBlack;
         for (const auto& [value, name] :
              {std::pair{trace.values.Sds, "Sds="}, std::pair{trace.values.Sd1, "Sd1="}})
             if (std::isfinite(value))
-                levels.push_back(marker(value, name, color));
+                levels.push_back(valueMarker(canvas, value, name, color));
     }
     for (const Trace& trace : traces)
         if (const SpectrumPoint* end = lastFinitePoint(trace.curve);
@@ -305,26 +302,23 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
             levels.push_back(
                 {end->Sa, std::string(code), kBlack, 0, 0, canvas.textWidth(code), false});
         }
-    int columnWidth = 0;
-    for (const Marker& level : levels)
-        columnWidth = std::max(columnWidth, level.width);
-    const int columnGap = canvas.textWidth("A");
-    const Mapping m(sheet.width, sheet.height, sheet.Tmax, sheet.Samax,
-                    columnGap + columnWidth + 1);
+    return levels;
+}
 
-    // The frame; its pen width is whatever the canvas has (1 after an earlier pass).
+// The frame; its pen width is whatever the canvas has (1 after an earlier pass).
+void drawFrame(Canvas& canvas, const Mapping& m) {
     canvas.setPenColor(kBlack);
     canvas.moveTo(m.xs1, m.ys1);
     canvas.lineTo(m.xs2, m.ys1);
     canvas.lineTo(m.xs2, m.ys2);
     canvas.lineTo(m.xs1, m.ys2);
     canvas.lineTo(m.xs1, m.ys1);
+}
 
-    const ReportWords& words = reportWords(sheet.language);
-    const std::string_view title = words.chartTitle;
-    const std::string_view periodAxisTitle = words.period;
-
-    // The title keeps the font colour the canvas has.
+// The title above the frame, in the font colour the canvas has, and an installed grid's caption
+// below it. Returns the title's top.
+int drawTitle(Canvas& canvas, const Sheet& sheet, const Mapping& m) {
+    const std::string_view title = reportWords(sheet.language).chartTitle;
     canvas.setFontBold(true);
     canvas.setFontSize(12);
     const int titleY = m.ys1 - 2 * textHeight(canvas);
@@ -334,19 +328,27 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         canvas.setFontSize(8);
         canvas.textOut(m.xs1, m.ys1 - (3 * textHeight(canvas)) / 2, std::string(sheet.gridCaption));
     }
+    return titleY;
+}
 
-    // The site line ends a blank short of the period axis's title, which it may stand level with.
+// The site line below the frame. It ends a blank short of the period axis's title, which it may
+// stand level with; returns where that title starts.
+int drawSiteLine(Canvas& canvas, const Sheet& sheet, const Mapping& m) {
     canvas.setFontBold(false);
     canvas.setFontSize(10);
     canvas.setFontColor(kLocationBlue);
-    const int periodTitleX = m.xs2 - 2 * canvas.textWidth(periodAxisTitle);
+    const int periodTitleX = m.xs2 - 2 * canvas.textWidth(reportWords(sheet.language).period);
     const int siteX = m.xs1 + m.mgx / 10;
     canvas.textOut(siteX, m.ys2 + m.mgy / 2,
                    siteLine(canvas, sheet, periodTitleX - canvas.textWidth(" ") - siteX));
     canvas.setFontSize(8);
     canvas.setFontColor(kBlack);
+    return periodTitleX;
+}
 
-    // Period grid, a line every second; finer on a chart shorter than a second.
+// The period grid, a line every second (finer on a chart shorter than a second), its labels and
+// the axis's title.
+void drawPeriodAxis(Canvas& canvas, const Sheet& sheet, const Mapping& m, int periodTitleX) {
     canvas.setPenColor(kGridGrey);
     const double step = periodStep(sheet.Tmax);
     const int decimals = stepDecimals(step);
@@ -356,12 +358,14 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         canvas.textOut(m.X(t), m.ys2 + textHeight(canvas) / 2,
                        formatFixed(t, t < 10.0 ? 1 : 2, decimals));
     }
-
     canvas.setFontSize(10);
-    canvas.textOut(periodTitleX, m.ys2 + (3 * textHeight(canvas)) / 2, periodAxisTitle);
+    canvas.textOut(periodTitleX, m.ys2 + (3 * textHeight(canvas)) / 2,
+                   reportWords(sheet.language).period);
     canvas.setFontSize(8);
+}
 
-    // Acceleration grid, the scale in quarters.
+// The acceleration grid, the scale in quarters, its labels and the axis's title.
+void drawAccelerationAxis(Canvas& canvas, const Sheet& sheet, const Mapping& m) {
     const double dy = sheet.Samax / 4.0;
     const int labelDecimals = accelerationLabelDecimals(dy);
     int lines = 0;
@@ -371,17 +375,16 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         canvas.textOut(m.xs1 - (3 * canvas.textWidth(kAccelerationLabelTemplate)) / 2,
                        m.Y(y) - textHeight(canvas), formatFixed(y, 4, labelDecimals));
     }
-
     canvas.setFontSize(10);
     canvas.textOut(std::max(0, m.xs1 - 6 * canvas.textWidth("A")),
                    (m.ys1 + m.ys2) / 2 - 4 * textHeight(canvas), kAccelerationAxisTitle);
     canvas.setFontSize(8);
+}
 
-    // The design values: spectral accelerations across, named in the column right of the frame;
-    // corner periods upright, named in a row above it. A value that is not finite (a site with a
-    // zero Ss or S1) has no place on the chart, nor has a period beyond the period axis.
-    const int height = textHeight(canvas);
-    const int gap = canvas.textWidth(" ");
+// The corner periods and TL, named in a row above the frame. A value that is not finite (a site
+// with a zero Ss or S1) has no place on the chart, nor has a period beyond the period axis.
+std::vector<Marker> rowMarkers(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces,
+                               bool classColors) {
     std::vector<Marker> periods;
     const auto onAxis = [&](double period) {
         return std::isfinite(period) && period <= sheet.Tmax * (1.0 + 1e-9);
@@ -391,13 +394,17 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         for (const auto& [value, name] :
              {std::pair{trace.values.T0, "To="}, std::pair{trace.values.Ts, "Ts="}})
             if (onAxis(value))
-                periods.push_back(marker(value, name, color));
+                periods.push_back(valueMarker(canvas, value, name, color));
     }
     if (onAxis(sheet.TL))
-        periods.push_back(marker(sheet.TL, "TL=", kBlack));
+        periods.push_back(valueMarker(canvas, sheet.TL, "TL=", kBlack));
+    return periods;
+}
 
-    // The row: each text from its line rightwards, moved on past the one before where they would
-    // meet, and back where the last would leave the chart.
+// The row: each text from its line rightwards, moved on past the one before where they would
+// meet, and back where the last would leave the chart.
+void placeRow(std::span<Marker> periods, const Sheet& sheet, const Mapping& m, int gap,
+              int height) {
     std::vector<Slot> slots;
     for (const Marker& period : periods)
         slots.push_back({m.X(period.value), period.width, period.value});
@@ -406,15 +413,17 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         periods[k].x = slots[k].start;
         periods[k].y = m.Y(sheet.Samax) - height;
     }
+}
 
-    // The column: each text above its line, a curve's name level with its end, moved down below
-    // the one above where they would meet, and below the row where a text of the row reaches
-    // over it; none below the frame.
-    const int columnX = m.X(sheet.Tmax) + columnGap;
+// The column: each text above its line, a curve's name level with its end, moved down below the
+// one above where they would meet, and below the row where a text of the row reaches over it;
+// none below the frame.
+void placeColumn(std::span<Marker> levels, std::span<const Marker> periods, const Sheet& sheet,
+                 const Mapping& m, int columnX, int columnWidth, int height) {
     const bool rowOverColumn = std::any_of(periods.begin(), periods.end(), [&](const Marker& p) {
         return p.x < columnX + columnWidth && columnX < p.x + p.width;
     });
-    slots.clear();
+    std::vector<Slot> slots;
     for (const Marker& level : levels)
         slots.push_back(
             {m.Y(level.value) - (level.line ? height : height / 2), height, -level.value});
@@ -423,7 +432,11 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         levels[k].x = columnX;
         levels[k].y = slots[k].start;
     }
+}
 
+// The design values' lines, across and upright, and their names where they were placed.
+void drawMarkers(Canvas& canvas, const Sheet& sheet, const Mapping& m,
+                 std::span<const Marker> levels, std::span<const Marker> periods) {
     canvas.setPenColor(kMarkerGreen);
     Rgb fontColor = kBlack;
     const auto label = [&](const Marker& marked) {
@@ -444,10 +457,14 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     }
     if (fontColor != kBlack)
         canvas.setFontColor(kBlack);
+}
 
-    // The legend names all five classes below the site line, whichever are drawn (or only the
-    // drawn ones, where the sheet asks so): each entry a swatch and the class's name, set off from
-    // the entry before by a blank at least.
+// The legend names all five classes below the site line, whichever are drawn (or only the drawn
+// ones, where the sheet asks so): each entry a swatch and the class's name, set off from the
+// entry before by a blank at least; the classes' letters alone where their names do not fit the
+// width side by side.
+void drawLegend(Canvas& canvas, const Sheet& sheet, const Mapping& m, std::span<const Trace> traces,
+                int gap) {
     struct Entry {
         int swatch = 0; // length in pixels
         int y = 0;
@@ -459,7 +476,6 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
                         [i](const Trace& trace) { return trace.Kelas == i; }))
             named.push_back(i);
     std::array<Entry, kClassSE + 1> entries{};
-    // The classes' letters alone where their names do not fit the width side by side.
     int legendWidth = 0;
     for (const int i : named) {
         const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
@@ -471,7 +487,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     const auto legendLabel = [&](int i) {
         return longLabels ? siteClassLegend(i, sheet.language) : siteClass(i).legendShort;
     };
-    slots.clear();
+    std::vector<Slot> slots;
     for (const int i : named) {
         const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
         slots.push_back({m.X(x1), entries[i].swatch + canvas.textWidth(legendLabel(i)), 0.0});
@@ -488,23 +504,27 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         canvas.setPenColor(kBlack);
         canvas.textOut(x + entries[i].swatch, y - textHeight(canvas) / 2, legendLabel(i));
     }
+}
 
-    // The key of the dashed curves, left above the frame, level with the title and above the
-    // names of the corner periods.
-    if (std::any_of(traces.begin(), traces.end(),
-                    [](const Trace& trace) { return !trace.mcer.empty(); })) {
-        const int keyY = titleY + textHeight(canvas) / 2;
-        canvas.setPenColor(kBlack);
-        canvas.setPenWidth(2);
-        DashedLine(canvas).segment(
-            m.xs1, keyY, m.xs1 + 2 * roundPixel(kDashLength + kDashGap) + roundPixel(kDashLength),
-            keyY);
-        canvas.setPenWidth(1);
-        canvas.textOut(m.xs1 + 3 * roundPixel(kDashLength + kDashGap), titleY, kMcerKey);
-    }
+// The key of the dashed curves, left above the frame, level with the title and above the names
+// of the corner periods; only when a trace has its MCER curve.
+void drawMcerKey(Canvas& canvas, const Mapping& m, std::span<const Trace> traces, int titleY) {
+    if (std::none_of(traces.begin(), traces.end(),
+                     [](const Trace& trace) { return !trace.mcer.empty(); }))
+        return;
+    const int keyY = titleY + textHeight(canvas) / 2;
+    canvas.setPenColor(kBlack);
+    canvas.setPenWidth(2);
+    DashedLine(canvas).segment(
+        m.xs1, keyY, m.xs1 + 2 * roundPixel(kDashLength + kDashGap) + roundPixel(kDashLength),
+        keyY);
+    canvas.setPenWidth(1);
+    canvas.textOut(m.xs1 + 3 * roundPixel(kDashLength + kDashGap), titleY, kMcerKey);
+}
 
-    // The curves, as separate segments; one with an end that is not finite is left out. A
-    // canvas that keeps fractions gets the points as they map, between pixels.
+// The curves, as separate segments; one with an end that is not finite is left out. A canvas
+// that keeps fractions gets the points as they map, between pixels.
+void drawCurves(Canvas& canvas, const Mapping& m, std::span<const Trace> traces) {
     const bool exact = canvas.keepsFractions();
     for (const Trace& trace : traces) {
         canvas.setPenWidth(2);
@@ -534,6 +554,39 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
         }
         canvas.setPenWidth(1);
     }
+}
+
+// The chart: frame, title, site line, grids, design values, legend, then the curves. Each
+// trace's design values are marked; `classColors` names them in their class's colour. The
+// frame leaves the column of the names right of it its room on a narrow chart.
+void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces,
+               bool classColors) {
+    canvas.setFontBold(false);
+    canvas.setFontSize(8);
+    std::vector<Marker> levels = columnMarkers(canvas, sheet, traces, classColors);
+    int columnWidth = 0;
+    for (const Marker& level : levels)
+        columnWidth = std::max(columnWidth, level.width);
+    const int columnGap = canvas.textWidth("A");
+    const Mapping m(sheet.width, sheet.height, sheet.Tmax, sheet.Samax,
+                    columnGap + columnWidth + 1);
+
+    drawFrame(canvas, m);
+    const int titleY = drawTitle(canvas, sheet, m);
+    const int periodTitleX = drawSiteLine(canvas, sheet, m);
+    drawPeriodAxis(canvas, sheet, m, periodTitleX);
+    drawAccelerationAxis(canvas, sheet, m);
+
+    const int height = textHeight(canvas);
+    const int gap = canvas.textWidth(" ");
+    std::vector<Marker> periods = rowMarkers(canvas, sheet, traces, classColors);
+    placeRow(periods, sheet, m, gap, height);
+    placeColumn(levels, periods, sheet, m, m.X(sheet.Tmax) + columnGap, columnWidth, height);
+    drawMarkers(canvas, sheet, m, levels, periods);
+
+    drawLegend(canvas, sheet, m, traces, gap);
+    drawMcerKey(canvas, m, traces, titleY);
+    drawCurves(canvas, m, traces);
 }
 
 bool validScale(double Samax, double Tmax) {

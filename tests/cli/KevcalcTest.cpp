@@ -123,9 +123,13 @@ TEST_F(Kevcalc, ExitCodes) {
         {{"--lon", "106.8", "--lat", "-13"},
          kExitUsage,
          "The grid covers longitude 94 to 142 and latitude -12 to 8 degrees."},
-        {{"--lon", "106.8", "--lat", "-6.2", "--class", "SG"}, kExitUsage, "unknown site class"},
+        {{"--lon", "106.8", "--lat", "-6.2", "--class", "SG"},
+         kExitUsage,
+         "--class: SG not in {all,SA,SBC,SC,SD,SE,SF}"},
         {{"--lon", "106.8", "--lat", "-6.2", "--tmax", "0"}, kExitUsage, kTmaxMessage},
-        {{"--lon", "106.8", "--lat", "-6.2", "--format", "xml"}, kExitUsage, "unknown format"},
+        {{"--lon", "106.8", "--lat", "-6.2", "--format", "xml"},
+         kExitUsage,
+         "--format: xml not in {text,json}"},
         {{}, kExitUsage, "give --lon and --lat"},
         {{"--class", "SD"}, kExitUsage, "give --lon and --lat"},
         {{"--lon", "106.8"}, kExitUsage, "give --lon and --lat"},
@@ -496,7 +500,8 @@ TEST_F(Kevcalc, BatchOutputDialects) {
     }
 
     EXPECT_EQ(run({"--csv", path, "--output-dialect", "excel"}), kExitUsage);
-    EXPECT_EQ(err.str(), "kevcalc: unknown output dialect 'excel' (comma or semicolon)\n");
+    EXPECT_EQ(err.str(),
+              "kevcalc: --output-dialect: excel not in {comma,semicolon} (see kevcalc --help)\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(run({"--lon", "106.8", "--lat", "-6.2", "--output-dialect", "semicolon"}),
               kExitUsage);
@@ -713,9 +718,10 @@ TEST_F(Kevcalc, EnteredValues) {
         {{"--ss", "0.9", "--s1", "0.3"}, "--ss, --s1 and --tl"},
         {{"--pga", "0.4", "--lon", "106.8167", "--lat", "-6.1750"}, "--ss, --s1 and --tl"},
         {{"--ss", "5", "--s1", "0.3", "--tl", "8"}, kEnteredValuesMessage},
-        {{"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--risk", "V"}, "unknown risk category 'V'"},
+        {{"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--risk", "V"},
+         "--risk: V not in {I,II,III,IV}"},
         {{"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--spectrum", "-", "--spectrum-kind", "x"},
-         "unknown spectrum kind 'x'"},
+         "--spectrum-kind: x not in {design,mcer}"},
         {{"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--spectrum-kind", "mcer"}, "--spectrum"},
         {{"--csv", "-", "--ss", "0.9"}, "excludes"},
     };
@@ -1170,7 +1176,8 @@ TEST_F(Kevcalc, ChartAndPdfOptionsAreCheckedBeforeAnythingIsRead) {
         {{"--chart", "c.png", "--chart-size", "855x520x2"}, "--chart-size is WIDTHxHEIGHT"},
         {{"--chart", "c.png", "--chart-size", "+855x520"}, "--chart-size is WIDTHxHEIGHT"},
         {{"--chart", "c.png", "--chart-size", "855 x 520"}, "--chart-size is WIDTHxHEIGHT"},
-        {{"--spectrum", "s.txt", "--spectrum-format", "CSI"}, "--spectrum-format is csi or plain"},
+        {{"--spectrum", "s.txt", "--spectrum-format", "CSI"},
+         "--spectrum-format: CSI not in {csi,plain}"},
         // This test program has no chart and PDF program beside it, nor an installed one.
         {{"--chart", "c.svg", "--spectrum", "s.txt"}, "the chart and PDF program is not installed"},
         {{"--pdf", "r.pdf"}, "the chart and PDF program is not installed"},

@@ -159,6 +159,51 @@ TEST(Interpolation, SsPlateauInsideATriangleOfPlateauCorners) {
         EXPECT_DOUBLE_EQ(at(grid, rx, ry).Ss, 1.5);
 }
 
+// Each of the four triangles of plateau corners, its fourth corner at 1.0 g: a site inside it
+// takes the plateau, 1.5 g; one just across its diagonal, and one inside it where one of its
+// corners misses the plateau by 0.0002 g (beyond the tolerance of 0.0001 g), take the bilinear
+// value (1-rx)(1-ry) SW + rx(1-ry) SE + (1-rx)ry NW + rx ry NE. Worked by hand: inside, at
+// (0.4, 0.4) say, the bilinear value is 1.5 - 0.5 * 0.4 * 0.4 = 1.42 (the fourth corner's weight
+// is 0.16 in every triangle's inside point); across the diagonal the fourth corner weighs
+// 0.55 * 0.5 = 0.275, so 1.5 - 0.5 * 0.275 = 1.3625; a corner 0.0002 low takes 1.42 less 0.0002
+// times its weight, 0.36 for the corner the point leans to and 0.24 for the other two:
+// 1.419928 and 1.419952.
+TEST(Interpolation, PlateauInEachOfTheFourTriangles) {
+    constexpr double kOff = 1.4998;
+    const struct {
+        const char* triangle;
+        double sw, se, nw, ne;
+        double rx, ry;
+        double Ss;
+    } cases[] = {
+        {"south-west (SW, SE, NW)", 1.5, 1.5, 1.5, 1.0, 0.4, 0.4, 1.5},
+        {"south-west, across", 1.5, 1.5, 1.5, 1.0, 0.55, 0.5, 1.3625},
+        {"south-west, SW off", kOff, 1.5, 1.5, 1.0, 0.4, 0.4, 1.419928},
+        {"south-west, SE off", 1.5, kOff, 1.5, 1.0, 0.4, 0.4, 1.419952},
+        {"south-west, NW off", 1.5, 1.5, kOff, 1.0, 0.4, 0.4, 1.419952},
+        {"north-east (SE, NE, NW)", 1.0, 1.5, 1.5, 1.5, 0.6, 0.6, 1.5},
+        {"north-east, across", 1.0, 1.5, 1.5, 1.5, 0.45, 0.5, 1.3625},
+        {"north-east, SE off", 1.0, kOff, 1.5, 1.5, 0.6, 0.6, 1.419952},
+        {"north-east, NE off", 1.0, 1.5, 1.5, kOff, 0.6, 0.6, 1.419928},
+        {"north-east, NW off", 1.0, 1.5, kOff, 1.5, 0.6, 0.6, 1.419952},
+        {"north-west (SW, NE, NW)", 1.5, 1.0, 1.5, 1.5, 0.4, 0.6, 1.5},
+        {"north-west, across", 1.5, 1.0, 1.5, 1.5, 0.55, 0.5, 1.3625},
+        {"north-west, SW off", kOff, 1.0, 1.5, 1.5, 0.4, 0.6, 1.419952},
+        {"north-west, NE off", 1.5, 1.0, 1.5, kOff, 0.4, 0.6, 1.419952},
+        {"north-west, NW off", 1.5, 1.0, kOff, 1.5, 0.4, 0.6, 1.419928},
+        {"south-east (SW, SE, NE)", 1.5, 1.5, 1.0, 1.5, 0.6, 0.4, 1.5},
+        {"south-east, across", 1.5, 1.5, 1.0, 1.5, 0.5, 0.55, 1.3625},
+        {"south-east, SW off", kOff, 1.5, 1.0, 1.5, 0.6, 0.4, 1.419952},
+        {"south-east, SE off", 1.5, kOff, 1.0, 1.5, 0.6, 0.4, 1.419928},
+        {"south-east, NE off", 1.5, 1.5, 1.0, kOff, 0.6, 0.4, 1.419952},
+    };
+    for (const auto& c : cases) {
+        HazardGrid grid;
+        setCorners(grid, SlotSs, c.sw, c.se, c.nw, c.ne);
+        EXPECT_NEAR(at(grid, c.rx, c.ry).Ss, c.Ss, 1e-12) << c.triangle;
+    }
+}
+
 TEST(Interpolation, S1PlateauUsesItsOwnValue) {
     HazardGrid grid;
     setCorners(grid, SlotS1, 0.6, 0.6, 0.2, 0.6); // south-east half (SW, SE, NE)
