@@ -98,7 +98,7 @@ def main():
             failures.append(f"--soil alone {number}: version {soil_alone.get('version')!r}, "
                             f"--version says {version!r}")
         without_version = copy.deepcopy(soil_alone)
-        del without_version["version"]
+        without_version.pop("version", None)
         unknown = copy.deepcopy(soil_alone)
         unknown["hazard"] = {}
         for name, broken in {"without version": without_version,
