@@ -144,9 +144,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                             "latitude in decimal degrees; south is negative");
     CLI::Option* siteClass = text(result.options.siteClass, "--class", "CLASS", kGroupSite,
                                   "site class (see below) or all; default SE");
-    CLI::Option* soil = text(result.options.soil, "--soil", "FILE", kGroupSite,
-                             "site class from a soil log (CSV of layers); without\n"
-                             "a site, the classification alone");
+    CLI::Option* soil = text(result.options.soil, "--soil", "FILE|-", kGroupSite,
+                             "site class from a soil log (CSV of layers; -: stdin);\n"
+                             "without a site, the classification alone");
     CLI::Option* extendLastLayer =
         flag("--extend-last-layer", kGroupSite, "the soil log's last layer goes on to 30 m deep");
     CLI::Option* risk = text(result.options.risk, "--risk", "I|II|III|IV", kGroupSite,
@@ -194,9 +194,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                "what goes to stdout into FILE instead, whole or not\n"
                                "at all (a batch's CSV too)");
 
-    CLI::Option* job = text(result.options.job, "--job", "FILE", kGroupJob,
+    CLI::Option* job = text(result.options.job, "--job", "FILE|-", kGroupJob,
                             "the site, class, Tmax and project of a job file\n"
-                            "(.kevjob); options given replace the job's");
+                            "(.kevjob; -: stdin); options given replace the job's");
     CLI::Option* saveJob = text(result.options.saveJob, "--save-job", "FILE", kGroupJob,
                                 "keep the run, with --job's project, as a job file");
     CLI::Option* lang = text(result.options.lang, "--lang", "id|en", kGroupJob,

@@ -51,6 +51,9 @@ nlohmann::ordered_json optionalJson(const std::optional<double>& value) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
+// Where soilToJson's layers go; no text of an output holds this control character.
+constexpr const char* kLayersInPlace = "\x01layers";
+
 // The classification of a soil log; the schema's "soilClassification".
 nlohmann::ordered_json soilToJson(const SoilClassSource& soil) {
     using nlohmann::ordered_json;
@@ -89,19 +92,23 @@ nlohmann::ordered_json soilToJson(const SoilClassSource& soil) {
     json["rules"] = c.rules;
     json["notes"] = c.notes;
     json["extendedFrom"] = optionalJson(c.extendedFrom);
-    ordered_json layers = ordered_json::array();
-    for (const SoilLayer& l : c.layers)
-        layers.push_back({{"top", l.top},
-                          {"bottom", l.bottom},
-                          {"vs", optionalJson(l.vs)},
-                          {"N", optionalJson(l.N)},
-                          {"su", optionalJson(l.su)},
-                          {"PI", optionalJson(l.PI)},
-                          {"w", optionalJson(l.w)},
-                          {"soil", soilKindName(l.soil)},
-                          {"special", specialSoilName(l.special)}});
-    json["layers"] = std::move(layers);
+    // The layers are written into the text in their place by writeJson, one at a time: a long
+    // log's would take many times its own room as JSON values.
+    json["layers"] = kLayersInPlace;
     return json;
+}
+
+// One layer of a classification as the schema's "layers" hold it.
+nlohmann::ordered_json layerToJson(const SoilLayer& l) {
+    return {{"top", l.top},
+            {"bottom", l.bottom},
+            {"vs", optionalJson(l.vs)},
+            {"N", optionalJson(l.N)},
+            {"su", optionalJson(l.su)},
+            {"PI", optionalJson(l.PI)},
+            {"w", optionalJson(l.w)},
+            {"soil", soilKindName(l.soil)},
+            {"special", specialSoilName(l.special)}};
 }
 
 // The output of --soil without a site: the program and the standard, then the classification;
@@ -118,6 +125,34 @@ nlohmann::ordered_json soilOnlyToJson(const SoilClassSource& soil) {
 
 std::string jsonText(const nlohmann::ordered_json& json) {
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+// Writes `json` as jsonText does, with the layers of `soil` in the place soilToJson kept for
+// them: the text is the same as that of the whole value.
+void writeJson(std::ostream& out, const nlohmann::ordered_json& json,
+               const std::optional<SoilClassSource>& soil) {
+    const std::string text = jsonText(json);
+    const std::string mark = jsonText(nlohmann::ordered_json(kLayersInPlace));
+    const std::size_t at = soil ? text.find(mark.substr(0, mark.size() - 1)) : std::string::npos;
+    if (at == std::string::npos) {
+        writeOut(out, text);
+        return;
+    }
+    const std::size_t lineStart = text.rfind('\n', at) + 1;
+    const std::size_t indent = text.find_first_not_of(' ', lineStart) - lineStart;
+    const std::string inner = "\n" + std::string(indent + 2, ' ');
+    writeOut(out, text.substr(0, at) + "[");
+    const std::vector<SoilLayer>& layers = soil->classification.layers;
+    for (std::size_t i = 0; i < layers.size() && out; ++i) {
+        std::string layer = inner + jsonText(layerToJson(layers[i]));
+        layer.pop_back(); // its line end
+        for (std::size_t end = layer.find('\n', 1); end != std::string::npos;
+             end = layer.find('\n', end + 1))
+            layer.insert(end + 1, indent + 2, ' ');
+        writeOut(out, layer + (i + 1 < layers.size() ? "," : ""));
+    }
+    if (out)
+        writeOut(out, "\n" + std::string(indent, ' ') + "]" + text.substr(at + mark.size() - 1));
 }
 
 // Every value of the run. cli/kevcalc-output.schema.json describes this object, field by
@@ -458,7 +493,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         // The soil log's class alone, from the classification itself: a long log is not copied.
         if (soil && !site) {
             if (format == "json")
-                writeOut(to, jsonText(soilOnlyToJson(*soil)));
+                writeJson(to, soilOnlyToJson(*soil), soil);
             else
                 // A line at a time: a long log's text is never held whole.
                 forEachSoilClassificationLine(soil->classification, blankControls(soil->logName),
@@ -630,7 +665,7 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
     if (fileToOut)
         return kExitSuccess;
     if (options.format.value_or("text") == "json")
-        writeOut(out, jsonText(runToJson(request, run)));
+        writeJson(out, runToJson(request, run), request.soil);
     else
         writeOut(out, joinLines(run.report, "\n"));
     return kExitSuccess;

@@ -10,10 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
+#include <streambuf>
 
 namespace kev {
 namespace {
@@ -110,6 +113,22 @@ TEST_F(SoilInput, SoilOnlyJsonNamesTheProgram) {
     ASSERT_EQ(extended["notes"].size(), 1u);
     EXPECT_EQ(extended["notes"][0], "The log ends at 10 m: its last layer, layer 1, is taken to "
                                     "go on to 30 m, in every average and every rule.");
+
+    // The layers, written one at a time, make the text nlohmann writes of the whole value.
+    test::writeFile(log, "bottom,vs,N,su,PI,w,soil,special\n0.02133,150,4,20,30,50,lempung,\n"
+                         "10.5,250,18,,,,pasir,\n30,,40,,,,,\n");
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--soil", log.string(), "--format", "json"},
+                                               {"--soil", log.string(), "--ss", "0.8", "--s1",
+                                                "0.4", "--tl", "8", "--format", "json"}}) {
+        ASSERT_EQ(run(args), kExitSuccess) << err.str();
+        const auto whole = nlohmann::ordered_json::parse(out.str());
+        EXPECT_EQ(out.str(), whole.dump(2) + "\n");
+        const auto& soil = whole.contains("soil") ? whole["soil"] : whole;
+        ASSERT_EQ(soil["layers"].size(), 3u);
+        EXPECT_EQ(soil["layers"][2]["top"], 10.5);
+        EXPECT_EQ(soil["layers"][2]["soil"], "");
+    }
 }
 
 // A job holds a soil log of at most 1 MiB: a longer one is refused when the job would be saved,
@@ -145,6 +164,62 @@ TEST_F(SoilInput, SaveJobHoldsTheLimitOfTheJobFile) {
         }
         EXPECT_EQ(run({"--job", job.string()}), kExitSuccess) << err.str();
         EXPECT_NE(out.str().find("SD - Tanah Sedang"), std::string::npos) << out.str();
+    }
+}
+
+// Counts what is written, and keeps nothing.
+class CountingBuffer : public std::streambuf {
+public:
+    std::size_t bytes = 0;
+
+protected:
+    int_type overflow(int_type c) override {
+        bytes += traits_type::eq_int_type(c, traits_type::eof()) ? 0 : 1;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        bytes += static_cast<std::size_t>(count);
+        return count;
+    }
+};
+
+// A log of a million layers, 24 MB: the classification and its text or JSON take the room of
+// the log's text and of its layers (104 bytes each), not of copies of them or of their output.
+TEST_F(SoilInput, ALongLogTakesRoomOnlyForItsLayers) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    constexpr int kLayers = 1000000;
+    {
+        std::string text = "bottom,vs,N,soil\n";
+        for (int i = 1; i <= kLayers; ++i)
+            text += std::to_string(i / 50000) + "." +
+                    std::to_string(100000 + i % 50000 * 2).substr(1) + (i % 2 ? ",300," : ",,") +
+                    "20,pasir\n";
+        test::writeFile(log, text);
+    }
+    for (const char* format : {"text", "json"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CountingBuffer counted;
+            std::ostream counting(&counted);
+            std::ostringstream messages;
+            const int code =
+                kevcalcMain({"--soil", log.string(), "--extend-last-layer", "--format", format},
+                            counting, messages, sums, drawing);
+            // A line a layer, of some 85 characters as text and 220 as JSON.
+            std::_Exit(code == kExitSuccess && counted.bytes > std::size_t{kLayers} * 80 &&
+                               counted.bytes < std::size_t{kLayers} * 240
+                           ? 0
+                           : 1);
+        }
+        int status = 0;
+        struct rusage usage {};
+        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << format;
+        // ru_maxrss is in KiB: the log's text and its layers are 128 MB.
+        EXPECT_LT(usage.ru_maxrss, 200 * 1024) << format;
     }
 }
 
