@@ -302,9 +302,9 @@ void OptionParser::declareSiteOptions() {
     siteClass = text(options_.siteClass, "--class", "CLASS", kGroupSite,
                      "site class (see below) or all; default SE")
                     ->check(oneOf(classWords(), classSpelling));
-    soil = text(options_.soil, "--soil", "FILE", kGroupSite,
-                "site class from a soil log (CSV of layers); without\n"
-                "a site, the classification alone");
+    soil = text(options_.soil, "--soil", "FILE|-", kGroupSite,
+                "site class from a soil log (CSV of layers; -: stdin);\n"
+                "without a site, the classification alone");
     extendLastLayer =
         flag("--extend-last-layer", kGroupSite, "the soil log's last layer goes on to 30 m deep");
     risk = text(options_.risk, "--risk", "I|II|III|IV", kGroupSite,
@@ -359,9 +359,9 @@ void OptionParser::declareOutputOptions() {
 
 // The job read and written, and the PDF's language.
 void OptionParser::declareJobOptions() {
-    job = text(options_.job, "--job", "FILE", kGroupJob,
+    job = text(options_.job, "--job", "FILE|-", kGroupJob,
                "the site, class, Tmax and project of a job file\n"
-               "(.kevjob); options given replace the job's");
+               "(.kevjob; -: stdin); options given replace the job's");
     saveJob = text(options_.saveJob, "--save-job", "FILE", kGroupJob,
                    "keep the run, with --job's project, as a job file");
     lang = text(options_.lang, "--lang", "id|en", kGroupJob,

@@ -5,21 +5,56 @@
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 namespace kev {
 
+bool readInputFile(const std::string& path, std::string& contents, std::string& error) {
+    if (path != "-")
+        return readDataFile(path, contents, error);
+    contents.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = std::string(kStandardInputName) + ": " + std::strerror(errno);
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (contents.size() + static_cast<std::size_t>(got) > kMaxDataFileBytes) {
+            error = std::string(kStandardInputName) + ": larger than " +
+                    std::to_string(kMaxDataFileBytes >> 20) +
+                    " MiB; not a data file of this program";
+            return false;
+        }
+        contents.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err) {
+    if (options.job == "-" && (options.soil == "-" || options.csv == "-")) {
+        err << "kevcalc: --job - and " << (options.soil ? "--soil" : "--csv")
+            << " - cannot both read standard input\n";
+        return kExitUsage;
+    }
     if (options.job) {
         std::string text;
         std::string error;
-        if (!readDataFile(*options.job, text, error)) {
+        if (!readInputFile(*options.job, text, error)) {
             err << "kevcalc: " << error << '\n';
             return kExitUsage;
         }
         JobRead read = readJobFile(text);
         if (!read.ok()) {
-            err << "kevcalc: " << *options.job << ": " << read.error << '\n';
+            err << "kevcalc: " << (*options.job == "-" ? kStandardInputName : *options.job) << ": "
+                << read.error << '\n';
             return kExitUsage;
         }
         jobOptions.job = std::move(read.job);
@@ -70,13 +105,18 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
     return kExitSuccess;
 }
 
-void keepSoilLogForJob(const Options& options, JobOptions& jobOptions) {
-    if (!options.soil || !options.saveJob)
-        return;
-    std::string text;
-    std::string error;
-    if (readDataFile(*options.soil, text, error))
-        jobOptions.soil = JobSoil{*options.soil, text, options.extendLastLayer};
+int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std::string& logName,
+                      const std::string& text, std::ostream& err) {
+    if (!options.saveJob)
+        return kExitSuccess;
+    JobSoil soil{logName, text, options.extendLastLayer};
+    if (const std::string refusal = jobSoilRefusal(soil); !refusal.empty()) {
+        err << "kevcalc: --save-job " << *options.saveJob << ": " << refusal
+            << "; the job is not saved\n";
+        return kExitUsage;
+    }
+    jobOptions.soil = std::move(soil);
+    return kExitSuccess;
 }
 
 int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,

@@ -17,6 +17,13 @@ struct JobOptions {
     ReportPrint print;           // the PDF's project block and language
 };
 
+// How messages name standard input, which "-" stands for as --job's and --soil's file.
+inline constexpr const char* kStandardInputName = "standard input";
+
+// Reads the input file `path` whole as readDataFile does; "-" reads standard input to its end,
+// up to the same size. On failure returns false with the message in `error`.
+bool readInputFile(const std::string& path, std::string& contents, std::string& error);
+
 // Reads --job and --lang into `jobOptions` and fills the options the command line does not give
 // from the job: the site or the entered values, the class, the risk category and Tmax; a soil log
 // of the job stands for its class unless --class or --soil is given. A batch (--csv) takes only
@@ -24,8 +31,11 @@ struct JobOptions {
 // cannot be read or is refused, with the message on `err`.
 int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err);
 
-// The soil log given with --soil, whole, for --save-job.
-void keepSoilLogForJob(const Options& options, JobOptions& jobOptions);
+// Keeps the soil log given with --soil, named `logName` and read as `text`, whole for --save-job.
+// A log longer than a job holds is refused before anything is written: kExitSuccess, or
+// kExitUsage with the message on `err`.
+int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std::string& logName,
+                      const std::string& text, std::ostream& err);
 
 // Writes the job of a completed run to --save-job's file; the exit code, with a message on `err`.
 int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,

@@ -51,6 +51,9 @@ nlohmann::ordered_json optionalJson(const std::optional<double>& value) {
     return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
+// Where soilToJson's layers go; no text of an output holds this control character.
+constexpr const char* kLayersInPlace = "\x01layers";
+
 // The classification of a soil log; the schema's "soilClassification".
 nlohmann::ordered_json soilToJson(const SoilClassSource& soil) {
     using nlohmann::ordered_json;
@@ -69,35 +72,87 @@ nlohmann::ordered_json soilToJson(const SoilClassSource& soil) {
                                        SoilQuantity::Su};
     for (std::size_t i = 0; i < std::size(averages); ++i) {
         const SoilAverage& average = *averages[i].second;
+        // The layers as ranges [first, last]: a long log's averages stay short.
+        ordered_json layers = ordered_json::array();
+        for (const LayerRange& range : average.layers.ranges)
+            layers.push_back({range.first, range.last});
         ordered_json entry = {{"value", optionalJson(average.value)},
-                              {"layers", average.layers},
+                              {"layers", std::move(layers)},
                               {"class", average.value
                                             ? ordered_json(averageClassText(average, quantities[i]))
                                             : ordered_json(nullptr)},
                               {"onSharedBound", average.onSharedBound}};
         if (!average.missing.empty())
             entry["missing"] = average.missing;
+        if (!average.leftOut.empty())
+            entry["leftOut"] = average.leftOut;
         byMethod[averages[i].first] = std::move(entry);
     }
     json["averages"] = std::move(byMethod);
     json["rules"] = c.rules;
-    ordered_json layers = ordered_json::array();
-    for (const SoilLayer& l : c.layers)
-        layers.push_back({{"top", l.top},
-                          {"bottom", l.bottom},
-                          {"vs", optionalJson(l.vs)},
-                          {"N", optionalJson(l.N)},
-                          {"su", optionalJson(l.su)},
-                          {"PI", optionalJson(l.PI)},
-                          {"w", optionalJson(l.w)},
-                          {"soil", soilKindName(l.soil)},
-                          {"special", specialSoilName(l.special)}});
-    json["layers"] = std::move(layers);
+    json["notes"] = c.notes;
+    json["extendedFrom"] = optionalJson(c.extendedFrom);
+    // The layers are written into the text in their place by writeJson, one at a time: a long
+    // log's would take many times its own room as JSON values.
+    json["layers"] = kLayersInPlace;
+    return json;
+}
+
+// One layer of a classification as the schema's "layers" hold it.
+nlohmann::ordered_json layerToJson(const SoilLayer& l) {
+    return {{"top", l.top},
+            {"bottom", l.bottom},
+            {"vs", optionalJson(l.vs)},
+            {"N", optionalJson(l.N)},
+            {"su", optionalJson(l.su)},
+            {"PI", optionalJson(l.PI)},
+            {"w", optionalJson(l.w)},
+            {"soil", soilKindName(l.soil)},
+            {"special", specialSoilName(l.special)}};
+}
+
+// The output of --soil without a site: the program and the standard, then the classification;
+// the schema's "soilOnly".
+nlohmann::ordered_json soilOnlyToJson(const SoilClassSource& soil) {
+    nlohmann::ordered_json json;
+    json["version"] = kVersion;
+    json["standard"] = kStandard;
+    nlohmann::ordered_json classification = soilToJson(soil);
+    for (auto& [name, value] : classification.items())
+        json[name] = std::move(value);
     return json;
 }
 
 std::string jsonText(const nlohmann::ordered_json& json) {
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
+// Writes `json` as jsonText does, with the layers of `soil` in the place soilToJson kept for
+// them: the text is the same as that of the whole value.
+void writeJson(std::ostream& out, const nlohmann::ordered_json& json,
+               const std::optional<SoilClassSource>& soil) {
+    const std::string text = jsonText(json);
+    const std::string mark = jsonText(nlohmann::ordered_json(kLayersInPlace));
+    const std::size_t at = soil ? text.find(mark.substr(0, mark.size() - 1)) : std::string::npos;
+    if (at == std::string::npos) {
+        writeOut(out, text);
+        return;
+    }
+    const std::size_t lineStart = text.rfind('\n', at) + 1;
+    const std::size_t indent = text.find_first_not_of(' ', lineStart) - lineStart;
+    const std::string inner = "\n" + std::string(indent + 2, ' ');
+    writeOut(out, text.substr(0, at) + "[");
+    const std::vector<SoilLayer>& layers = soil->classification.layers;
+    for (std::size_t i = 0; i < layers.size() && out; ++i) {
+        std::string layer = inner + jsonText(layerToJson(layers[i]));
+        layer.pop_back(); // its line end
+        for (std::size_t end = layer.find('\n', 1); end != std::string::npos;
+             end = layer.find('\n', end + 1))
+            layer.insert(end + 1, indent + 2, ' ');
+        writeOut(out, layer + (i + 1 < layers.size() ? "," : ""));
+    }
+    if (out)
+        writeOut(out, "\n" + std::string(indent, ' ') + "]" + text.substr(at + mark.size() - 1));
 }
 
 // Every value of the run. cli/kevcalc-output.schema.json describes this object, field by
@@ -250,24 +305,21 @@ struct SiteOutputs {
 int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
               std::ostream& out, std::ostream& err);
 
-// The class of the soil log at `path`; nothing, with the message in `failure`, for a log that
-// cannot be read or classified.
-std::optional<SoilClassSource> soilClassOf(const std::string& path, bool extendLastLayer,
-                                           std::string& failure) {
-    std::string text;
-    if (!readDataFile(path, text, failure))
-        return std::nullopt;
-    const SoilLogRead log = readSoilLog(text);
+// The class of the soil log `text`, named `logName`; nothing, with the message in `failure`,
+// for a log that cannot be read or classified.
+std::optional<SoilClassSource> soilClassOf(const std::string& logName, const std::string& text,
+                                           bool extendLastLayer, std::string& failure) {
+    SoilLogRead log = readSoilLog(text);
     if (!log.ok()) {
-        failure = path + ": " + log.error;
+        failure = logName + ": " + log.error;
         return std::nullopt;
     }
-    SoilClassification classification = classifySoilLog(log.layers, extendLastLayer);
+    SoilClassification classification = classifySoilLog(std::move(log.layers), extendLastLayer);
     if (!classification.ok()) {
-        failure = path + ": " + classification.refusal;
+        failure = logName + ": " + classification.refusal;
         return std::nullopt;
     }
-    return SoilClassSource{path, std::move(classification)};
+    return SoilClassSource{logName, std::move(classification)};
 }
 
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -287,7 +339,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     JobOptions jobOptions;
     if (const int code = applyJobOptions(options, jobOptions, err); code != kExitSuccess)
         return code;
-    keepSoilLogForJob(options, jobOptions);
+    // "-" for a file reads standard input; messages name it so.
+    const auto inputName = [](const std::string& path) {
+        return path == "-" ? std::string(kStandardInputName) : path;
+    };
     const DataSearch search = dataSearchOfThisProcess(options.data.value_or(""));
     if (options.installGrid || options.listGrids || options.removeGrid)
         return manageGrids(options, search, out, err);
@@ -343,17 +398,27 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     std::optional<SoilClassSource> soil;
     if (options.soil) {
+        // Read once: standard input cannot be read again for --save-job.
+        const std::string logName = inputName(*options.soil);
+        std::string text;
         std::string failure;
-        soil = soilClassOf(*options.soil, options.extendLastLayer, failure);
+        if (!readInputFile(*options.soil, text, failure)) {
+            err << "kevcalc: " << failure << '\n';
+            return kExitUsage;
+        }
+        soil = soilClassOf(logName, text, options.extendLastLayer, failure);
         if (!soil) {
             err << "kevcalc: " << failure << '\n';
             return kExitUsage;
         }
+        if (const int code = keepSoilLogForJob(options, jobOptions, logName, text, err);
+            code != kExitSuccess)
+            return code;
     } else if (jobOptions.soil) {
         std::string failure;
         soil = classifyJobSoil(*jobOptions.soil, failure);
         if (!soil) {
-            err << "kevcalc: " << *options.job << ": " << failure << '\n';
+            err << "kevcalc: " << inputName(*options.job) << ": " << failure << '\n';
             return kExitUsage;
         }
     }
@@ -362,7 +427,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const int Kelas = soil ? soil->classification.Kelas : named ? static_cast<int>(*named) : -1;
     if (Kelas == kClassSF && soil && site) {
         for (const std::string& rule : soil->classification.rules)
-            err << "kevcalc: " << *options.soil << ": " << rule << '\n';
+            err << "kevcalc: " << soil->logName << ": " << rule << '\n';
     }
     if (Kelas == kClassSF && (!soil || site)) {
         err << "kevcalc: " << kClassSFCommandLineMessage << '\n';
@@ -436,6 +501,19 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             batchInput = batchFile.get();
         }
 
+        // The soil log's class alone, from the classification itself: a long log is not copied.
+        if (soil && !site) {
+            if (format == "json")
+                writeJson(to, soilOnlyToJson(*soil), soil);
+            else
+                // A line at a time: a long log's text is never held whole.
+                forEachSoilClassificationLine(soil->classification, blankControls(soil->logName),
+                                              [&](const std::string& line) {
+                                                  if (to) // errno keeps a failed write's reason
+                                                      writeOut(to, line + '\n');
+                                              });
+            return kExitSuccess;
+        }
         RunRequest request;
         request.lonText = options.lon.value_or("");
         request.latText = options.lat.value_or("");
@@ -445,15 +523,6 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         request.risk = risk;
         request.soil = soil;
         request.print = jobOptions.print;
-        if (soil && !site) {
-            if (format == "json")
-                writeOut(to, jsonText(soilToJson(*soil)));
-            else
-                writeOut(to, joinLines(soilClassificationLines(soil->classification,
-                                                               blankControls(soil->logName)),
-                                       "\n"));
-            return kExitSuccess;
-        }
         if (entered) {
             // Nothing is read from the grid.
             request.entered =
@@ -544,7 +613,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (jobOptions.job)
             if (const std::string mismatch = gridMismatchMessage(*jobOptions.job, request.grid);
                 !mismatch.empty())
-                err << "kevcalc: warning: " << *options.job << ": " << mismatch << '\n';
+                err << "kevcalc: warning: " << inputName(*options.job) << ": " << mismatch << '\n';
         return reportRun(loaded.grid, request, outputs, to, err);
     };
     if (!options.output || *options.output == kStandardOutputName)
@@ -609,7 +678,7 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
     if (fileToOut)
         return kExitSuccess;
     if (options.format.value_or("text") == "json")
-        writeOut(out, jsonText(runToJson(request, run)));
+        writeJson(out, runToJson(request, run), request.soil);
     else
         writeOut(out, joinLines(run.report, "\n"));
     return kExitSuccess;

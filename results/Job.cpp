@@ -183,8 +183,9 @@ Job jobOfJson(const ordered_json& json) {
     if (json.contains("soil")) {
         const ordered_json& soil = json.at("soil");
         checkFields(soil, "soil", {"name", "log", "extendLastLayer"}, {"log"});
-        job.soil = JobSoil{text(soil, "soil", "name", 400), text(soil, "soil", "log", 1 << 20),
-                           flag(soil, "soil", "extendLastLayer")};
+        job.soil =
+            JobSoil{text(soil, "soil", "name", 400), text(soil, "soil", "log", kJobSoilLogBytes),
+                    flag(soil, "soil", "extendLastLayer")};
         const SoilLogRead log = readSoilLog(job.soil->log);
         if (!log.ok())
             refuse("soil.log", log.error);
@@ -284,13 +285,26 @@ JobRead readJobFile(std::string_view text) {
     return read;
 }
 
+std::string jobSoilRefusal(const JobSoil& soil) {
+    // The file holds the log as UTF-8, and the reader measures it so.
+    std::size_t bytes = 0;
+    for (const char c : soil.log)
+        bytes += static_cast<unsigned char>(c) < 0x80 ? 1 : 2;
+    if (bytes <= kJobSoilLogBytes)
+        return {};
+    return "the soil log " + soil.name + " is " + std::to_string(bytes) +
+           " bytes long in a job file, longer than the " + std::to_string(kJobSoilLogBytes) +
+           " bytes a job holds";
+}
+
 std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string& error) {
-    const SoilLogRead log = readSoilLog(soil.log);
+    SoilLogRead log = readSoilLog(soil.log);
     if (!log.ok()) {
         error = "soil.log: " + log.error;
         return std::nullopt;
     }
-    SoilClassification classification = classifySoilLog(log.layers, soil.extendLastLayer);
+    SoilClassification classification =
+        classifySoilLog(std::move(log.layers), soil.extendLastLayer);
     if (!classification.ok()) {
         error = "soil.log: " + classification.refusal;
         return std::nullopt;

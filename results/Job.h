@@ -20,6 +20,10 @@ inline constexpr int kJobVersion = 1;
 // The extension of a job file, without the dot.
 inline constexpr const char* kJobExtension = "kevjob";
 
+// The longest soil log a job holds, in bytes of the file's UTF-8: a longer one is refused when
+// a job is read, and so when it would be saved.
+inline constexpr std::size_t kJobSoilLogBytes = std::size_t{1} << 20;
+
 // The soil log a class came from, whole: a job needs no other file.
 struct JobSoil {
     std::string name; // the log's name as the user gave it
@@ -59,6 +63,9 @@ struct JobRead {
     bool ok() const { return job.has_value(); }
 };
 JobRead readJobFile(std::string_view text);
+
+// Why a job cannot hold `soil` (a log longer than kJobSoilLogBytes); empty when it can.
+std::string jobSoilRefusal(const JobSoil& soil);
 
 // The class of a job's soil log, classified again; nothing, with the message in `error`, when it
 // cannot be.

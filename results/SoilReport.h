@@ -5,6 +5,7 @@
 
 #include "seismic/SoilClass.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +21,10 @@ std::string averageClassText(const SoilAverage& average, SoilQuantity quantity);
 // The classification of the log named `logName`, a line each, without line ends.
 std::vector<std::string> soilClassificationLines(const SoilClassification& result,
                                                  std::string_view logName);
+
+// The same lines handed to `line` one by one, without line ends: a long log's text is written
+// without being held whole.
+void forEachSoilClassificationLine(const SoilClassification& result, std::string_view logName,
+                                   const std::function<void(const std::string&)>& line);
 
 } // namespace kev

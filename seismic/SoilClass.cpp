@@ -17,14 +17,25 @@ constexpr int kSC = 3;
 constexpr int kSD = 4;
 constexpr int kSE = kClassSE;
 
-// Thicknesses of the SE and SF rules.
-constexpr double kSoftClayThickness = 3.0;        // m of PI > 20, w >= 40 %, su < 25 kPa: SE
-constexpr double kPeatThickness = 3.0;            // m of peat or highly organic clay: SF
-constexpr double kHighPlasticityThickness = 7.5;  // m of PI > 75: SF
-constexpr double kSoftMediumClayThickness = 35.0; // m of su < 50 kPa: SF
+// Thicknesses of the SE and SF rules, in millimetres: a rule applies to more than these.
+constexpr long long kSoftClayThickness = 3000;        // PI > 20, w >= 40 %, su < 25 kPa: SE
+constexpr long long kPeatThickness = 3000;            // peat or highly organic clay: SF
+constexpr long long kHighPlasticityThickness = 7500;  // PI > 75: SF
+constexpr long long kSoftMediumClayThickness = 35000; // su < 50 kPa: SF
 
+constexpr long long kProfileDepth = 30000; // kSoilProfileDepth in millimetres
+
+// A depth or thickness as the rules compare it: to the millimetre.
 std::string metres(double value) {
-    return formatShortest(valueAsShown(value, 2)) + " m";
+    return formatShortest(valueAsShown(value, 3)) + " m";
+}
+
+std::string millimetresText(long long millimetres) {
+    return metres(static_cast<double>(millimetres) / 1000.0);
+}
+
+long long thicknessInMillimetres(const SoilLayer& layer) {
+    return depthInMillimetres(layer.bottom) - depthInMillimetres(layer.top);
 }
 
 // The harmonic mean of `values` over the layers that `take` picks, each weighed by its
@@ -35,7 +46,7 @@ SoilAverage harmonicMean(const std::vector<SoilLayer>& layers, Take take, Value 
     SoilAverage average;
     double thickness = 0.0;
     double sum = 0.0;
-    std::vector<int> lacking;
+    LayerSet lacking;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const SoilLayer& layer = layers[i];
         if (!take(layer))
@@ -43,20 +54,17 @@ SoilAverage harmonicMean(const std::vector<SoilLayer>& layers, Take take, Value 
         const int number = static_cast<int>(i) + 1;
         const std::optional<double> x = value(layer);
         if (!x) {
-            lacking.push_back(number);
+            lacking.add(number);
             continue;
         }
         const double d = layer.bottom - layer.top;
         thickness += d;
         sum += d / std::min(*x, highest);
-        average.layers.push_back(number);
+        average.layers.add(number);
     }
     if (!lacking.empty() && !average.layers.empty()) {
-        average.missing = std::string(name) + " is not given for layer";
-        average.missing += lacking.size() > 1 ? "s" : "";
-        for (std::size_t k = 0; k < lacking.size(); ++k)
-            average.missing += (k == 0 ? " " : ", ") + formatInt(lacking[k], 0);
-        average.layers.clear();
+        average.missing = std::string(name) + " is not given for " + lacking.text();
+        average.layers = {};
         return average;
     }
     if (average.layers.empty())
@@ -65,20 +73,38 @@ SoilAverage harmonicMean(const std::vector<SoilLayer>& layers, Take take, Value 
     return average;
 }
 
+// The class of an average, read from its value as the report prints it.
 void classify(SoilAverage& average, SoilQuantity quantity) {
     if (!average.value)
         return;
-    const QuantityClass found = classOfQuantity(quantity, *average.value);
+    const QuantityClass found =
+        classOfQuantity(quantity, valueAsShown(*average.value, kSoilAverageDecimals));
     average.Kelas = found.Kelas;
     average.onSharedBound = found.onSharedBound;
 }
 
-// The total thickness of the layers that `take` picks.
-template <typename Take> double thicknessOf(const std::vector<SoilLayer>& layers, Take take) {
-    double total = 0.0;
+// The layers of unknown soil that give the quantity an average of cohesionless or cohesive
+// layers reads: the average leaves them out, and says so.
+template <typename Value>
+void noteLeftOut(const std::vector<SoilLayer>& layers, Value value, const char* quantity,
+                 const char* average, SoilAverage& result, std::vector<std::string>& notes) {
+    LayerSet unknown;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].soil == SoilKind::Unknown && value(layers[i]))
+            unknown.add(static_cast<int>(i) + 1);
+    if (unknown.empty())
+        return;
+    result.leftOut = "leaves out " + unknown.text() + ": " + quantity +
+                     " is given, but not whether the soil is cohesive or cohesionless";
+    notes.push_back(std::string(average) + " " + result.leftOut + ".");
+}
+
+// The total thickness, in millimetres, of the layers that `take` picks.
+template <typename Take> long long thicknessOf(const std::vector<SoilLayer>& layers, Take take) {
+    long long total = 0;
     for (const SoilLayer& layer : layers)
         if (take(layer))
-            total += layer.bottom - layer.top;
+            total += thicknessInMillimetres(layer);
     return total;
 }
 
@@ -86,34 +112,80 @@ const char* className(int Kelas) {
     return siteClass(Kelas).code.data();
 }
 
-// The SF rules read the whole log, which may go deeper than 30 m.
-void applySfRules(const std::vector<SoilLayer>& log, SoilClassification& result) {
+// The SF rules read the whole profile, which may go deeper than 30 m.
+void applySfRules(const std::vector<SoilLayer>& profile, SoilClassification& result) {
     const auto special = [&](SpecialSoil kind, const char* what) {
-        for (std::size_t i = 0; i < log.size(); ++i)
-            if (log[i].special == kind)
-                result.rules.push_back("SF: layer " + formatInt(static_cast<long long>(i) + 1, 0) +
-                                       " is " + what + ".");
+        LayerSet found;
+        for (std::size_t i = 0; i < profile.size(); ++i)
+            if (profile[i].special == kind)
+                found.add(static_cast<int>(i) + 1);
+        if (found.empty())
+            return;
+        result.rules.push_back("SF: " + found.text() + (found.single() ? " is " : " are ") + what +
+                               ".");
     };
     special(SpecialSoil::Liquefiable, "liquefiable");
     special(SpecialSoil::Sensitive, "quick or highly sensitive clay");
     special(SpecialSoil::Collapsible, "collapsible, weakly cemented soil");
-    const double peat =
-        thicknessOf(log, [](const SoilLayer& l) { return l.special == SpecialSoil::Peat; });
+    const long long peat =
+        thicknessOf(profile, [](const SoilLayer& l) { return l.special == SpecialSoil::Peat; });
     if (peat > kPeatThickness)
-        result.rules.push_back("SF: " + metres(peat) +
+        result.rules.push_back("SF: " + millimetresText(peat) +
                                " of peat or highly organic clay, more than 3 m.");
-    const double plastic = thicknessOf(log, [](const SoilLayer& l) { return l.PI && *l.PI > 75; });
+    const long long plastic =
+        thicknessOf(profile, [](const SoilLayer& l) { return l.PI && *l.PI > 75; });
     if (plastic > kHighPlasticityThickness)
-        result.rules.push_back("SF: " + metres(plastic) +
+        result.rules.push_back("SF: " + millimetresText(plastic) +
                                " of very high plasticity clay (PI > 75), more than 7.5 m.");
-    const double softMedium =
-        thicknessOf(log, [](const SoilLayer& l) { return l.su && *l.su < 50; });
+    const long long softMedium =
+        thicknessOf(profile, [](const SoilLayer& l) { return l.su && *l.su < 50; });
     if (softMedium > kSoftMediumClayThickness)
-        result.rules.push_back("SF: " + metres(softMedium) +
+        result.rules.push_back("SF: " + millimetresText(softMedium) +
                                " of soft to medium clay (su < 50 kPa), more than 35 m.");
 }
 
 } // namespace
+
+long long depthInMillimetres(double metres) {
+    return std::llrint(metres / kDepthResolution);
+}
+
+void LayerSet::add(int layer) {
+    if (!ranges.empty() && ranges.back().last + 1 == layer)
+        ranges.back().last = layer;
+    else
+        ranges.push_back({layer, layer});
+}
+
+std::string LayerSet::numbers() const {
+    std::string list;
+    std::size_t shown = 0;
+    for (const LayerRange& range : ranges) {
+        if (shown == kLayerRangesShown) {
+            // The layer table shows every one; a sentence names the first few.
+            long long more = 0;
+            for (std::size_t i = shown; i < ranges.size(); ++i)
+                more += ranges[i].last - ranges[i].first + 1;
+            return list + " and " + formatInt(more, 0) + " more";
+        }
+        ++shown;
+        list += list.empty() ? "" : ", ";
+        list += formatInt(range.first, 0);
+        if (range.last == range.first + 1)
+            list += ", " + formatInt(range.last, 0);
+        else if (range.last != range.first)
+            list += "-" + formatInt(range.last, 0);
+    }
+    return list;
+}
+
+bool LayerSet::single() const {
+    return ranges.size() == 1 && ranges[0].first == ranges[0].last;
+}
+
+std::string LayerSet::text() const {
+    return (single() ? "layer " : "layers ") + numbers();
+}
 
 const std::vector<SoilClassBound> kSoilClassBounds = {
     {SoilQuantity::Vs, 175.0, kSE, kSD, OnBound::Harder},
@@ -144,44 +216,59 @@ QuantityClass classOfQuantity(SoilQuantity quantity, double value) {
     return found;
 }
 
-SoilClassification classifySoilLog(const std::vector<SoilLayer>& log, bool extendLastLayer) {
+SoilClassification classifySoilLog(std::vector<SoilLayer> log, bool extendLastLayer) {
     SoilClassification result;
     if (log.empty()) {
         result.refusal = "the log has no layer";
         return result;
     }
     const double depth = log.back().bottom;
-    if (depth < kSoilProfileDepth && !extendLastLayer) {
-        result.refusal = "the log reaches " + metres(depth) +
-                         ", less than the 30 m the averages are taken over; say that its last "
-                         "layer goes on to 30 m, or add the layers below";
-        return result;
+    if (depthInMillimetres(depth) < kProfileDepth) {
+        if (!extendLastLayer) {
+            result.refusal = "the log reaches " + metres(depth) +
+                             ", less than the 30 m the averages are taken over; say that its "
+                             "last layer goes on to 30 m, or add the layers below";
+            return result;
+        }
+        // The layer so extended is part of the profile for every rule.
+        result.extendedFrom = depth;
+        log.back().bottom = kSoilProfileDepth;
+        result.notes.push_back("The log ends at " + metres(depth) + ": its last layer, layer " +
+                               formatInt(static_cast<long long>(log.size()), 0) +
+                               ", is taken to go on to 30 m, in every average and every rule.");
     }
-    for (const SoilLayer& layer : log) {
-        if (layer.top >= kSoilProfileDepth)
-            break;
-        SoilLayer& used = result.layers.emplace_back(layer);
-        used.bottom = std::min(used.bottom, kSoilProfileDepth);
+
+    // The SF rules read the whole profile; the rest its top 30 m, the last layer cut there.
+    std::vector<std::string> sfRules;
+    {
+        SoilClassification sf;
+        applySfRules(log, sf);
+        sfRules = std::move(sf.rules);
     }
-    result.layers.back().bottom = kSoilProfileDepth;
+    std::size_t kept = 0;
+    while (kept < log.size() && depthInMillimetres(log[kept].top) < kProfileDepth)
+        ++kept;
+    log.resize(std::max<std::size_t>(kept, 1));
+    log.back().bottom = kSoilProfileDepth;
+    result.layers = std::move(log);
     const std::vector<SoilLayer>& layers = result.layers;
 
     const auto every = [](const SoilLayer&) { return true; };
     const auto cohesionless = [](const SoilLayer& l) { return l.soil == SoilKind::Cohesionless; };
     const auto cohesive = [](const SoilLayer& l) { return l.soil == SoilKind::Cohesive; };
-    result.vs = harmonicMean(
-        layers, every, [](const SoilLayer& l) { return l.vs; },
-        std::numeric_limits<double>::infinity(), "vs");
-    result.N = harmonicMean(
-        layers, every, [](const SoilLayer& l) { return l.N; }, kHighestN, "N");
-    result.Nch = harmonicMean(
-        layers, cohesionless, [](const SoilLayer& l) { return l.N; }, kHighestN, "N");
-    result.su = harmonicMean(
-        layers, cohesive, [](const SoilLayer& l) { return l.su; }, kHighestSu, "su");
+    const auto vsOf = [](const SoilLayer& l) { return l.vs; };
+    const auto nOf = [](const SoilLayer& l) { return l.N; };
+    const auto suOf = [](const SoilLayer& l) { return l.su; };
+    result.vs = harmonicMean(layers, every, vsOf, std::numeric_limits<double>::infinity(), "vs");
+    result.N = harmonicMean(layers, every, nOf, kHighestN, "N");
+    result.Nch = harmonicMean(layers, cohesionless, nOf, kHighestN, "N");
+    result.su = harmonicMean(layers, cohesive, suOf, kHighestSu, "su");
     classify(result.vs, SoilQuantity::Vs);
     classify(result.N, SoilQuantity::N);
     classify(result.Nch, SoilQuantity::N);
     classify(result.su, SoilQuantity::Su);
+    noteLeftOut(layers, nOf, "N", "Average Nch", result.Nch, result.notes);
+    noteLeftOut(layers, suOf, "su", "Average su", result.su, result.notes);
 
     // vs where it was measured; otherwise the softer of N and of Nch with su, where the softer
     // of those two governs in turn.
@@ -191,6 +278,9 @@ SoilClassification classifySoilLog(const std::vector<SoilLayer>& log, bool exten
     } else {
         const int fromStrength = std::max(result.Nch.Kelas, result.su.Kelas);
         result.Kelas = std::max(result.N.Kelas, fromStrength);
+        // vs measured in some layers only is not "no vs".
+        const std::string noVs =
+            result.vs.missing.empty() ? "no vs was measured" : result.vs.missing;
         if (result.Kelas == 0) {
             result.undecided = true;
             result.Kelas = kSE;
@@ -202,8 +292,8 @@ SoilClassification classifySoilLog(const std::vector<SoilLayer>& log, bool exten
                                className(result.N.Kelas) + ") and of Nch with su (" +
                                className(fromStrength) + ") governs";
         } else {
-            result.governing = result.N.Kelas != 0 ? "average N governs: no vs was measured"
-                                                   : "Nch with su governs: no vs was measured";
+            result.governing =
+                (result.N.Kelas != 0 ? "average N governs: " : "Nch with su governs: ") + noVs;
         }
         if (result.Nch.Kelas != 0 && result.su.Kelas != 0 && result.Nch.Kelas != result.su.Kelas)
             result.rules.push_back(std::string("Nch gives ") + className(result.Nch.Kelas) +
@@ -211,19 +301,18 @@ SoilClassification classifySoilLog(const std::vector<SoilLayer>& log, bool exten
                                    ": the softer class counts.");
     }
 
-    const double softClay = thicknessOf(layers, [](const SoilLayer& l) {
+    const long long softClay = thicknessOf(layers, [](const SoilLayer& l) {
         return l.PI && *l.PI > 20 && l.w && *l.w >= 40 && l.su && *l.su < 25;
     });
     if (softClay > kSoftClayThickness) {
-        result.rules.push_back("SE: " + metres(softClay) +
+        result.rules.push_back("SE: " + millimetresText(softClay) +
                                " of soft clay (PI > 20, w >= 40 %, su < 25 kPa), more than 3 m.");
         if (result.Kelas != kSE)
             result.governing = "the soft clay rule gives SE";
         result.Kelas = kSE;
     }
-    const std::size_t before = result.rules.size();
-    applySfRules(log, result);
-    if (result.rules.size() > before) {
+    if (!sfRules.empty()) {
+        result.rules.insert(result.rules.end(), sfRules.begin(), sfRules.end());
         result.Kelas = kClassSF;
         result.governing = "SF: the site needs a site-specific analysis";
     }

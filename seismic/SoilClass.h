@@ -28,6 +28,15 @@ struct SoilLayer {
 
 // The depth the averages are taken over.
 inline constexpr double kSoilProfileDepth = 30.0; // m
+// Depths and thicknesses are compared to the millimetre: each is rounded to whole millimetres
+// first, so that a log reaching 29.9999999 m reaches 30 m and 3.0000000004 m of a soil is not more
+// than 3 m, while 3.001 m is. (A bound drawn at exactly 1 mm would itself fall to rounding for a
+// log given to the millimetre.)
+inline constexpr double kDepthResolution = 0.001; // m
+long long depthInMillimetres(double metres);
+// An average is given its class as the report prints it, to this many decimals: a vs that prints
+// as 750.0 lies on the bound of SC and SB even where its double lies a rounding step above.
+inline constexpr int kSoilAverageDecimals = 1;
 // N and su are taken up to these values in the averages.
 inline constexpr double kHighestN = 100.0;
 inline constexpr double kHighestSu = 250.0; // kPa
@@ -62,13 +71,40 @@ struct QuantityClass {
 };
 QuantityClass classOfQuantity(SoilQuantity quantity, double value);
 
+// Consecutive layers, numbered from 1: `first` to `last`, both included.
+struct LayerRange {
+    int first = 0;
+    int last = 0;
+    bool operator==(const LayerRange&) const = default;
+};
+
+// The ranges a text of a set of layers names; the rest it counts.
+inline constexpr std::size_t kLayerRangesShown = 10;
+
+// The numbers of a set of layers as ranges, in increasing order; a layer added after the last
+// range's end extends it.
+struct LayerSet {
+    std::vector<LayerRange> ranges;
+
+    void add(int layer);
+    bool empty() const { return ranges.empty(); }
+    bool single() const; // one layer
+    // "1-6, 9": a range of three layers or more with a dash, "1, 2" for two; after the first
+    // kLayerRangesShown ranges, how many layers more ("1, 3, ... 19 and 480 more").
+    std::string numbers() const;
+    // "layer 3", "layers 1, 2", "layers 1-6, 9".
+    std::string text() const;
+    bool operator==(const LayerSet&) const = default;
+};
+
 // One average over the top 30 m.
 struct SoilAverage {
     std::optional<double> value; // empty where the log has no data for it
-    std::vector<int> layers;     // the numbers, from 1, of the layers it covers
-    int Kelas = 0;               // the class it gives; 0 without a value
+    LayerSet layers;             // the layers it covers
+    int Kelas = 0;               // the class it gives, from the value as shown; 0 without a value
     bool onSharedBound = false;
     std::string missing; // why there is no value, where the log gives the quantity in part
+    std::string leftOut; // the layers the average leaves out although they give its quantity
 };
 
 struct SoilClassification {
@@ -82,13 +118,20 @@ struct SoilClassification {
     int Kelas = 0;                  // the governing class: SA to SE, or SF
     std::string governing;          // which method governs, and why
     std::vector<std::string> rules; // the SE and SF rules that applied, each as a sentence
-    bool undecided = false;         // no average could decide: SE is taken, as the standard allows
+    // What the reader must know besides: a last layer taken on to 30 m, the layers an average left
+    // out; each a sentence.
+    std::vector<std::string> notes;
+    bool undecided = false; // no average could decide: SE is taken, as the standard allows
+    // Where the log ended when its last layer was taken on to 30 m; empty otherwise. The layer so
+    // extended counts to 30 m in every average and every rule.
+    std::optional<double> extendedFrom;
 
     bool ok() const { return refusal.empty(); }
 };
 
 // Classifies `log`, its layers from the top down without gaps. A log that ends above 30 m is
-// refused, unless `extendLastLayer` says that its last layer goes on to 30 m.
-SoilClassification classifySoilLog(const std::vector<SoilLayer>& log, bool extendLastLayer);
+// refused, unless `extendLastLayer` says that its last layer goes on to 30 m. The log is taken by
+// value: a caller that moves it in spares a copy of a long log.
+SoilClassification classifySoilLog(std::vector<SoilLayer> log, bool extendLastLayer);
 
 } // namespace kev

@@ -84,9 +84,33 @@ constexpr Field kNumberFields[] = {
     {Column::W, "w", "%"},
 };
 
+// The separator an Excel "sep=" first line names, or nothing for any other line; as the batch
+// reads it.
+std::optional<char> excelSeparator(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.remove_suffix(1);
+    if (line.size() != 5 || asciiLowerCase(line.substr(0, 4)) != "sep=")
+        return std::nullopt;
+    const char separator = line[4];
+    if (separator == ',' || separator == ';' || separator == '\t')
+        return separator;
+    return std::nullopt;
+}
+
+// The separator of a header line: ';' or a tab where one stands outside quotes (the header names
+// columns, so no field of it holds a comma), ',' otherwise.
+char separatorOf(std::string_view header) {
+    if (appearsOutsideQuotes(header, ';'))
+        return ';';
+    return appearsOutsideQuotes(header, '\t') ? '\t' : ',';
+}
+
 class LogReader {
 public:
     SoilLogRead read(std::string_view text) {
+        // A layer a line at most: no room is taken twice while a long log is read.
+        result_.layers.reserve(
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
         int lineNumber = 0;
         bool header = true;
         forEachLine(text, [&](std::string_view line) {
@@ -95,12 +119,15 @@ public:
                 return;
             if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
                 line.remove_prefix(3);
+            // Excel's first line "sep=;" names the separator and is no header.
+            if (lineNumber == 1 && (named_ = excelSeparator(line)))
+                return;
             if (trimControls(line).empty())
                 return;
             line_ = lineNumber;
             if (header) {
                 header = false;
-                separator_ = appearsOutsideQuotes(line, ';') ? ';' : ',';
+                separator_ = named_ ? *named_ : separatorOf(line);
                 readHeader(line);
             } else {
                 readLayer(line);
@@ -168,7 +195,7 @@ private:
         std::string text(field(column));
         if (text.empty())
             return true;
-        if (separator_ == ';')
+        if (separator_ != ',') // a decimal comma
             std::replace(text.begin(), text.end(), ',', '.');
         const auto read = tryStof(text);
         if (!read || !(zeroAllowed ? *read >= 0.0 : *read > 0.0) || !(*read < 1e9)) {
@@ -240,6 +267,7 @@ private:
     }
 
     SoilLogRead result_;
+    std::optional<char> named_; // by a "sep=" line
     char separator_ = ',';
     long long line_ = 0;
     std::vector<std::pair<std::size_t, Column>> columns_;

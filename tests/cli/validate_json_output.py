@@ -29,6 +29,15 @@ RUNS = [
 # A sand over clay log; "{log}" in a run stands for its file.
 SOIL_LOG = "bottom,vs,N,su,PI,w,soil\n3,150,4,20,30,50,lempung\n10.5,250,18,,,,pasir\n30,,40,,,,pasir\n"
 
+# Logs classified alone (--soil without a site), each a form of the output: the log above; a
+# shallow log taken on to 30 m whose second layer gives N without its soil, so that Nch leaves it
+# out; one that gives SF.
+SOIL_ALONE = [
+    (SOIL_LOG, []),
+    ("bottom,N,soil\n5,20,pasir\n12,30,\n", ["--extend-last-layer"]),
+    ("bottom,vs,special\n2,150,liquefiable\n30,300,\n", []),
+]
+
 
 def kevcalc_json(kevcalc, data_dir, args):
     done = subprocess.run([kevcalc, "--data", data_dir, "--format", "json", *args],
@@ -71,13 +80,31 @@ def main():
     with open(log, "w", encoding="utf-8") as log_file:
         log_file.write(SOIL_LOG)
     failures = []
-    # The classification alone follows its part of the schema.
+    # The classification alone is an output like every other: it follows the schema's root, in
+    # its soil-only form, and names the version.
     soil_validator = validator_class({"$schema": schema["$schema"], "$defs": schema["$defs"],
-                                      "$ref": "#/$defs/soilClassification"})
-    soil_alone = kevcalc_json(kevcalc, data_dir, ["--soil", log])
-    for error in soil_validator.iter_errors(soil_alone):
-        failures.append(f"--soil alone: at '{'/'.join(str(p) for p in error.absolute_path)}': "
-                        f"{error.message[:200]}")
+                                      "$ref": "#/$defs/soilOnly"})
+    for number, (text, options) in enumerate(SOIL_ALONE):
+        alone = os.path.join(scratch, f"alone{number}.csv")
+        with open(alone, "w", encoding="utf-8") as alone_file:
+            alone_file.write(text)
+        soil_alone = kevcalc_json(kevcalc, data_dir, ["--soil", alone, *options])
+        for check in (validator, soil_validator):
+            for error in check.iter_errors(soil_alone):
+                failures.append(f"--soil alone {number}: at "
+                                f"'{'/'.join(str(p) for p in error.absolute_path)}': "
+                                f"{error.message[:200]}")
+        if soil_alone.get("version") != version:
+            failures.append(f"--soil alone {number}: version {soil_alone.get('version')!r}, "
+                            f"--version says {version!r}")
+        without_version = copy.deepcopy(soil_alone)
+        without_version.pop("version", None)
+        unknown = copy.deepcopy(soil_alone)
+        unknown["hazard"] = {}
+        for name, broken in {"without version": without_version,
+                             "with a field of a run": unknown}.items():
+            if validator.is_valid(broken):
+                failures.append(f"--soil alone {number}: the schema takes the output {name}")
     for run in RUNS:
         args = [arg.replace("{log}", log) for arg in run]
         output = kevcalc_json(kevcalc, data_dir, args)

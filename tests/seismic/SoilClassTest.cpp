@@ -83,7 +83,7 @@ TEST(SoilClass, WorkedProfiles) {
         EXPECT_EQ(r.N.Kelas, kSD);
         EXPECT_DOUBLE_EQ(*r.Nch.value, 60);
         EXPECT_EQ(r.Nch.Kelas, kSC);
-        EXPECT_EQ(r.Nch.layers, std::vector<int>{1});
+        EXPECT_EQ(r.Nch.layers.numbers(), "1");
         EXPECT_DOUBLE_EQ(*r.su.value, 60);
         EXPECT_EQ(r.su.Kelas, kSD);
         EXPECT_EQ(r.Kelas, kSD);
