@@ -691,6 +691,20 @@ TEST(GridCatalogCommands, EachRowAsTheCatalogPromises) {
     writeSource(sources / "b", {1, 1});
     // The shipped grid's files, beside the built program.
     const fs::path shipped = fs::path(KEV_KEVCALC).parent_path();
+    // A grid of few digits: its files are smaller than its cache, the largest file of its install.
+    std::string compactPga = "lon,lat,PGA,Ss,S1,CRs,CR1\n";
+    std::string compactTl = "lon,lat,TL\n";
+    for (int lon = HazardGrid::kLonFirst; lon <= HazardGrid::kLonLast; ++lon)
+        for (int lat = HazardGrid::kLatFirst; lat <= HazardGrid::kLatLast; ++lat) {
+            const std::string node =
+                formatFixed(lon / 10.0, 0, 1) + "," + formatFixed(lat / 10.0, 0, 1);
+            compactPga += node + ",0.1,0.5,0.2,1,1\n";
+            compactTl += node + ",8\n";
+        }
+    ASSERT_LT(compactPga.size() + 100000, kBinaryGridBytes);
+    fs::create_directories(sources / "c");
+    test::writeFile(sources / "c" / kPgaFileName, compactPga);
+    test::writeFile(sources / "c" / kTlFileName, compactTl);
     const std::string a = (sources / "a").string();
     const std::string b = (sources / "b").string();
     const auto install = [](const std::string& from, const std::string& name) {
@@ -829,6 +843,20 @@ TEST(GridCatalogCommands, EachRowAsTheCatalogPromises) {
          3,
          {},
          {"File too large; nothing was installed"},
+         [](const User& user) -> std::string {
+             const Outcome run = user.run(kSite);
+             return wholeGridFault(run, variantsAllowed()) +
+                    (run.out.find(variantDigest({0, 0}).substr(0, 16)) == std::string::npos
+                         ? "not the old grid"
+                         : "");
+         }},
+        {"a full disk when the grid's cache is written",
+         [&](const User& user) { ASSERT_EQ(user.run(install(a, "same")).code, 0); },
+         install((sources / "c").string(), "same"),
+         static_cast<rlim_t>(compactPga.size() + 50000),
+         3,
+         {},
+         {"TABVAL.BIN: File too large; nothing was installed"},
          [](const User& user) -> std::string {
              const Outcome run = user.run(kSite);
              return wholeGridFault(run, variantsAllowed()) +
