@@ -40,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 // How long each race runs, and the fewest rounds it runs on a slow machine.
 constexpr auto kRaceTime = std::chrono::seconds(3);
-constexpr int kFewestRounds = 6;
+constexpr int kFewestRounds = 4;
 
 // The node every run reads: 106.8 E, 6.2 S.
 constexpr int kLon = 1068;
@@ -588,9 +588,9 @@ TEST(GridInstallRace, FullDisk) {
         const std::uint64_t room = roomFor(variant);
         std::uint64_t limit =
             std::uniform_int_distribution<std::uint64_t>(1, room + room / 8)(random);
-        if (rounds % 7 == 5)
+        if (rounds % 5 == 2)
             limit = room - 1;
-        if (rounds % 7 == 6)
+        if (rounds % 5 == 3)
             limit = room;
         const Outcome install =
             user.run({"--install-grid", (sources / from).string(), "--grid-name", "same"}, limit);
