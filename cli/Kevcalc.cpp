@@ -253,7 +253,7 @@ int manageGrids(const Options& options, const DataSearch& search, std::ostream& 
                 std::ostream& err) {
     const auto fail = [&err](const CatalogResult& result) {
         err << "kevcalc: " << result.message << '\n';
-        return kExitUsage;
+        return result.status == CatalogStatus::WriteFailed ? kExitOutput : kExitUsage;
     };
     if (options.installGrid) {
         const CatalogResult result = installGrid(*options.installGrid, *options.gridName,
@@ -271,25 +271,43 @@ int manageGrids(const Options& options, const DataSearch& search, std::ostream& 
         const CatalogResult result = removeGrid(search.userDataDir, *options.removeGrid);
         if (result.status != CatalogStatus::Done)
             return fail(result);
+        if (!result.message.empty())
+            err << "kevcalc: warning: " << result.message << '\n';
         writeOut(out, "removed the grid " + *options.removeGrid + "\n");
         return kExitSuccess;
     }
-    const std::string inUse = gridInUse(search.userDataDir);
-    const auto line = [&](bool used, const std::string& name, const std::string& digest,
+    // A setting that cannot be read marks no grid: a start would refuse it.
+    const GridInUseSetting setting = readGridInUse(search.userDataDir);
+    const auto used = [&](const std::string& name) {
+        return setting.error.empty() && setting.name == name;
+    };
+    const auto line = [&](bool inUse, const std::string& name, const std::string& digest,
                           const std::string& about) {
-        return std::string(used ? "* " : "  ") + padRight(name, 16) + " " + digest + "  " + about +
+        return std::string(inUse ? "* " : "  ") + padRight(name, 16) + " " + digest + "  " + about +
                "\n";
     };
     const GridIdentity shipped = shippedGridIdentity();
-    std::string text = line(inUse.empty(), shipped.name, shipped.digestHex,
+    std::string text = line(used(""), shipped.name, shipped.digestHex,
                             shipped.demonstration ? "demonstration grid shipped with the program"
                                                   : "shipped with the program");
-    for (const GridManifest& grid : installedGrids(search.userDataDir))
-        text += line(grid.name == inUse, grid.name, digestHex(grid.digest),
-                     std::string(grid.demonstration ? "demonstration grid, " : "") + "installed " +
-                         grid.installed + " from " +
-                         std::filesystem::path(grid.pgaSource).parent_path().string());
+    for (const InstalledGridEntry& entry : installedGridEntries(search.userDataDir)) {
+        const GridManifest& grid = entry.manifest;
+        if (!entry.damage.empty())
+            text += std::string(used(entry.name) ? "* " : "  ") + padRight(entry.name, 16) +
+                    " damaged: its manifest cannot be used (" + entry.damage + "); " +
+                    gridRepairAdvice(GridIdentity{entry.name, {}, false}, search.userDataDir) +
+                    "\n";
+        else
+            text += line(used(grid.name), grid.name, digestHex(grid.digest),
+                         std::string(grid.demonstration ? "demonstration grid, " : "") +
+                             "installed " + grid.installed + " from " +
+                             std::filesystem::path(grid.pgaSource).parent_path().string());
+    }
     writeOut(out, text);
+    if (!setting.error.empty()) {
+        err << "kevcalc: " << setting.error << '\n';
+        return kExitUsage;
+    }
     return kExitSuccess;
 }
 
@@ -536,19 +554,29 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         GridChoice choice;
         GridLoadResult loaded;
         const auto loadGrid = [&]() -> int {
-            choice =
-                chooseGrid(search.userDataDir, dataDir,
-                           options.grid.value_or(options.data ? kShippedGridName : std::string()));
-            if (!choice.error.empty()) {
-                err << "kevcalc: " << choice.error << '\n';
-                return choice.damaged ? kExitIntegrity : kExitUsage;
+            // An installed grid replaced or removed while it was read is chosen again: the run
+            // takes the grid before or the grid after, and only a grid that stays as it is can
+            // fail.
+            constexpr int kGridAttempts = 4;
+            bool shipped = false;
+            for (int attempt = 1;; ++attempt) {
+                choice = chooseGrid(
+                    search.userDataDir, dataDir,
+                    options.grid.value_or(options.data ? kShippedGridName : std::string()));
+                if (!choice.error.empty()) {
+                    err << "kevcalc: " << choice.error << '\n';
+                    return choice.damaged ? kExitIntegrity : kExitUsage;
+                }
+                shipped = choice.identity.name == kShippedGridName;
+                if (shipped)
+                    choice.proof = shippedProof;
+                loaded = loadHazardGrid(
+                    choice.dir, choice.proof,
+                    shipped ? data.cache : gridCachePlace(search, choice.dir, choice.proof.digest));
+                if (loaded.status == GridLoadStatus::Loaded || attempt == kGridAttempts ||
+                    !gridReplacedSince(choice))
+                    break;
             }
-            const bool shipped = choice.identity.name == kShippedGridName;
-            if (shipped)
-                choice.proof = shippedProof;
-            loaded = loadHazardGrid(
-                choice.dir, choice.proof,
-                shipped ? data.cache : gridCachePlace(search, choice.dir, choice.proof.digest));
             if (!loaded.cacheNote.empty())
                 err << "kevcalc: " << loaded.cacheNote << '\n';
             const std::string advice =

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -304,12 +306,87 @@ TEST_F(InstalledGrid, ABadGridOrNameWritesNothing) {
 
     test::writeFile(source / kTlFileName, fullTexts().second);
     for (const std::string name :
-         std::vector<std::string>{"", ".hidden", "a/b", "..", "shipped", "Shipped", "with space",
-                                  std::string(65, 'x')}) {
+         std::vector<std::string>{"", ".hidden", "-x", "--list-grids", "a/b", "..", "shipped",
+                                  "Shipped", "with space", std::string(65, 'x')}) {
         EXPECT_EQ(install(name).status, CatalogStatus::Refused) << name;
         EXPECT_FALSE(fs::exists(user / "grids")) << name;
     }
     EXPECT_EQ(install(std::string(64, 'x')).status, CatalogStatus::Done);
+}
+
+// A setting of the grid in use that is there but cannot be read is an error that names it, for a
+// start and for an install; none at all is the shipped grid.
+TEST_F(InstalledGrid, ASettingThatCannotBeReadIsAnError) {
+    const fs::path setting = user / kGridInUseFileName;
+    EXPECT_EQ(chooseGrid(user.path(), "/shipped", "").dir, "/shipped");
+    const std::vector<std::pair<const char*, std::function<void()>>> settings = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(setting.c_str(), 0600), 0); }},
+        {"a folder", [&] { fs::create_directory(setting); }},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", setting); }},
+    };
+    for (const auto& [what, make] : settings) {
+        fs::remove_all(setting);
+        make();
+        const GridChoice choice = chooseGrid(user.path(), "/shipped", "");
+        EXPECT_NE(
+            choice.error.find(std::string(kGridInUseFileName) + " in " + user.path().string()),
+            std::string::npos)
+            << what << ": " << choice.error;
+        EXPECT_FALSE(choice.damaged) << what;
+        // --grid NAME reads no setting.
+        EXPECT_EQ(chooseGrid(user.path(), "/shipped", "shipped").error, "") << what;
+        const CatalogResult refused = install("official");
+        EXPECT_EQ(refused.status, CatalogStatus::FileError) << what;
+        EXPECT_FALSE(fs::exists(user / "grids" / "official")) << what;
+    }
+}
+
+// The shipped grid's digest makes a demonstration grid whatever the manifest says, and a manifest
+// that cannot be used leaves its grid listed as damaged.
+TEST_F(InstalledGrid, TheDemonstrationFlagFollowsTheShippedDigest) {
+    const fs::path dir = user / "grids" / "copy";
+    fs::create_directories(dir);
+    GridManifest manifest;
+    manifest.name = "copy";
+    manifest.digest = *digestFromHex(kShippedGridDigest);
+    manifest.demonstration = false;
+    test::writeFile(dir / kManifestFileName, manifestText(manifest));
+    EXPECT_EQ(chooseGrid(user.path(), {}, "copy").identity.demonstration, kDemonstrationGrid);
+    ASSERT_EQ(installedGrids(user.path()).size(), 1u);
+    EXPECT_EQ(installedGrids(user.path())[0].demonstration, kDemonstrationGrid);
+
+    test::writeFile(dir / kManifestFileName, "name=copy\n");
+    const auto entries = installedGridEntries(user.path());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "copy");
+    EXPECT_EQ(entries[0].damage, "no digest");
+    EXPECT_TRUE(installedGrids(user.path()).empty());
+}
+
+// What killed installs and removals left (their private folders) goes with the next install; a
+// full disk leaves the grid that was installed, and the setting, as they were.
+TEST_F(InstalledGrid, AnInstallIsAllOrNothing) {
+    ASSERT_EQ(install("official").status, CatalogStatus::Done);
+    const fs::path grids = user / "grids";
+    for (const char* left : {".new-999999-0", ".old-1-3"}) {
+        fs::create_directories(grids / left);
+        test::writeFile(grids / left / kPgaFileName, "left behind");
+    }
+    const std::string before = test::readFile(grids / "official" / kManifestFileName);
+    {
+        test::FileSizeLimit full(1 << 20);
+        const CatalogResult failed = installGrid(source.path(), "official", user.path(), "later");
+        EXPECT_EQ(failed.status, CatalogStatus::WriteFailed) << failed.message;
+    }
+    EXPECT_EQ(test::readFile(grids / "official" / kManifestFileName), before);
+    EXPECT_EQ(gridInUse(user.path()), "official");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(grids))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{".lock", "official"}));
+    const GridChoice choice = chooseGrid(user.path(), {}, "");
+    EXPECT_EQ(loadHazardGrid(choice.dir, choice.proof).status, GridLoadStatus::Loaded);
 }
 
 } // namespace
