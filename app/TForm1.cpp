@@ -500,7 +500,8 @@ QWidget* TForm1::createPages() {
                 [this] { edURL->setText(WebBrowser1->offlineAddress()); });
     // The offline map shows the places and the grid as FormCreate has loaded them.
     WebBrowser1->setOfflineMapData([this] {
-        return offlineMapData(placeList_, TABKOTA, gridLoaded_ ? &TABVAL : nullptr,
+        return offlineMapData(session_.data.placeList, session_.data.TABKOTA,
+                              session_.data.gridLoaded ? &session_.data.TABVAL : nullptr,
                               config_.gridIdentity);
     });
 
@@ -555,8 +556,8 @@ int TForm1::FormCreate() {
     }
     if (places.status == PlaceLoadStatus::FileError) {
         // The grid's loading is skipped with the rest of the start-up.
-        gridLoadFailure_ = fromLatin1(places.message);
-        prompts_.message(this, gridLoadFailure_);
+        session_.data.gridLoadFailure = places.message;
+        prompts_.message(this, fromLatin1(places.message));
         return 0;
     }
     QStringList entries;
@@ -577,9 +578,9 @@ int TForm1::FormCreate() {
     CBLokasi->view()->setMinimumWidth(widest + kDropDownMargin);
     CBLokasi->setCurrentIndex(-1);
     CBLokasi->setEditText(QString());
-    TABKOTA = std::move(places.table);
-    placeList_ = std::move(places.list);
-    placeNames_ = std::move(places.names);
+    session_.data.TABKOTA = std::move(places.table);
+    session_.data.placeList = std::move(places.list);
+    session_.data.placeNames = std::move(places.names);
 
     GridLoadResult grid =
         loadHazardGrid(config_.gridDir.empty() ? config_.dataDir : config_.gridDir,
@@ -593,12 +594,12 @@ int TForm1::FormCreate() {
         return 1;
     }
     if (grid.status == GridLoadStatus::FileError) {
-        gridLoadFailure_ = fromLatin1(grid.message + advice);
-        prompts_.message(this, gridLoadFailure_);
+        session_.data.gridLoadFailure = grid.message + advice;
+        prompts_.message(this, fromLatin1(session_.data.gridLoadFailure));
         return 0;
     }
-    TABVAL = std::move(grid.grid);
-    gridLoaded_ = true;
+    session_.data.TABVAL = std::move(grid.grid);
+    session_.data.gridLoaded = true;
     if (!grid.binaryWriteError.empty())
         prompts_.message(this, fromLatin1(grid.binaryWriteError));
 
@@ -662,10 +663,10 @@ void TForm1::FormResize() {
 }
 
 void TForm1::drawShownRun() {
-    if (const RunResult* run = state_.shownRun()) {
+    if (const RunResult* run = session_.shownRun()) {
         QtCanvas canvas = ImgRsg->canvas();
         drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(),
-                     state_.labels(), *run, chartCurves());
+                     session_.labels(), *run, chartCurves());
         chartDrawn_ = true;
     }
     ImgRsg->update();
@@ -673,16 +674,18 @@ void TForm1::drawShownRun() {
 
 void TForm1::btnHitungClick() {
     // Entered values need no grid.
-    if (!gridLoaded_ && !CBInputManual->isChecked()) {
-        prompts_.message(this, kGridNotLoadedMessage.arg(gridLoadFailure_));
+    if (!session_.data.gridLoaded && !CBInputManual->isChecked()) {
+        prompts_.message(this,
+                         kGridNotLoadedMessage.arg(fromLatin1(session_.data.gridLoadFailure)));
         return;
     }
     RunRequest request;
     request.grid = config_.gridIdentity;
     request.lonText = toLatin1(EdBujur->text());
     request.latText = toLatin1(EdLintang->text());
-    request.placeText = placeNameOfText(placeList_, placeNames_, CBLokasi->currentIndex(),
-                                        toLatin1(CBLokasi->currentText()));
+    request.placeText =
+        placeNameOfText(session_.data.placeList, session_.data.placeNames, CBLokasi->currentIndex(),
+                        toLatin1(CBLokasi->currentText()));
     request.tmaxText = toLatin1(edTmax->text());
     // A typed text that names no entry selects none, which counts as all classes.
     request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
@@ -699,10 +702,10 @@ void TForm1::btnHitungClick() {
             QString::fromStdString(siteMapAddress(request.lonText, request.latText)));
     else if (const auto site = siteMapPoint(request.lonText, request.latText))
         WebBrowser1->showOfflineMap(*site);
-    const RunResult run = runCalculation(TABVAL, request);
+    const RunResult run = runCalculation(session_.data.TABVAL, request);
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
-    if (!state_.take(request, run)) {
+    if (!session_.take(request, run)) {
         prompts_.message(this, fromLatin1(run.refusal));
         return;
     }
@@ -801,7 +804,7 @@ void TForm1::btnSaveClick() {
     if (picturePath.isEmpty())
         return;
     QString error;
-    const ChartShown shown{chartDrawn_ ? state_.shownRun() : nullptr, &state_.labels(),
+    const ChartShown shown{chartDrawn_ ? session_.shownRun() : nullptr, &session_.labels(),
                            ImgRsg->chartSize(), chartCurves()};
     if (!writeChartFile(picturePath, ImgRsg->bitmap(), shown, error))
         prompts_.message(this, error);
@@ -809,7 +812,7 @@ void TForm1::btnSaveClick() {
 
 void TForm1::saveShownRun(const SaveDialogRequest& request, QString& lastName,
                           const SaveWriter& write) {
-    const RunResult* run = state_.shownRun();
+    const RunResult* run = session_.shownRun();
     if (!run) {
         prompts_.message(this, kNothingToSaveMessage);
         return;
@@ -840,19 +843,19 @@ SaveDialogAnswer TForm1::askSavePath(const SaveDialogRequest& request, QString& 
 void TForm1::SavePdf1Click() {
     saveShownRun(pdfDialog(lastPdfName_), lastPdfName_,
                  [this](const QString& path, const QString&, const RunResult& run, QString& error) {
-                     RunRequest labels = state_.labels();
+                     RunRequest labels = session_.labels();
                      labels.print = reportPrint();
                      return writePdfReportFile(path, labels, run, chartCurves(), error);
                  });
 }
 
 void TForm1::SaveSpectrum1Click() {
-    const RunResult* run = state_.shownRun();
+    const RunResult* run = session_.shownRun();
     saveShownRun(
         spectrumDialog(lastSpectrumName_, run && run->classes.size() > 1), lastSpectrumName_,
         [this](const QString& path, const QString& filter, const RunResult& shown, QString& error) {
             const SpectrumChoice choice = spectrumChoiceOfFilter(filter);
-            return writeSpectrumFiles(path, choice.format, choice.mcer, state_.labels(), shown,
+            return writeSpectrumFiles(path, choice.format, choice.mcer, session_.labels(), shown,
                                       error);
         });
 }
@@ -890,7 +893,7 @@ void TForm1::CBLokasiClick(int index) {
     if (index <= 0 || !PlaceTable::contains(index))
         return;
     showPlaceSite(index);
-    const KotaRec& place = TABKOTA[index];
+    const KotaRec& place = session_.data.TABKOTA[index];
     showSheet(u"TabLokasi");
     // The map service's page stays where it is; the offline map shows the place.
     if (!onlineMap())
@@ -902,7 +905,7 @@ void TForm1::showPlaceSite(int index) {
         CBLokasi->setCurrentIndex(index);
         lastTypedPlace_ = CBLokasi->currentText();
     }
-    const KotaRec& place = TABKOTA[index];
+    const KotaRec& place = session_.data.TABKOTA[index];
     EdBujur->setText(fromLatin1(formatFixed(place.bujur, 8, 4)));
     EdLintang->setText(fromLatin1(formatFixed(place.lintang, 8, 4)));
 }
@@ -924,7 +927,7 @@ void TForm1::completePlaceName(const QString& typed) {
     lastTypedPlace_ = typed;
     if (typed.isEmpty() || deleting)
         return;
-    const int i = completePlaceIndex(placeList_, toLatin1(typed));
+    const int i = completePlaceIndex(session_.data.placeList, toLatin1(typed));
     if (i < 0)
         return;
     const QString entry = CBLokasi->itemText(i);
@@ -984,14 +987,15 @@ void TForm1::WebBrowser1CommandStateChange(int Command) {
     WebBrowser1->readInputs([alive](const std::vector<PageInput>& inputs) {
         if (!alive)
             return;
-        const auto point = pickedPoint(inputs, toLatin1(alive->EdLintang->text()),
-                                       toLatin1(alive->EdBujur->text()), alive->placeList_.size());
+        const auto point =
+            pickedPoint(inputs, toLatin1(alive->EdLintang->text()),
+                        toLatin1(alive->EdBujur->text()), alive->session_.data.placeList.size());
         if (!point)
             return;
         // A place's mark or a place found by the map's search names the site; any other point
         // is a site without a name.
         if (point->place > 0 && PlaceTable::contains(point->place) &&
-            alive->TABKOTA[point->place].id != 0) {
+            alive->session_.data.TABKOTA[point->place].id != 0) {
             alive->showPlaceSite(point->place);
             return;
         }

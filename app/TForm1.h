@@ -9,7 +9,7 @@
 #include "results/CalculationRun.h"
 #include "results/Chart.h"
 #include "results/Job.h"
-#include "results/WindowState.h"
+#include "results/WindowSession.h"
 
 #include <QWidget>
 
@@ -79,7 +79,7 @@ public:
     // A file that cannot be read is reported and the rest of the loading skipped.
     int FormCreate();
     // Whether FormCreate loaded the whole grid; runs are refused otherwise.
-    bool gridLoaded() const { return gridLoaded_; }
+    bool gridLoaded() const { return session_.data.gridLoaded; }
 
     // Handlers.
     void FormShow();
@@ -127,9 +127,9 @@ public:
     bool openJob(const QString& path);
     // The job as the controls hold it.
     Job currentJob() const;
-    const ProjectBlock& project() const { return project_; }
-    bool jobModified() const { return jobModified_; }
-    const QString& jobPath() const { return jobPath_; }
+    const ProjectBlock& project() const { return session_.job.project(); }
+    bool jobModified() const { return session_.job.modified(); }
+    QString jobPath() const { return QString::fromStdString(session_.job.path()); }
     const QStringList& recentJobs() const { return recentJobs_; }
     QAction* SaveProject1 = nullptr;
     QAction* OpenProject1 = nullptr;
@@ -177,12 +177,8 @@ public:
     MapSheet* MapSheet1 = nullptr;
     SoilSheet* SoilSheet1 = nullptr;
 
-    // What lasts from one run to the next.
-    const WindowState& state() const { return state_; }
-
-    // Reference data, filled once by FormCreate.
-    HazardGrid TABVAL;
-    PlaceTable TABKOTA;
+    // What lasts from one run to the next: the loaded data, the run shown, the job.
+    const WindowSession& state() const { return session_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -221,7 +217,7 @@ private:
     bool onlineMap() const { return !config_.mapKey.empty(); }
 
     StartupConfig config_;
-    WindowState state_;
+    WindowSession session_;
     Prompts& prompts_;
     bool shown_ = false;
     QString lastReportName_;
@@ -231,29 +227,20 @@ private:
     QString lastSaveFolder_;  // the folder of the file saved last, whichever dialog saved it
     bool chartDrawn_ = false; // the chart shows the run shown; false once blanked
     QString lastTypedPlace_;
-    std::vector<std::string> placeList_;  // the texts of CBLokasi's entries, 8-bit
-    std::vector<std::string> placeNames_; // the place name of each entry, shown by a run
-    // The error of the data file that stopped the grid's loading.
-    QString gridLoadFailure_;
-    bool gridLoaded_ = false;
     // Set while the class box holds the class of the soil log's sheet.
     std::optional<SoilClassSource> classFromLog_;
 
     // The job (TForm1Job.cpp).
     void createJobActions();
     bool saveJob();
-    void setJobModified(bool modified);
+    // A change of the run's input or the project, unless a job is being applied.
+    void jobChanged();
     void showJobTitle();
     void rememberJob(const QString& path);
     void showRecentJobs();
     // What the PDF report prints besides the run.
     ReportPrint reportPrint() const;
     QString windowTitle_; // the title without the job
-    QString jobPath_;
-    ProjectBlock project_;
-    bool jobModified_ = false;
-    bool applyingJob_ = false; // the controls are being set from a job
-    bool closeAsked_ = false;
     QStringList recentJobs_;
     QString lastJobFolder_;
 };
