@@ -38,6 +38,7 @@ class ChartImage;
 class MapBrowser;
 class MapSheet;
 class Prompts;
+class SitePanel;
 class SoilSheet;
 struct SaveDialogAnswer;
 struct SaveDialogRequest;
@@ -174,6 +175,7 @@ public:
     QPlainTextEdit* Memo2 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
 
+    SitePanel* SitePanel1 = nullptr; // the left panel, which holds the controls above
     MapSheet* MapSheet1 = nullptr;
     SoilSheet* SoilSheet1 = nullptr;
 
@@ -188,12 +190,13 @@ protected:
 
 private:
     void createControls();
+    // The left panel, and the wiring of its controls.
     QWidget* createLeftPanel();
-    void fitPanelScroll();
-    // Gives every text of the left panel the room it measures in the font the window has.
-    void fitLeftPanelTexts(QWidget* panel, QGroupBox* group);
     QWidget* createPages();
     QSize chartSheetSize() const;
+    // The map shows the site of `request`: the map service's page at its address, or the
+    // offline map.
+    void showSiteOnMap(const RunRequest& request);
     // The chart of the run shown, on the current bitmap.
     void drawShownRun();
     // The curves the chart shows: with the MCER curves when "MCER" is ticked.
