@@ -7,7 +7,7 @@
 #include "app/OfflineMapScheme.h"
 #include "app/Prompts.h"
 #include "app/ResultFiles.h"
-#include "app/SaveDialogs.h"
+#include "app/SaveActions.h"
 #include "app/SitePanel.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
@@ -297,7 +297,7 @@ QWidget* TForm1::createPages() {
     connect(ImgRsg->CopytoClipboard1, &QAction::triggered, this, &TForm1::CopytoClipboard1Click);
     connect(ImgRsg->SavePdf1, &QAction::triggered, this, &TForm1::SavePdf1Click);
     connect(ImgRsg->SaveSpectrum1, &QAction::triggered, this, &TForm1::SaveSpectrum1Click);
-    btnSaveMore->addActions({ImgRsg->SavePdf1, ImgRsg->SaveSpectrum1});
+    saves_ = std::make_unique<SaveActions>(this, prompts_, session_, *ImgRsg, btnSaveMore);
     Memo1 = memo("TabResult", "Text Result", "Memo1", memoFont(12));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -517,72 +517,15 @@ void TForm1::UDTmaxClick() {
 }
 
 void TForm1::btnSaveClick() {
-    const QString textPath = askSavePath(reportDialog(lastReportName_), lastReportName_).path;
-    if (!textPath.isEmpty()) {
-        QString error;
-        if (!writeReportFile(textPath, Memo1->toPlainText(), error)) {
-            prompts_.message(this, error);
-            return;
-        }
-    }
-    const QString picturePath = askSavePath(pictureDialog(lastPictureName_), lastPictureName_).path;
-    if (picturePath.isEmpty())
-        return;
-    QString error;
-    const ChartShown shown{chartDrawn_ ? session_.shownRun() : nullptr, &session_.labels(),
-                           ImgRsg->chartSize(), chartCurves()};
-    if (!writeChartFile(picturePath, ImgRsg->bitmap(), shown, error))
-        prompts_.message(this, error);
-}
-
-void TForm1::saveShownRun(const SaveDialogRequest& request, QString& lastName,
-                          const SaveWriter& write) {
-    const RunResult* run = session_.shownRun();
-    if (!run) {
-        prompts_.message(this, kNothingToSaveMessage);
-        return;
-    }
-    const SaveDialogAnswer answer = askSavePath(request, lastName);
-    if (answer.path.isEmpty())
-        return;
-    QString error;
-    if (!write(answer.path, answer.filter, *run, error))
-        prompts_.message(this, error);
-}
-
-SaveDialogAnswer TForm1::askSavePath(const SaveDialogRequest& request, QString& lastName) {
-    SaveDialogRequest asked = request;
-    asked.folder = lastSaveFolder_;
-    SaveDialogAnswer answer = prompts_.saveFile(this, asked);
-    answer.path = withDefaultSuffix(answer.path, suffixForFilter(request, answer.filter));
-    if (!answer.path.isEmpty()) {
-        lastName = answer.path;
-        // A folder that is not there is no place to open the next dialog in.
-        const QFileInfo folder(QFileInfo(answer.path).absolutePath());
-        if (folder.isDir())
-            lastSaveFolder_ = folder.absoluteFilePath();
-    }
-    return answer;
+    saves_->saveGraphAndText(Memo1->toPlainText(), chartDrawn_, chartCurves());
 }
 
 void TForm1::SavePdf1Click() {
-    saveShownRun(pdfDialog(lastPdfName_), lastPdfName_,
-                 [this](const QString& path, const QString&, const RunResult& run, QString& error) {
-                     RunRequest labels = session_.labels();
-                     labels.print = reportPrint();
-                     return writePdfReportFile(path, labels, run, chartCurves(), error);
-                 });
+    saves_->savePdf(reportPrint(), chartCurves());
 }
 
 void TForm1::SaveSpectrum1Click() {
-    const RunResult* run = session_.shownRun();
-    saveShownRun(
-        spectrumDialog(lastSpectrumName_, run && run->classes.size() > 1), lastSpectrumName_,
-        [this](const QString& path, const QString& filter, const RunResult& shown, QString& error) {
-            const SpectrumChoice choice = spectrumChoiceOfFilter(filter);
-            return writeSpectrumFiles(path, choice.format, choice.mcer, session_.labels(), shown,
-                                      error);
-        });
+    saves_->saveSpectrum();
 }
 
 void TForm1::showSheet(QStringView objectName) {

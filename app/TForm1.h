@@ -16,6 +16,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,7 @@ class MapSheet;
 class Prompts;
 class SitePanel;
 class SoilSheet;
-struct SaveDialogAnswer;
-struct SaveDialogRequest;
+class SaveActions;
 class UpDown;
 
 // Where the window finds its data and what the data must give.
@@ -206,14 +206,6 @@ private:
     void showPlaceSite(int index);
     // The site has no name: the place box is emptied, as at the start.
     void clearPlaceName();
-    // Writes a file of the run shown to the path the user chose in the dialog of `request`, and
-    // tells a failure; before any run, tells that there is nothing to save.
-    using SaveWriter = std::function<bool(const QString& path, const QString& filter,
-                                          const RunResult& run, QString& error)>;
-    void saveShownRun(const SaveDialogRequest& request, QString& lastName, const SaveWriter& write);
-    // Asks for a file by `request`: the answer's path has the chosen type's suffix and is kept in
-    // `lastName`; it is empty when the user chose no file.
-    SaveDialogAnswer askSavePath(const SaveDialogRequest& request, QString& lastName);
     // The class label's note while the class comes from the soil log.
     void showClassSource();
     // The map service's pages with a key; the offline map without one.
@@ -223,11 +215,7 @@ private:
     WindowSession session_;
     Prompts& prompts_;
     bool shown_ = false;
-    QString lastReportName_;
-    QString lastPictureName_;
-    QString lastPdfName_;
-    QString lastSpectrumName_;
-    QString lastSaveFolder_;  // the folder of the file saved last, whichever dialog saved it
+    std::unique_ptr<SaveActions> saves_;
     bool chartDrawn_ = false; // the chart shows the run shown; false once blanked
     QString lastTypedPlace_;
     // Set while the class box holds the class of the soil log's sheet.
