@@ -5,6 +5,7 @@
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
 #include "app/OfflineMapScheme.h"
+#include "app/PlaceCompleter.h"
 #include "app/Prompts.h"
 #include "app/ResultFiles.h"
 #include "app/SaveActions.h"
@@ -217,8 +218,8 @@ QWidget* TForm1::createLeftPanel() {
     connect(CBMCER, &QCheckBox::toggled, this, &TForm1::CBMCERClick);
     // A choice in the opened list or a step with the arrow keys; typed text is completed below.
     connect(CBLokasi, &QComboBox::activated, this, &TForm1::CBLokasiClick);
-    CBLokasi->setCompleter(nullptr);
-    connect(CBLokasi->lineEdit(), &QLineEdit::textEdited, this, &TForm1::completePlaceName);
+    places_ = new PlaceCompleter(CBLokasi, session_.data.placeList);
+    connect(places_, &PlaceCompleter::completed, this, &TForm1::CBLokasiClick);
     for (QLineEdit* box : {EdBujur, EdLintang})
         connect(box, &QLineEdit::textEdited, this, &TForm1::EdKoordinatEdited);
     // Enter in a box of the run's input calculates, as "Hitung !" does.
@@ -569,44 +570,14 @@ void TForm1::CBLokasiClick(int index) {
 }
 
 void TForm1::showPlaceSite(int index) {
-    if (CBLokasi->currentIndex() != index) {
-        CBLokasi->setCurrentIndex(index);
-        lastTypedPlace_ = CBLokasi->currentText();
-    }
+    places_->choose(index);
     const KotaRec& place = session_.data.TABKOTA[index];
     EdBujur->setText(fromLatin1(formatFixed(place.bujur, 8, 4)));
     EdLintang->setText(fromLatin1(formatFixed(place.lintang, 8, 4)));
 }
 
-void TForm1::clearPlaceName() {
-    CBLokasi->setCurrentIndex(-1);
-    CBLokasi->setEditText(QString());
-    lastTypedPlace_.clear();
-}
-
 void TForm1::EdKoordinatEdited() {
-    clearPlaceName();
-}
-
-void TForm1::completePlaceName(const QString& typed) {
-    // Deleting characters never completes again, or the deleted part would come straight back.
-    const bool deleting =
-        typed.size() < lastTypedPlace_.size() && lastTypedPlace_.startsWith(typed);
-    lastTypedPlace_ = typed;
-    if (typed.isEmpty() || deleting)
-        return;
-    const int i = completePlaceIndex(session_.data.placeList, toLatin1(typed));
-    if (i < 0)
-        return;
-    const QString entry = CBLokasi->itemText(i);
-    const bool changed = i != CBLokasi->currentIndex();
-    CBLokasi->setCurrentIndex(i);
-    // The completed part stays selected, so that typing on replaces it.
-    CBLokasi->lineEdit()->setText(entry);
-    CBLokasi->lineEdit()->setSelection(static_cast<int>(typed.size()),
-                                       static_cast<int>(entry.size() - typed.size()));
-    if (changed)
-        CBLokasiClick(i);
+    places_->clear();
 }
 
 void TForm1::btnBrowseClick() {
@@ -667,7 +638,7 @@ void TForm1::WebBrowser1CommandStateChange(int Command) {
             alive->showPlaceSite(point->place);
             return;
         }
-        alive->clearPlaceName();
+        alive->places_->clear();
         alive->EdLintang->setText(fromLatin1(point->lat));
         alive->EdBujur->setText(fromLatin1(point->lng));
     });

@@ -38,6 +38,7 @@ namespace kev {
 class ChartImage;
 class MapBrowser;
 class MapSheet;
+class PlaceCompleter;
 class Prompts;
 class SitePanel;
 class SoilSheet;
@@ -201,11 +202,8 @@ private:
     void drawShownRun();
     // The curves the chart shows: with the MCER curves when "MCER" is ticked.
     ChartCurves chartCurves() const;
-    void completePlaceName(const QString& typed);
     // The place of list entry `index` names the site, and its point goes into the boxes.
     void showPlaceSite(int index);
-    // The site has no name: the place box is emptied, as at the start.
-    void clearPlaceName();
     // The class label's note while the class comes from the soil log.
     void showClassSource();
     // The map service's pages with a key; the offline map without one.
@@ -216,8 +214,8 @@ private:
     Prompts& prompts_;
     bool shown_ = false;
     std::unique_ptr<SaveActions> saves_;
-    bool chartDrawn_ = false; // the chart shows the run shown; false once blanked
-    QString lastTypedPlace_;
+    bool chartDrawn_ = false;          // the chart shows the run shown; false once blanked
+    PlaceCompleter* places_ = nullptr; // the place box's completion
     // Set while the class box holds the class of the soil log's sheet.
     std::optional<SoilClassSource> classFromLog_;
 
