@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/ChartImage.h"
+#include "app/GridInstallDialog.h"
 #include "app/LazyPicture.h"
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
@@ -68,17 +69,6 @@ const QString kFormShowNote = QStringLiteral(
 const QString kSFNote = QStringLiteral(
     "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, karena "
     "memerlukan test tambahan dan perhitungan khusus.");
-// "Data hazard...": its dialogs, and its answers (%1 the grid's name, %2 its digest, %3 the
-// grids installed).
-const QString kDataHazardTitle = QStringLiteral("Data hazard");
-const QString kDataHazardFolderTitle =
-    QStringLiteral("Data hazard: the folder of PGA-SS-S1.CSV and TL.CSV");
-const QString kDataHazardNameLabel =
-    QStringLiteral("The grid's name (letters, digits, '.', '_' or '-'):");
-const QString kDataHazardInstalled =
-    QStringLiteral("The grid %1 is installed (digest %2). It is the grid in use from the next "
-                   "start of KEV2021 and kevcalc.\n\nInstalled grids:\n%3");
-
 const QString kSoilSheetCaption = QStringLiteral("Klasifikasi Situs");
 // Room for the window manager's frame and title bar.
 constexpr QSize kWindowFrame(16, 48);
@@ -597,26 +587,7 @@ void TForm1::btnConvertClick() {
 }
 
 void TForm1::btnDataHazardClick() {
-    const QString folder = prompts_.existingFolder(this, kDataHazardFolderTitle);
-    if (folder.isEmpty())
-        return;
-    const QString name = prompts_.textLine(this, kDataHazardTitle, kDataHazardNameLabel,
-                                           QFileInfo(folder).fileName());
-    if (name.isEmpty())
-        return;
-    const CatalogResult result = installGrid(QFile::encodeName(folder).toStdString(),
-                                             toLatin1(name), config_.userDataDir, currentUtcText());
-    if (result.status != CatalogStatus::Done) {
-        prompts_.message(this, fromLatin1(result.message));
-        return;
-    }
-    QString grids;
-    for (const GridManifest& grid : installedGrids(config_.userDataDir))
-        grids += fromLatin1(grid.name) + QStringLiteral("  ") +
-                 QString::fromLatin1(digestHex(grid.digest).substr(0, 16)) + QLatin1Char('\n');
-    prompts_.message(this,
-                     kDataHazardInstalled.arg(
-                         name, QString::fromStdString(digestHex(result.manifest.digest)), grids));
+    GridInstallDialog(this, prompts_, config_.userDataDir).run();
 }
 
 void TForm1::WebBrowser1CommandStateChange(int Command) {
