@@ -29,7 +29,38 @@ namespace kev {
 
 class UpDown;
 
-class SitePanel : public QWidget {
+// The controls of the left panel, named as the window has always named them; the window holds
+// them under the same names.
+struct SiteControls {
+    QLabel* Image7 = nullptr;
+    QLabel* Image11 = nullptr;
+    QLabel* Label15 = nullptr;
+    QToolButton* btnDataHazard = nullptr; // on the group's title line
+    QComboBox* CBLokasi = nullptr;
+    QLineEdit* EdBujur = nullptr;
+    QLineEdit* EdLintang = nullptr;
+    QPushButton* btnHitung = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnBrowse = nullptr;
+    QPushButton* btnClrscr = nullptr;
+    QPushButton* btnConvert = nullptr;
+    QCheckBox* CBInputManual = nullptr; // the run takes PGA, Ss, S1 and TL as typed
+    QLineEdit* edPGA = nullptr;
+    QLineEdit* edPGAm = nullptr;
+    QLineEdit* edSs = nullptr;
+    QLineEdit* edS1 = nullptr;
+    QLineEdit* edTL = nullptr;
+    QComboBox* CBKelasSitus = nullptr;
+    QPushButton* btnSave = nullptr;
+    QToolButton* btnSaveMore = nullptr; // at btnSave's end: the chart menu's saves
+    QLineEdit* edTmax = nullptr;
+    UpDown* UDTmax = nullptr;
+    QComboBox* CBKategoriRisiko = nullptr; // "-" (none), then I to IV
+    QCheckBox* CBMCER = nullptr;           // the chart also shows the MCER curves
+    QLineEdit* edKDS = nullptr;            // the seismic design category of the run shown
+};
+
+class SitePanel : public QWidget, public SiteControls {
     Q_OBJECT
 public:
     // `notice` is the grid's notice above the group.
@@ -57,34 +88,7 @@ public:
     // The class label names the soil log while the class comes from it.
     void showClassSource(const std::optional<SoilClassSource>& fromLog);
 
-    // Controls, named as the window has always named them.
-    QLabel* Image7 = nullptr;
-    QLabel* Image11 = nullptr;
-    QLabel* Label15 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QToolButton* btnDataHazard = nullptr; // on the group's title line
-    QComboBox* CBLokasi = nullptr;
-    QLineEdit* EdBujur = nullptr;
-    QLineEdit* EdLintang = nullptr;
-    QPushButton* btnHitung = nullptr;
-    QPushButton* btnClose = nullptr;
-    QPushButton* btnBrowse = nullptr;
-    QPushButton* btnClrscr = nullptr;
-    QPushButton* btnConvert = nullptr;
-    QCheckBox* CBInputManual = nullptr; // the run takes PGA, Ss, S1 and TL as typed
-    QLineEdit* edPGA = nullptr;
-    QLineEdit* edPGAm = nullptr;
-    QLineEdit* edSs = nullptr;
-    QLineEdit* edS1 = nullptr;
-    QLineEdit* edTL = nullptr;
-    QComboBox* CBKelasSitus = nullptr;
-    QPushButton* btnSave = nullptr;
-    QToolButton* btnSaveMore = nullptr; // at btnSave's end: the chart menu's saves
-    QLineEdit* edTmax = nullptr;
-    UpDown* UDTmax = nullptr;
-    QComboBox* CBKategoriRisiko = nullptr; // "-" (none), then I to IV
-    QCheckBox* CBMCER = nullptr;           // the chart also shows the MCER curves
-    QLineEdit* edKDS = nullptr;            // the seismic design category of the run shown
+    QGroupBox* GroupBox1 = nullptr; // the group of the site's controls
 
 signals:
     // The right-hand logo was clicked.

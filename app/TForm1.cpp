@@ -2,62 +2,41 @@
 
 #include "app/ChartImage.h"
 #include "app/GridInstallDialog.h"
-#include "app/LazyPicture.h"
+#include "app/InformationSheets.h"
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
 #include "app/OfflineMapScheme.h"
 #include "app/PlaceCompleter.h"
 #include "app/Prompts.h"
-#include "app/ResultFiles.h"
 #include "app/SaveActions.h"
-#include "app/SitePanel.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
-#include "data/DataFiles.h"
-#include "data/Format.h"
-#include "data/GridCatalog.h"
 #include "data/Version.h"
 #include "location/MapAddress.h"
 #include "location/MapPage.h"
 #include "location/PlaceListExport.h"
 #include "render/Latin1Text.h"
 #include "render/QtCanvas.h"
-#include "results/Chart.h"
 #include "results/Report.h"
-#include "seismic/DesignSpectrum.h"
 #include "seismic/SiteClass.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
-
-#include <cmath>
-#include <cstdio>
 
 namespace kev {
 
@@ -85,48 +64,6 @@ const MapPoint kDefaultView = *boxesMapPoint(kOpeningSiteLon, kOpeningSiteLat);
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
 const QString kGridNotLoadedMessage =
     QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
-
-template <typename Widget> Widget* make(QWidget* parent, const char* name, QRect place) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(place);
-    return widget;
-}
-
-QFont memoFont(int points) {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    font.setPointSize(points);
-    return font;
-}
-
-// A text that comes with the window, 8-bit; empty when it is missing.
-QString resourceText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
-}
-
-QFont sansFont(int points) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(points);
-    return font;
-}
-
-// Sheet tabs with the narrow padding the window was laid out for, so that all twelve titles fit
-// the bar at the default size and none hides behind the scroll arrows.
-class CompactTabStyle : public QProxyStyle {
-public:
-    int pixelMetric(PixelMetric metric, const QStyleOption* option,
-                    const QWidget* widget) const override {
-        const int value = QProxyStyle::pixelMetric(metric, option, widget);
-        return metric == PM_TabBarTabHSpace ? std::max(value - kTabPaddingSaved, 8) : value;
-    }
-
-private:
-    static constexpr int kTabPaddingSaved = 10;
-};
 
 } // namespace
 
@@ -165,35 +102,8 @@ void TForm1::createControls() {
 
 QWidget* TForm1::createLeftPanel() {
     SitePanel1 = new SitePanel(fromLatin1(gridNotice(config_.gridIdentity)), this);
-    SitePanel& panel = *SitePanel1;
-    Image7 = panel.Image7;
-    Image11 = panel.Image11;
-    Label15 = panel.Label15;
-    btnDataHazard = panel.btnDataHazard;
-    CBLokasi = panel.CBLokasi;
-    EdBujur = panel.EdBujur;
-    EdLintang = panel.EdLintang;
-    btnHitung = panel.btnHitung;
-    btnClose = panel.btnClose;
-    btnBrowse = panel.btnBrowse;
-    btnClrscr = panel.btnClrscr;
-    btnConvert = panel.btnConvert;
-    CBInputManual = panel.CBInputManual;
-    edPGA = panel.edPGA;
-    edPGAm = panel.edPGAm;
-    edSs = panel.edSs;
-    edS1 = panel.edS1;
-    edTL = panel.edTL;
-    CBKelasSitus = panel.CBKelasSitus;
-    btnSave = panel.btnSave;
-    btnSaveMore = panel.btnSaveMore;
-    edTmax = panel.edTmax;
-    UDTmax = panel.UDTmax;
-    CBKategoriRisiko = panel.CBKategoriRisiko;
-    CBMCER = panel.CBMCER;
-    edKDS = panel.edKDS;
-
-    connect(&panel, &SitePanel::logoClicked, this, &TForm1::Image11Click);
+    static_cast<SiteControls&>(*this) = *SitePanel1;
+    connect(SitePanel1, &SitePanel::logoClicked, this, &TForm1::Image11Click);
     connect(btnHitung, &QPushButton::clicked, this, &TForm1::btnHitungClick);
     connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
     connect(btnClrscr, &QPushButton::clicked, this, &TForm1::btnClrscrClick);
@@ -225,35 +135,29 @@ QWidget* TForm1::createPages() {
     layout->setContentsMargins(0, 0, 0, 0);
     PageControl1 = new QTabWidget(panel);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto* tabStyle = new CompactTabStyle;
-    tabStyle->setParent(PageControl1->tabBar()); // lives as long as the bar
-    PageControl1->tabBar()->setStyle(tabStyle);
+    useCompactTabs(PageControl1);
     layout->addWidget(PageControl1);
 
-    const auto page = [this](const char* name, const char* caption) {
-        auto* sheet = new QWidget;
-        sheet->setObjectName(QString::fromLatin1(name));
-        auto* sheetLayout = new QVBoxLayout(sheet);
-        sheetLayout->setContentsMargins(0, 0, 0, 0);
-        sheetLayout->setSpacing(0);
-        PageControl1->addTab(sheet, QString::fromLatin1(caption));
-        return sheet;
-    };
-    const auto picture = [&page](const char* sheetName, const char* caption, const char* name,
-                                 const char* file) {
-        auto* image = new LazyPicture(QStringLiteral(":/maps/") + QString::fromLatin1(file));
-        image->setObjectName(QString::fromLatin1(name));
-        page(sheetName, caption)->layout()->addWidget(image);
-    };
-    const auto memo = [&page](const char* sheetName, const char* caption, const char* name,
-                              const QFont& font) {
-        auto* text = new QPlainTextEdit;
-        text->setObjectName(QString::fromLatin1(name));
-        text->setFont(font);
-        page(sheetName, caption)->layout()->addWidget(text);
-        return text;
-    };
+    createMapSheet();
+    addHazardMapSheets(PageControl1);
+    createChartSheet();
+    Memo1 = addReportSheet(PageControl1);
+    const ReferenceSheets references = addReferenceSheets(PageControl1);
+    Memo2 = references.Memo2;
+    Memo3 = references.Memo3;
+    SoilSheet1 = new SoilSheet(prompts_);
+    SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
+    PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
+    connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
+    createJobActions();
+    showSheet(u"TabSheet1");
 
+    // All sheets share the page area; the chart bitmap follows its size.
+    PageControl1->findChild<QStackedWidget*>()->installEventFilter(this);
+    return panel;
+}
+
+void TForm1::createMapSheet() {
     // Without a key the address bar shows the offline map's address and follows the map, so that
     // "Go" on it opens the map as it is.
     MapSheet1 = new MapSheet(onlineMap() ? kDefaultMapAddress
@@ -272,91 +176,31 @@ QWidget* TForm1::createPages() {
                 [this] { edURL->setText(WebBrowser1->offlineAddress()); });
     // The offline map shows the places and the grid as FormCreate has loaded them.
     WebBrowser1->setOfflineMapData([this] {
-        return offlineMapData(session_.data.placeList, session_.data.TABKOTA,
-                              session_.data.gridLoaded ? &session_.data.TABVAL : nullptr,
-                              config_.gridIdentity);
+        const LoadedData& data = session_.data;
+        return offlineMapData(data.placeList, data.TABKOTA,
+                              data.gridLoaded ? &data.TABVAL : nullptr, config_.gridIdentity);
     });
+}
 
-    picture("TabMCEG", "Peta PGA MCEg", "Image1", "peta-pga.png");
-    picture("TabMCERSS", "Peta MCER Ss", "Image2", "peta-ss.png");
-    picture("TabMCERS1", "Peta MCER S1", "Image3", "peta-s1.png");
-    picture("TabCRS", "Peta CRS", "Image4", "peta-crs.png");
-    picture("TabCR1", "Peta CR1", "Image5", "peta-cr1.png");
-    picture("TabTL", "Peta TL", "Image6", "peta-tl.png");
+void TForm1::createChartSheet() {
     ImgRsg = new ChartImage;
-    page("TabSpektra", "Grafik Respons Spektra")->layout()->addWidget(ImgRsg);
+    addSheet(PageControl1, "TabSpektra", "Grafik Respons Spektra", ImgRsg);
     connect(ImgRsg->CopytoClipboard1, &QAction::triggered, this, &TForm1::CopytoClipboard1Click);
     connect(ImgRsg->SavePdf1, &QAction::triggered, this, &TForm1::SavePdf1Click);
     connect(ImgRsg->SaveSpectrum1, &QAction::triggered, this, &TForm1::SaveSpectrum1Click);
     saves_ = std::make_unique<SaveActions>(this, prompts_, session_, *ImgRsg, btnSaveMore);
-    Memo1 = memo("TabResult", "Text Result", "Memo1", memoFont(12));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    picture("TabFromula", "Formula", "Image8", "formula.png");
-    Memo2 = memo("TabSheet1", "Credits", "Memo2", sansFont(10));
-    // The face the chart is drawn in on this machine: Tahoma where it is, else its fallback.
-    Memo2->setPlainText(resourceText(QStringLiteral(":/text/credits.txt"))
-                            .arg(QFontInfo(QtCanvas::font(8, false)).family()));
-    Memo3 = memo("TabResource", "Resource", "Memo3", sansFont(12));
-    Memo3->setPlainText(resourceText(QStringLiteral(":/text/resources.txt")));
-    // Behind the memo, which fills the sheet in front of it.
-    auto* linksLabel = make<QLabel>(Memo3->parentWidget(), "Label9", {6, 12, 300, 15});
-    linksLabel->setText(QStringLiteral("Resource and Download Links related to Earthquake"));
-    linksLabel->lower();
-    SoilSheet1 = new SoilSheet(prompts_);
-    SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
-    PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
-    connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
-    createJobActions();
-    showSheet(u"TabSheet1");
-
-    // All sheets share the page area; the chart bitmap follows its size.
-    PageControl1->findChild<QStackedWidget*>()->installEventFilter(this);
-    return panel;
 }
 
 int TForm1::FormCreate() {
     SitePanel1->clearPlaces();
-    PlaceLoadResult places = loadPlaceTable(config_.dataDir, config_.placeSum);
-    if (places.status == PlaceLoadStatus::IntegrityFailure) {
-        prompts_.message(this, QString::fromLatin1(kInvalidPlaceFileMessage) + QLatin1Char('\n') +
-                                   fromLatin1(fileInFolder(config_.dataDir / kPlaceFileName) +
-                                              " failed its integrity check"));
-        return 1;
-    }
-    if (places.status == PlaceLoadStatus::FileError) {
-        // The grid's loading is skipped with the rest of the start-up.
-        session_.data.gridLoadFailure = places.message;
-        prompts_.message(this, fromLatin1(places.message));
-        return 0;
-    }
-    SitePanel1->showPlaces(places.list);
-    session_.data.TABKOTA = std::move(places.table);
-    session_.data.placeList = std::move(places.list);
-    session_.data.placeNames = std::move(places.names);
-
-    GridLoadResult grid =
-        loadHazardGrid(config_.gridDir.empty() ? config_.dataDir : config_.gridDir,
-                       config_.gridProof, config_.gridCache);
-    // Said once, on standard error: a cache made again, or none kept.
-    if (!grid.cacheNote.empty())
-        std::fprintf(stderr, "KEV2021: %s\n", grid.cacheNote.c_str());
-    const std::string advice = config_.gridAdvice.empty() ? "" : "\n" + config_.gridAdvice;
-    if (grid.status == GridLoadStatus::IntegrityFailure) {
-        prompts_.message(this, fromLatin1(grid.message + "\n" + grid.detail + advice));
-        return 1;
-    }
-    if (grid.status == GridLoadStatus::FileError) {
-        session_.data.gridLoadFailure = grid.message + advice;
-        prompts_.message(this, fromLatin1(session_.data.gridLoadFailure));
-        return 0;
-    }
-    session_.data.TABVAL = std::move(grid.grid);
-    session_.data.gridLoaded = true;
-    if (!grid.binaryWriteError.empty())
-        prompts_.message(this, fromLatin1(grid.binaryWriteError));
-
+    const auto answer = [](LoadStep step) { return step == LoadStep::Refused ? 1 : 0; };
+    if (const LoadStep places = loadPlaceData(this, prompts_, config_, session_.data);
+        places != LoadStep::Loaded)
+        return answer(places);
+    SitePanel1->showPlaces(session_.data.placeList);
+    if (const LoadStep grid = loadGridData(this, prompts_, config_, session_.data);
+        grid != LoadStep::Loaded)
+        return answer(grid);
     // The map service's page with its key; without a key FormShow opens the offline map.
     if (onlineMap())
         WebBrowser1->loadHtml(QString::fromStdString(mapPageHtml(config_.mapKey)));

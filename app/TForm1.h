@@ -3,9 +3,8 @@
 // controls, call the core and write the controls back.
 #pragma once
 
-#include "data/GridLoader.h"
-#include "data/IntegritySums.h"
-#include "data/PlaceTable.h"
+#include "app/SitePanel.h"
+#include "app/StartupData.h"
 #include "results/CalculationRun.h"
 #include "results/Chart.h"
 #include "results/Job.h"
@@ -45,27 +44,7 @@ class SoilSheet;
 class SaveActions;
 class UpDown;
 
-// Where the window finds its data and what the data must give.
-struct StartupConfig {
-    std::filesystem::path dataDir = ".";
-    std::filesystem::path gridDir; // the grid's text files; empty: those of dataDir
-    GridCachePlace gridCache;      // empty: "TABVAL.BIN" beside the grid files
-    GridProof gridProof = shippedGridProof();
-    GridIdentity gridIdentity = shippedGridIdentity();
-    // What to do when the grid fails its check: how to reinstall or remove an installed grid.
-    std::string gridAdvice;
-    // The user's data folder, where "Data hazard..." installs grids; empty: none.
-    std::filesystem::path userDataDir;
-    std::int32_t placeSum = SUMKOTA;
-    bool withBrowser = true; // false: navigation is only recorded (tests)
-    // The Google Maps key, from the environment: with it the "Lokasi" sheet shows the map
-    // service, without it the offline map. Kept in memory only.
-    std::string mapKey;
-    // The setting that keeps the last five jobs between starts; empty: kept in memory only.
-    std::string recentJobsSetting;
-};
-
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public SiteControls {
     Q_OBJECT
 public:
     TForm1(StartupConfig config, Prompts& prompts, QWidget* parent = nullptr);
@@ -139,34 +118,9 @@ public:
     QAction* ReportEnglish1 = nullptr; // the PDF report in English
     QMenu* RecentJobs1 = nullptr;
 
-    // Controls, named as the window has always named them.
-    QComboBox* CBLokasi = nullptr;
-    QLineEdit* EdBujur = nullptr;
-    QLineEdit* EdLintang = nullptr;
+    // Controls, named as the window has always named them; those of the left panel are
+    // SiteControls.
     QScrollArea* PanelScroll = nullptr; // the left panel, scrolled where the window is low
-    QPushButton* btnHitung = nullptr;
-    QPushButton* btnClose = nullptr;
-    QPushButton* btnBrowse = nullptr;
-    QPushButton* btnConvert = nullptr;
-    QLineEdit* edPGA = nullptr;
-    QLineEdit* edPGAm = nullptr;
-    QLineEdit* edSs = nullptr;
-    QLineEdit* edS1 = nullptr;
-    QLineEdit* edTL = nullptr;
-    QComboBox* CBKelasSitus = nullptr;
-    QCheckBox* CBInputManual = nullptr;    // the run takes PGA, Ss, S1 and TL as typed
-    QComboBox* CBKategoriRisiko = nullptr; // "-" (none), then I to IV
-    QLineEdit* edKDS = nullptr;            // the seismic design category of the run shown
-    QCheckBox* CBMCER = nullptr;           // the chart also shows the MCER curves
-    QLineEdit* edTmax = nullptr;
-    UpDown* UDTmax = nullptr;
-    QPushButton* btnClrscr = nullptr;
-    QPushButton* btnSave = nullptr;
-    QToolButton* btnSaveMore = nullptr;   // at btnSave's end: the chart menu's saves
-    QToolButton* btnDataHazard = nullptr; // on the bedrock panel's title line
-    QLabel* Label15 = nullptr;
-    QLabel* Image7 = nullptr;
-    QLabel* Image11 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* edURL = nullptr;
     QPushButton* btnURL = nullptr;
@@ -176,7 +130,7 @@ public:
     QPlainTextEdit* Memo2 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
 
-    SitePanel* SitePanel1 = nullptr; // the left panel, which holds the controls above
+    SitePanel* SitePanel1 = nullptr; // the left panel, which holds the SiteControls
     MapSheet* MapSheet1 = nullptr;
     SoilSheet* SoilSheet1 = nullptr;
 
@@ -193,7 +147,10 @@ private:
     void createControls();
     // The left panel, and the wiring of its controls.
     QWidget* createLeftPanel();
+    // The sheets on the right, in the order of their tabs.
     QWidget* createPages();
+    void createMapSheet();
+    void createChartSheet();
     QSize chartSheetSize() const;
     // The map shows the site of `request`: the map service's page at its address, or the
     // offline map.
