@@ -110,21 +110,11 @@ ReportPrint TForm1::reportPrint() const {
 }
 
 Job TForm1::currentJob() const {
-    RunRequest request;
+    RunRequest request = SitePanel1->request();
     request.grid = config_.gridIdentity;
-    request.lonText = toLatin1(EdBujur->text());
-    request.latText = toLatin1(EdLintang->text());
-    request.placeText = toLatin1(CBLokasi->currentText());
-    request.tmaxText = toLatin1(edTmax->text());
-    request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
     // SF and no class keep no spectrum: the job names all classes then.
     if (request.classIndex < 0 || request.classIndex > kClassSE)
         request.classIndex = 0;
-    if (CBKategoriRisiko->currentIndex() > 0)
-        request.risk = static_cast<RiskCategory>(CBKategoriRisiko->currentIndex());
-    if (CBInputManual->isChecked())
-        request.entered = EnteredHazard{toLatin1(edSs->text()), toLatin1(edS1->text()),
-                                        toLatin1(edTL->text()), toLatin1(edPGA->text())};
     request.print = reportPrint();
     std::optional<JobSoil> soil;
     if (classFromLog_) {
@@ -251,22 +241,7 @@ bool TForm1::openJob(const QString& path) {
     session_.job.beginApplying();
     session_.job.setProject(job.project);
     ReportEnglish1->setChecked(job.language == ReportLanguage::English);
-    EdBujur->setText(fromLatin1(job.lonText));
-    EdLintang->setText(fromLatin1(job.latText));
-    CBLokasi->setEditText(fromLatin1(job.placeText));
-    edTmax->setText(fromLatin1(job.tmaxText));
-    CBKategoriRisiko->setCurrentIndex(job.risk ? static_cast<int>(*job.risk) : 0);
-    {
-        const QSignalBlocker blockMcer(CBMCER);
-        CBMCER->setChecked(job.mcer);
-    }
-    CBInputManual->setChecked(job.entered.has_value());
-    if (job.entered) {
-        edSs->setText(fromLatin1(job.entered->Ss));
-        edS1->setText(fromLatin1(job.entered->S1));
-        edTL->setText(fromLatin1(job.entered->TL));
-        edPGA->setText(fromLatin1(job.entered->PGA));
-    }
+    SitePanel1->showJob(job);
     if (soil) {
         const SoilLogRead log = readSoilLog(job.soil->log);
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
