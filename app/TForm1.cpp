@@ -56,11 +56,6 @@ constexpr QSize kOpeningSize(1050, 584);
 // The chart sheet keeps room for a readable chart, about 600 x 440; the left panel scrolls below
 // its height. A screen smaller than this bounds it.
 constexpr QSize kSmallestWindow(800, 470);
-// The view the map opens with.
-const QString kDefaultMapAddress =
-    QString::fromStdString(mapViewAddress(kOpeningSiteLat, kOpeningSiteLon));
-const MapPoint kDefaultView = *boxesMapPoint(kOpeningSiteLon, kOpeningSiteLat);
-
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
 const QString kGridNotLoadedMessage =
     QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
@@ -158,12 +153,7 @@ QWidget* TForm1::createPages() {
 }
 
 void TForm1::createMapSheet() {
-    // Without a key the address bar shows the offline map's address and follows the map, so that
-    // "Go" on it opens the map as it is.
-    MapSheet1 = new MapSheet(onlineMap() ? kDefaultMapAddress
-                                         : QString::fromStdString(offlineMapAddress(
-                                               kDefaultView, kSiteZoom, std::nullopt)),
-                             config_.withBrowser);
+    MapSheet1 = new MapSheet(onlineMap(), config_.withBrowser);
     PageControl1->addTab(MapSheet1, QStringLiteral("Lokasi"));
     edURL = MapSheet1->edURL;
     btnURL = MapSheet1->btnURL;
@@ -171,9 +161,6 @@ void TForm1::createMapSheet() {
     connect(WebBrowser1, &MapBrowser::updateCommands, this,
             [this] { WebBrowser1CommandStateChange(-1); });
     connect(WebBrowser1, &MapBrowser::calculateRequested, this, &TForm1::WebBrowser1DblClick);
-    if (!onlineMap())
-        connect(WebBrowser1, &MapBrowser::offlineViewChanged, this,
-                [this] { edURL->setText(WebBrowser1->offlineAddress()); });
     // The offline map shows the places and the grid as FormCreate has loaded them.
     WebBrowser1->setOfflineMapData([this] {
         const LoadedData& data = session_.data;
@@ -220,10 +207,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     prompts_.message(this, kFormShowNote);
-    if (onlineMap())
-        WebBrowser1->navigate(QUrl(kDefaultMapAddress));
-    else
-        WebBrowser1->showOfflineMap(kDefaultView);
+    MapSheet1->showOpeningView();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -274,7 +258,7 @@ void TForm1::btnHitungClick() {
     request.soil = classFromLog_;
     // The map moves to the site even when the run is refused; entered values name no site.
     if (!request.entered)
-        showSiteOnMap(request);
+        MapSheet1->showSite(request.lonText, request.latText);
     const RunResult run = runCalculation(session_.data.TABVAL, request);
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
@@ -289,14 +273,6 @@ void TForm1::btnHitungClick() {
     Memo1->setPlainText(fromLatin1(joinLines(run.report, "\n")));
     ResizeImage();
     drawShownRun();
-}
-
-void TForm1::showSiteOnMap(const RunRequest& request) {
-    if (onlineMap())
-        MapSheet1->showAddress(
-            QString::fromStdString(siteMapAddress(request.lonText, request.latText)));
-    else if (const auto site = siteMapPoint(request.lonText, request.latText))
-        WebBrowser1->showOfflineMap(*site);
 }
 
 void TForm1::CBInputManualClick(bool checked) {
@@ -398,9 +374,7 @@ void TForm1::CBLokasiClick(int index) {
     showPlaceSite(index);
     const KotaRec& place = session_.data.TABKOTA[index];
     showSheet(u"TabLokasi");
-    // The map service's page stays where it is; the offline map shows the place.
-    if (!onlineMap())
-        WebBrowser1->showOfflineMap({place.lintang, place.bujur});
+    MapSheet1->showPlace(place.lintang, place.bujur);
 }
 
 void TForm1::showPlaceSite(int index) {
@@ -415,12 +389,7 @@ void TForm1::EdKoordinatEdited() {
 }
 
 void TForm1::btnBrowseClick() {
-    if (onlineMap())
-        WebBrowser1->navigate(QUrl(QString::fromStdString(
-            mapViewAddress(toLatin1(EdLintang->text()), toLatin1(EdBujur->text())))));
-    else if (const auto point =
-                 boxesMapPoint(toLatin1(EdBujur->text()), toLatin1(EdLintang->text())))
-        WebBrowser1->showOfflineMap(*point);
+    MapSheet1->browse(toLatin1(EdBujur->text()), toLatin1(EdLintang->text()));
 }
 
 void TForm1::btnConvertClick() {

@@ -152,9 +152,6 @@ private:
     void createMapSheet();
     void createChartSheet();
     QSize chartSheetSize() const;
-    // The map shows the site of `request`: the map service's page at its address, or the
-    // offline map.
-    void showSiteOnMap(const RunRequest& request);
     // The chart of the run shown, on the current bitmap.
     void drawShownRun();
     // The curves the chart shows: with the MCER curves when "MCER" is ticked.
