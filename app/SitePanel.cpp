@@ -51,7 +51,8 @@ const QString kClassFromLogLabel = QStringLiteral("Log");
 const QString kClassFromLogHint = QStringLiteral(
     "Kelas situs dari log tanah %1 (lembar Klasifikasi Situs); memilih kelas lain membatalkannya.");
 
-// The panel is as wide as it has always been; its height is what its rows take.
+// The panel is as wide as it has always been, or as its texts need; its height is what its rows
+// take.
 constexpr int kPanelWidth = 185;
 // Between the publisher's notice and the group of the site's controls.
 constexpr int kGroupBelowNotice = 10;
@@ -76,6 +77,21 @@ private:
     int width_;
 };
 
+// A push button that gives way down to the room its text takes, below the style's least width
+// for buttons, so that two buttons share a row of the panel.
+class TextButton : public QPushButton {
+public:
+    explicit TextButton(QWidget* parent) : QPushButton(parent) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize minimumSizeHint() const override {
+        const int frame = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) +
+                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const int room = fontMetrics().horizontalAdvance(QString(text()).remove(u'&')) + frame;
+        return {std::min(sizeHint().width(), room), sizeHint().height()};
+    }
+};
+
 template <typename Widget> Widget* named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -92,7 +108,7 @@ QLabel* label(QWidget* parent, const char* name, const char* text) {
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    auto* made = make<QPushButton>(parent, name);
+    auto* made = make<TextButton>(parent, name);
     made->setText(text);
     made->setMinimumHeight(kButtonHeight);
     return made;
@@ -149,8 +165,20 @@ SitePanel::SitePanel(const QString& notice, QWidget* parent) : QWidget(parent) {
     layout->addSpacing(kGroupBelowNotice - layout->spacing());
     layout->addWidget(createGroup());
     setTabOrder();
-    setFixedSize(kPanelWidth, layout->totalHeightForWidth(kPanelWidth));
+    fitSize();
     placeOverlaidButtons();
+}
+
+void SitePanel::fitSize() {
+    const int width = std::max(kPanelWidth, layout()->totalMinimumSize().width());
+    setFixedSize(width, layout()->totalHeightForWidth(width));
+}
+
+bool SitePanel::event(QEvent* event) {
+    // A row that needs other room, as in another font: the panel takes the size of its rows.
+    if (event->type() == QEvent::LayoutRequest)
+        fitSize();
+    return QWidget::event(event);
 }
 
 QLayout* SitePanel::createLogos() {
@@ -193,7 +221,9 @@ QWidget* SitePanel::createGroup() {
     grid->setColumnStretch(1, 1);
     createSiteRows(grid);
     createBedrockRows(grid);
-    createRunRows(grid);
+    createClassRows(grid);
+    createTmaxRow(grid);
+    createCategoryRows(grid);
     return GroupBox1;
 }
 
@@ -276,7 +306,7 @@ void SitePanel::createBedrockRows(QGridLayout* grid) {
     grid->setRowMinimumHeight(row, 5); // row 19
 }
 
-void SitePanel::createRunRows(QGridLayout* grid) {
+void SitePanel::createClassRows(QGridLayout* grid) {
     QWidget* group = GroupBox1;
     CBKelasSitus = make<QComboBox>(group, "CBKelasSitus");
     CBKelasSitus->setEditable(true);
@@ -304,7 +334,10 @@ void SitePanel::createRunRows(QGridLayout* grid) {
     btnSave->installEventFilter(this);
     grid->addWidget(btnSave, 22, 0, 1, 2);
     grid->setRowMinimumHeight(23, 5);
+}
 
+void SitePanel::createTmaxRow(QGridLayout* grid) {
+    QWidget* group = GroupBox1;
     edTmax = new Hinted<QLineEdit>(kTmaxBoxWidth, group);
     named(edTmax, "edTmax")
         ->setToolTip(
@@ -326,7 +359,10 @@ void SitePanel::createRunRows(QGridLayout* grid) {
     tmaxRow->addStretch(1);
     grid->addLayout(tmaxRow, 24, 0, 1, 2);
     grid->setRowMinimumHeight(25, 5);
+}
 
+void SitePanel::createCategoryRows(QGridLayout* grid) {
+    QWidget* group = GroupBox1;
     CBKategoriRisiko = named(new Hinted<QComboBox>(kRiskListWidth, group), "CBKategoriRisiko");
     CBKategoriRisiko->setToolTip(QStringLiteral("Kategori Risiko"));
     // The list's index is the category's number, 0 for none.
@@ -495,6 +531,7 @@ SitePanelScroll::SitePanelScroll(SitePanel* panel, QWidget* parent) : QScrollAre
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(panel);
     setFixedWidth(panel->width());
+    panel->installEventFilter(this);
     // The scroll area itself brings a line edit's cursor into view, which can leave the box cut.
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* focused) { showFocused(focused); });
@@ -502,6 +539,16 @@ SitePanelScroll::SitePanelScroll(SitePanel* panel, QWidget* parent) : QScrollAre
 
 void SitePanelScroll::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
+    fitWidth();
+}
+
+bool SitePanelScroll::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget() && event->type() == QEvent::Resize)
+        fitWidth();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void SitePanelScroll::fitWidth() {
     const bool scrolls = height() < widget()->height();
     setFixedWidth(widget()->width() + (scrolls ? verticalScrollBar()->sizeHint().width() : 0));
 }

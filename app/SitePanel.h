@@ -95,15 +95,20 @@ signals:
     void logoClicked();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // As wide as the panel has always been, or as its texts need; as high as its rows.
+    void fitSize();
     QLayout* createLogos();
     QWidget* createGroup();
     // The rows of the group, top to bottom.
     void createSiteRows(QGridLayout* grid);
     void createBedrockRows(QGridLayout* grid);
-    void createRunRows(QGridLayout* grid);
+    void createClassRows(QGridLayout* grid); // the class and "Save Graph and Text"
+    void createTmaxRow(QGridLayout* grid);
+    void createCategoryRows(QGridLayout* grid); // the risk and the design category
     void setTabOrder();
     // The buttons that stand over another control: "Data hazard..." on the group's title line,
     // the save menu's arrow at the save button's end.
@@ -118,8 +123,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitWidth();
     void showFocused(QWidget* focused);
 };
 

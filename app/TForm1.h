@@ -12,17 +12,9 @@
 
 #include <QWidget>
 
-#include <array>
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
+#include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -30,7 +22,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
-class QToolButton;
 
 namespace kev {
 
@@ -39,10 +30,8 @@ class MapBrowser;
 class MapSheet;
 class PlaceCompleter;
 class Prompts;
-class SitePanel;
-class SoilSheet;
 class SaveActions;
-class UpDown;
+class SoilSheet;
 
 class TForm1 : public QWidget, public SiteControls {
     Q_OBJECT
