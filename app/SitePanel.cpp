@@ -488,6 +488,11 @@ void SitePanel::showJob(const Job& job) {
     }
 }
 
+void SitePanel::showPoint(std::string_view lonText, std::string_view latText) {
+    EdBujur->setText(fromLatin1(lonText));
+    EdLintang->setText(fromLatin1(latText));
+}
+
 void SitePanel::clearPlaces() {
     CBLokasi->clear();
     CBLokasi->addItem(QString::fromLatin1(kUserInputEntry));

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QCheckBox;
@@ -79,6 +80,8 @@ public:
     // class is set by the window, which knows whether it comes from a soil log.
     void showJob(const Job& job);
 
+    // The site's longitude and latitude, as texts.
+    void showPoint(std::string_view lonText, std::string_view latText);
     // The place list: only "Input Pemakai", as before the place table loads.
     void clearPlaces();
     // The place list's entries after "Input Pemakai", and the place box empty.

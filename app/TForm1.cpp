@@ -11,6 +11,7 @@
 #include "app/SaveActions.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
+#include "data/Format.h"
 #include "data/Version.h"
 #include "location/MapAddress.h"
 #include "location/MapPage.h"
@@ -380,8 +381,7 @@ void TForm1::CBLokasiClick(int index) {
 void TForm1::showPlaceSite(int index) {
     places_->choose(index);
     const KotaRec& place = session_.data.TABKOTA[index];
-    EdBujur->setText(fromLatin1(formatFixed(place.bujur, 8, 4)));
-    EdLintang->setText(fromLatin1(formatFixed(place.lintang, 8, 4)));
+    SitePanel1->showPoint(formatFixed(place.bujur, 8, 4), formatFixed(place.lintang, 8, 4));
 }
 
 void TForm1::EdKoordinatEdited() {
@@ -408,24 +408,26 @@ void TForm1::WebBrowser1CommandStateChange(int Command) {
         return;
     QPointer<TForm1> alive(this);
     WebBrowser1->readInputs([alive](const std::vector<PageInput>& inputs) {
-        if (!alive)
-            return;
-        const auto point =
-            pickedPoint(inputs, toLatin1(alive->EdLintang->text()),
-                        toLatin1(alive->EdBujur->text()), alive->session_.data.placeList.size());
-        if (!point)
-            return;
-        // A place's mark or a place found by the map's search names the site; any other point
-        // is a site without a name.
-        if (point->place > 0 && PlaceTable::contains(point->place) &&
-            alive->session_.data.TABKOTA[point->place].id != 0) {
-            alive->showPlaceSite(point->place);
-            return;
-        }
-        alive->places_->clear();
-        alive->EdLintang->setText(fromLatin1(point->lat));
-        alive->EdBujur->setText(fromLatin1(point->lng));
+        if (alive)
+            alive->showPickedPoint(inputs);
     });
+}
+
+void TForm1::showPickedPoint(const std::vector<PageInput>& inputs) {
+    const LoadedData& data = session_.data;
+    const auto point = pickedPoint(inputs, toLatin1(EdLintang->text()), toLatin1(EdBujur->text()),
+                                   data.placeList.size());
+    if (!point)
+        return;
+    // A place's mark or a place found by the map's search names the site; any other point is a
+    // site without a name.
+    if (point->place > 0 && PlaceTable::contains(point->place) &&
+        data.TABKOTA[point->place].id != 0) {
+        showPlaceSite(point->place);
+        return;
+    }
+    places_->clear();
+    SitePanel1->showPoint(point->lng, point->lat);
 }
 
 void TForm1::WebBrowser1DblClick() {

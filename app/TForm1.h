@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -31,6 +32,7 @@ class MapSheet;
 class PlaceCompleter;
 class Prompts;
 class SaveActions;
+struct PageInput;
 class SoilSheet;
 
 class TForm1 : public QWidget, public SiteControls {
@@ -145,6 +147,8 @@ private:
     void drawShownRun();
     // The curves the chart shows: with the MCER curves when "MCER" is ticked.
     ChartCurves chartCurves() const;
+    // The point picked on the map page goes into the boxes, with the place it names.
+    void showPickedPoint(const std::vector<PageInput>& inputs);
     // The place of list entry `index` names the site, and its point goes into the boxes.
     void showPlaceSite(int index);
     // The class label's note while the class comes from the soil log.
