@@ -1,6 +1,7 @@
 #include "app/MapSheet.h"
 
 #include "app/MapBrowser.h"
+#include "location/MapAddress.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,8 +11,17 @@
 
 namespace kev {
 
-MapSheet::MapSheet(const QString& startAddress, bool withBrowser, QWidget* parent)
-    : QWidget(parent) {
+namespace {
+
+// The view the map opens with.
+const QString kDefaultMapAddress =
+    QString::fromStdString(mapViewAddress(kOpeningSiteLat, kOpeningSiteLon));
+const MapPoint kDefaultView = *boxesMapPoint(kOpeningSiteLon, kOpeningSiteLat);
+
+} // namespace
+
+MapSheet::MapSheet(bool online, bool withBrowser, QWidget* parent)
+    : QWidget(parent), online_(online) {
     setObjectName(QStringLiteral("TabLokasi"));
     auto* bar = new QWidget;
     bar->setObjectName(QStringLiteral("Panel1"));
@@ -20,7 +30,9 @@ MapSheet::MapSheet(const QString& startAddress, bool withBrowser, QWidget* paren
     barLayout->setContentsMargins(10, 4, 6, 4);
     auto* label = new QLabel(QStringLiteral("Address"));
     label->setObjectName(QStringLiteral("Label4"));
-    edURL = new QLineEdit(startAddress);
+    edURL = new QLineEdit(
+        online ? kDefaultMapAddress
+               : QString::fromStdString(offlineMapAddress(kDefaultView, kSiteZoom, std::nullopt)));
     edURL->setObjectName(QStringLiteral("edURL"));
     btnURL = new QPushButton(QStringLiteral("Go"));
     btnURL->setObjectName(QStringLiteral("btnURL"));
@@ -36,6 +48,35 @@ MapSheet::MapSheet(const QString& startAddress, bool withBrowser, QWidget* paren
     layout->addWidget(bar);
     layout->addWidget(WebBrowser1);
     connect(btnURL, &QPushButton::clicked, this, &MapSheet::btnURLClick);
+    if (!online)
+        connect(WebBrowser1, &MapBrowser::offlineViewChanged, this,
+                [this] { edURL->setText(WebBrowser1->offlineAddress()); });
+}
+
+void MapSheet::showOpeningView() {
+    if (online_)
+        WebBrowser1->navigate(QUrl(kDefaultMapAddress));
+    else
+        WebBrowser1->showOfflineMap(kDefaultView);
+}
+
+void MapSheet::showSite(std::string_view lonText, std::string_view latText) {
+    if (online_)
+        showAddress(QString::fromStdString(siteMapAddress(lonText, latText)));
+    else if (const auto site = siteMapPoint(lonText, latText))
+        WebBrowser1->showOfflineMap(*site);
+}
+
+void MapSheet::browse(std::string_view lonText, std::string_view latText) {
+    if (online_)
+        WebBrowser1->navigate(QUrl(QString::fromStdString(mapViewAddress(latText, lonText))));
+    else if (const auto point = boxesMapPoint(lonText, latText))
+        WebBrowser1->showOfflineMap(*point);
+}
+
+void MapSheet::showPlace(double lat, double lon) {
+    if (!online_)
+        WebBrowser1->showOfflineMap({lat, lon});
 }
 
 void MapSheet::showAddress(const QString& address) {

@@ -3,26 +3,19 @@
 // controls, call the core and write the controls back.
 #pragma once
 
-#include "data/GridLoader.h"
-#include "data/IntegritySums.h"
-#include "data/PlaceTable.h"
+#include "app/SitePanel.h"
+#include "app/StartupData.h"
 #include "results/CalculationRun.h"
 #include "results/Chart.h"
 #include "results/Job.h"
-#include "results/WindowState.h"
+#include "results/WindowSession.h"
 
 #include <QWidget>
 
-#include <array>
-#include <filesystem>
-#include <functional>
-#include <string>
+#include <memory>
+#include <optional>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -30,40 +23,19 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
-class QToolButton;
 
 namespace kev {
 
 class ChartImage;
 class MapBrowser;
 class MapSheet;
+class PlaceCompleter;
 class Prompts;
+class SaveActions;
+struct PageInput;
 class SoilSheet;
-struct SaveDialogAnswer;
-struct SaveDialogRequest;
-class UpDown;
 
-// Where the window finds its data and what the data must give.
-struct StartupConfig {
-    std::filesystem::path dataDir = ".";
-    std::filesystem::path gridDir; // the grid's text files; empty: those of dataDir
-    GridCachePlace gridCache;      // empty: "TABVAL.BIN" beside the grid files
-    GridProof gridProof = shippedGridProof();
-    GridIdentity gridIdentity = shippedGridIdentity();
-    // What to do when the grid fails its check: how to reinstall or remove an installed grid.
-    std::string gridAdvice;
-    // The user's data folder, where "Data hazard..." installs grids; empty: none.
-    std::filesystem::path userDataDir;
-    std::int32_t placeSum = SUMKOTA;
-    bool withBrowser = true; // false: navigation is only recorded (tests)
-    // The Google Maps key, from the environment: with it the "Lokasi" sheet shows the map
-    // service, without it the offline map. Kept in memory only.
-    std::string mapKey;
-    // The setting that keeps the last five jobs between starts; empty: kept in memory only.
-    std::string recentJobsSetting;
-};
-
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public SiteControls {
     Q_OBJECT
 public:
     TForm1(StartupConfig config, Prompts& prompts, QWidget* parent = nullptr);
@@ -79,7 +51,7 @@ public:
     // A file that cannot be read is reported and the rest of the loading skipped.
     int FormCreate();
     // Whether FormCreate loaded the whole grid; runs are refused otherwise.
-    bool gridLoaded() const { return gridLoaded_; }
+    bool gridLoaded() const { return session_.data.gridLoaded; }
 
     // Handlers.
     void FormShow();
@@ -127,9 +99,9 @@ public:
     bool openJob(const QString& path);
     // The job as the controls hold it.
     Job currentJob() const;
-    const ProjectBlock& project() const { return project_; }
-    bool jobModified() const { return jobModified_; }
-    const QString& jobPath() const { return jobPath_; }
+    const ProjectBlock& project() const { return session_.job.project(); }
+    bool jobModified() const { return session_.job.modified(); }
+    QString jobPath() const { return QString::fromStdString(session_.job.path()); }
     const QStringList& recentJobs() const { return recentJobs_; }
     QAction* SaveProject1 = nullptr;
     QAction* OpenProject1 = nullptr;
@@ -137,34 +109,9 @@ public:
     QAction* ReportEnglish1 = nullptr; // the PDF report in English
     QMenu* RecentJobs1 = nullptr;
 
-    // Controls, named as the window has always named them.
-    QComboBox* CBLokasi = nullptr;
-    QLineEdit* EdBujur = nullptr;
-    QLineEdit* EdLintang = nullptr;
+    // Controls, named as the window has always named them; those of the left panel are
+    // SiteControls.
     QScrollArea* PanelScroll = nullptr; // the left panel, scrolled where the window is low
-    QPushButton* btnHitung = nullptr;
-    QPushButton* btnClose = nullptr;
-    QPushButton* btnBrowse = nullptr;
-    QPushButton* btnConvert = nullptr;
-    QLineEdit* edPGA = nullptr;
-    QLineEdit* edPGAm = nullptr;
-    QLineEdit* edSs = nullptr;
-    QLineEdit* edS1 = nullptr;
-    QLineEdit* edTL = nullptr;
-    QComboBox* CBKelasSitus = nullptr;
-    QCheckBox* CBInputManual = nullptr;    // the run takes PGA, Ss, S1 and TL as typed
-    QComboBox* CBKategoriRisiko = nullptr; // "-" (none), then I to IV
-    QLineEdit* edKDS = nullptr;            // the seismic design category of the run shown
-    QCheckBox* CBMCER = nullptr;           // the chart also shows the MCER curves
-    QLineEdit* edTmax = nullptr;
-    UpDown* UDTmax = nullptr;
-    QPushButton* btnClrscr = nullptr;
-    QPushButton* btnSave = nullptr;
-    QToolButton* btnSaveMore = nullptr;   // at btnSave's end: the chart menu's saves
-    QToolButton* btnDataHazard = nullptr; // on the bedrock panel's title line
-    QLabel* Label15 = nullptr;
-    QLabel* Image7 = nullptr;
-    QLabel* Image11 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QLineEdit* edURL = nullptr;
     QPushButton* btnURL = nullptr;
@@ -174,15 +121,12 @@ public:
     QPlainTextEdit* Memo2 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
 
+    SitePanel* SitePanel1 = nullptr; // the left panel, which holds the SiteControls
     MapSheet* MapSheet1 = nullptr;
     SoilSheet* SoilSheet1 = nullptr;
 
-    // What lasts from one run to the next.
-    const WindowState& state() const { return state_; }
-
-    // Reference data, filled once by FormCreate.
-    HazardGrid TABVAL;
-    PlaceTable TABKOTA;
+    // What lasts from one run to the next: the loaded data, the run shown, the job.
+    const WindowSession& state() const { return session_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -192,68 +136,47 @@ protected:
 
 private:
     void createControls();
+    // The left panel, and the wiring of its controls.
     QWidget* createLeftPanel();
-    void fitPanelScroll();
-    // Gives every text of the left panel the room it measures in the font the window has.
-    void fitLeftPanelTexts(QWidget* panel, QGroupBox* group);
+    // The sheets on the right, in the order of their tabs.
     QWidget* createPages();
+    void createMapSheet();
+    void createChartSheet();
     QSize chartSheetSize() const;
     // The chart of the run shown, on the current bitmap.
     void drawShownRun();
     // The curves the chart shows: with the MCER curves when "MCER" is ticked.
     ChartCurves chartCurves() const;
-    void completePlaceName(const QString& typed);
+    // The point picked on the map page goes into the boxes, with the place it names.
+    void showPickedPoint(const std::vector<PageInput>& inputs);
     // The place of list entry `index` names the site, and its point goes into the boxes.
     void showPlaceSite(int index);
-    // The site has no name: the place box is emptied, as at the start.
-    void clearPlaceName();
-    // Writes a file of the run shown to the path the user chose in the dialog of `request`, and
-    // tells a failure; before any run, tells that there is nothing to save.
-    using SaveWriter = std::function<bool(const QString& path, const QString& filter,
-                                          const RunResult& run, QString& error)>;
-    void saveShownRun(const SaveDialogRequest& request, QString& lastName, const SaveWriter& write);
-    // Asks for a file by `request`: the answer's path has the chosen type's suffix and is kept in
-    // `lastName`; it is empty when the user chose no file.
-    SaveDialogAnswer askSavePath(const SaveDialogRequest& request, QString& lastName);
     // The class label's note while the class comes from the soil log.
     void showClassSource();
     // The map service's pages with a key; the offline map without one.
     bool onlineMap() const { return !config_.mapKey.empty(); }
 
     StartupConfig config_;
-    WindowState state_;
+    WindowSession session_;
     Prompts& prompts_;
     bool shown_ = false;
-    QString lastReportName_;
-    QString lastPictureName_;
-    QString lastPdfName_;
-    QString lastSpectrumName_;
-    QString lastSaveFolder_;  // the folder of the file saved last, whichever dialog saved it
-    bool chartDrawn_ = false; // the chart shows the run shown; false once blanked
-    QString lastTypedPlace_;
-    std::vector<std::string> placeList_;  // the texts of CBLokasi's entries, 8-bit
-    std::vector<std::string> placeNames_; // the place name of each entry, shown by a run
-    // The error of the data file that stopped the grid's loading.
-    QString gridLoadFailure_;
-    bool gridLoaded_ = false;
+    std::unique_ptr<SaveActions> saves_;
+    bool chartDrawn_ = false;          // the chart shows the run shown; false once blanked
+    PlaceCompleter* places_ = nullptr; // the place box's completion
     // Set while the class box holds the class of the soil log's sheet.
     std::optional<SoilClassSource> classFromLog_;
 
     // The job (TForm1Job.cpp).
     void createJobActions();
     bool saveJob();
-    void setJobModified(bool modified);
+    // A change of the run's input or the project, unless a job is being applied.
+    void jobChanged();
     void showJobTitle();
     void rememberJob(const QString& path);
     void showRecentJobs();
     // What the PDF report prints besides the run.
     ReportPrint reportPrint() const;
     QString windowTitle_; // the title without the job
-    QString jobPath_;
-    ProjectBlock project_;
-    bool jobModified_ = false;
-    bool applyingJob_ = false; // the controls are being set from a job
-    bool closeAsked_ = false;
     QStringList recentJobs_;
     QString lastJobFolder_;
 };

@@ -72,7 +72,7 @@ void TForm1::createJobActions() {
     connect(SaveProject1, &QAction::triggered, this, &TForm1::SaveProject1Click);
     connect(OpenProject1, &QAction::triggered, this, &TForm1::OpenProject1Click);
     connect(ProjectData1, &QAction::triggered, this, &TForm1::ProjectData1Click);
-    connect(ReportEnglish1, &QAction::toggled, this, [this] { setJobModified(true); });
+    connect(ReportEnglish1, &QAction::toggled, this, &TForm1::jobChanged);
 
     auto* separator = new QAction(this);
     separator->setSeparator(true);
@@ -80,7 +80,7 @@ void TForm1::createJobActions() {
     btnSaveMore->addAction(RecentJobs1->menuAction());
 
     // Every change of the run's input is a change of the job.
-    const auto changed = [this] { setJobModified(true); };
+    const auto changed = [this] { jobChanged(); };
     for (QLineEdit* box : {EdBujur, EdLintang, edTmax, edPGA, edSs, edS1, edTL})
         connect(box, &QLineEdit::textEdited, this, changed);
     connect(CBLokasi->lineEdit(), &QLineEdit::textEdited, this, changed);
@@ -102,29 +102,19 @@ void TForm1::createJobActions() {
 
 ReportPrint TForm1::reportPrint() const {
     ReportPrint print;
-    print.withProject = !project_.empty();
-    print.project = project_;
+    print.withProject = !session_.job.project().empty();
+    print.project = session_.job.project();
     print.language = ReportEnglish1 && ReportEnglish1->isChecked() ? ReportLanguage::English
                                                                    : ReportLanguage::Indonesian;
     return print;
 }
 
 Job TForm1::currentJob() const {
-    RunRequest request;
+    RunRequest request = SitePanel1->request();
     request.grid = config_.gridIdentity;
-    request.lonText = toLatin1(EdBujur->text());
-    request.latText = toLatin1(EdLintang->text());
-    request.placeText = toLatin1(CBLokasi->currentText());
-    request.tmaxText = toLatin1(edTmax->text());
-    request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
     // SF and no class keep no spectrum: the job names all classes then.
     if (request.classIndex < 0 || request.classIndex > kClassSE)
         request.classIndex = 0;
-    if (CBKategoriRisiko->currentIndex() > 0)
-        request.risk = static_cast<RiskCategory>(CBKategoriRisiko->currentIndex());
-    if (CBInputManual->isChecked())
-        request.entered = EnteredHazard{toLatin1(edSs->text()), toLatin1(edS1->text()),
-                                        toLatin1(edTL->text()), toLatin1(edPGA->text())};
     request.print = reportPrint();
     std::optional<JobSoil> soil;
     if (classFromLog_) {
@@ -133,25 +123,21 @@ Job TForm1::currentJob() const {
             soil = JobSoil{classFromLog_->logName, log, SoilSheet1->extendLastLayer()};
     }
     Job job = jobOfRequest(request, soil, CBMCER->isChecked());
-    job.project = project_;
+    job.project = session_.job.project();
     return job;
 }
 
-void TForm1::setJobModified(bool modified) {
-    if (applyingJob_)
-        return;
-    jobModified_ = modified;
-    if (modified)
-        closeAsked_ = false;
-    setWindowModified(modified);
+void TForm1::jobChanged() {
+    if (session_.job.change())
+        setWindowModified(true);
 }
 
 void TForm1::showJobTitle() {
     // "[*]" shows the mark of unsaved changes, and nothing without them.
-    const QString job = jobPath_.isEmpty() ? QString() : QFileInfo(jobPath_).fileName();
+    const QString job = jobPath().isEmpty() ? QString() : QFileInfo(jobPath()).fileName();
     setWindowTitle(job.isEmpty() ? QStringLiteral("[*]") + windowTitle_
                                  : job + QStringLiteral("[*] - ") + windowTitle_);
-    setWindowModified(jobModified_);
+    setWindowModified(session_.job.modified());
 }
 
 void TForm1::rememberJob(const QString& path) {
@@ -171,7 +157,7 @@ void TForm1::showRecentJobs() {
         QAction* entry = RecentJobs1->addAction(QFileInfo(path).fileName());
         entry->setToolTip(path);
         connect(entry, &QAction::triggered, this, [this, path] {
-            if (jobModified_ &&
+            if (session_.job.modified() &&
                 prompts_.unsavedChanges(this, kUnsavedQuestion) == UnsavedAnswer::Cancel)
                 return;
             openJob(path);
@@ -183,7 +169,7 @@ void TForm1::showRecentJobs() {
 bool TForm1::saveJob() {
     SaveDialogRequest request;
     request.title = kSaveProjectCaption;
-    request.proposedName = jobPath_.isEmpty() ? kDefaultJobName : jobPath_;
+    request.proposedName = jobPath().isEmpty() ? kDefaultJobName : jobPath();
     request.filters = {kJobFilter};
     request.selectedFilter = kJobFilter;
     request.defaultSuffix = QString::fromLatin1(kJobExtension);
@@ -200,9 +186,8 @@ bool TForm1::saveJob() {
         prompts_.message(this, fromLatin1(error));
         return false;
     }
-    jobPath_ = named;
+    session_.job.savedAs(named.toStdString());
     lastJobFolder_ = QFileInfo(named).absolutePath();
-    jobModified_ = false;
     rememberJob(named);
     showJobTitle();
     return true;
@@ -213,7 +198,7 @@ void TForm1::SaveProject1Click() {
 }
 
 void TForm1::OpenProject1Click() {
-    if (jobModified_) {
+    if (session_.job.modified()) {
         const UnsavedAnswer answer = prompts_.unsavedChanges(this, kUnsavedQuestion);
         if (answer == UnsavedAnswer::Cancel || (answer == UnsavedAnswer::Save && !saveJob()))
             return;
@@ -224,11 +209,11 @@ void TForm1::OpenProject1Click() {
 }
 
 void TForm1::ProjectData1Click() {
-    ProjectBlock project = project_;
-    if (!prompts_.editProject(this, project) || project == project_)
+    ProjectBlock project = session_.job.project();
+    if (!prompts_.editProject(this, project) || project == session_.job.project())
         return;
-    project_ = project;
-    setJobModified(true);
+    session_.job.setProject(project);
+    jobChanged();
 }
 
 bool TForm1::openJob(const QString& path) {
@@ -253,25 +238,10 @@ bool TForm1::openJob(const QString& path) {
         return false;
     }
     const Job& job = *read.job;
-    applyingJob_ = true;
-    project_ = job.project;
+    session_.job.beginApplying();
+    session_.job.setProject(job.project);
     ReportEnglish1->setChecked(job.language == ReportLanguage::English);
-    EdBujur->setText(fromLatin1(job.lonText));
-    EdLintang->setText(fromLatin1(job.latText));
-    CBLokasi->setEditText(fromLatin1(job.placeText));
-    edTmax->setText(fromLatin1(job.tmaxText));
-    CBKategoriRisiko->setCurrentIndex(job.risk ? static_cast<int>(*job.risk) : 0);
-    {
-        const QSignalBlocker blockMcer(CBMCER);
-        CBMCER->setChecked(job.mcer);
-    }
-    CBInputManual->setChecked(job.entered.has_value());
-    if (job.entered) {
-        edSs->setText(fromLatin1(job.entered->Ss));
-        edS1->setText(fromLatin1(job.entered->S1));
-        edTL->setText(fromLatin1(job.entered->TL));
-        edPGA->setText(fromLatin1(job.entered->PGA));
-    }
+    SitePanel1->showJob(job);
     if (soil) {
         const SoilLogRead log = readSoilLog(job.soil->log);
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
@@ -282,10 +252,9 @@ bool TForm1::openJob(const QString& path) {
         CBKelasSitus->setCurrentIndex(job.classIndex);
     }
     showClassSource();
-    applyingJob_ = false;
-    jobPath_ = path;
+    session_.job.endApplying();
+    session_.job.savedAs(path.toStdString());
     lastJobFolder_ = QFileInfo(path).absolutePath();
-    jobModified_ = false;
     rememberJob(path);
     showJobTitle();
     // Said before the results, which may differ from the job's.
@@ -300,13 +269,13 @@ bool TForm1::openJob(const QString& path) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (jobModified_ && !closeAsked_) {
+    if (session_.job.closeNeedsAsking()) {
         const UnsavedAnswer answer = prompts_.unsavedChanges(this, kUnsavedQuestion);
         if (answer == UnsavedAnswer::Cancel || (answer == UnsavedAnswer::Save && !saveJob())) {
             event->ignore();
             return;
         }
-        closeAsked_ = true;
+        session_.job.closeAsked();
     }
     QWidget::closeEvent(event);
 }

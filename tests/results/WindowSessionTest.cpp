@@ -1,4 +1,4 @@
-#include "results/WindowState.h"
+#include "results/WindowSession.h"
 
 #include "TestGrid.h"
 
@@ -7,9 +7,9 @@
 namespace kev {
 namespace {
 
-TEST(WindowState, ARefusedRunChangesNothingShown) {
+TEST(WindowSession, ARefusedRunChangesNothingShown) {
     const HazardGrid grid = test::defaultSiteGrid();
-    WindowState state;
+    WindowSession state;
     EXPECT_EQ(state.shownRun(), nullptr);
 
     const RunRequest sd{"106.8167", "-6.1750", "8", "Jakarta", 4};
@@ -25,6 +25,32 @@ TEST(WindowState, ARefusedRunChangesNothingShown) {
     EXPECT_EQ(state.shownRun()->Tmax, 8.0);
     EXPECT_EQ(state.shownRun()->classes.at(0).record.Sds, sdSds);
     EXPECT_EQ(state.labels().placeText, "Jakarta");
+}
+
+// The mark of unsaved changes: what the controls do while a job is applied is no change, and the
+// question on closing is asked once for each change.
+TEST(WindowSession, TheJobIsChangedByTheUserOnly) {
+    JobState job;
+    EXPECT_FALSE(job.modified());
+    EXPECT_FALSE(job.closeNeedsAsking());
+
+    job.beginApplying();
+    EXPECT_FALSE(job.change());
+    job.endApplying();
+    EXPECT_FALSE(job.modified());
+
+    EXPECT_TRUE(job.change());
+    EXPECT_TRUE(job.closeNeedsAsking());
+    job.closeAsked();
+    EXPECT_FALSE(job.closeNeedsAsking());
+    EXPECT_TRUE(job.modified());
+    job.change();
+    EXPECT_TRUE(job.closeNeedsAsking());
+
+    job.savedAs("/jobs/a.kevjob");
+    EXPECT_FALSE(job.modified());
+    EXPECT_FALSE(job.closeNeedsAsking());
+    EXPECT_EQ(job.path(), "/jobs/a.kevjob");
 }
 
 } // namespace

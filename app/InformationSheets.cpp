@@ -1,0 +1,123 @@
+#include "app/InformationSheets.h"
+
+#include "app/LazyPicture.h"
+#include "render/QtCanvas.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kev {
+
+namespace {
+
+class CompactTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? std::max(value - kTabPaddingSaved, 8) : value;
+    }
+
+private:
+    static constexpr int kTabPaddingSaved = 10;
+};
+
+QFont memoFont(int points) {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPointSize(points);
+    return font;
+}
+
+void addPictureSheet(QTabWidget* tabs, const char* sheetName, const char* caption, const char* name,
+                     const char* file) {
+    auto* image = new LazyPicture(QStringLiteral(":/maps/") + QString::fromLatin1(file));
+    image->setObjectName(QString::fromLatin1(name));
+    addSheet(tabs, sheetName, caption, image);
+}
+
+QPlainTextEdit* addMemoSheet(QTabWidget* tabs, const char* sheetName, const char* caption,
+                             const char* name, const QFont& font) {
+    auto* text = new QPlainTextEdit;
+    text->setObjectName(QString::fromLatin1(name));
+    text->setFont(font);
+    addSheet(tabs, sheetName, caption, text);
+    return text;
+}
+
+} // namespace
+
+QString resourceText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+QFont sansFont(int points) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(points);
+    return font;
+}
+
+void useCompactTabs(QTabWidget* tabs) {
+    auto* style = new CompactTabStyle;
+    style->setParent(tabs->tabBar()); // lives as long as the bar
+    tabs->tabBar()->setStyle(style);
+}
+
+QWidget* addSheet(QTabWidget* tabs, const char* name, const char* caption, QWidget* content) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(QString::fromLatin1(name));
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content);
+    tabs->addTab(sheet, QString::fromLatin1(caption));
+    return sheet;
+}
+
+void addHazardMapSheets(QTabWidget* tabs) {
+    addPictureSheet(tabs, "TabMCEG", "Peta PGA MCEg", "Image1", "peta-pga.png");
+    addPictureSheet(tabs, "TabMCERSS", "Peta MCER Ss", "Image2", "peta-ss.png");
+    addPictureSheet(tabs, "TabMCERS1", "Peta MCER S1", "Image3", "peta-s1.png");
+    addPictureSheet(tabs, "TabCRS", "Peta CRS", "Image4", "peta-crs.png");
+    addPictureSheet(tabs, "TabCR1", "Peta CR1", "Image5", "peta-cr1.png");
+    addPictureSheet(tabs, "TabTL", "Peta TL", "Image6", "peta-tl.png");
+}
+
+QPlainTextEdit* addReportSheet(QTabWidget* tabs) {
+    QPlainTextEdit* report = addMemoSheet(tabs, "TabResult", "Text Result", "Memo1", memoFont(12));
+    report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    report->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    report->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return report;
+}
+
+ReferenceSheets addReferenceSheets(QTabWidget* tabs) {
+    addPictureSheet(tabs, "TabFromula", "Formula", "Image8", "formula.png");
+    ReferenceSheets sheets;
+    sheets.Memo2 = addMemoSheet(tabs, "TabSheet1", "Credits", "Memo2", sansFont(10));
+    // The face the chart is drawn in on this machine: Tahoma where it is, else its fallback.
+    sheets.Memo2->setPlainText(resourceText(QStringLiteral(":/text/credits.txt"))
+                                   .arg(QFontInfo(QtCanvas::font(8, false)).family()));
+    sheets.Memo3 = addMemoSheet(tabs, "TabResource", "Resource", "Memo3", sansFont(12));
+    sheets.Memo3->setPlainText(resourceText(QStringLiteral(":/text/resources.txt")));
+    // Behind the memo, which fills the sheet in front of it.
+    auto* links = new QLabel(sheets.Memo3->parentWidget());
+    links->setObjectName(QStringLiteral("Label9"));
+    links->setGeometry(6, 12, 300, 15);
+    links->setText(QStringLiteral("Resource and Download Links related to Earthquake"));
+    links->lower();
+    return sheets;
+}
+
+} // namespace kev

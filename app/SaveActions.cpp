@@ -1,0 +1,90 @@
+#include "app/SaveActions.h"
+
+#include "app/ChartImage.h"
+#include "app/Prompts.h"
+#include "app/ResultFiles.h"
+#include "app/SaveDialogs.h"
+#include "results/WindowSession.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QToolButton>
+
+namespace kev {
+
+SaveActions::SaveActions(QWidget* window, Prompts& prompts, const WindowSession& session,
+                         ChartImage& chart, QToolButton* saveMenu)
+    : window_(window), prompts_(prompts), session_(session), chart_(chart) {
+    saveMenu->addActions({chart.SavePdf1, chart.SaveSpectrum1});
+}
+
+void SaveActions::saveGraphAndText(const QString& reportText, bool chartDrawn, ChartCurves curves) {
+    const QString textPath = askSavePath(reportDialog(lastReportName_), lastReportName_).path;
+    if (!textPath.isEmpty()) {
+        QString error;
+        if (!writeReportFile(textPath, reportText, error)) {
+            prompts_.message(window_, error);
+            return;
+        }
+    }
+    const QString picturePath = askSavePath(pictureDialog(lastPictureName_), lastPictureName_).path;
+    if (picturePath.isEmpty())
+        return;
+    QString error;
+    const ChartShown shown{chartDrawn ? session_.shownRun() : nullptr, &session_.labels(),
+                           chart_.chartSize(), curves};
+    if (!writeChartFile(picturePath, chart_.bitmap(), shown, error))
+        prompts_.message(window_, error);
+}
+
+void SaveActions::savePdf(const ReportPrint& print, ChartCurves curves) {
+    saveShownRun(pdfDialog(lastPdfName_), lastPdfName_,
+                 [&](const QString& path, const QString&, const RunResult& run, QString& error) {
+                     RunRequest labels = session_.labels();
+                     labels.print = print;
+                     return writePdfReportFile(path, labels, run, curves, error);
+                 });
+}
+
+void SaveActions::saveSpectrum() {
+    const RunResult* run = session_.shownRun();
+    saveShownRun(
+        spectrumDialog(lastSpectrumName_, run && run->classes.size() > 1), lastSpectrumName_,
+        [this](const QString& path, const QString& filter, const RunResult& shown, QString& error) {
+            const SpectrumChoice choice = spectrumChoiceOfFilter(filter);
+            return writeSpectrumFiles(path, choice.format, choice.mcer, session_.labels(), shown,
+                                      error);
+        });
+}
+
+void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastName,
+                               const Writer& write) {
+    const RunResult* run = session_.shownRun();
+    if (!run) {
+        prompts_.message(window_, kNothingToSaveMessage);
+        return;
+    }
+    const SaveDialogAnswer answer = askSavePath(request, lastName);
+    if (answer.path.isEmpty())
+        return;
+    QString error;
+    if (!write(answer.path, answer.filter, *run, error))
+        prompts_.message(window_, error);
+}
+
+SaveDialogAnswer SaveActions::askSavePath(const SaveDialogRequest& request, QString& lastName) {
+    SaveDialogRequest asked = request;
+    asked.folder = lastSaveFolder_;
+    SaveDialogAnswer answer = prompts_.saveFile(window_, asked);
+    answer.path = withDefaultSuffix(answer.path, suffixForFilter(request, answer.filter));
+    if (!answer.path.isEmpty()) {
+        lastName = answer.path;
+        // A folder that is not there is no place to open the next dialog in.
+        const QFileInfo folder(QFileInfo(answer.path).absolutePath());
+        if (folder.isDir())
+            lastSaveFolder_ = folder.absoluteFilePath();
+    }
+    return answer;
+}
+
+} // namespace kev

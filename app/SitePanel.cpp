@@ -1,0 +1,571 @@
+#include "app/SitePanel.h"
+
+#include "app/SaveDialogs.h"
+#include "app/UpDown.h"
+#include "data/Format.h"
+#include "data/PlaceTable.h"
+#include "location/MapAddress.h"
+#include "render/Latin1Text.h"
+#include "results/InputRanges.h"
+#include "results/Report.h"
+#include "seismic/DesignCategory.h"
+#include "seismic/SiteClass.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kev {
+
+namespace {
+
+// What the marks after the names in the place list stand for.
+const QString kPlaceListHint =
+    QStringLiteral("Named places: type the first letters of a name.\n(P) province, at its capital;"
+                   " (B) regency (kabupaten); (C) district seat (kecamatan).\nOther names are "
+                   "cities, regency seats, towns and villages.\n[longitude, latitude] after a "
+                   "name that several places share.");
+// The site class's label while the class comes from the soil log's sheet, and its hint (%1 the
+// log's name).
+const QString kClassLabel = QStringLiteral("Kelas");
+const QString kClassFromLogLabel = QStringLiteral("Log");
+const QString kClassFromLogHint = QStringLiteral(
+    "Kelas situs dari log tanah %1 (lembar Klasifikasi Situs); memilih kelas lain membatalkannya.");
+
+// The panel is as wide as it has always been, or as its texts need; its height is what its rows
+// take.
+constexpr int kPanelWidth = 185;
+// Between the publisher's notice and the group of the site's controls.
+constexpr int kGroupBelowNotice = 10;
+// Room beside the text of a drop-down list's entry: its frame, margins and scroll bar.
+constexpr int kDropDownMargin = 40;
+// The widths the small boxes ask for; each gives way where a text beside it needs the room.
+constexpr int kRiskListWidth = 75;
+constexpr int kCategoryBoxWidth = 45;
+constexpr int kTmaxBoxWidth = 40;
+constexpr int kUpDownWidth = 16;
+constexpr int kSaveMoreWidth = 18;
+// Buttons are at least as high as they have always been.
+constexpr int kButtonHeight = 25;
+
+// A control that asks its layout for `width` pixels and gives way down to its own minimum.
+template <typename Control> class Hinted : public Control {
+public:
+    Hinted(int width, QWidget* parent) : Control(parent), width_(width) {}
+    QSize sizeHint() const override { return {width_, Control::sizeHint().height()}; }
+
+private:
+    int width_;
+};
+
+// A push button that gives way down to the room its text takes, below the style's least width
+// for buttons, so that two buttons share a row of the panel.
+class TextButton : public QPushButton {
+public:
+    explicit TextButton(QWidget* parent) : QPushButton(parent) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize minimumSizeHint() const override {
+        const int frame = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) +
+                          2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const int room = fontMetrics().horizontalAdvance(QString(text()).remove(u'&')) + frame;
+        return {std::min(sizeHint().width(), room), sizeHint().height()};
+    }
+};
+
+template <typename Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+template <typename Widget> Widget* make(QWidget* parent, const char* name) {
+    return named(new Widget(parent), name);
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text) {
+    auto* made = make<QLabel>(parent, name);
+    made->setText(QString::fromLatin1(text));
+    return made;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+    auto* made = make<TextButton>(parent, name);
+    made->setText(text);
+    made->setMinimumHeight(kButtonHeight);
+    return made;
+}
+
+// A result box is read-only on the tooltip's background; an entry box takes the usual one.
+void setEntryBox(QLineEdit* box, bool entry) {
+    box->setReadOnly(!entry);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, QGuiApplication::palette().color(
+                                         entry ? QPalette::Base : QPalette::ToolTipBase));
+    box->setPalette(palette);
+}
+
+QLineEdit* resultBox(QLineEdit* box, const char* name, const char* hint) {
+    named(box, name)->setToolTip(QString::fromLatin1(hint));
+    setEntryBox(box, false);
+    return box;
+}
+
+QLineEdit* resultBox(QWidget* parent, const char* name, const char* hint) {
+    return resultBox(new QLineEdit(parent), name, hint);
+}
+
+// A list box that asks no width of its entries: the place list has thousands.
+void keepNarrow(QComboBox* box) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(1);
+}
+
+// The list drops down as wide as the widest of `entries`.
+void dropDownWidth(QComboBox* box, const QStringList& entries) {
+    int widest = 0;
+    for (const QString& entry : entries)
+        widest = std::max(widest, box->fontMetrics().horizontalAdvance(entry));
+    box->view()->setMinimumWidth(widest + kDropDownMargin);
+}
+
+} // namespace
+
+SitePanel::SitePanel(const QString& notice, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Panel2"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 6, 6, 5);
+    layout->setSpacing(6);
+    layout->addLayout(createLogos());
+    Label15 = make<QLabel>(this, "Label15");
+    Label15->setWordWrap(true);
+    Label15->setText(notice);
+    QFont bold = Label15->font();
+    bold.setBold(true);
+    Label15->setFont(bold);
+    layout->addWidget(Label15);
+    layout->addSpacing(kGroupBelowNotice - layout->spacing());
+    layout->addWidget(createGroup());
+    setTabOrder();
+    fitSize();
+    placeOverlaidButtons();
+}
+
+void SitePanel::fitSize() {
+    const int width = std::max(kPanelWidth, layout()->totalMinimumSize().width());
+    setFixedSize(width, layout()->totalHeightForWidth(width));
+}
+
+bool SitePanel::event(QEvent* event) {
+    // A row that needs other room, as in another font: the panel takes the size of its rows.
+    if (event->type() == QEvent::LayoutRequest)
+        fitSize();
+    return QWidget::event(event);
+}
+
+QLayout* SitePanel::createLogos() {
+    auto* logos = new QHBoxLayout;
+    logos->setSpacing(2);
+    const auto logo = [this, logos](const char* name, const char* file, int width) {
+        auto* picture = make<QLabel>(this, name);
+        picture->setFixedSize(width, 87);
+        picture->setScaledContents(true);
+        picture->setPixmap(QPixmap(QStringLiteral(":/maps/") + QString::fromLatin1(file)));
+        logos->addWidget(picture);
+        return picture;
+    };
+    Image7 = logo("Image7", "logo-left.png", 85);
+    Image11 = logo("Image11", "logo-right.png", 88);
+    Image11->setCursor(Qt::PointingHandCursor);
+    Image11->installEventFilter(this);
+    logos->addStretch(1);
+    return logos;
+}
+
+QWidget* SitePanel::createGroup() {
+    GroupBox1 = make<QGroupBox>(this, "GroupBox1");
+    GroupBox1->setTitle(QStringLiteral("Data Koordinat"));
+    GroupBox1->installEventFilter(this);
+    // On the right of the group's title line: the grid the values come from. Over the group's
+    // frame line, which must not show through the text.
+    btnDataHazard = make<QToolButton>(this, "btnDataHazard");
+    btnDataHazard->setText(QStringLiteral("Data hazard\u2026"));
+    btnDataHazard->setAutoRaise(true);
+    btnDataHazard->setAutoFillBackground(true);
+    btnDataHazard->setToolTip(
+        QStringLiteral("Install another hazard grid from a folder, checked against the rules of "
+                       "the grid; every output names the grid it comes from"));
+
+    auto* grid = new QGridLayout(GroupBox1);
+    grid->setContentsMargins(3, 0, 8, 4);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(0);
+    grid->setColumnStretch(1, 1);
+    createSiteRows(grid);
+    createBedrockRows(grid);
+    createClassRows(grid);
+    createTmaxRow(grid);
+    createCategoryRows(grid);
+    return GroupBox1;
+}
+
+void SitePanel::createSiteRows(QGridLayout* grid) {
+    QWidget* group = GroupBox1;
+    CBLokasi = make<QComboBox>(group, "CBLokasi");
+    CBLokasi->setEditable(true);
+    CBLokasi->setInsertPolicy(QComboBox::NoInsert);
+    CBLokasi->setToolTip(kPlaceListHint);
+    keepNarrow(CBLokasi);
+    EdBujur = make<QLineEdit>(group, "EdBujur");
+    EdBujur->setText(fromLatin1(kOpeningSiteLon));
+    EdBujur->setToolTip(QStringLiteral("Longitude"));
+    EdLintang = make<QLineEdit>(group, "EdLintang");
+    EdLintang->setText(fromLatin1(kOpeningSiteLat));
+    EdLintang->setToolTip(QStringLiteral("Latitude"));
+    grid->addWidget(label(group, "Label1", "Lokasi"), 0, 0);
+    grid->addWidget(CBLokasi, 0, 1);
+    grid->setRowMinimumHeight(1, 1);
+    grid->addWidget(label(group, "Label2", "Bujur"), 2, 0);
+    grid->addWidget(EdBujur, 2, 1);
+    grid->setRowMinimumHeight(3, 1);
+    grid->addWidget(label(group, "Label3", "Lintang"), 4, 0);
+    grid->addWidget(EdLintang, 4, 1);
+    grid->setRowMinimumHeight(5, 5);
+
+    // Two buttons a row; "Convert" stays hidden.
+    btnHitung = button(group, "btnHitung", QStringLiteral("&Hitung !"));
+    btnClose = button(group, "btnClose", QStringLiteral("&Close"));
+    btnBrowse = button(group, "btnBrowse", QStringLiteral("&Browse"));
+    btnClrscr = button(group, "btnClrscr", QStringLiteral("Clear Scr"));
+    btnConvert = button(group, "btnConvert", QStringLiteral("&Convert"));
+    btnConvert->setVisible(false);
+    auto* buttons = new QGridLayout;
+    buttons->setHorizontalSpacing(6);
+    buttons->setVerticalSpacing(3);
+    buttons->addWidget(btnHitung, 0, 0);
+    buttons->addWidget(btnClose, 0, 1);
+    buttons->addWidget(btnBrowse, 1, 0);
+    buttons->addWidget(btnClrscr, 1, 1);
+    buttons->addWidget(btnConvert, 2, 1);
+    grid->addLayout(buttons, 6, 0, 1, 2);
+    grid->setRowMinimumHeight(7, 8);
+}
+
+void SitePanel::createBedrockRows(QGridLayout* grid) {
+    QWidget* group = GroupBox1;
+    // The heading wraps where "Manual" leaves it too little room.
+    auto* heading = label(group, "Label6", "Results at Bedrock:");
+    heading->setWordWrap(true);
+    CBInputManual = make<QCheckBox>(group, "CBInputManual");
+    CBInputManual->setText(QStringLiteral("Manual"));
+    CBInputManual->setToolTip(
+        QStringLiteral("Input manual: the run takes PGA, Ss, S1 and TL as typed in their boxes "
+                       "(the official values of the site); PGA may be left empty. Longitude, "
+                       "latitude and Lokasi then only label the report and the chart."));
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setSpacing(3);
+    headingRow->addWidget(heading, 1);
+    headingRow->addWidget(CBInputManual);
+    grid->addLayout(headingRow, 8, 0, 1, 2);
+    grid->setRowMinimumHeight(9, 2);
+
+    edPGA = resultBox(group, "edPGA", "Peak Ground Acceleration (MCEg) at Bedrock");
+    edPGAm = resultBox(group, "edPGAm",
+                       "Peak Ground Acceleration (MCEg) at the site class: PGAm = FPGA x PGA");
+    edSs = resultBox(group, "edSs", "Short Period Spectral (MCEr) at Bedrock");
+    edS1 = resultBox(group, "edS1", "Long Period Spectral (MCEr) at Bedrock");
+    edTL = resultBox(group, "edTL", "Long-period transition period TL, in seconds");
+    int row = 10;
+    for (const auto& [name, text, box] :
+         {std::tuple{"Label5", "PGA", edPGA}, std::tuple{"Label12", "PGAm", edPGAm},
+          std::tuple{"Label7", "Ss", edSs}, std::tuple{"Label8", "S1", edS1},
+          std::tuple{"Label11", "TL", edTL}}) {
+        if (row > 10)
+            grid->setRowMinimumHeight(row++, 3);
+        grid->addWidget(label(group, name, text), row, 0);
+        grid->addWidget(box, row++, 1);
+    }
+    grid->setRowMinimumHeight(row, 5); // row 19
+}
+
+void SitePanel::createClassRows(QGridLayout* grid) {
+    QWidget* group = GroupBox1;
+    CBKelasSitus = make<QComboBox>(group, "CBKelasSitus");
+    CBKelasSitus->setEditable(true);
+    CBKelasSitus->setInsertPolicy(QComboBox::NoInsert);
+    CBKelasSitus->setToolTip(QStringLiteral("Site Class"));
+    keepNarrow(CBKelasSitus);
+    QStringList classes;
+    for (const SiteClassFacts& facts : kSiteClasses)
+        classes << fromLatin1(std::string_view(facts.item));
+    CBKelasSitus->addItems(classes);
+    dropDownWidth(CBKelasSitus, classes);
+    CBKelasSitus->setCurrentIndex(kClassSE);
+    grid->addWidget(label(group, "Label10", "Kelas"), 20, 0);
+    grid->addWidget(CBKelasSitus, 20, 1);
+    grid->setRowMinimumHeight(21, 5);
+
+    btnSave = button(group, "btnSave", QStringLiteral("&Save Graph and Text "));
+    // Its menu, the chart menu's saves, is filled by the window.
+    btnSaveMore = make<QToolButton>(group, "btnSaveMore");
+    btnSaveMore->setArrowType(Qt::DownArrow);
+    btnSaveMore->setPopupMode(QToolButton::InstantPopup);
+    // The arrow says it all; the style's own menu mark beside it would repeat it.
+    btnSaveMore->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    btnSaveMore->setToolTip(kSavePdfCaption + QStringLiteral(", ") + kSaveSpectrumCaption);
+    btnSave->installEventFilter(this);
+    grid->addWidget(btnSave, 22, 0, 1, 2);
+    grid->setRowMinimumHeight(23, 5);
+}
+
+void SitePanel::createTmaxRow(QGridLayout* grid) {
+    QWidget* group = GroupBox1;
+    edTmax = new Hinted<QLineEdit>(kTmaxBoxWidth, group);
+    named(edTmax, "edTmax")
+        ->setToolTip(
+            QStringLiteral("Tmax: the longest period of the chart and the spectrum, in seconds"));
+    edTmax->installEventFilter(this);
+    UDTmax = new UpDown(edTmax, 1, static_cast<int>(kTmaxRange.high),
+                        static_cast<int>(kDefaultTmax), group);
+    named(UDTmax, "UDTmax")->setFixedWidth(kUpDownWidth);
+    UDTmax->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    auto* tmaxRow = new QHBoxLayout;
+    tmaxRow->setSpacing(0);
+    tmaxRow->addSpacing(9);
+    tmaxRow->addWidget(label(group, "Label13", "Tmax"));
+    tmaxRow->addSpacing(8);
+    tmaxRow->addWidget(edTmax);
+    tmaxRow->addWidget(UDTmax);
+    tmaxRow->addSpacing(13);
+    tmaxRow->addWidget(label(group, "Label14", "detik"));
+    tmaxRow->addStretch(1);
+    grid->addLayout(tmaxRow, 24, 0, 1, 2);
+    grid->setRowMinimumHeight(25, 5);
+}
+
+void SitePanel::createCategoryRows(QGridLayout* grid) {
+    QWidget* group = GroupBox1;
+    CBKategoriRisiko = named(new Hinted<QComboBox>(kRiskListWidth, group), "CBKategoriRisiko");
+    CBKategoriRisiko->setToolTip(QStringLiteral("Kategori Risiko"));
+    // The list's index is the category's number, 0 for none.
+    CBKategoriRisiko->addItem(QStringLiteral("-"));
+    for (const RiskCategory category :
+         {RiskCategory::I, RiskCategory::II, RiskCategory::III, RiskCategory::IV})
+        CBKategoriRisiko->addItem(fromLatin1(riskCategoryName(category)));
+    auto* riskRow = new QHBoxLayout;
+    riskRow->setSpacing(3);
+    riskRow->addWidget(label(group, "Label16", "Kategori Risiko"));
+    riskRow->addStretch(1);
+    riskRow->addWidget(CBKategoriRisiko);
+    grid->addLayout(riskRow, 26, 0, 1, 2);
+    grid->setRowMinimumHeight(27, 3);
+
+    CBMCER = make<QCheckBox>(group, "CBMCER");
+    CBMCER->setText(QStringLiteral("MCER"));
+    CBMCER->setToolTip(QStringLiteral("Show the MCER spectrum, dashed, beside the design curve"));
+    edKDS = resultBox(new Hinted<QLineEdit>(kCategoryBoxWidth, group), "edKDS",
+                      "Kategori Desain Seismik (KDS)");
+    auto* categoryRow = new QHBoxLayout;
+    categoryRow->setSpacing(3);
+    categoryRow->addWidget(CBMCER);
+    categoryRow->addStretch(1);
+    categoryRow->addWidget(label(group, "Label17", "KDS"));
+    categoryRow->addWidget(edKDS);
+    grid->addLayout(categoryRow, 28, 0, 1, 2);
+}
+
+void SitePanel::setTabOrder() {
+    QWidget* order[] = {CBLokasi,         EdBujur, EdLintang, btnHitung, btnClose,    btnBrowse,
+                        CBInputManual,    edPGA,   edSs,      edS1,      edTL,        CBKelasSitus,
+                        edTmax,           UDTmax,  btnClrscr, btnSave,   btnSaveMore, edPGAm,
+                        CBKategoriRisiko, CBMCER,  edKDS};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void SitePanel::placeOverlaidButtons() {
+    // "Data hazard..." centred on the title's line, at the group's right end.
+    QStyleOptionGroupBox option;
+    option.initFrom(GroupBox1);
+    option.text = GroupBox1->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect title = GroupBox1->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, GroupBox1);
+    const QSize hazard = btnDataHazard->sizeHint();
+    btnDataHazard->setGeometry(GroupBox1->geometry().right() + 1 - hazard.width(),
+                               GroupBox1->y() + title.center().y() + 1 - hazard.height() / 2,
+                               hazard.width(), hazard.height());
+    btnDataHazard->raise();
+    // The arrow inside the save button's right end.
+    const QRect save = btnSave->geometry();
+    btnSaveMore->setGeometry(save.right() + 1 - kSaveMoreWidth, save.y(), kSaveMoreWidth,
+                             save.height());
+    btnSaveMore->raise();
+}
+
+bool SitePanel::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize) &&
+        (watched == GroupBox1 || watched == btnSave))
+        placeOverlaidButtons();
+    else if (type == QEvent::MouseButtonRelease && watched == Image11)
+        emit logoClicked();
+    else if (type == QEvent::KeyPress && watched == edTmax) {
+        // The arrow keys step Tmax as the up-down control's arrows do.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            UDTmax->step(key == Qt::Key_Up ? UpDown::Button::Up : UpDown::Button::Down);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+RunRequest SitePanel::request() const {
+    RunRequest request;
+    request.lonText = toLatin1(EdBujur->text());
+    request.latText = toLatin1(EdLintang->text());
+    request.placeText = toLatin1(CBLokasi->currentText());
+    request.tmaxText = toLatin1(edTmax->text());
+    // A typed text that names no entry selects none, which counts as all classes.
+    request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
+    if (CBKategoriRisiko->currentIndex() > 0)
+        request.risk = static_cast<RiskCategory>(CBKategoriRisiko->currentIndex());
+    if (CBInputManual->isChecked())
+        request.entered = EnteredHazard{toLatin1(edSs->text()), toLatin1(edS1->text()),
+                                        toLatin1(edTL->text()), toLatin1(edPGA->text())};
+    return request;
+}
+
+void SitePanel::showRun(const RunResult& run) {
+    const auto show = [](QLineEdit* box, double value) {
+        box->setText(std::isnan(value) ? QString() : fromLatin1(formatFixed(value, 8, 6)));
+    };
+    show(edPGAm, run.PGAm);
+    if (run.source == HazardSource::Grid) {
+        show(edPGA, run.hazard.PGA);
+        show(edSs, run.hazard.Ss);
+        show(edS1, run.hazard.S1);
+        show(edTL, run.hazard.TL);
+    }
+    edKDS->setText(fromLatin1(designCategoryText(run)));
+}
+
+void SitePanel::showJob(const Job& job) {
+    EdBujur->setText(fromLatin1(job.lonText));
+    EdLintang->setText(fromLatin1(job.latText));
+    CBLokasi->setEditText(fromLatin1(job.placeText));
+    edTmax->setText(fromLatin1(job.tmaxText));
+    CBKategoriRisiko->setCurrentIndex(job.risk ? static_cast<int>(*job.risk) : 0);
+    {
+        const QSignalBlocker blockMcer(CBMCER);
+        CBMCER->setChecked(job.mcer);
+    }
+    CBInputManual->setChecked(job.entered.has_value());
+    if (job.entered) {
+        edSs->setText(fromLatin1(job.entered->Ss));
+        edS1->setText(fromLatin1(job.entered->S1));
+        edTL->setText(fromLatin1(job.entered->TL));
+        edPGA->setText(fromLatin1(job.entered->PGA));
+    }
+}
+
+void SitePanel::showPoint(std::string_view lonText, std::string_view latText) {
+    EdBujur->setText(fromLatin1(lonText));
+    EdLintang->setText(fromLatin1(latText));
+}
+
+void SitePanel::clearPlaces() {
+    CBLokasi->clear();
+    CBLokasi->addItem(QString::fromLatin1(kUserInputEntry));
+}
+
+void SitePanel::showPlaces(const std::vector<std::string>& list) {
+    QStringList entries;
+    entries.reserve(static_cast<qsizetype>(list.size()));
+    for (std::size_t i = 1; i < list.size(); ++i)
+        entries << fromLatin1(list[i]);
+    CBLokasi->addItems(entries);
+    // The list drops down wide enough for the longest name. Measuring all 6,500 would take a
+    // third of the start-up; the widest is among those with the most characters.
+    constexpr qsizetype kMeasured = 32;
+    const auto measuredEnd = entries.begin() + std::min(kMeasured, entries.size());
+    std::partial_sort(entries.begin(), measuredEnd, entries.end(),
+                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    dropDownWidth(CBLokasi, QStringList(entries.begin(), measuredEnd));
+    CBLokasi->setCurrentIndex(-1);
+    CBLokasi->setEditText(QString());
+}
+
+void SitePanel::setEnteredValues(bool entered) {
+    for (QLineEdit* box : {edPGA, edSs, edS1, edTL})
+        setEntryBox(box, entered);
+    if (entered)
+        edSs->setFocus();
+}
+
+void SitePanel::showClassSource(const std::optional<SoilClassSource>& fromLog) {
+    auto* name = GroupBox1->findChild<QLabel*>(QStringLiteral("Label10"));
+    name->setText(fromLog ? kClassFromLogLabel : kClassLabel);
+    name->setStyleSheet(fromLog ? QStringLiteral("color: #0000a0; font-weight: bold;") : QString());
+    name->setToolTip(fromLog ? kClassFromLogHint.arg(fromLatin1(fromLog->logName)) : QString());
+}
+
+SitePanelScroll::SitePanelScroll(SitePanel* panel, QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("PanelScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidget(panel);
+    setFixedWidth(panel->width());
+    panel->installEventFilter(this);
+    // The scroll area itself brings a line edit's cursor into view, which can leave the box cut.
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* focused) { showFocused(focused); });
+}
+
+void SitePanelScroll::resizeEvent(QResizeEvent* event) {
+    QScrollArea::resizeEvent(event);
+    fitWidth();
+}
+
+bool SitePanelScroll::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget() && event->type() == QEvent::Resize)
+        fitWidth();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void SitePanelScroll::fitWidth() {
+    const bool scrolls = height() < widget()->height();
+    setFixedWidth(widget()->width() + (scrolls ? verticalScrollBar()->sizeHint().width() : 0));
+}
+
+void SitePanelScroll::showFocused(QWidget* focused) {
+    if (!focused || !widget()->isAncestorOf(focused))
+        return;
+    // The place box's own line edit stands for the box.
+    if (qobject_cast<QComboBox*>(focused->parentWidget()))
+        focused = focused->parentWidget();
+    const QPoint centre = focused->mapTo(widget(), focused->rect().center());
+    ensureVisible(centre.x(), centre.y(), focused->width() / 2 + 1, focused->height() / 2 + 1);
+}
+
+} // namespace kev

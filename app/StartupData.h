@@ -1,0 +1,54 @@
+// Where the window finds its data, and the loading of that data at the start, with the messages
+// of what failed.
+#pragma once
+
+#include "data/GridLoader.h"
+#include "data/IntegritySums.h"
+#include "data/PlaceTable.h"
+#include "results/WindowSession.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class QWidget;
+
+namespace kev {
+
+class Prompts;
+
+// Where the window finds its data and what the data must give.
+struct StartupConfig {
+    std::filesystem::path dataDir = ".";
+    std::filesystem::path gridDir; // the grid's text files; empty: those of dataDir
+    GridCachePlace gridCache;      // empty: "TABVAL.BIN" beside the grid files
+    GridProof gridProof = shippedGridProof();
+    GridIdentity gridIdentity = shippedGridIdentity();
+    // What to do when the grid fails its check: how to reinstall or remove an installed grid.
+    std::string gridAdvice;
+    // The user's data folder, where "Data hazard..." installs grids; empty: none.
+    std::filesystem::path userDataDir;
+    std::int32_t placeSum = SUMKOTA;
+    bool withBrowser = true; // false: navigation is only recorded (tests)
+    // The Google Maps key, from the environment: with it the "Lokasi" sheet shows the map
+    // service, without it the offline map. Kept in memory only.
+    std::string mapKey;
+    // The setting that keeps the last five jobs between starts; empty: kept in memory only.
+    std::string recentJobsSetting;
+};
+
+// How far a step of the start got.
+enum class LoadStep {
+    Loaded,  // the step's data is in the session
+    Stopped, // a file could not be read: told, and the rest of the start skipped
+    Refused, // a file failed its integrity check: told, and the program ends
+};
+
+// The place table into `data`.
+LoadStep loadPlaceData(QWidget* window, Prompts& prompts, const StartupConfig& config,
+                       LoadedData& data);
+// The hazard grid into `data`; a cache made again, or none kept, is said on standard error.
+LoadStep loadGridData(QWidget* window, Prompts& prompts, const StartupConfig& config,
+                      LoadedData& data);
+
+} // namespace kev
