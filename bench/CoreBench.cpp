@@ -262,14 +262,12 @@ struct PortableArithmetic {
     template <std::size_t N>
     static void addLine(const std::array<double, N>& line, std::size_t first,
                         kev::IntegritySum& sum) {
-        kev::ExtendedReal lineTotal;
         kev::ExtendedReal running = kev::ExtendedReal::fromDouble(sum.real);
         const std::span<const double> summed(line.data() + first, N - first);
-        lineTotal.addEach(summed);
         running.addEach(summed);
-        sum.integer =
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.integer) +
-                                      static_cast<std::uint32_t>(lineTotal.roundHalfEven()));
+        sum.integer = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(sum.integer) +
+            static_cast<std::uint32_t>(kev::ExtendedReal::sumRoundedHalfEven(summed)));
         sum.real = running.toDouble();
     }
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -39,7 +40,8 @@ public:
     // The sum rounded to 64 significant bits, half to even, as one x87 addition rounds it. The
     // exponent range of the format is far beyond that of any sum of doubles, so a finite sum never
     // overflows or becomes subnormal here. Infinities and not-a-number follow the x87 unit: a
-    // not-a-number operand comes back quiet (of two, the one with the larger significand), and
+    // not-a-number operand comes back quiet (of two, the one with the larger significand, where the
+    // x87 unit's choice also depends on how the compiler loads them: no grid value is one), and
     // infinities of opposite signs give its "real indefinite", a negative quiet not-a-number.
     ExtendedReal& operator+=(const ExtendedReal& other);
     ExtendedReal& operator+=(double value) {
@@ -48,6 +50,11 @@ public:
     }
     // Adds the values left to right, each addition rounded as above.
     void addEach(std::span<const double> values);
+
+    // The values added left to right from 0 as addEach adds them, then rounded half to even to a
+    // whole number as roundHalfEven does, without the extended sum where the double sum proves
+    // the result (see the definition).
+    static std::int64_t sumRoundedHalfEven(std::span<const double> values);
 
     // Rounded to a double half to even, as the x87 unit stores a double: to a subnormal below
     // the smallest normal, to infinity past the largest double.
@@ -203,7 +210,7 @@ inline void ExtendedReal::subtractBelow(std::uint64_t& significand, std::int32_t
     significand = differenceHigh;
 }
 
-inline void ExtendedReal::addEach(std::span<const double> values) {
+[[gnu::always_inline]] inline void ExtendedReal::addEach(std::span<const double> values) {
     std::size_t i = 0;
     while (i < values.size()) {
         // The common cases of the sums, in registers: zeros, and normal doubles added to 0 or to a
@@ -236,6 +243,23 @@ inline void ExtendedReal::addEach(std::span<const double> values) {
                 const std::int32_t distance = apart < 0 ? -apart : apart;
                 if (distance >= 64)
                     break;
+                if (addedSign == sign && apart < 0) {
+                    // A running sum and a value: the common case, on its own, well predicted.
+                    const std::uint64_t high = added >> distance;
+                    const std::uint64_t low = added << (64 - distance);
+                    std::uint64_t sum = significand + high;
+                    if (sum < high) [[unlikely]] {
+                        addBelow(significand, exponent, added, static_cast<int>(distance));
+                        continue;
+                    }
+                    sum += (low >> 63) & (static_cast<std::uint64_t>((low << 1) != 0) | (sum & 1));
+                    if (sum == 0) [[unlikely]] {
+                        sum = kTopBit;
+                        ++exponent;
+                    }
+                    significand = sum;
+                    continue;
+                }
                 if (addedSign == sign) {
                     // The larger of the two chosen without a branch: either is as likely.
                     const std::uint64_t addedIsBigger = 0 - static_cast<std::uint64_t>(apart > 0);
@@ -243,6 +267,28 @@ inline void ExtendedReal::addEach(std::span<const double> values) {
                     significand ^= (significand ^ added) & addedIsBigger;
                     exponent = std::max(exponent, addedExponent);
                     addBelow(significand, exponent, smaller, static_cast<int>(distance));
+                    continue;
+                }
+                if (apart < -1) {
+                    // A smaller value of the opposite sign, on its own: the difference loses at
+                    // most its first bit.
+                    const std::uint64_t high = added >> distance;
+                    const std::uint64_t low = added << (64 - distance);
+                    std::uint64_t differenceLow = 0 - low;
+                    std::uint64_t difference = significand - high - (low != 0 ? 1 : 0);
+                    if ((difference >> 63) == 0) [[unlikely]] {
+                        difference = (difference << 1) | (differenceLow >> 63);
+                        differenceLow <<= 1;
+                        --exponent;
+                    }
+                    difference +=
+                        (differenceLow >> 63) &
+                        (static_cast<std::uint64_t>((differenceLow << 1) != 0) | (difference & 1));
+                    if (difference == 0) [[unlikely]] {
+                        difference = kTopBit;
+                        ++exponent;
+                    }
+                    significand = difference;
                     continue;
                 }
                 // Opposite signs: the larger magnitude keeps its sign, an exact 0 is +0.
@@ -264,6 +310,39 @@ inline void ExtendedReal::addEach(std::span<const double> values) {
         }
         *this += fromDouble(values[i++]);
     }
+}
+
+inline std::int64_t ExtendedReal::sumRoundedHalfEven(std::span<const double> values) {
+    // With A the sum of the magnitudes and n values, each addition of the x87 unit is off by at
+    // most 2^-64 of its result, each double addition (at double precision or more) by at most
+    // 2^-53 + 2^-64 of its own, and every partial sum is at most A (1 + 2^-50): the extended sum
+    // and the double sum lie within (n - 1) 2^-51 A of each other, less than `bound` (A as summed
+    // in doubles is above 0.99 A). When no half-integer lies within `bound` of the double sum, the
+    // extended sum lies between the same two half-integers and rounds to the same whole number.
+    // Below 2^40 the bound stays below 1/32: the whole part and the fraction are exact, and so is
+    // the fraction's distance from 1/2 down to 1/4.
+    constexpr std::size_t kMostValues = 64;
+    if (values.size() <= kMostValues) {
+        double sum = 0;
+        double magnitude = 0;
+        for (const double value : values) {
+            sum += value;
+            magnitude += std::fabs(value);
+        }
+        if (magnitude < 0x1p40) { // not-a-number and infinities take the extended sum
+            const double bound = static_cast<double>(values.size()) * 0x1p-51 * magnitude;
+            const auto whole = static_cast<std::int64_t>(sum); // towards 0
+            const double fraction = sum - static_cast<double>(whole);
+            const double fromHalf = std::fabs(fraction) - 0.5;
+            if (fromHalf < -bound)
+                return whole;
+            if (fromHalf > bound)
+                return fraction < 0 ? whole - 1 : whole + 1;
+        }
+    }
+    ExtendedReal sum;
+    sum.addEach(values);
+    return sum.roundHalfEven();
 }
 
 inline double ExtendedReal::toDouble() const {

@@ -71,11 +71,9 @@ bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::stri
             fields[i] = kev::stof(tokens[static_cast<int>(i) + 1]);
         const std::array<double, SummedCount> summed = onValues(fields);
 
-        ExtendedReal lineTotal;
-        lineTotal.addEach(summed);
         ExtendedReal runningReal = ExtendedReal::fromDouble(sum.real);
         runningReal.addEach(summed);
-        addWrapping(sum.integer, lineTotal.roundHalfEven());
+        addWrapping(sum.integer, ExtendedReal::sumRoundedHalfEven(summed));
         sum.real = runningReal.toDouble();
     });
     return true;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <initializer_list>
@@ -151,6 +152,76 @@ TEST(ExtendedReal, RoundsToAWholeNumberHalfToEven) {
         EXPECT_EQ(c.value.roundHalfEven(), c.expected) << c.what;
 }
 
+double randomDouble(std::mt19937_64& random, int near);
+
+// A line's total rounded to a whole number: where the double sum cannot tell which way it goes,
+// the extended sum does.
+TEST(ExtendedReal, LineTotalsRoundHalfEvenAsTheExtendedSum) {
+    const struct {
+        const char* what;
+        std::initializer_list<double> values;
+        std::int64_t expected;
+    } cases[] = {
+        {"0.5 + 2^-60 (a double sum is the tie 0.5)", {0.5, 0x1p-60}, 1},
+        {"0.5 - 2^-60", {0.5, -0x1p-60}, 0},
+        {"1 + 2^-60 - 1", {1, 0x1p-60, -1}, 0},
+        {"0.1 + 0.2 + 0.2 lies above 0.5", {0.1, 0.2, 0.2}, 1},
+        {"just below 0.5", {0.49999999999999994}, 0},
+        {"2.5", {2.5}, 2},
+        {"3.5", {3.5}, 4},
+        {"-2.5", {-2.5}, -2},
+        {"-0.7", {-0.7}, -1},
+        {"-1.2", {-1.2}, -1},
+        {"1.4 + 0.2", {1.4, 0.2}, 2},
+        {"nothing", {}, 0},
+        {"zeros", {0.0, -0.0}, 0},
+        {"2^45 + 0.5", {0x1p45, 0.5}, std::int64_t{1} << 45},
+        {"1e300 - 1e300 + 0.5", {1e300, -1e300, 0.5}, 0},
+        {"not-a-number", {std::nan(""), 1}, kIndefinite},
+        {"infinity", {kInf}, kIndefinite},
+    };
+    for (const auto& c : cases) {
+        const std::vector<double> values(c.values);
+        EXPECT_EQ(ExtendedReal::sumRoundedHalfEven(values), c.expected) << c.what;
+    }
+}
+
+// Values whose double sum falls close to a half-integer, on either side, or on it.
+std::vector<double> nearTie(std::mt19937_64& random) {
+    std::vector<double> values{static_cast<double>(static_cast<int>(random() % 41) - 20) + 0.5};
+    const auto count = static_cast<int>(random() % 5);
+    for (int i = 0; i < count; ++i) {
+        const double tiny = std::ldexp(1.0 + static_cast<double>(random() % 4096) / 4096,
+                                       -40 - static_cast<int>(random() % 35));
+        values.push_back((random() & 1) != 0 ? tiny : -tiny);
+    }
+    std::shuffle(values.begin(), values.end(), random);
+    return values;
+}
+
+TEST(ExtendedReal, LineTotalsRoundAsTheExtendedSumOnRandomLines) {
+    std::mt19937_64 random(1726);
+    for (int round = 0; round < 200000; ++round) {
+        std::vector<double> values;
+        if (round % 2 == 0) {
+            values = nearTie(random);
+        } else {
+            const auto count = static_cast<int>(random() % 8);
+            for (int i = 0; i < count; ++i)
+                values.push_back(randomDouble(random, static_cast<int>(random() % 80) - 40));
+        }
+        ExtendedReal sum;
+        sum.addEach(values);
+        ASSERT_EQ(ExtendedReal::sumRoundedHalfEven(values), sum.roundHalfEven()) << round;
+        if (test::x87LongDoubleAtHand()) {
+            long double native = 0;
+            for (const double value : values)
+                native += value;
+            ASSERT_EQ(sum.roundHalfEven(), test::x87RoundHalfEven(native)) << round;
+        }
+    }
+}
+
 // A random double: any sign and bits, or one near `near` in magnitude (within 140 binary
 // places, subnormals and the ends of the range included), or a zero now and then.
 double randomDouble(std::mt19937_64& random, int near) {
@@ -175,18 +246,21 @@ double randomDouble(std::mt19937_64& random, int near) {
 TEST(ExtendedReal, AgreesWithTheX87UnitOnRandomOperands) {
     if (!test::x87LongDoubleAtHand())
         GTEST_SKIP() << "long double is not the x87 unit's 80-bit format here";
-    // Not-a-number, which no grid value is: of two, the one with the larger significand, quiet.
-    const double nans[] = {std::bit_cast<double>(0x7ff8000000000001u),
-                           std::bit_cast<double>(0xfff4000000000000u),
-                           std::bit_cast<double>(0x7ff0000000000010u)};
-    for (const double a : nans)
-        for (const double b : {nans[0], nans[1], nans[2], 1.0, kInf}) {
+    // Not-a-number, which no grid value is, comes back quiet. (Of two, the x87 unit keeps the one
+    // with the larger significand; which of them the compiler puts first is its own choice.)
+    for (const std::uint64_t nan : {0x7ff8000000000001u, 0xfff4000000000000u, 0x7ff0000000000010u})
+        for (const double number : {1.0, -kInf, 0x1p-1074}) {
+            const double a = std::bit_cast<double>(nan);
             volatile long double first = a;
-            const long double native = first + static_cast<long double>(b);
+            volatile long double second = number;
             ExtendedReal sum = ExtendedReal::fromDouble(a);
-            sum += b;
-            EXPECT_EQ(bitsOf(sum.toDouble()), bitsOf(static_cast<double>(native)))
-                << std::hex << bitsOf(a) << " + " << bitsOf(b);
+            sum += number;
+            EXPECT_EQ(bitsOf(sum.toDouble()), bitsOf(static_cast<double>(first + second)))
+                << std::hex << nan << " + " << number;
+            ExtendedReal reversed = ExtendedReal::fromDouble(number);
+            reversed += a;
+            EXPECT_EQ(bitsOf(reversed.toDouble()), bitsOf(static_cast<double>(second + first)))
+                << std::hex << number << " + " << nan;
         }
     std::mt19937_64 random(20270102);
     constexpr int kRounds = 2000000;
