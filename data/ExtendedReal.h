@@ -312,7 +312,8 @@ inline void ExtendedReal::subtractBelow(std::uint64_t& significand, std::int32_t
     }
 }
 
-inline std::int64_t ExtendedReal::sumRoundedHalfEven(std::span<const double> values) {
+[[gnu::always_inline]] inline std::int64_t
+ExtendedReal::sumRoundedHalfEven(std::span<const double> values) {
     // With A the sum of the magnitudes and n values, each addition of the x87 unit is off by at
     // most 2^-64 of its result, each double addition (at double precision or more) by at most
     // 2^-53 + 2^-64 of its own, and every partial sum is at most A (1 + 2^-50): the extended sum
