@@ -182,6 +182,26 @@ std::string idOf(std::string_view field) {
     }
 }
 
+// Whether the text holds a '"', eight bytes at a time: the reader asks it of every line, and most
+// lines have none.
+inline bool holdsQuote(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    constexpr std::uint64_t kQuotes = kOnes * '"';
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        word ^= kQuotes; // a zero byte where a quote was
+        if (((word - kOnes) & ~word & kHighs) != 0)
+            return true;
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] == '"')
+            return true;
+    return false;
+}
+
 // The records of the input: a line, or, where a quoted field holds line breaks, the lines up to
 // the one where the field closes, joined by '\n' (each line end in the field, LF, CR LF or a lone
 // CR, becomes '\n'). A record is at most kMaxLineLength bytes, as a line is. A quoted field that
@@ -232,7 +252,7 @@ public:
     // without a byte-order mark); the record's text is valid up to the next call.
     void complete(const Line& first, std::string_view text, char separator, InputLine& record) {
         record = {first.number, first.number, false, text};
-        if (quotedFieldAtEnd(text, separator, false) != QuotedFieldEnd::Open)
+        if (!holdsQuote(text) || quotedFieldAtEnd(text, separator, false) != QuotedFieldEnd::Open)
             return;
         if (separator != separator_) {
             // What is known of the lines read ahead holds for one separator.
