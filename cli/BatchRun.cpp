@@ -127,13 +127,13 @@ std::optional<double> readNumber(std::string_view field, char separator) {
 
 // The separator of a first line without "sep=": ';' when one stands outside quotes; a tab when
 // one does and no tab-separated field holds a comma other than as a number's decimal comma;
-// ',' otherwise. The line may end inside a quoted field that goes on on the next line.
-char separatorOf(std::string_view line) {
+// ',' otherwise. With `openField`, a tab-separated quoted field that goes on past the line end
+// is taken as far as the line holds it.
+char separatorOf(std::string_view line, bool openField = false) {
     if (appearsOutsideQuotes(line, ';'))
         return ';';
     if (appearsOutsideQuotes(line, '\t')) {
-        // A quoted field that goes on on the next line is taken as far as this line holds it.
-        const auto fields = quotedFieldAtEnd(line, '\t', false) == QuotedFieldEnd::Open
+        const auto fields = openField && quotedFieldAtEnd(line, '\t', false) == QuotedFieldEnd::Open
                                 ? splitCsvLine(std::string(line) + '"', '\t')
                                 : splitCsvLine(line, '\t');
         if (fields && std::all_of(fields->begin(), fields->end(), [](const std::string& field) {
@@ -677,6 +677,7 @@ Head readHead(RecordReader& records, BatchSettings& settings, RowsOutput& output
     LineRows rows(settings, output);
     std::optional<char> namedSeparator;
     std::string converted;
+    std::string firstLine;
     for (;;) {
         RecordReader::Line line;
         const LineReader::Status status = records.nextLine(line);
@@ -700,7 +701,19 @@ Head readHead(RecordReader& records, BatchSettings& settings, RowsOutput& output
             continue;
         settings.separator = namedSeparator.value_or(separatorOf(text));
         InputLine record;
-        records.complete(line, raw, settings.separator, record);
+        if (!namedSeparator && separatorOf(text, true) != settings.separator) {
+            // Tab-separated up to a quoted field that goes on past the line end: the tab
+            // dialect when the field closes well on a later line, as before otherwise.
+            records.complete(line, raw, '\t', record);
+            if (record.last > record.number) {
+                settings.separator = '\t';
+            } else {
+                firstLine.assign(record.text);
+                records.complete(line, firstLine, settings.separator, record);
+            }
+        } else {
+            records.complete(line, raw, settings.separator, record);
+        }
         text = utf8Line(record.text, converted);
         std::vector<std::string> fields;
         if (!splitCsvLine(text, settings.separator, fields)) {
