@@ -237,15 +237,22 @@ public:
     // The next record of fields separated by `separator`: Line with the record in `record`;
     // otherwise the status that stopped the input.
     LineReader::Status next(char separator, InputLine& record) {
-        Line line;
-        const LineReader::Status status = nextLine(line);
-        if (status == LineReader::Status::TooLong) {
-            record = {line.number, line.number, true, {}};
-            return LineReader::Status::Line;
+        if (pending_.empty()) {
+            // Most lines: read straight from the reader, and a record of their own.
+            const LineReader::Status status = input_.next();
+            if (status == LineReader::Status::Line && !holdsQuote(input_.text())) {
+                record = {input_.lineNumber(), input_.lineNumber(), false, input_.text()};
+                return status;
+            }
+            if (status != LineReader::Status::Line && status != LineReader::Status::TooLong)
+                return status;
+            const Line line{input_.lineNumber(), status == LineReader::Status::TooLong,
+                            status == LineReader::Status::Line ? input_.text()
+                                                               : std::string_view()};
+            return take(line, status, separator, record);
         }
-        if (status == LineReader::Status::Line)
-            complete(line, line.text, separator, record);
-        return status;
+        Line line;
+        return take(line, nextLine(line), separator, record);
     }
 
     // The record that begins with the line `first`, whose text is `text` (which may be its text
@@ -297,6 +304,17 @@ public:
     }
 
 private:
+    LineReader::Status take(const Line& line, LineReader::Status status, char separator,
+                            InputLine& record) {
+        if (status == LineReader::Status::TooLong) {
+            record = {line.number, line.number, true, {}};
+            return LineReader::Status::Line;
+        }
+        if (status == LineReader::Status::Line)
+            complete(line, line.text, separator, record);
+        return status;
+    }
+
     // A line read ahead within a record.
     struct Pending {
         std::int64_t number = 0;
