@@ -302,10 +302,13 @@ TEST(GridSession, EachOutcomeWithWhatExplainsIt) {
             EXPECT_NE(all.find(placed(said, start)), std::string::npos)
                 << c.what << ": " << placed(said, start) << "\nnot in: " << all;
         EXPECT_EQ(!grid.advice.empty(), c.advised) << c.what << ": " << grid.advice;
-        EXPECT_EQ(grid.choiceFailed(), c.exitCode != 0 && grid.advice.empty() &&
-                                           grid.detail.empty() && grid.cacheNote.empty() &&
-                                           c.outcome != GridOutcome::FileError)
-            << c.what;
+        // Nothing is loaded, nor any cache read, when no grid could be chosen.
+        const bool unchosen = c.outcome == GridOutcome::SettingUnreadable ||
+                              c.outcome == GridOutcome::NotInstalled ||
+                              c.outcome == GridOutcome::ManifestDamaged;
+        EXPECT_EQ(grid.choiceFailed(), unchosen) << c.what;
+        if (unchosen)
+            EXPECT_EQ(grid.detail + grid.cacheNote + grid.cacheNotSaved, "") << c.what;
         if (c.outcome == GridOutcome::Loaded) {
             EXPECT_EQ(grid.grid.at(1068, -62, SlotSs), c.ss) << c.what;
             if (c.name == "official")
