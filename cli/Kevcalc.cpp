@@ -10,6 +10,7 @@
 #include "data/Format.h"
 #include "data/GridCatalog.h"
 #include "data/GridLoader.h"
+#include "data/GridSession.h"
 #include "data/PlaceTable.h"
 #include "data/Routines.h"
 #include "location/PlaceListExport.h"
@@ -135,6 +136,34 @@ int manageGrids(const Options& options, const DataSearch& search, std::ostream& 
         return kExitUsage;
     }
     return kExitSuccess;
+}
+
+// The grid session's outcome as kevcalc says it on standard error; gives the exit code.
+int sayGridSession(const GridSession& grid, std::ostream& err) {
+    if (grid.choiceFailed()) {
+        err << "kevcalc: " << grid.message << '\n';
+        return gridExitCode(grid.outcome);
+    }
+    if (!grid.cacheNote.empty())
+        err << "kevcalc: " << grid.cacheNote << '\n';
+    const std::string advice = grid.advice.empty() ? std::string() : "; " + grid.advice;
+    switch (grid.outcome) {
+    case GridOutcome::IntegrityFailure:
+        if (grid.shipped())
+            err << "kevcalc: " << grid.message << "\nkevcalc: " << grid.detail << '\n';
+        else
+            err << "kevcalc: the grid " << grid.identity.name << ": " << grid.detail << advice
+                << '\n';
+        break;
+    case GridOutcome::FileError:
+        err << "kevcalc: " << grid.message << advice << '\n';
+        break;
+    default:
+        if (!grid.cacheNotSaved.empty())
+            err << "kevcalc: warning: the grid could not be saved for faster starts: "
+                << grid.cacheNotSaved << '\n';
+    }
+    return gridExitCode(grid.outcome);
 }
 
 // What a run for one site writes besides its report.
@@ -365,53 +394,11 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         // The grid: chosen, loaded and checked when a run reads it. A data folder given with
         // --data brings its own grid; otherwise the setting names it. Gives the exit code of a
         // failure.
-        GridChoice choice;
-        GridLoadResult loaded;
+        GridSession grid;
         const auto loadGrid = [&]() -> int {
-            // An installed grid replaced or removed while it was read is chosen again: the run
-            // takes the grid before or the grid after, and only a grid that stays as it is can
-            // fail.
-            constexpr int kGridAttempts = 4;
-            bool shipped = false;
-            for (int attempt = 1;; ++attempt) {
-                choice = chooseGrid(
-                    search.userDataDir, dataDir,
-                    options.grid.value_or(options.data ? kShippedGridName : std::string()));
-                if (!choice.error.empty()) {
-                    err << "kevcalc: " << choice.error << '\n';
-                    return choice.damaged ? kExitIntegrity : kExitUsage;
-                }
-                shipped = choice.identity.name == kShippedGridName;
-                if (shipped)
-                    choice.proof = shippedProof;
-                loaded = loadHazardGrid(
-                    choice.dir, choice.proof,
-                    shipped ? data.cache : gridCachePlace(search, choice.dir, choice.proof.digest));
-                if (loaded.status == GridLoadStatus::Loaded || attempt == kGridAttempts ||
-                    !gridReplacedSince(choice))
-                    break;
-            }
-            if (!loaded.cacheNote.empty())
-                err << "kevcalc: " << loaded.cacheNote << '\n';
-            const std::string advice =
-                shipped ? std::string()
-                        : "; " + gridRepairAdvice(choice.identity, search.userDataDir);
-            if (loaded.status == GridLoadStatus::IntegrityFailure) {
-                if (shipped)
-                    err << "kevcalc: " << loaded.message << "\nkevcalc: " << loaded.detail << '\n';
-                else
-                    err << "kevcalc: the grid " << choice.identity.name << ": " << loaded.detail
-                        << advice << '\n';
-                return kExitIntegrity;
-            }
-            if (loaded.status == GridLoadStatus::FileError) {
-                err << "kevcalc: " << loaded.message << advice << '\n';
-                return kExitUsage;
-            }
-            if (!loaded.binaryWriteError.empty())
-                err << "kevcalc: warning: the grid could not be saved for faster starts: "
-                    << loaded.binaryWriteError << '\n';
-            return kExitSuccess;
+            grid = openGridSession(
+                {search, data, shippedProof, options.grid, options.data.has_value()});
+            return sayGridSession(grid, err);
         };
 
         if (batch) {
@@ -420,9 +407,9 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 gridCode = loadGrid();
                 if (gridCode != kExitSuccess)
                     return nullptr;
-                if (choice.identity.demonstration)
-                    err << "kevcalc: " << gridNotice(choice.identity) << '\n';
-                return &loaded.grid;
+                if (grid.demonstration())
+                    err << "kevcalc: " << gridNotice(grid.identity) << '\n';
+                return &grid.grid;
             };
             LineReader input(batchInput);
             BatchDrawing drawFiles;
@@ -438,7 +425,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 };
             const BatchOutcome outcome =
                 runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
-                         to, err, risk, choice.identity,
+                         to, err, risk, grid.identity,
                          outputDialect == "semicolon" ? CsvDialect::Semicolon : CsvDialect::Comma,
                          drawFiles, threads);
             batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
@@ -451,12 +438,12 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
         if (const int code = loadGrid(); code != kExitSuccess)
             return code;
-        request.grid = choice.identity;
+        request.grid = grid.identity;
         if (jobOptions.job)
             if (const std::string mismatch = gridMismatchMessage(*jobOptions.job, request.grid);
                 !mismatch.empty())
                 err << "kevcalc: warning: " << inputName(*options.job) << ": " << mismatch << '\n';
-        return reportRun(loaded.grid, request, outputs, to, err);
+        return reportRun(grid.grid, request, outputs, to, err);
     };
     if (!options.output || *options.output == kStandardOutputName)
         return produce(out);
