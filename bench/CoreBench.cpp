@@ -258,7 +258,9 @@ void BM_FullRunAllClasses(benchmark::State& state) {
     {
         const kev::RunResult check = kev::runCalculation(fixture->grid, request);
         if (!check.ok() || check.classes.size() != kev::kClassCount || check.report.empty()) {
-            state.SkipWithError(("the default run failed: " + check.refusal).c_str());
+            state.SkipWithError(("the default run failed: " +
+                                 kev::refusalText(check.refusal, kev::Language::English))
+                                    .c_str());
             return;
         }
     }

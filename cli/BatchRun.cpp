@@ -6,6 +6,7 @@
 #include "data/Format.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
+#include "results/Words.h"
 #include "seismic/SiteClass.h"
 
 #include <algorithm>
@@ -415,7 +416,7 @@ private:
         }
         computeRun(gridOf(settings_), query, run_);
         if (!run_.ok()) {
-            fail(id, commandLineRefusal(run_.refusal));
+            fail(id, refusalText(*run_.refusal, Language::English));
             return;
         }
         if (settings_.drawing != nullptr)

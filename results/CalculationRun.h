@@ -6,6 +6,7 @@
 #include "data/IntegritySums.h"
 #include "results/InputRanges.h"
 #include "results/ProjectBlock.h"
+#include "results/Refusal.h"
 #include "seismic/DesignCategory.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace kev {
-
-// Class SF is refused in the program's own words in the window; kevcalc, whose messages are all
-// in English, says it in English (commandLineRefusal).
-inline constexpr const char* kClassSFMessage = "Kelas F memerlukan Site Specific Analysis.";
-inline constexpr const char* kClassSFCommandLineMessage =
-    "Site class SF needs a site-specific analysis: no design spectrum is computed for it.";
-inline constexpr const char* kOutOfRangeMessage = "Selected Coordinate is out of range.";
-inline constexpr const char* kCoordinateFormatMessage =
-    "Longitude and latitude must be decimal numbers with a point, for example 106.8167 and "
-    "-6.1750.";
-
-// A run's refusal as kevcalc says it: the same words, but for class SF's, in English.
-std::string_view commandLineRefusal(std::string_view refusal);
 
 // Where the hazard values of a run come from.
 enum class HazardSource {
@@ -110,8 +98,8 @@ struct RunResult {
     double Lintang = 0.0;
     int Kelas = 0;
 
-    // Empty when the run went through; otherwise the message, and nothing below is set.
-    std::string refusal;
+    // Empty when the run went through; otherwise what was refused, and nothing below is set.
+    std::optional<Refusal> refusal;
 
     HazardSource source = HazardSource::Grid;
     // Not-a-number marks a value the run does not have: CRs and CR1 of entered values, and PGA,
@@ -122,7 +110,7 @@ struct RunResult {
     std::vector<ClassResult> classes; // SA first
     std::vector<std::string> report;  // the report's lines, without line ends
 
-    bool ok() const { return refusal.empty(); }
+    bool ok() const { return !refusal; }
 };
 
 // A request as every path into a run has read it from its own texts: the window's controls,
@@ -156,10 +144,10 @@ std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered);
 // number without a PGA), and its design values.
 valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& values);
 
-// The refusal of a class whose Ts lies beyond TL, naming both: the design spectrum's 1/T branch
-// then ends before it starts. The national map's TL is 6 s or more, so this is a TL typed wrong.
-// Empty when Ts <= TL.
-std::string periodOrderRefusal(int Kelas, const DesignValues& values, double TL);
+// The refusal of a class whose Ts lies beyond TL, with TL, Ts and the class: the design
+// spectrum's 1/T branch then ends before it starts. The national map's TL is 6 s or more, so this
+// is a TL typed wrong. Nothing when Ts <= TL.
+std::optional<Refusal> periodOrderRefusal(int Kelas, const DesignValues& values, double TL);
 
 // The run of the window's (or kevcalc's) texts: computeRun, and the text report.
 RunResult runCalculation(const HazardGrid& grid, const RunRequest& request);

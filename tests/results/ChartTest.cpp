@@ -302,7 +302,7 @@ TEST(ChartPass, ValuesThatAreNotFiniteAreLeftOut) {
 TEST(ChartRun, AllClassesToOneScale) {
     const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kAllClasses};
     const RunResult run = runCalculation(test::defaultSiteGrid(), request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     ASSERT_EQ(run.classes.size(), 5u);
     double Samax = 0.0;
     for (const ClassResult& result : run.classes)
@@ -370,7 +370,7 @@ TEST(ChartRun, AllClassesToOneScale) {
 TEST(ChartRun, McerCurveDashedOnItsOwnScale) {
     const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 4};
     const RunResult run = runCalculation(test::defaultSiteGrid(), request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     const ClassResult& sd = run.classes.front();
 
     RecordingCanvas plain;
@@ -418,7 +418,7 @@ TEST(ChartRun, SiteLineWithoutCoordinates) {
     RunRequest request = {"", "", "6", "Gedung A", 4};
     request.entered = EnteredHazard{"0.9", "0.3", "8", ""};
     const RunResult run = runCalculation(HazardGrid{}, request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     RecordingCanvas canvas;
     drawRunChart(canvas, 855, 520, request, run);
     EXPECT_TRUE(std::any_of(canvas.texts.begin(), canvas.texts.end(),
@@ -432,7 +432,7 @@ TEST(ChartRun, TheSmallestEnteredValuesAreDrawn) {
     RunRequest request = {"", "", "6", "", 1};
     request.entered = EnteredHazard{"0.001", "0.001", "6", ""};
     const RunResult run = runCalculation(HazardGrid{}, request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     RecordingCanvas canvas;
     drawRunChart(canvas, 855, 520, request, run);
     const auto curve = std::count_if(canvas.lines.begin(), canvas.lines.end(),
