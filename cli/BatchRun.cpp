@@ -178,8 +178,7 @@ char* copyText(char* at, std::string_view text) {
 }
 
 // The fields of a site that every one of its rows repeats, made once: "line,id,lon,lat," before
-// the class and "PGA,Ss,S1,CRs,CR1,TL," after it (every class record carries the site's hazard
-// values).
+// the class and "PGA,Ss,S1,CRs,CR1,TL," after it (the site's hazard values, every class's).
 struct SiteText {
     std::string before;
     std::string after;
@@ -223,7 +222,7 @@ std::string categoryFields(const DesignCategory& category, const OutputForm& for
 // the run has a risk category, and `tail` (the data source and the empty error column).
 void writeRow(RowBuffer& writer, const SiteText& site, const ClassResult& result,
               std::string_view tail, const OutputForm& form) {
-    const valrec& r = result.record;
+    const DesignValues& v = result.spectrum.values;
     const std::string_view code = siteClass(result.Kelas).code;
     const std::string category =
         result.category ? categoryFields(*result.category, form) : std::string();
@@ -235,7 +234,7 @@ void writeRow(RowBuffer& writer, const SiteText& site, const ClassResult& result
     *at++ = form.separator;
     at = copyText(at, site.after);
     for (const double value :
-         {r.FPGA, r.PGAm, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts}) {
+         {result.FPGA, result.PGAm(), v.Fa, v.Fv, v.Sms, v.Sm1, v.Sds, v.Sd1, v.T0, v.Ts}) {
         at = writeValue(at, value, form);
         *at++ = form.separator;
     }

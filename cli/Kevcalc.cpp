@@ -196,7 +196,7 @@ nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run
     };
     ordered_json classes = ordered_json::array();
     for (const ClassResult& result : run.classes) {
-        const valrec& r = result.record;
+        const valrec r = result.record();
         ordered_json& entry = classes.emplace_back(ordered_json{
             {"class", siteClass(result.Kelas).code},
             {"name", siteClass(result.Kelas).item},

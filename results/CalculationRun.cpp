@@ -43,7 +43,8 @@ std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered) {
     return SiteHazard{*PGA, *Ss, *S1, kNoValue, kNoValue, *TL};
 }
 
-valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& values) {
+valrec ClassResult::record() const {
+    const DesignValues& values = spectrum.values;
     valrec r;
     r.PGA = hazard.PGA;
     r.Ss = hazard.Ss;
@@ -51,9 +52,8 @@ valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& valu
     r.CRs = hazard.CRs;
     r.CR1 = hazard.CR1;
     r.TL = hazard.TL;
-    // Every class record carries its own class's PGAm, also in a run for all classes.
-    r.FPGA = fpgaOf(Kelas, hazard.PGA);
-    r.PGAm = r.FPGA * hazard.PGA;
+    r.FPGA = FPGA;
+    r.PGAm = PGAm();
     r.Fa = values.Fa;
     r.Fv = values.Fv;
     r.Sms = values.Sms;
@@ -122,6 +122,9 @@ void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
             continue;
         ClassResult& result = run.classes.emplace_back();
         result.Kelas = i;
+        result.hazard = run.hazard;
+        // Every class has its own FPGA and PGAm, also in a run for all classes.
+        result.FPGA = fpgaOf(i, run.hazard.PGA);
         if (query.curves)
             computeClassSpectrum(i, run.hazard.Ss, run.hazard.S1, run.hazard.TL, run.Tmax,
                                  result.spectrum);
@@ -134,8 +137,6 @@ void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
         }
         if (query.curves)
             computeMcerSpectrum(result.spectrum.values, run.hazard.TL, run.Tmax, result.mcer);
-        result.record = classRecord(run.hazard, i, result.spectrum.values);
-        result.record.Tmax = run.Tmax;
         if (query.risk)
             result.category = designCategory(*query.risk, result.spectrum.values.Sds,
                                              result.spectrum.values.Sd1, run.hazard.S1);

@@ -34,7 +34,10 @@ struct EnteredHazard {
     std::string PGA;
 };
 
-// The results of one site class, in the order the window keeps them.
+// The values of one site class as the window shows them, in the order it has always kept them:
+// the site's values with the class's FPGA, PGAm and design values. A view, made from a
+// ClassResult when asked for (ClassResult::record); the run keeps each value once. The longest
+// period of the curves is the run's (RunResult::Tmax).
 struct valrec {
     double PGA = 0.0;
     double Ss = 0.0;
@@ -44,7 +47,6 @@ struct valrec {
     double TL = 0.0;
     double PGAm = 0.0;
     double FPGA = 0.0;
-    double Tmax = 0.0;
     double T0 = 0.0;
     double Ts = 0.0;
     double Fa = 0.0;
@@ -82,13 +84,19 @@ struct RunRequest {
     ReportPrint print;
 };
 
-// One class of the run, as one spectrum computation leaves it.
+// One class of the run: the class, the site's hazard values, and what the class makes of them.
 struct ClassResult {
-    int Kelas = 0;          // 1..5
-    valrec record;          // the site's values with the class's design values
+    int Kelas = 0;     // 1..5
+    SiteHazard hazard; // the site's values, the same for every class of a run
+    // The class's FPGA, also in a run for all classes; not a number without a PGA.
+    double FPGA = 0.0;
     ClassSpectrum spectrum; // design values, curve, and the top of the chart's scale
     ClassSpectrum mcer;     // the MCER curve: SMS and SM1 in place of SDS and SD1
     std::optional<DesignCategory> category; // when the request names a risk category
+
+    double PGAm() const { return FPGA * hazard.PGA; }
+    // The class's values as the window shows them.
+    valrec record() const;
 };
 
 struct RunResult {
@@ -139,10 +147,6 @@ std::optional<double> readTmax(std::string_view text);
 // empty or 0 <= PGA <= 3 g; nothing when one is outside its range or no number. CRs and CR1, and
 // PGA when it is empty, are not-a-number.
 std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered);
-
-// The record of class Kelas (1..5) at a site: the site's values, the class's FPGA and PGAm (not a
-// number without a PGA), and its design values.
-valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& values);
 
 // The refusal of a class whose Ts lies beyond TL, with TL, Ts and the class: the design
 // spectrum's 1/T branch then ends before it starts. The national map's TL is 6 s or more, so this

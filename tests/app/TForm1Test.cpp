@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(form->edTL->text(), QString("8.000000"));
         QCOMPARE(form->state().shownRun()->Kelas, 4);
         QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{1});
-        QCOMPARE(form->state().shownRun()->classes[0].record.Sds, 0.684);
+        QCOMPARE(form->state().shownRun()->classes[0].record().Sds, 0.684);
         const QStringList lines = form->Memo1->toPlainText().split('\n');
         QCOMPARE(lines[0], QString("Tarvelin 2021"));
         QCOMPARE(lines[7], QString("  Kelas Situs         : SD - Tanah Sedang"));
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText().count("  Kelas Situs"), 5);
         QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{5});
         for (const ClassResult& result : form->state().shownRun()->classes)
-            QVERIFY(result.record.Sds > 0);
+            QVERIFY(result.record().Sds > 0);
     }
 
     // Official values typed in: the boxes become entries and the run reads them; unchecked, the

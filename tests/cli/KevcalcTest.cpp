@@ -1095,10 +1095,10 @@ TEST_F(Kevcalc, BatchOfEnteredValuesWithRisk) {
     EXPECT_EQ(table[0].at("lon"), "");
     EXPECT_EQ(table[0].at("CRs"), "");
     EXPECT_EQ(table[0].at("PGAm"), formatShortest(a.PGAm));
-    EXPECT_EQ(table[0].at("Sds"), formatShortest(a.classes[0].record.Sds));
+    EXPECT_EQ(table[0].at("Sds"), formatShortest(a.classes[0].record().Sds));
     EXPECT_EQ(table[0].at("risk"), "II");
     EXPECT_EQ(table[0].at("Ie"), "1");
-    const valrec& sd = a.classes[0].record;
+    const valrec sd = a.classes[0].record();
     EXPECT_EQ(table[0].at("KDS"),
               std::string(1, designCategory(RiskCategory::II, sd.Sds, sd.Sd1, sd.S1).governing));
     EXPECT_EQ(table[0].at("data"), kEnteredSourceName);
@@ -1232,7 +1232,7 @@ TEST_F(Kevcalc, SpectrumFileDropsARepeatedPeriod) {
     // Ss = S1 = 0.5 g on rock (SA): T0 = 0.2 s, which the sample at 0.2 meets exactly.
     ClassResult result;
     result.Kelas = 1;
-    result.record.Sds = 1;
+    result.spectrum.values.Sds = 1;
     result.spectrum.curve.push({0.15, 0.9});
     result.spectrum.curve.push({0.2, 1.0});
     result.spectrum.curve.push({0.2, 1.0});

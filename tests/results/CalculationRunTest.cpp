@@ -86,9 +86,9 @@ TEST(CalculationRun, OneClass) {
     ASSERT_EQ(run.classes.size(), 1u);
     const ClassResult& sd = run.classes.front();
     EXPECT_EQ(sd.Kelas, 4);
-    EXPECT_DOUBLE_EQ(sd.record.PGAm, 0.48);
-    EXPECT_DOUBLE_EQ(sd.record.CR1, 0.85);
-    EXPECT_DOUBLE_EQ(sd.record.Sds, 0.684);
+    EXPECT_DOUBLE_EQ(sd.record().PGAm, 0.48);
+    EXPECT_DOUBLE_EQ(sd.record().CR1, 0.85);
+    EXPECT_DOUBLE_EQ(sd.record().Sds, 0.684);
     EXPECT_EQ(sd.spectrum.curve.size(), 123);
     EXPECT_DOUBLE_EQ(sd.spectrum.Samax, 0.7);
     EXPECT_EQ(runCalculation(defaultSiteGrid(), defaultRequest(4)).report, run.report);
@@ -104,8 +104,8 @@ TEST(CalculationRun, AllClasses) {
     for (int i = 0; i < 5; ++i) {
         const ClassResult& c = run.classes[static_cast<std::size_t>(i)];
         EXPECT_EQ(c.Kelas, i + 1);
-        EXPECT_DOUBLE_EQ(c.record.PGAm, expectedFPGA[i] * 0.4) << "class " << i + 1;
-        EXPECT_DOUBLE_EQ(c.record.Ss, 0.9);
+        EXPECT_DOUBLE_EQ(c.record().PGAm, expectedFPGA[i] * 0.4) << "class " << i + 1;
+        EXPECT_DOUBLE_EQ(c.record().Ss, 0.9);
         EXPECT_GT(c.spectrum.curve.size(), 0);
     }
 }
@@ -155,8 +155,8 @@ TEST(CalculationRun, EnteredValuesWithoutPgaOrSite) {
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     EXPECT_TRUE(std::isnan(run.hazard.PGA));
     EXPECT_TRUE(std::isnan(run.PGAm));
-    EXPECT_TRUE(std::isnan(run.classes.front().record.FPGA));
-    EXPECT_DOUBLE_EQ(run.classes.front().record.Sds, 0.684);
+    EXPECT_TRUE(std::isnan(run.classes.front().record().FPGA));
+    EXPECT_DOUBLE_EQ(run.classes.front().record().Sds, 0.684);
     const auto line = [&](std::string_view start) {
         for (const std::string& text : run.report)
             if (text.starts_with(start))
@@ -279,9 +279,9 @@ TEST(CalculationRun, RiskCategoryAddsTheDesignCategory) {
     ASSERT_TRUE(run.ok());
     for (const ClassResult& result : run.classes) {
         ASSERT_TRUE(result.category);
-        EXPECT_EQ(
-            result.category->governing,
-            designCategory(RiskCategory::IV, result.record.Sds, result.record.Sd1, 0.3).governing);
+        EXPECT_EQ(result.category->governing,
+                  designCategory(RiskCategory::IV, result.record().Sds, result.record().Sd1, 0.3)
+                      .governing);
     }
     EXPECT_EQ(run.report.size(), plain.report.size() + 5 * 6);
     // SA's block ends where SB's head begins in the plain report; the category block is between.

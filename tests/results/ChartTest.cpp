@@ -358,7 +358,7 @@ TEST(ChartRun, AllClassesToOneScale) {
     RecordingCanvas single;
     drawRunChart(single, 855, 520, one, oneRun);
     RecordingCanvas pass;
-    drawClassChart(pass, 855, 520, one, oneRun.Tmax, oneRun.classes[0].record.TL, 5,
+    drawClassChart(pass, 855, 520, one, oneRun.Tmax, oneRun.classes[0].hazard.TL, 5,
                    oneRun.classes[0].spectrum);
     EXPECT_EQ(single.texts, pass.texts);
     EXPECT_EQ(single.lines, pass.lines);
@@ -409,7 +409,7 @@ TEST(ChartRun, McerCurveDashedOnItsOwnScale) {
         if (i > designSegments && (curves[i - 1].x2 != l.x1 || curves[i - 1].y2 != l.y1))
             ++gaps;
     }
-    EXPECT_EQ(highest, 416 - static_cast<int>(std::nearbyint(sd.record.Sms * (364.0 / Samax))));
+    EXPECT_EQ(highest, 416 - static_cast<int>(std::nearbyint(sd.record().Sms * (364.0 / Samax))));
     EXPECT_GT(gaps, 20);
 }
 
@@ -458,7 +458,7 @@ RunResult closeValuesRun(int Kelas, double Tmax) {
             continue;
         ClassResult result;
         result.Kelas = k;
-        result.record.TL = 8.0;
+        result.hazard.TL = 8.0;
         computeClassSpectrum(k, 0.75, 0.4, 8.0, Tmax, result.spectrum);
         computeMcerSpectrum(result.spectrum.values, 8.0, Tmax, result.mcer);
         run.classes.push_back(result);
