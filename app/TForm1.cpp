@@ -264,7 +264,7 @@ void TForm1::btnHitungClick() {
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
     if (!session_.take(request, run)) {
-        prompts_.message(this, fromLatin1(run.refusal));
+        prompts_.message(this, fromLatin1(refusalText(*run.refusal, Language::Indonesian)));
         return;
     }
     if (!request.entered)

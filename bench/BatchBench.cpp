@@ -27,6 +27,7 @@
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
 #include "seismic/SiteClass.h"
+#include "seismic/SiteCoefficients.h"
 
 #include <benchmark/benchmark.h>
 
@@ -140,7 +141,9 @@ kev::BatchOutcome runBatchOn(const Fixture& fixture, std::ostream& out) {
 struct SiteValues {
     double lon = 0.0;
     double lat = 0.0;
-    std::array<kev::valrec, kev::kClassCount> records{};
+    kev::SiteHazard hazard;
+    std::array<double, kev::kClassCount> FPGA{};
+    std::array<kev::DesignValues, kev::kClassCount> values{};
 };
 
 // The floor: the batch's bytes from values already computed, every number made once with
@@ -163,20 +166,21 @@ public:
             *p++ = ',';
             p = number(p, site.lon);
             p = number(p, site.lat);
-            const kev::valrec& first = site.records[0];
+            const kev::SiteHazard& s = site.hazard;
             char hazard[160];
             char* h = hazard;
-            for (const double value :
-                 {first.PGA, first.Ss, first.S1, first.CRs, first.CR1, first.TL})
+            for (const double value : {s.PGA, s.Ss, s.S1, s.CRs, s.CR1, s.TL})
                 h = number(h, value);
             for (int i = kev::kClassSA; i <= kev::kClassSE; ++i) {
-                const kev::valrec& r = site.records[static_cast<std::size_t>(i - 1)];
+                const std::size_t k = static_cast<std::size_t>(i - 1);
+                const kev::DesignValues& r = site.values[k];
+                const double FPGA = site.FPGA[k];
                 at = copy(at, std::string_view(prefix, static_cast<std::size_t>(p - prefix)));
                 at = copy(at, kev::siteClass(i).code);
                 *at++ = ',';
                 at = copy(at, std::string_view(hazard, static_cast<std::size_t>(h - hazard)));
                 for (const double value :
-                     {r.FPGA, r.PGAm, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts})
+                     {FPGA, FPGA * s.PGA, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts})
                     at = number(at, value);
                 at = copy(at, data_);
                 *at++ = ',';
@@ -226,9 +230,12 @@ std::vector<SiteValues> computeSites(const Fixture& fixture, std::string& error)
             error = "a site was refused";
             return sites;
         }
-        for (int i = kev::kClassSA; i <= kev::kClassSE; ++i)
-            site.records[static_cast<std::size_t>(i - 1)] =
-                kev::classRecord(*hazard, i, kev::computeDesignValues(i, hazard->Ss, hazard->S1));
+        site.hazard = *hazard;
+        for (int i = kev::kClassSA; i <= kev::kClassSE; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i - 1);
+            site.FPGA[k] = kev::computeFPGA(i, hazard->PGA);
+            site.values[k] = kev::computeDesignValues(i, hazard->Ss, hazard->S1);
+        }
     }
     return sites;
 }

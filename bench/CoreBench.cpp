@@ -18,6 +18,7 @@
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
 #include "seismic/SiteClass.h"
+#include "seismic/SiteCoefficients.h"
 
 #include <benchmark/benchmark.h>
 
@@ -389,7 +390,9 @@ void BM_FullRunAllClasses(benchmark::State& state) {
     {
         const kev::RunResult check = kev::runCalculation(fixture->grid, request);
         if (!check.ok() || check.classes.size() != kev::kClassCount || check.report.empty()) {
-            state.SkipWithError(("the default run failed: " + check.refusal).c_str());
+            state.SkipWithError(("the default run failed: " +
+                                 kev::refusalText(check.refusal, kev::Language::English))
+                                    .c_str());
             return;
         }
     }
@@ -402,7 +405,7 @@ void BM_FullRunAllClasses(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRunAllClasses)->Unit(benchmark::kMicrosecond);
 
-// Batch work: the hazard values of each site, then the design values and record of every class.
+// Batch work: the hazard values of each site, then the FPGA and design values of every class.
 void BM_BatchThroughput(benchmark::State& state) {
     GridFixture* fixture = fixtureFor(state);
     if (!fixture)
@@ -418,9 +421,11 @@ void BM_BatchThroughput(benchmark::State& state) {
                 break;
             }
             for (int i = kev::kClassSA; i <= kev::kClassSE; ++i) {
-                const kev::valrec record = kev::classRecord(
-                    *hazard, i, kev::computeDesignValues(i, hazard->Ss, hazard->S1));
-                benchmark::DoNotOptimize(record);
+                const double FPGA = kev::computeFPGA(i, hazard->PGA);
+                const kev::DesignValues values =
+                    kev::computeDesignValues(i, hazard->Ss, hazard->S1);
+                benchmark::DoNotOptimize(FPGA);
+                benchmark::DoNotOptimize(values);
                 ++results;
             }
         }

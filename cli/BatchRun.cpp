@@ -6,6 +6,7 @@
 #include "data/Format.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
+#include "results/Words.h"
 #include "seismic/SiteClass.h"
 
 #include <algorithm>
@@ -366,8 +367,7 @@ char* copyText(char* at, std::string_view text) {
 }
 
 // The fields of a site that every one of its rows repeats, made once: "line,id,lon,lat," before
-// the class and "PGA,Ss,S1,CRs,CR1,TL," after it (every class record carries the site's hazard
-// values).
+// the class and "PGA,Ss,S1,CRs,CR1,TL," after it (the site's hazard values, every class's).
 struct SiteText {
     std::string before;
     std::string after;
@@ -411,7 +411,7 @@ std::string categoryFields(const DesignCategory& category, const OutputForm& for
 // the run has a risk category, and `tail` (the data source and the empty error column).
 void writeRow(RowBuffer& writer, const SiteText& site, const ClassResult& result,
               std::string_view tail, const OutputForm& form) {
-    const valrec& r = result.record;
+    const DesignValues& v = result.spectrum.values;
     const std::string_view code = siteClass(result.Kelas).code;
     const std::string category =
         result.category ? categoryFields(*result.category, form) : std::string();
@@ -423,7 +423,7 @@ void writeRow(RowBuffer& writer, const SiteText& site, const ClassResult& result
     *at++ = form.separator;
     at = copyText(at, site.after);
     for (const double value :
-         {r.FPGA, r.PGAm, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts}) {
+         {result.FPGA, result.PGAm(), v.Fa, v.Fv, v.Sms, v.Sm1, v.Sds, v.Sd1, v.T0, v.Ts}) {
         at = writeValue(at, value, form);
         *at++ = form.separator;
     }
@@ -604,7 +604,7 @@ private:
         }
         computeRun(gridOf(settings_), query, run_);
         if (!run_.ok()) {
-            fail(id, commandLineRefusal(run_.refusal));
+            fail(id, refusalText(*run_.refusal, Language::English));
             return;
         }
         if (settings_.drawing != nullptr)

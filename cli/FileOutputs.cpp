@@ -2,6 +2,7 @@
 
 #include "cli/Kevcalc.h"
 #include "data/Routines.h"
+#include "results/Words.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +71,7 @@ int writeDrawn(DrawFunction draw, RenderKind kind, int width, int height, const 
 int writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
                       const RunRequest& request, const RunResult& run, std::ostream& err) {
     if (!run.ok()) {
-        err << "kevcalc: " << stem << ": " << commandLineRefusal(run.refusal) << '\n';
+        err << "kevcalc: " << stem << ": " << refusalText(*run.refusal, Language::English) << '\n';
         return kExitOutput;
     }
     const auto write = [&](const char* option, const std::string& dir, RenderKind kind,

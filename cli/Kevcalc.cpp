@@ -19,6 +19,7 @@
 #include "results/RunJson.h"
 #include "results/SoilReport.h"
 #include "results/SpectrumFile.h"
+#include "results/Words.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SoilLog.h"
 
@@ -295,7 +296,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             err << "kevcalc: " << soil->logName << ": " << rule << '\n';
     }
     if (Kelas == kClassSF && (!soil || site)) {
-        err << "kevcalc: " << kClassSFCommandLineMessage << '\n';
+        err << "kevcalc: " << refusalText(Refusal{RefusalCode::ClassSF}, Language::English) << '\n';
         return kExitUsage;
     }
     if (Kelas < 0) {
@@ -471,8 +472,8 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
     const RunResult run = runCalculation(grid, request);
     if (!run.ok()) {
         // The report's own text, and for a site outside the grid the grid's range.
-        err << "kevcalc: " << commandLineRefusal(run.refusal);
-        if (run.refusal == kOutOfRangeMessage)
+        err << "kevcalc: " << refusalText(*run.refusal, Language::English);
+        if (run.refusal->code == RefusalCode::SiteOutsideGrid)
             err << " The grid covers longitude " << formatShortest(HazardGrid::kLonFirst / 10.0)
                 << " to " << formatShortest(HazardGrid::kLonLast / 10.0) << " and latitude "
                 << formatShortest(HazardGrid::kLatFirst / 10.0) << " to "

@@ -1,6 +1,5 @@
 #include "results/CalculationRun.h"
 
-#include "data/Format.h"
 #include "data/Routines.h"
 #include "results/Report.h"
 #include "seismic/SiteClass.h"
@@ -44,7 +43,8 @@ std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered) {
     return SiteHazard{*PGA, *Ss, *S1, kNoValue, kNoValue, *TL};
 }
 
-valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& values) {
+valrec ClassResult::record() const {
+    const DesignValues& values = spectrum.values;
     valrec r;
     r.PGA = hazard.PGA;
     r.Ss = hazard.Ss;
@@ -52,9 +52,8 @@ valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& valu
     r.CRs = hazard.CRs;
     r.CR1 = hazard.CR1;
     r.TL = hazard.TL;
-    // Every class record carries its own class's PGAm, also in a run for all classes.
-    r.FPGA = fpgaOf(Kelas, hazard.PGA);
-    r.PGAm = r.FPGA * hazard.PGA;
+    r.FPGA = FPGA;
+    r.PGAm = PGAm();
     r.Fa = values.Fa;
     r.Fv = values.Fv;
     r.Sms = values.Sms;
@@ -66,18 +65,10 @@ valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& valu
     return r;
 }
 
-std::string_view commandLineRefusal(std::string_view refusal) {
-    return refusal == kClassSFMessage ? kClassSFCommandLineMessage : refusal;
-}
-
-std::string periodOrderRefusal(int Kelas, const DesignValues& values, double TL) {
+std::optional<Refusal> periodOrderRefusal(int Kelas, const DesignValues& values, double TL) {
     if (!(values.Ts > TL))
-        return {};
-    constexpr int kShownDecimals = 3;
-    return "TL (" + formatShortest(TL) + " s) is below Ts (" +
-           formatShortest(valueAsShown(values.Ts, kShownDecimals)) + " s) of site class " +
-           std::string(siteClass(Kelas).code) +
-           "; the design spectrum needs TL >= Ts. Check the value of TL.";
+        return std::nullopt;
+    return Refusal{RefusalCode::TLBelowTs, {TL, values.Ts, static_cast<double>(Kelas)}};
 }
 
 void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
@@ -85,7 +76,7 @@ void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
     run.Bujur = query.lon.value_or(0.0);
     run.Lintang = query.lat.value_or(0.0);
     run.Kelas = query.Kelas;
-    run.refusal.clear();
+    run.refusal.reset();
     run.source = HazardSource::Grid;
     run.hazard = {};
     run.FPGA = run.PGAm = 0.0;
@@ -93,18 +84,18 @@ void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
     run.report.clear();
 
     if (run.Kelas > kClassSE) {
-        run.refusal = kClassSFMessage;
+        run.refusal = Refusal{RefusalCode::ClassSF};
         return;
     }
     if (!query.Tmax) {
-        run.refusal = kTmaxMessage;
+        run.refusal = Refusal{RefusalCode::TmaxOutOfRange};
         return;
     }
     if (query.entered) {
         // The site's texts only label the results.
         const auto hazard = readEnteredHazard(*query.entered);
         if (!hazard) {
-            run.refusal = kEnteredValuesMessage;
+            run.refusal = Refusal{RefusalCode::EnteredOutOfRange};
             return;
         }
         run.source = HazardSource::Entered;
@@ -113,12 +104,12 @@ void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
         // A coordinate that is no number is not read as 0: that would give the spectrum of
         // another place. It is told apart from a number outside the grid.
         if (!query.lon || !query.lat) {
-            run.refusal = kCoordinateFormatMessage;
+            run.refusal = Refusal{RefusalCode::CoordinateNotNumber};
             return;
         }
         const auto hazard = interpolateSite(grid, run.Bujur * 10, run.Lintang * 10, run.Lintang);
         if (!hazard) {
-            run.refusal = kOutOfRangeMessage;
+            run.refusal = Refusal{RefusalCode::SiteOutsideGrid};
             return;
         }
         run.hazard = *hazard;
@@ -131,21 +122,21 @@ void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
             continue;
         ClassResult& result = run.classes.emplace_back();
         result.Kelas = i;
+        result.hazard = run.hazard;
+        // Every class has its own FPGA and PGAm, also in a run for all classes.
+        result.FPGA = fpgaOf(i, run.hazard.PGA);
         if (query.curves)
             computeClassSpectrum(i, run.hazard.Ss, run.hazard.S1, run.hazard.TL, run.Tmax,
                                  result.spectrum);
         else
             result.spectrum.values = computeDesignValues(i, run.hazard.Ss, run.hazard.S1);
-        if (std::string refusal = periodOrderRefusal(i, result.spectrum.values, run.hazard.TL);
-            !refusal.empty()) {
+        if (auto refusal = periodOrderRefusal(i, result.spectrum.values, run.hazard.TL)) {
             run.classes.clear();
             run.refusal = std::move(refusal);
             return;
         }
         if (query.curves)
             computeMcerSpectrum(result.spectrum.values, run.hazard.TL, run.Tmax, result.mcer);
-        result.record = classRecord(run.hazard, i, result.spectrum.values);
-        result.record.Tmax = run.Tmax;
         if (query.risk)
             result.category = designCategory(*query.risk, result.spectrum.values.Sds,
                                              result.spectrum.values.Sd1, run.hazard.S1);

@@ -6,6 +6,7 @@
 #include "data/IntegritySums.h"
 #include "results/InputRanges.h"
 #include "results/ProjectBlock.h"
+#include "results/Refusal.h"
 #include "seismic/DesignCategory.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace kev {
-
-// Class SF is refused in the program's own words in the window; kevcalc, whose messages are all
-// in English, says it in English (commandLineRefusal).
-inline constexpr const char* kClassSFMessage = "Kelas F memerlukan Site Specific Analysis.";
-inline constexpr const char* kClassSFCommandLineMessage =
-    "Site class SF needs a site-specific analysis: no design spectrum is computed for it.";
-inline constexpr const char* kOutOfRangeMessage = "Selected Coordinate is out of range.";
-inline constexpr const char* kCoordinateFormatMessage =
-    "Longitude and latitude must be decimal numbers with a point, for example 106.8167 and "
-    "-6.1750.";
-
-// A run's refusal as kevcalc says it: the same words, but for class SF's, in English.
-std::string_view commandLineRefusal(std::string_view refusal);
 
 // Where the hazard values of a run come from.
 enum class HazardSource {
@@ -46,7 +34,10 @@ struct EnteredHazard {
     std::string PGA;
 };
 
-// The results of one site class, in the order the window keeps them.
+// The values of one site class as the window shows them, in the order it has always kept them:
+// the site's values with the class's FPGA, PGAm and design values. A view, made from a
+// ClassResult when asked for (ClassResult::record); the run keeps each value once. The longest
+// period of the curves is the run's (RunResult::Tmax).
 struct valrec {
     double PGA = 0.0;
     double Ss = 0.0;
@@ -56,7 +47,6 @@ struct valrec {
     double TL = 0.0;
     double PGAm = 0.0;
     double FPGA = 0.0;
-    double Tmax = 0.0;
     double T0 = 0.0;
     double Ts = 0.0;
     double Fa = 0.0;
@@ -94,13 +84,19 @@ struct RunRequest {
     ReportPrint print;
 };
 
-// One class of the run, as one spectrum computation leaves it.
+// One class of the run: the class, the site's hazard values, and what the class makes of them.
 struct ClassResult {
-    int Kelas = 0;          // 1..5
-    valrec record;          // the site's values with the class's design values
+    int Kelas = 0;     // 1..5
+    SiteHazard hazard; // the site's values, the same for every class of a run
+    // The class's FPGA, also in a run for all classes; not a number without a PGA.
+    double FPGA = 0.0;
     ClassSpectrum spectrum; // design values, curve, and the top of the chart's scale
     ClassSpectrum mcer;     // the MCER curve: SMS and SM1 in place of SDS and SD1
     std::optional<DesignCategory> category; // when the request names a risk category
+
+    double PGAm() const { return FPGA * hazard.PGA; }
+    // The class's values as the window shows them.
+    valrec record() const;
 };
 
 struct RunResult {
@@ -110,8 +106,8 @@ struct RunResult {
     double Lintang = 0.0;
     int Kelas = 0;
 
-    // Empty when the run went through; otherwise the message, and nothing below is set.
-    std::string refusal;
+    // Empty when the run went through; otherwise what was refused, and nothing below is set.
+    std::optional<Refusal> refusal;
 
     HazardSource source = HazardSource::Grid;
     // Not-a-number marks a value the run does not have: CRs and CR1 of entered values, and PGA,
@@ -122,7 +118,7 @@ struct RunResult {
     std::vector<ClassResult> classes; // SA first
     std::vector<std::string> report;  // the report's lines, without line ends
 
-    bool ok() const { return refusal.empty(); }
+    bool ok() const { return !refusal; }
 };
 
 // A request as every path into a run has read it from its own texts: the window's controls,
@@ -152,14 +148,10 @@ std::optional<double> readTmax(std::string_view text);
 // PGA when it is empty, are not-a-number.
 std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered);
 
-// The record of class Kelas (1..5) at a site: the site's values, the class's FPGA and PGAm (not a
-// number without a PGA), and its design values.
-valrec classRecord(const SiteHazard& hazard, int Kelas, const DesignValues& values);
-
-// The refusal of a class whose Ts lies beyond TL, naming both: the design spectrum's 1/T branch
-// then ends before it starts. The national map's TL is 6 s or more, so this is a TL typed wrong.
-// Empty when Ts <= TL.
-std::string periodOrderRefusal(int Kelas, const DesignValues& values, double TL);
+// The refusal of a class whose Ts lies beyond TL, with TL, Ts and the class: the design
+// spectrum's 1/T branch then ends before it starts. The national map's TL is 6 s or more, so this
+// is a TL typed wrong. Nothing when Ts <= TL.
+std::optional<Refusal> periodOrderRefusal(int Kelas, const DesignValues& values, double TL);
 
 // The run of the window's (or kevcalc's) texts: computeRun, and the text report.
 RunResult runCalculation(const HazardGrid& grid, const RunRequest& request);

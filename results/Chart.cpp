@@ -652,7 +652,7 @@ void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& reque
         request.print.reportChart ? request.print.language : ReportLanguage::Indonesian;
     if (run.classes.size() == 1) {
         const ClassResult& result = run.classes.front();
-        ChartPass pass = classPass(width, height, request, run.Tmax, result.record.TL, result.Kelas,
+        ChartPass pass = classPass(width, height, request, run.Tmax, result.hazard.TL, result.Kelas,
                                    result.spectrum);
         if (withMcer) {
             pass.mcerCurve = result.mcer.curve.points();
@@ -673,7 +673,7 @@ void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& reque
         if (!isComputedClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))
             continue;
         sheet.Samax = std::max(sheet.Samax, result.spectrum.Samax);
-        sheet.TL = result.record.TL; // the site's, the same for every class
+        sheet.TL = result.hazard.TL; // the site's, the same for every class
         Trace& trace = traces.emplace_back(
             Trace{result.Kelas, result.spectrum.values, result.spectrum.curve.points(), {}});
         if (withMcer) {

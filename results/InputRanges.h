@@ -1,5 +1,6 @@
 // The ranges and defaults of what a user types in: Tmax and the hazard values of a site. The
-// runs read them, and the window, kevcalc's help and the messages that refuse a value say them.
+// runs read them, and the window, kevcalc's help and the words that refuse a value
+// (results/Words.cpp) say them.
 #pragma once
 
 #include "seismic/DesignSpectrum.h"
@@ -33,11 +34,5 @@ inline constexpr InputRange kPgaRange{0.0, true, 3.0, "g"}; // or left empty
 
 // "0.001 to 4", or "above 0 up to 20" for a range without its low end.
 std::string rangeText(const InputRange& range);
-
-std::string tmaxRangeMessage();
-std::string enteredValuesRangeMessage();
-
-inline const std::string kTmaxMessage = tmaxRangeMessage();
-inline const std::string kEnteredValuesMessage = enteredValuesRangeMessage();
 
 } // namespace kev

@@ -54,12 +54,12 @@ std::string utf8ToLatin1(std::string_view text) {
 }
 
 // A refusal of the file, naming the field.
-struct Refusal : std::runtime_error {
+struct FileRefusal : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 [[noreturn]] void refuse(const std::string& field, const std::string& what) {
-    throw Refusal("field \"" + field + "\": " + what);
+    throw FileRefusal("field \"" + field + "\": " + what);
 }
 
 std::string path(const std::string& parent, const std::string& name) {
@@ -77,11 +77,11 @@ void checkFields(const ordered_json& object, const std::string& where,
         for (const char* k : known)
             found = found || name == k;
         if (!found)
-            throw Refusal("unknown field \"" + path(where, name) + "\"");
+            throw FileRefusal("unknown field \"" + path(where, name) + "\"");
     }
     for (const char* name : required)
         if (!object.contains(name))
-            throw Refusal("missing field \"" + path(where, name) + "\"");
+            throw FileRefusal("missing field \"" + path(where, name) + "\"");
 }
 
 std::string text(const ordered_json& object, const std::string& where, const char* name,
@@ -126,12 +126,12 @@ constexpr ProjectField kProjectFields[] = {
 Job jobOfJson(const ordered_json& json) {
     // The kind and the version first: a newer file may have other fields.
     if (!json.is_object())
-        throw Refusal("the file holds no JSON object");
+        throw FileRefusal("the file holds no JSON object");
     if (!json.contains("format") || !json.at("format").is_string() ||
         json.at("format").get<std::string>() != kJobFormat)
         refuse("format", std::string("must be \"") + kJobFormat + "\": this is no KEV2021 job");
     if (!json.contains("version"))
-        throw Refusal("missing field \"version\"");
+        throw FileRefusal("missing field \"version\"");
     const ordered_json& version = json.at("version");
     if (!version.is_number_integer() || version.get<long long>() < 1)
         refuse("version", "must be a whole number from 1");
@@ -277,7 +277,7 @@ JobRead readJobFile(std::string_view text) {
     }
     try {
         read.job = jobOfJson(json);
-    } catch (const Refusal& refusal) {
+    } catch (const FileRefusal& refusal) {
         read.error = refusal.what();
     } catch (const nlohmann::json::exception& error) {
         read.error = error.what();

@@ -2,6 +2,8 @@
 // the head of the PDF report, kept with a job (results/Job.h).
 #pragma once
 
+#include "results/Words.h"
+
 #include <string>
 
 namespace kev {
@@ -24,12 +26,9 @@ struct ProjectBlock {
     bool operator==(const ProjectBlock&) const = default;
 };
 
-// The language of the PDF report. Every other output (the text report, the JSON, the CSV, the
-// spectrum file, the chart) keeps its one wording.
-enum class ReportLanguage {
-    Indonesian, // the default
-    English,
-};
+// The language of the PDF report, one of the program's languages. Every other output (the text
+// report, the JSON, the CSV, the spectrum file, the chart) keeps its one wording.
+using ReportLanguage = Language;
 
 // What the PDF report prints besides the run: the project block (only with `withProject`) and the
 // language.

@@ -106,7 +106,7 @@ void appendCategoryBlock(std::vector<std::string>& lines, const DesignCategory& 
 }
 
 void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result) {
-    const valrec& r = result.record;
+    const valrec r = result.record();
     lines.push_back(headLine("Kelas Situs", siteClass(result.Kelas).item));
     lines.emplace_back();
     lines.push_back(valueLine("PGA ", r.PGA, " g"));

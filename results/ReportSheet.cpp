@@ -63,7 +63,7 @@ SheetBlock hazardBlock(const Wording& w, const SiteHazard& h) {
 }
 
 SheetBlock designBlock(const Wording& w, const ClassResult& result) {
-    const valrec& r = result.record;
+    const valrec r = result.record();
     const std::string seconds = w.words.seconds;
     return {w.words.classHeading + std::string(siteClassName(result.Kelas, w.language)),
             {w.value("FPGA", r.FPGA, "", ValueId::FPGA),

@@ -119,7 +119,7 @@ ordered_json curveToJson(const ClassSpectrum& spectrum) {
 // One class of the run: its design values, both curves, and its design category when the run
 // has a risk category.
 ordered_json classToJson(const ClassResult& result) {
-    const valrec& r = result.record;
+    const valrec r = result.record();
     ordered_json entry = {
         {"class", siteClass(result.Kelas).code},
         {"name", siteClass(result.Kelas).item},

@@ -25,7 +25,7 @@ SpectrumFileCurve classCurve(const char* title, const ClassResult& result,
              {oneSecondName, v.Sd1, "g"},
              {"T0", v.T0, "s"},
              {"Ts", v.Ts, "s"},
-             {"TL", result.record.TL, "s"}},
+             {"TL", result.hazard.TL, "s"}},
             spectrum.curve.points()};
 }
 

@@ -57,7 +57,7 @@ private:
 class WindowSession {
 public:
     // Takes the outcome of a run. An accepted run becomes the run shown (result boxes, report,
-    // chart): its classes' records are the only per-class values the window keeps. A refused one
+    // chart): its classes are the only per-class values the window keeps. A refused one
     // changes nothing shown. Returns whether the run was accepted.
     bool take(const RunRequest& request, const RunResult& run);
 

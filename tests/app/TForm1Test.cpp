@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(form->edTL->text(), QString("8.000000"));
         QCOMPARE(form->state().shownRun()->Kelas, 4);
         QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{1});
-        QCOMPARE(form->state().shownRun()->classes[0].record.Sds, 0.684);
+        QCOMPARE(form->state().shownRun()->classes[0].record().Sds, 0.684);
         const QStringList lines = form->Memo1->toPlainText().split('\n');
         QCOMPARE(lines[0], QString("Tarvelin 2021"));
         QCOMPARE(lines[7], QString("  Kelas Situs         : SD - Tanah Sedang"));
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText().count("  Kelas Situs"), 5);
         QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{5});
         for (const ClassResult& result : form->state().shownRun()->classes)
-            QVERIFY(result.record.Sds > 0);
+            QVERIFY(result.record().Sds > 0);
     }
 
     // Official values typed in: the boxes become entries and the run reads them; unchecked, the
@@ -395,7 +395,19 @@ private slots:
         // A value outside its range: one message, nothing changed.
         form->edS1->setText("2.5");
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(), QString::fromStdString(kEnteredValuesMessage));
+        QCOMPARE(
+            prompts->messages.last(),
+            QString("Hazard values must be decimal numbers with a point: 0.001 <= Ss <= 4 g, "
+                    "0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, and 0 <= PGA <= 3 g or left empty."));
+        QCOMPARE(form->Memo1->toPlainText(), entered);
+        // TL below Ts of the class (SD: Ts = 1.7 / 0.4 s): the words name both, as kevcalc's do.
+        form->edSs->setText("0.25");
+        form->edS1->setText("1.0");
+        form->edTL->setText("2");
+        form->btnHitungClick();
+        QCOMPARE(prompts->messages.last(),
+                 QString("TL (2 s) is below Ts (4.25 s) of site class SD; the design spectrum "
+                         "needs TL >= Ts. Check the value of TL."));
         QCOMPARE(form->Memo1->toPlainText(), entered);
 
         QTest::mouseClick(form->CBInputManual, Qt::LeftButton);
@@ -463,7 +475,9 @@ private slots:
         chooseClass(4);
         form->EdBujur->clear();
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(), QString(kCoordinateFormatMessage));
+        QCOMPARE(prompts->messages.last(),
+                 QString("Longitude and latitude must be decimal numbers with a point, for "
+                         "example 106.8167 and -6.1750."));
         QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.95, 107.6167}));
         QCOMPARE(form->WebBrowser1->markedSite(), std::optional(MapPoint{-6.175, 106.8167}));
         QCOMPARE(form->Memo1->toPlainText(), report);
@@ -502,7 +516,8 @@ private slots:
         form->edTmax->setText("30");
         chooseClass(4);
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(), QString::fromStdString(kTmaxMessage));
+        QCOMPARE(prompts->messages.last(),
+                 QString("Tmax must be a number above 0, up to 20 seconds."));
         form->resize(1000, 600);
         form->resize(1000, 650);
         QTRY_VERIFY(form->ImgRsg->bitmap() == all);

@@ -12,6 +12,7 @@
 #include "results/Chart.h"
 #include "results/Report.h"
 #include "results/SpectrumFile.h"
+#include "results/Words.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,15 @@ namespace kev {
 namespace {
 
 using test::TempDir;
+
+// What kevcalc says of each refusal of a run, in its own words.
+const std::string kClassSFWords =
+    "Site class SF needs a site-specific analysis: no design spectrum is computed for it.";
+const std::string kTmaxWords = "Tmax must be a number above 0, up to 20 seconds.";
+const std::string kEnteredWords =
+    "Hazard values must be decimal numbers with a point: 0.001 <= Ss <= 4 g, 0.001 <= S1 <= 2 g, "
+    "1 <= TL <= 20 s, and 0 <= PGA <= 3 g or left empty.";
+const std::string kOutsideGridWords = "Selected Coordinate is out of range.";
 
 // A data folder whose grid covers the cell of the default site, and the sums it gives.
 class Kevcalc : public ::testing::Test {
@@ -119,14 +129,14 @@ TEST_F(Kevcalc, ExitCodes) {
     } cases[] = {
         {{"--lon", "106.8167", "--lat", "-6.1750"}, kExitSuccess, ""},
         {{"--lon", "106.8167", "--lat", "-6.1750", "--place="}, kExitSuccess, ""},
-        {{"--lon", "150", "--lat", "-6.1750"}, kExitUsage, kOutOfRangeMessage},
+        {{"--lon", "150", "--lat", "-6.1750"}, kExitUsage, kOutsideGridWords},
         {{"--lon", "106.8", "--lat", "-13"},
          kExitUsage,
          "The grid covers longitude 94 to 142 and latitude -12 to 8 degrees."},
         {{"--lon", "106.8", "--lat", "-6.2", "--class", "SG"},
          kExitUsage,
          "--class: SG not in {all,SA,SBC,SC,SD,SE,SF}"},
-        {{"--lon", "106.8", "--lat", "-6.2", "--tmax", "0"}, kExitUsage, kTmaxMessage},
+        {{"--lon", "106.8", "--lat", "-6.2", "--tmax", "0"}, kExitUsage, kTmaxWords},
         {{"--lon", "106.8", "--lat", "-6.2", "--format", "xml"},
          kExitUsage,
          "--format: xml not in {text,json}"},
@@ -272,7 +282,7 @@ TEST_F(Kevcalc, SiteClassNames) {
     }
     for (const char* sf : {"SF", "sf", "F", "f"}) {
         EXPECT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--class", sf}), kExitUsage);
-        EXPECT_EQ(err.str(), std::string("kevcalc: ") + kClassSFCommandLineMessage + "\n");
+        EXPECT_EQ(err.str(), "kevcalc: " + kClassSFWords + "\n");
         EXPECT_EQ(out.str(), "");
     }
     for (const char* unknown : {"S", "BC", "SBB", "G", "SA,SD", ""})
@@ -369,9 +379,9 @@ TEST_F(Kevcalc, BatchRowsKeepTheirPlace) {
     // A bad row: its line, its message, and nothing else.
     const std::pair<std::size_t, std::string> bad[] = {
         {1, "longitude and latitude must be decimal numbers"},
-        {2, kOutOfRangeMessage},
+        {2, kOutsideGridWords},
         {3, "unknown site class 'XX'"},
-        {4, kClassSFCommandLineMessage},
+        {4, kClassSFWords},
     };
     for (const auto& [row, message] : bad) {
         EXPECT_EQ(table[row].at("error"), message);
@@ -717,7 +727,7 @@ TEST_F(Kevcalc, EnteredValues) {
     } refused[] = {
         {{"--ss", "0.9", "--s1", "0.3"}, "--ss, --s1 and --tl"},
         {{"--pga", "0.4", "--lon", "106.8167", "--lat", "-6.1750"}, "--ss, --s1 and --tl"},
-        {{"--ss", "5", "--s1", "0.3", "--tl", "8"}, kEnteredValuesMessage},
+        {{"--ss", "5", "--s1", "0.3", "--tl", "8"}, kEnteredWords},
         {{"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--risk", "V"},
          "--risk: V not in {I,II,III,IV}"},
         {{"--ss", "0.9", "--s1", "0.3", "--tl", "8", "--spectrum", "-", "--spectrum-kind", "x"},
@@ -902,7 +912,7 @@ TEST_F(Kevcalc, SiteClassFromASoilLog) {
     EXPECT_NE(out.str().find("SF: layer 1 is liquefiable."), std::string::npos) << out.str();
     EXPECT_EQ(run({"--soil", (data / "sf.csv").string(), "--lon", "106.8167", "--lat", "-6.1750"}),
               kExitUsage);
-    EXPECT_NE(err.str().find(kClassSFCommandLineMessage), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(kClassSFWords), std::string::npos) << err.str();
 
     // A FIFO is refused at once, not waited on.
     ASSERT_EQ(::mkfifo((data / "fifo.csv").c_str(), 0600), 0);
@@ -1012,17 +1022,22 @@ TEST_F(Kevcalc, McerSpectrumFile) {
     EXPECT_GT(points, 200u);
 }
 
-// A batch row and the window's run of the same values are one run: every refusal of the run
-// reaches the row's error column word for word.
+// A batch row, kevcalc's run of the same values and the window's run are one run, and kevcalc
+// says its refusal one way: the row's error column and kevcalc's message hold the same words,
+// the English words of the run's refusal.
 TEST_F(Kevcalc, BatchRowsAreRefusedAsTheRunRefuses) {
+    const std::string tlBelowTs = "TL (1 s) is below Ts (1.091 s) of site class SE; the design "
+                                  "spectrum needs TL >= Ts. Check the value of TL.";
     const struct {
         const char* code;
         EnteredHazard values;
+        RefusalCode refusal;
+        std::string words;
     } cases[] = {
-        {"SD", {"5", "0.3", "8", ""}},   // Ss beyond its range
-        {"SE", {"1.0", "0.6", "1", ""}}, // TL below Ts
-        {"SF", {"0.9", "0.3", "8", ""}}, // a class that needs its own analysis
-        {"SD", {"0.9", "0.3", "", ""}},  // no TL
+        {"SD", {"5", "0.3", "8", ""}, RefusalCode::EnteredOutOfRange, kEnteredWords},
+        {"SE", {"1.0", "0.6", "1", ""}, RefusalCode::TLBelowTs, tlBelowTs},
+        {"SF", {"0.9", "0.3", "8", ""}, RefusalCode::ClassSF, kClassSFWords},
+        {"SD", {"0.9", "0.3", "", ""}, RefusalCode::EnteredOutOfRange, kEnteredWords},
     };
     std::string input = "ss,s1,tl,pga,kelas\n";
     for (const auto& c : cases)
@@ -1033,12 +1048,27 @@ TEST_F(Kevcalc, BatchRowsAreRefusedAsTheRunRefuses) {
     const auto table = tableOf(out.str());
     ASSERT_EQ(table.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        RunRequest request{"", "", "6", "", static_cast<int>(*siteClassFromCode(cases[i].code))};
-        request.entered = cases[i].values;
+        const auto& c = cases[i];
+        RunRequest request{"", "", "6", "", static_cast<int>(*siteClassFromCode(c.code))};
+        request.entered = c.values;
         const RunResult refused = runCalculation(HazardGrid{}, request);
         ASSERT_FALSE(refused.ok()) << i;
-        EXPECT_EQ(table[i].at("error"), commandLineRefusal(refused.refusal)) << i;
+        EXPECT_EQ(refused.refusal->code, c.refusal) << i;
+        EXPECT_EQ(refusalText(refused.refusal, Language::English), c.words) << i;
+        EXPECT_EQ(table[i].at("error"), c.words) << i;
+        std::vector<std::string> args = {"--class", c.code,      "--ss", c.values.Ss,
+                                         "--s1",    c.values.S1, "--tl", c.values.TL};
+        EXPECT_EQ(run(args), kExitUsage) << i;
+        EXPECT_EQ(err.str(), "kevcalc: " + c.words + "\n") << i;
     }
+    // A site outside the grid: kevcalc adds the grid's range, a row does not.
+    test::writeFile(data / "outside.csv", "lon,lat,class\n150,-6.1750,SD\n");
+    EXPECT_EQ(run({"--csv", (data / "outside.csv").string()}), kExitUsage);
+    EXPECT_EQ(tableOf(out.str()).at(0).at("error"), kOutsideGridWords);
+    EXPECT_EQ(run({"--lon", "150", "--lat", "-6.1750", "--class", "SD"}), kExitUsage);
+    EXPECT_EQ(err.str(),
+              "kevcalc: " + kOutsideGridWords +
+                  " The grid covers longitude 94 to 142 and latitude -12 to 8 degrees.\n");
 }
 
 // Entered values by the row: a header that names ss, s1 and tl; longitude and latitude, if
@@ -1065,10 +1095,10 @@ TEST_F(Kevcalc, BatchOfEnteredValuesWithRisk) {
     EXPECT_EQ(table[0].at("lon"), "");
     EXPECT_EQ(table[0].at("CRs"), "");
     EXPECT_EQ(table[0].at("PGAm"), formatShortest(a.PGAm));
-    EXPECT_EQ(table[0].at("Sds"), formatShortest(a.classes[0].record.Sds));
+    EXPECT_EQ(table[0].at("Sds"), formatShortest(a.classes[0].record().Sds));
     EXPECT_EQ(table[0].at("risk"), "II");
     EXPECT_EQ(table[0].at("Ie"), "1");
-    const valrec& sd = a.classes[0].record;
+    const valrec sd = a.classes[0].record();
     EXPECT_EQ(table[0].at("KDS"),
               std::string(1, designCategory(RiskCategory::II, sd.Sds, sd.Sd1, sd.S1).governing));
     EXPECT_EQ(table[0].at("data"), kEnteredSourceName);
@@ -1077,7 +1107,7 @@ TEST_F(Kevcalc, BatchOfEnteredValuesWithRisk) {
     EXPECT_EQ(table[1].at("KDS_SD1"), "D");
     EXPECT_EQ(table[1].at("PGA"), "");
     EXPECT_EQ(table[1].at("FPGA"), "");
-    EXPECT_EQ(table[2].at("error"), kEnteredValuesMessage);
+    EXPECT_EQ(table[2].at("error"), kEnteredWords);
     EXPECT_EQ(table[2].at("KDS"), "");
     // The run's own refusals reach the batch: a TL below Ts.
     EXPECT_TRUE(table[3].at("error").starts_with("TL (1 s) is below Ts (")) << table[3].at("error");
@@ -1202,7 +1232,7 @@ TEST_F(Kevcalc, SpectrumFileDropsARepeatedPeriod) {
     // Ss = S1 = 0.5 g on rock (SA): T0 = 0.2 s, which the sample at 0.2 meets exactly.
     ClassResult result;
     result.Kelas = 1;
-    result.record.Sds = 1;
+    result.spectrum.values.Sds = 1;
     result.spectrum.curve.push({0.15, 0.9});
     result.spectrum.curve.push({0.2, 1.0});
     result.spectrum.curve.push({0.2, 1.0});

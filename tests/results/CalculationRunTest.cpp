@@ -20,27 +20,27 @@ TEST(CalculationRun, RefusalsChangeNoResult) {
     const HazardGrid grid = defaultSiteGrid();
     const struct {
         RunRequest request;
-        std::string message;
+        RefusalCode code;
     } cases[] = {
-        {{"106.8167", "-6.1750", "6", "", 6}, kClassSFMessage},
-        {{"106.8167", "-6.1750", "0", "", 5}, kTmaxMessage},
-        {{"106.8167", "-6.1750", "nan", "", 5}, kTmaxMessage},
-        {{"106.8167", "-6.1750", "-3", "", 5}, kTmaxMessage},
-        {{"106.8167", "-6.1750", "20.5", "", 5}, kTmaxMessage},
-        {{"106.8167", "-6.1750", "abc", "", 5}, kTmaxMessage},
-        {{"106.8167", "-6.1750", "", "", 5}, kTmaxMessage},
-        {{"", "-6.1750", "6", "", 5}, kCoordinateFormatMessage},
-        {{"142.01", "-6.1750", "6", "", 5}, kOutOfRangeMessage},
-        {{"106.8167", "-12.01", "6", "", 5}, kOutOfRangeMessage},
+        {{"106.8167", "-6.1750", "6", "", 6}, RefusalCode::ClassSF},
+        {{"106.8167", "-6.1750", "0", "", 5}, RefusalCode::TmaxOutOfRange},
+        {{"106.8167", "-6.1750", "nan", "", 5}, RefusalCode::TmaxOutOfRange},
+        {{"106.8167", "-6.1750", "-3", "", 5}, RefusalCode::TmaxOutOfRange},
+        {{"106.8167", "-6.1750", "20.5", "", 5}, RefusalCode::TmaxOutOfRange},
+        {{"106.8167", "-6.1750", "abc", "", 5}, RefusalCode::TmaxOutOfRange},
+        {{"106.8167", "-6.1750", "", "", 5}, RefusalCode::TmaxOutOfRange},
+        {{"", "-6.1750", "6", "", 5}, RefusalCode::CoordinateNotNumber},
+        {{"142.01", "-6.1750", "6", "", 5}, RefusalCode::SiteOutsideGrid},
+        {{"106.8167", "-12.01", "6", "", 5}, RefusalCode::SiteOutsideGrid},
         // A coordinate that is no number is refused as such, not read as 0 (the equator).
-        {{"106.8167", "", "6", "", 5}, kCoordinateFormatMessage},
-        {{"106.8167", "-6,175", "6", "", 5}, kCoordinateFormatMessage},
+        {{"106.8167", "", "6", "", 5}, RefusalCode::CoordinateNotNumber},
+        {{"106.8167", "-6,175", "6", "", 5}, RefusalCode::CoordinateNotNumber},
         // SF is refused before anything else is looked at.
-        {{"", "", "abc", "", 6}, kClassSFMessage},
+        {{"", "", "abc", "", 6}, RefusalCode::ClassSF},
     };
     for (const auto& c : cases) {
         const RunResult run = runCalculation(grid, c.request);
-        EXPECT_EQ(run.refusal, c.message)
+        EXPECT_EQ(run.refusal, Refusal{c.code})
             << c.request.lonText << " " << c.request.latText << " " << c.request.tmaxText
             << " class " << c.request.classIndex;
         EXPECT_FALSE(run.ok());
@@ -60,7 +60,7 @@ TEST(CalculationRun, AcceptedInputs) {
     const HazardGrid grid = defaultSiteGrid();
     // Blanks around a coordinate, as pasted text brings them, are dropped.
     const RunResult blanks = runCalculation(grid, {" 106.8167", " -6.1750 ", " 12.5 ", "", 4});
-    ASSERT_TRUE(blanks.ok()) << blanks.refusal;
+    ASSERT_TRUE(blanks.ok()) << refusalText(blanks.refusal, Language::English);
     EXPECT_EQ(blanks.Lintang, -6.175);
     EXPECT_EQ(blanks.Tmax, 12.5);
     // No class chosen counts as all classes.
@@ -71,13 +71,13 @@ TEST(CalculationRun, AcceptedInputs) {
     EXPECT_TRUE(runCalculation(grid, {"106.8167", "-6.1750", "20", "", 1}).ok());
     // Any Tmax above 0 is computed: the curve ends at it.
     const RunResult short_ = runCalculation(grid, {"106.8167", "-6.1750", "0.5", "", 4});
-    ASSERT_TRUE(short_.ok()) << short_.refusal;
+    ASSERT_TRUE(short_.ok()) << refusalText(short_.refusal, Language::English);
     EXPECT_NEAR(short_.classes.front().spectrum.curve.points().back().T, 0.5, 1e-9);
 }
 
 TEST(CalculationRun, OneClass) {
     const RunResult run = runCalculation(defaultSiteGrid(), defaultRequest(4));
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     EXPECT_EQ(run.Kelas, 4);
     EXPECT_DOUBLE_EQ(run.hazard.PGA, 0.4);
     EXPECT_EQ(run.hazard.TL, 8.0);
@@ -86,9 +86,9 @@ TEST(CalculationRun, OneClass) {
     ASSERT_EQ(run.classes.size(), 1u);
     const ClassResult& sd = run.classes.front();
     EXPECT_EQ(sd.Kelas, 4);
-    EXPECT_DOUBLE_EQ(sd.record.PGAm, 0.48);
-    EXPECT_DOUBLE_EQ(sd.record.CR1, 0.85);
-    EXPECT_DOUBLE_EQ(sd.record.Sds, 0.684);
+    EXPECT_DOUBLE_EQ(sd.record().PGAm, 0.48);
+    EXPECT_DOUBLE_EQ(sd.record().CR1, 0.85);
+    EXPECT_DOUBLE_EQ(sd.record().Sds, 0.684);
     EXPECT_EQ(sd.spectrum.curve.size(), 123);
     EXPECT_DOUBLE_EQ(sd.spectrum.Samax, 0.7);
     EXPECT_EQ(runCalculation(defaultSiteGrid(), defaultRequest(4)).report, run.report);
@@ -104,8 +104,8 @@ TEST(CalculationRun, AllClasses) {
     for (int i = 0; i < 5; ++i) {
         const ClassResult& c = run.classes[static_cast<std::size_t>(i)];
         EXPECT_EQ(c.Kelas, i + 1);
-        EXPECT_DOUBLE_EQ(c.record.PGAm, expectedFPGA[i] * 0.4) << "class " << i + 1;
-        EXPECT_DOUBLE_EQ(c.record.Ss, 0.9);
+        EXPECT_DOUBLE_EQ(c.record().PGAm, expectedFPGA[i] * 0.4) << "class " << i + 1;
+        EXPECT_DOUBLE_EQ(c.record().Ss, 0.9);
         EXPECT_GT(c.spectrum.curve.size(), 0);
     }
 }
@@ -125,7 +125,7 @@ TEST(CalculationRun, EnteredValuesGiveTheGridRunsReport) {
         // Nothing is read from the grid: an empty one gives the same.
         const RunResult entered =
             runCalculation(HazardGrid{}, enteredRequest(Kelas, {"0.9", "0.3", "8", "0.4"}));
-        ASSERT_TRUE(entered.ok()) << entered.refusal;
+        ASSERT_TRUE(entered.ok()) << refusalText(entered.refusal, Language::English);
         EXPECT_EQ(entered.source, HazardSource::Entered);
         ASSERT_EQ(entered.report.size(), fromGrid.report.size());
         EXPECT_EQ(entered.report[1], kEnteredValuesNotice);
@@ -152,11 +152,11 @@ TEST(CalculationRun, EnteredValuesWithoutPgaOrSite) {
     RunRequest request = enteredRequest(4, {" 0.9", "0.3 ", "8", ""});
     request.lonText = request.latText = request.placeText = "";
     const RunResult run = runCalculation(HazardGrid{}, request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     EXPECT_TRUE(std::isnan(run.hazard.PGA));
     EXPECT_TRUE(std::isnan(run.PGAm));
-    EXPECT_TRUE(std::isnan(run.classes.front().record.FPGA));
-    EXPECT_DOUBLE_EQ(run.classes.front().record.Sds, 0.684);
+    EXPECT_TRUE(std::isnan(run.classes.front().record().FPGA));
+    EXPECT_DOUBLE_EQ(run.classes.front().record().Sds, 0.684);
     const auto line = [&](std::string_view start) {
         for (const std::string& text : run.report)
             if (text.starts_with(start))
@@ -191,14 +191,14 @@ TEST(CalculationRun, EnteredValuesOutOfRangeAreRefused) {
         EXPECT_EQ(run.ok(), c.accepted)
             << c.values.Ss << " " << c.values.S1 << " " << c.values.TL << " " << c.values.PGA;
         if (!c.accepted) {
-            EXPECT_EQ(run.refusal, kEnteredValuesMessage);
+            EXPECT_EQ(run.refusal, Refusal{RefusalCode::EnteredOutOfRange});
             EXPECT_TRUE(run.classes.empty());
             EXPECT_TRUE(run.report.empty());
         }
     }
     // SF is refused before the values are looked at, as for the grid.
     EXPECT_EQ(runCalculation(HazardGrid{}, enteredRequest(6, {"0", "0", "0", ""})).refusal,
-              kClassSFMessage);
+              Refusal{RefusalCode::ClassSF});
 }
 
 // The line of the report that starts with `start`.
@@ -232,7 +232,7 @@ TEST(CalculationRun, TheDesignCategoryAgreesWithTheValueShown) {
         RunRequest request = enteredRequest(c.Kelas, {c.Ss, c.S1, "6", ""});
         request.risk = c.risk;
         const RunResult run = runCalculation(HazardGrid{}, request);
-        ASSERT_TRUE(run.ok()) << run.refusal;
+        ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
         const std::string shown(c.shown);
         EXPECT_EQ(reportLine(run, shown.substr(0, 8)), shown) << c.Ss << " " << c.S1;
         const DesignCategory& category = *run.classes.front().category;
@@ -249,7 +249,7 @@ TEST(CalculationRun, TheDesignCategoryAgreesWithTheValueShown) {
 TEST(CalculationRun, TLBelowTsIsRefused) {
     const RunResult refused =
         runCalculation(HazardGrid{}, enteredRequest(5, {"1.0", "0.6", "1", ""}));
-    EXPECT_EQ(refused.refusal,
+    EXPECT_EQ(refusalText(refused.refusal, Language::English),
               "TL (1 s) is below Ts (1.091 s) of site class SE; the design spectrum needs TL >= "
               "Ts. Check the value of TL.");
     EXPECT_TRUE(refused.classes.empty());
@@ -264,7 +264,7 @@ TEST(CalculationRun, TLBelowTsIsRefused) {
 TEST(CalculationRun, NegativeZeroIsZero) {
     const RunResult run =
         runCalculation(HazardGrid{}, enteredRequest(4, {"0.9", "0.3", "8", "-0"}));
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     EXPECT_EQ(reportLine(run, "   PGA "), "   PGA  = 0.000000 g");
     EXPECT_EQ(reportLine(run, "   PGAm"), "   PGAm = 0.000000 g");
 }
@@ -279,9 +279,9 @@ TEST(CalculationRun, RiskCategoryAddsTheDesignCategory) {
     ASSERT_TRUE(run.ok());
     for (const ClassResult& result : run.classes) {
         ASSERT_TRUE(result.category);
-        EXPECT_EQ(
-            result.category->governing,
-            designCategory(RiskCategory::IV, result.record.Sds, result.record.Sd1, 0.3).governing);
+        EXPECT_EQ(result.category->governing,
+                  designCategory(RiskCategory::IV, result.record().Sds, result.record().Sd1, 0.3)
+                      .governing);
     }
     EXPECT_EQ(run.report.size(), plain.report.size() + 5 * 6);
     // SA's block ends where SB's head begins in the plain report; the category block is between.

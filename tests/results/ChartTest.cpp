@@ -302,7 +302,7 @@ TEST(ChartPass, ValuesThatAreNotFiniteAreLeftOut) {
 TEST(ChartRun, AllClassesToOneScale) {
     const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kAllClasses};
     const RunResult run = runCalculation(test::defaultSiteGrid(), request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     ASSERT_EQ(run.classes.size(), 5u);
     double Samax = 0.0;
     for (const ClassResult& result : run.classes)
@@ -358,7 +358,7 @@ TEST(ChartRun, AllClassesToOneScale) {
     RecordingCanvas single;
     drawRunChart(single, 855, 520, one, oneRun);
     RecordingCanvas pass;
-    drawClassChart(pass, 855, 520, one, oneRun.Tmax, oneRun.classes[0].record.TL, 5,
+    drawClassChart(pass, 855, 520, one, oneRun.Tmax, oneRun.classes[0].hazard.TL, 5,
                    oneRun.classes[0].spectrum);
     EXPECT_EQ(single.texts, pass.texts);
     EXPECT_EQ(single.lines, pass.lines);
@@ -370,7 +370,7 @@ TEST(ChartRun, AllClassesToOneScale) {
 TEST(ChartRun, McerCurveDashedOnItsOwnScale) {
     const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 4};
     const RunResult run = runCalculation(test::defaultSiteGrid(), request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     const ClassResult& sd = run.classes.front();
 
     RecordingCanvas plain;
@@ -409,7 +409,7 @@ TEST(ChartRun, McerCurveDashedOnItsOwnScale) {
         if (i > designSegments && (curves[i - 1].x2 != l.x1 || curves[i - 1].y2 != l.y1))
             ++gaps;
     }
-    EXPECT_EQ(highest, 416 - static_cast<int>(std::nearbyint(sd.record.Sms * (364.0 / Samax))));
+    EXPECT_EQ(highest, 416 - static_cast<int>(std::nearbyint(sd.record().Sms * (364.0 / Samax))));
     EXPECT_GT(gaps, 20);
 }
 
@@ -418,7 +418,7 @@ TEST(ChartRun, SiteLineWithoutCoordinates) {
     RunRequest request = {"", "", "6", "Gedung A", 4};
     request.entered = EnteredHazard{"0.9", "0.3", "8", ""};
     const RunResult run = runCalculation(HazardGrid{}, request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     RecordingCanvas canvas;
     drawRunChart(canvas, 855, 520, request, run);
     EXPECT_TRUE(std::any_of(canvas.texts.begin(), canvas.texts.end(),
@@ -432,7 +432,7 @@ TEST(ChartRun, TheSmallestEnteredValuesAreDrawn) {
     RunRequest request = {"", "", "6", "", 1};
     request.entered = EnteredHazard{"0.001", "0.001", "6", ""};
     const RunResult run = runCalculation(HazardGrid{}, request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     RecordingCanvas canvas;
     drawRunChart(canvas, 855, 520, request, run);
     const auto curve = std::count_if(canvas.lines.begin(), canvas.lines.end(),
@@ -458,7 +458,7 @@ RunResult closeValuesRun(int Kelas, double Tmax) {
             continue;
         ClassResult result;
         result.Kelas = k;
-        result.record.TL = 8.0;
+        result.hazard.TL = 8.0;
         computeClassSpectrum(k, 0.75, 0.4, 8.0, Tmax, result.spectrum);
         computeMcerSpectrum(result.spectrum.values, 8.0, Tmax, result.mcer);
         run.classes.push_back(result);

@@ -133,7 +133,7 @@ TEST(ReportSheet, TheNoticeIsTheReportsOwn) {
     for (RunRequest request : {fromGrid, entered}) {
         request.print.language = ReportLanguage::English;
         const RunResult run = runCalculation(defaultSiteGrid(), request);
-        ASSERT_TRUE(run.ok()) << run.refusal;
+        ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
         EXPECT_EQ(buildReportSheet(request, run).notice, run.report[1]);
     }
     EXPECT_NE(runNotice(fromGrid), runNotice(entered));
@@ -153,7 +153,7 @@ TEST(ReportSheet, EnteredValuesAndTheDesignCategory) {
     request.entered = EnteredHazard{"0.9", "0.3", "8", ""};
     request.risk = RiskCategory::IV;
     const RunResult run = runCalculation(HazardGrid{}, request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     const ReportSheet sheet = buildReportSheet(request, run);
     EXPECT_EQ(sheet.notice, kEnteredValuesNotice);
     const std::vector<SheetRow>& hazard = sheet.site[1].rows;

@@ -92,7 +92,7 @@ TEST(Report, HeadLinesHoldNoControlCharacters) {
     // The texts as typed go into the head; a line end or an escape in them must not reach a file.
     const RunResult run = runCalculation(
         defaultSiteGrid(), {" 106.8167\t", "-6.1750\r", "6", "Jl. A\r\nB\x1b[1m\x7f", 4});
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     EXPECT_EQ(run.report[3], "  Nama Kota           : Jl. A  B [1m ");
     EXPECT_EQ(run.report[4], "  Bujur   / Longitude :  106.8167  Degrees");
     EXPECT_EQ(run.report[5], "  Lintang / Latitude  : -6.1750  Degrees");

@@ -1,4 +1,5 @@
 #include "results/RunJson.h"
+#include "results/Words.h"
 
 #include "seismic/SoilLog.h"
 
@@ -39,7 +40,7 @@ nlohmann::json pointAt(const nlohmann::json& curve, double T) {
 TEST(RunJson, HoldsTheValuesOfAWorkedRun) {
     const RunRequest request = enteredRequest();
     const RunResult run = runCalculation(HazardGrid{}, request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     const std::string text = runJsonText(request, run);
     ASSERT_TRUE(text.ends_with("}\n"));
     EXPECT_TRUE(text.starts_with("{\n  \"version\": ")); // two blanks an indent
@@ -145,7 +146,7 @@ TEST(RunJson, LayersWrittenOneAtATimeMakeTheWholeText) {
     request.soil = soil;
     request.classIndex = soil.classification.Kelas;
     const RunResult run = runCalculation(HazardGrid{}, request);
-    ASSERT_TRUE(run.ok()) << run.refusal;
+    ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     Pieces inRun;
     ASSERT_TRUE(writeRunJson(request, run, inRun.sink()));
     EXPECT_GT(inRun.pieces.size(), 600u);

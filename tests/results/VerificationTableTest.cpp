@@ -102,9 +102,9 @@ TEST(VerificationTable, EveryRowWithinItsTolerance) {
         }
         RunResult run;
         computeRun(grid ? shippedGrid() : HazardGrid(), query, run);
-        ASSERT_TRUE(run.ok()) << run.refusal << "\n" << context;
+        ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English) << "\n" << context;
         ASSERT_EQ(run.classes.size(), 1u) << context;
-        const valrec& r = run.classes.front().record;
+        const valrec r = run.classes.front().record();
         ++classesSeen[run.classes.front().Kelas];
 
         const double tolerance = std::stod(row["tolerance"]);

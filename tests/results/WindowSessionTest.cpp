@@ -14,7 +14,7 @@ TEST(WindowSession, ARefusedRunChangesNothingShown) {
 
     const RunRequest sd{"106.8167", "-6.1750", "8", "Jakarta", 4};
     ASSERT_TRUE(state.take(sd, runCalculation(grid, sd)));
-    const double sdSds = state.shownRun()->classes.at(0).record.Sds;
+    const double sdSds = state.shownRun()->classes.at(0).record().Sds;
     EXPECT_GT(sdSds, 0.0);
 
     // Refused: another class and Tmax, a place outside the grid. The run shown and its labels
@@ -23,7 +23,7 @@ TEST(WindowSession, ARefusedRunChangesNothingShown) {
     EXPECT_FALSE(state.take(refused, runCalculation(grid, refused)));
     EXPECT_EQ(state.shownRun()->Kelas, 4);
     EXPECT_EQ(state.shownRun()->Tmax, 8.0);
-    EXPECT_EQ(state.shownRun()->classes.at(0).record.Sds, sdSds);
+    EXPECT_EQ(state.shownRun()->classes.at(0).record().Sds, sdSds);
     EXPECT_EQ(state.labels().placeText, "Jakarta");
 }
 

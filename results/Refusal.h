@@ -1,0 +1,34 @@
+// What a run refused, and the numbers that explain it: a value, told apart by its code, never by
+// its words. The words are written where the refusal is shown, in the language of that output
+// (refusalText in results/Words.h).
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace kev {
+
+enum class RefusalCode {
+    ClassSF,             // site class SF: it needs a site-specific analysis
+    TmaxOutOfRange,      // Tmax outside its range, or no number
+    EnteredOutOfRange,   // an entered hazard value outside its range, or no number
+    CoordinateNotNumber, // a longitude or latitude that is no number
+    SiteOutsideGrid,     // a site the hazard grid does not cover
+    TLBelowTs,           // values: TL (s), Ts (s) and the class (1..5) whose Ts it is
+};
+
+inline constexpr int kRefusalCodeCount = static_cast<int>(RefusalCode::TLBelowTs) + 1;
+
+struct Refusal {
+    Refusal(RefusalCode refused, std::vector<double> numbers = {})
+        : code(refused), values(std::move(numbers)) {}
+
+    RefusalCode code;
+    // The numbers the code's words name, in the order the code lists them; none for a range
+    // refusal, whose ranges are InputRanges'.
+    std::vector<double> values;
+
+    bool operator==(const Refusal&) const = default;
+};
+
+} // namespace kev

@@ -1,0 +1,25 @@
+// The words of the program's languages that the core writes, one table per language: here, what
+// a refused run says. Each output says it in the language it speaks: kevcalc and its batch in
+// English, the window in Indonesian.
+#pragma once
+
+#include "results/Refusal.h"
+
+#include <optional>
+#include <string>
+
+namespace kev {
+
+enum class Language {
+    Indonesian, // the window's, and the PDF report's by default
+    English,    // kevcalc's
+};
+
+// The refusal in `language`. The Indonesian table holds what the window shows, which is English
+// where the window has not been translated yet.
+std::string refusalText(const Refusal& refusal, Language language);
+
+// The same for a run's refusal; empty for a run that went through.
+std::string refusalText(const std::optional<Refusal>& refusal, Language language);
+
+} // namespace kev
