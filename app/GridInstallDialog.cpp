@@ -36,8 +36,8 @@ void GridInstallDialog::run() {
                                            QFileInfo(folder).fileName());
     if (name.isEmpty())
         return;
-    const CatalogResult result = installGrid(QFile::encodeName(folder).toStdString(),
-                                             toUtf8(name), userDataDir_, currentUtcText());
+    const CatalogResult result = installGrid(QFile::encodeName(folder).toStdString(), toUtf8(name),
+                                             userDataDir_, currentUtcText());
     if (result.status != CatalogStatus::Done) {
         prompts_.message(window_, fromUtf8(result.message));
         return;

@@ -14,7 +14,7 @@ LoadStep loadPlaceData(QWidget* window, Prompts& prompts, const StartupConfig& c
     if (places.status == PlaceLoadStatus::IntegrityFailure) {
         prompts.message(window, QString::fromLatin1(kInvalidPlaceFileMessage) + QLatin1Char('\n') +
                                     fromUtf8(fileInFolder(config.dataDir / kPlaceFileName) +
-                                               " failed its integrity check"));
+                                             " failed its integrity check"));
         return LoadStep::Refused;
     }
     if (places.status == PlaceLoadStatus::FileError) {

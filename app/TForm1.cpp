@@ -16,8 +16,8 @@
 #include "location/MapAddress.h"
 #include "location/MapPage.h"
 #include "location/PlaceListExport.h"
-#include "render/Utf8Text.h"
 #include "render/QtCanvas.h"
+#include "render/Utf8Text.h"
 #include "results/Report.h"
 #include "seismic/SiteClass.h"
 
@@ -247,8 +247,7 @@ void TForm1::drawShownRun() {
 void TForm1::btnHitungClick() {
     // Entered values need no grid.
     if (!session_.data.gridLoaded && !CBInputManual->isChecked()) {
-        prompts_.message(this,
-                         kGridNotLoadedMessage.arg(fromUtf8(session_.data.gridLoadFailure)));
+        prompts_.message(this, kGridNotLoadedMessage.arg(fromUtf8(session_.data.gridLoadFailure)));
         return;
     }
     RunRequest request = SitePanel1->request();

@@ -1,8 +1,8 @@
 #include "render/ChartFiles.h"
 
 #include "data/Version.h"
-#include "render/Utf8Text.h"
 #include "render/QtCanvas.h"
+#include "render/Utf8Text.h"
 #include "results/Chart.h"
 #include "results/SiteLabel.h"
 #include "results/SpectrumFile.h"

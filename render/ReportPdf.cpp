@@ -1,9 +1,9 @@
 #include "render/ReportPdf.h"
 
 #include "render/ChartFiles.h"
-#include "render/Utf8Text.h"
 #include "render/QtCanvas.h"
 #include "render/SiteMap.h"
+#include "render/Utf8Text.h"
 #include "results/ReportSheet.h"
 #include "results/ReportSources.h"
 
@@ -211,8 +211,7 @@ void layPoints(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
     qreal periodWidth = layout.textWidth(fonts.tableHead, periodHead);
     qreal valueWidth = layout.textWidth(fonts.tableHead, valueHead);
     for (const SheetPoint& point : sheetClass.points) {
-        periodWidth =
-            std::max(periodWidth, layout.textWidth(fonts.table, fromUtf8(point.period)));
+        periodWidth = std::max(periodWidth, layout.textWidth(fonts.table, fromUtf8(point.period)));
         valueWidth = std::max(valueWidth, layout.textWidth(fonts.table, fromUtf8(point.value)));
     }
     const qreal innerGap = layout.textWidth(fonts.table, QStringLiteral("   "));
@@ -234,8 +233,7 @@ void layPoints(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
         if (layout.bottom() - layout.y < headingHeight + headHeight + 3 * rowHeight)
             layout.newPage();
         layout.text(0, layout.y,
-                    continued ? heading + fromUtf8(reportWords(sheet.language).continued)
-                              : heading,
+                    continued ? heading + fromUtf8(reportWords(sheet.language).continued) : heading,
                     fonts.heading);
         layout.y += headingHeight;
         const std::size_t rowsFit = static_cast<std::size_t>(
@@ -418,7 +416,7 @@ std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& f
         0, layout.y,
         layout.elided(fonts.source,
                       fromUtf8(sheet.damping + " " + reportWords(sheet.language).sourceHeading +
-                                 ": " + sheet.curveSource + "."),
+                               ": " + sheet.curveSource + "."),
                       layout.width()),
         fonts.source, kSourceInk);
     layout.y += layout.lineHeight(fonts.source) + layout.lineHeight(fonts.body) * 0.6;
