@@ -5,6 +5,7 @@
 #include "render/Utf8Text.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace kev {
 
@@ -29,27 +30,42 @@ LoadStep loadPlaceData(QWidget* window, Prompts& prompts, const StartupConfig& c
     return LoadStep::Loaded;
 }
 
-LoadStep loadGridData(QWidget* window, Prompts& prompts, const StartupConfig& config,
-                      LoadedData& data) {
-    GridLoadResult grid = loadHazardGrid(config.gridDir.empty() ? config.dataDir : config.gridDir,
-                                         config.gridProof, config.gridCache);
+LoadStep loadGridData(QWidget* window, Prompts& prompts, StartupConfig& config, LoadedData& data) {
+    if (config.openedGrid) {
+        GridSession grid = std::move(*config.openedGrid);
+        config.openedGrid.reset();
+        return showGridSession(window, prompts, std::move(grid), data);
+    }
+    GridChoice choice;
+    choice.identity = config.gridIdentity;
+    choice.dir = config.gridDir.empty() ? config.dataDir : config.gridDir;
+    choice.proof = config.gridProof;
+    return showGridSession(window, prompts,
+                           loadChosenGrid(choice, config.gridCache, config.userDataDir), data);
+}
+
+LoadStep showGridSession(QWidget* window, Prompts& prompts, GridSession grid, LoadedData& data) {
+    if (grid.choiceFailed()) {
+        prompts.message(window, QString::fromStdString(grid.message));
+        return grid.outcome == GridOutcome::ManifestDamaged ? LoadStep::Refused : LoadStep::Stopped;
+    }
     // Said once, on standard error: a cache made again, or none kept.
     if (!grid.cacheNote.empty())
         std::fprintf(stderr, "KEV2021: %s\n", grid.cacheNote.c_str());
-    const std::string advice = config.gridAdvice.empty() ? "" : "\n" + config.gridAdvice;
-    if (grid.status == GridLoadStatus::IntegrityFailure) {
+    const std::string advice = grid.advice.empty() ? "" : "\n" + grid.advice;
+    if (grid.outcome == GridOutcome::IntegrityFailure) {
         prompts.message(window, fromUtf8(grid.message + "\n" + grid.detail + advice));
         return LoadStep::Refused;
     }
-    if (grid.status == GridLoadStatus::FileError) {
+    if (grid.outcome == GridOutcome::FileError) {
         data.gridLoadFailure = grid.message + advice;
         prompts.message(window, fromUtf8(data.gridLoadFailure));
         return LoadStep::Stopped;
     }
     data.TABVAL = std::move(grid.grid);
     data.gridLoaded = true;
-    if (!grid.binaryWriteError.empty())
-        prompts.message(window, fromUtf8(grid.binaryWriteError));
+    if (!grid.cacheNotSaved.empty())
+        prompts.message(window, fromUtf8(grid.cacheNotSaved));
     return LoadStep::Loaded;
 }
 

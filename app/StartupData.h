@@ -3,12 +3,14 @@
 #pragma once
 
 #include "data/GridLoader.h"
+#include "data/GridSession.h"
 #include "data/IntegritySums.h"
 #include "data/PlaceTable.h"
 #include "results/WindowSession.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -24,8 +26,10 @@ struct StartupConfig {
     GridCachePlace gridCache;      // empty: "TABVAL.BIN" beside the grid files
     GridProof gridProof = shippedGridProof();
     GridIdentity gridIdentity = shippedGridIdentity();
-    // What to do when the grid fails its check: how to reinstall or remove an installed grid.
-    std::string gridAdvice;
+    // The grid as the start chose and loaded it (openGridSession), with gridIdentity its
+    // identity; loadGridData says its outcome. None: loadGridData loads the grid of gridDir
+    // against gridProof, as it is handed (tests).
+    std::optional<GridSession> openedGrid;
     // The user's data folder, where "Data hazard..." installs grids; empty: none.
     std::filesystem::path userDataDir;
     std::int32_t placeSum = SUMKOTA;
@@ -47,8 +51,13 @@ enum class LoadStep {
 // The place table into `data`.
 LoadStep loadPlaceData(QWidget* window, Prompts& prompts, const StartupConfig& config,
                        LoadedData& data);
-// The hazard grid into `data`; a cache made again, or none kept, is said on standard error.
-LoadStep loadGridData(QWidget* window, Prompts& prompts, const StartupConfig& config,
-                      LoadedData& data);
+// The hazard grid into `data`: the one the start opened, taken out of `config`, or else the grid
+// of gridDir loaded now; its outcome said by showGridSession.
+LoadStep loadGridData(QWidget* window, Prompts& prompts, StartupConfig& config, LoadedData& data);
+
+// The grid session's outcome as the window says it, its grid into `data`: a choice that failed
+// (before the window is made), a failed check, a file that could not be read; a cache made
+// again, or none kept, is said on standard error, a cache that could not be written in a message.
+LoadStep showGridSession(QWidget* window, Prompts& prompts, GridSession grid, LoadedData& data);
 
 } // namespace kev

@@ -6,7 +6,7 @@
 #include "app/TForm1.h"
 #include "data/DataFiles.h"
 #include "data/DataLocation.h"
-#include "data/GridCatalog.h"
+#include "data/GridSession.h"
 #include "data/Version.h"
 #include "location/MapPage.h"
 #include "render/Fonts.h"
@@ -19,6 +19,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -139,22 +141,22 @@ int main(int argc, char** argv) {
         prompts.message(nullptr, kRootWithoutSandboxMessage);
         return 1;
     }
-    // A chosen data folder brings its own grid; otherwise the grid in use, as kevcalc's.
-    const kev::GridChoice grid = kev::chooseGrid(search.userDataDir, location.dataDir,
-                                                 dataFolder.isEmpty() ? "" : kev::kShippedGridName);
-    if (!grid.error.empty()) {
-        prompts.message(nullptr, QString::fromStdString(grid.error));
-        return grid.damaged ? kev::kExitDataIntegrity : kev::kExitDataUnreadable;
+    // A chosen data folder brings its own grid; otherwise the grid in use, as kevcalc's. A grid
+    // that cannot be chosen ends the start at once; the outcome of its load is said after the
+    // place table's.
+    kev::GridSession grid = kev::openGridSession(
+        {search, location, config.gridProof, std::nullopt, !dataFolder.isEmpty()});
+    if (grid.choiceFailed()) {
+        const int code = kev::gridExitCode(grid.outcome);
+        kev::LoadedData none;
+        kev::showGridSession(nullptr, prompts, std::move(grid), none);
+        return code;
     }
-    if (grid.identity.name != kev::kShippedGridName) {
-        config.gridDir = grid.dir;
-        config.gridProof = grid.proof;
-        config.gridIdentity = grid.identity;
-        config.gridCache = kev::gridCachePlace(search, grid.dir, grid.proof.digest);
-        config.gridAdvice = kev::gridRepairAdvice(grid.identity, search.userDataDir);
-    }
+    config.gridDir = grid.dir;
+    config.gridIdentity = grid.identity;
+    config.openedGrid = std::move(grid);
 
-    kev::TForm1 Form1(config, prompts);
+    kev::TForm1 Form1(std::move(config), prompts);
     // A data file that fails its integrity check ends the program before the window is shown.
     if (Form1.FormCreate() != 0)
         return kev::kExitDataIntegrity;

@@ -1,4 +1,5 @@
-// Speed of the core on a full-size grid: loading it (binary and text), the line tokenizer, one
+// Speed of the core on a full-size grid: loading it (binary and text), the text files' integrity
+// sums in portable extended arithmetic beside long double, the line tokenizer, one
 // complete run with its report, and the site-class throughput of batch work.
 //
 // No grid ships with the sources, so the first benchmark to need one writes a full-size synthetic
@@ -7,6 +8,7 @@
 // file. The folder is removed when the process ends.
 
 #include "SyntheticGrid.h"
+#include "data/ExtendedReal.h"
 #include "data/FileIO.h"
 #include "data/GridLoader.h"
 #include "data/HazardGrid.h"
@@ -21,11 +23,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -225,6 +230,132 @@ void BM_LoadTextGrid(benchmark::State& state) {
                             static_cast<std::int64_t>(fixture->textBytes));
 }
 BENCHMARK(BM_LoadTextGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The lines of both text files as their sums take them: the coordinates and the five values of a
+// PGA line (the sums leave the coordinates out), the coordinates and TL of a TL line.
+struct SummedLines {
+    std::vector<std::array<double, 7>> pga;
+    std::vector<std::array<double, 3>> tl;
+};
+
+SummedLines summedLines(const kev::HazardGrid& grid) {
+    SummedLines lines;
+    for (int lon = kev::HazardGrid::kLonFirst; lon <= kev::HazardGrid::kLonLast; ++lon)
+        for (int lat = kev::HazardGrid::kLatFirst; lat <= kev::HazardGrid::kLatLast; ++lat) {
+            const double x = lon / 10.0;
+            const double y = lat / 10.0;
+            lines.pga.push_back({x, y, grid.at(lon, lat, kev::SlotPGA),
+                                 grid.at(lon, lat, kev::SlotSs), grid.at(lon, lat, kev::SlotS1),
+                                 grid.at(lon, lat, kev::SlotCRs), grid.at(lon, lat, kev::SlotCR1)});
+            lines.tl.push_back({x, y, grid.at(lon, lat, kev::SlotTL)});
+        }
+    return lines;
+}
+
+// What the loader does with a line's numbers besides reading them: the node of its coordinates
+// and the two sums of its values. `Arithmetic` is the portable x87 arithmetic or the processor's
+// long double; the node indices add up into `nodes` so that no work is left out.
+struct PortableArithmetic {
+    static std::int64_t tenths(double degrees) {
+        return kev::ExtendedReal::timesTen(degrees).roundHalfEven();
+    }
+    template <std::size_t N>
+    static void addLine(const std::array<double, N>& line, std::size_t first,
+                        kev::IntegritySum& sum) {
+        kev::ExtendedReal running = kev::ExtendedReal::fromDouble(sum.real);
+        const std::span<const double> summed(line.data() + first, N - first);
+        running.addEach(summed);
+        sum.integer = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(sum.integer) +
+            static_cast<std::uint32_t>(kev::ExtendedReal::sumRoundedHalfEven(summed)));
+        sum.real = running.toDouble();
+    }
+};
+
+// The same in long double, as the loader formed the sums before: rounded half to even by adding
+// and taking away 2^63 (which only a 64-bit significand makes right).
+struct LongDoubleArithmetic {
+    static std::int64_t whole(long double value) {
+        if (!(std::fabs(value) < 0x1p63L))
+            return std::numeric_limits<std::int64_t>::min();
+        const long double shift = std::copysign(0x1p63L, value);
+        return static_cast<std::int64_t>((value + shift) - shift);
+    }
+    static std::int64_t tenths(double degrees) {
+        return whole(static_cast<long double>(degrees) * 10.0L);
+    }
+    template <std::size_t N>
+    static void addLine(const std::array<double, N>& line, std::size_t first,
+                        kev::IntegritySum& sum) {
+        long double lineTotal = 0.0L;
+        long double running = sum.real;
+        for (std::size_t i = first; i < N; ++i) {
+            lineTotal += line[i];
+            running += line[i];
+        }
+        sum.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum.integer) +
+                                                static_cast<std::uint32_t>(whole(lineTotal)));
+        sum.real = static_cast<double>(running);
+    }
+};
+
+template <typename Arithmetic>
+std::array<kev::IntegritySum, 2> sumLines(const SummedLines& lines, std::int64_t& nodes) {
+    std::array<kev::IntegritySum, 2> sums{};
+    for (const auto& line : lines.pga) {
+        nodes += Arithmetic::tenths(line[0]) + Arithmetic::tenths(line[1]);
+        Arithmetic::addLine(line, 2, sums[0]);
+    }
+    for (const auto& line : lines.tl) {
+        nodes += Arithmetic::tenths(line[0]) + Arithmetic::tenths(line[1]);
+        Arithmetic::addLine(line, 0, sums[1]);
+    }
+    return sums;
+}
+
+// The text files' sums and node places of a full-size grid in the portable x87 arithmetic
+// ("ms"), beside the same in long double ("long_double_ms", where long double is the x87 format;
+// on valgrind and other machines it gives other sums) and their ratio. Both give the same sums
+// here, or the benchmark fails.
+void BM_TextSums(benchmark::State& state) {
+    GridFixture* fixture = fixtureFor(state);
+    if (!fixture)
+        return;
+    const SummedLines lines = summedLines(fixture->grid);
+    using Clock = std::chrono::steady_clock;
+    double portableMs = 0;
+    double nativeMs = 0;
+    for (auto _ : state) {
+        std::int64_t portableNodes = 0;
+        std::int64_t nativeNodes = 0;
+        auto start = Clock::now();
+        const auto portable = sumLines<PortableArithmetic>(lines, portableNodes);
+        const double portableOnce =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        start = Clock::now();
+        const auto native = sumLines<LongDoubleArithmetic>(lines, nativeNodes);
+        const double nativeOnce =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(portable);
+        benchmark::DoNotOptimize(native);
+        if (std::numeric_limits<long double>::digits == 64 &&
+            (portableNodes != nativeNodes || portable[0].integer != native[0].integer ||
+             portable[0].real != native[0].real || portable[1].integer != native[1].integer ||
+             portable[1].real != native[1].real)) {
+            state.SkipWithError("the portable sums differ from the long double sums");
+            return;
+        }
+        portableMs += portableOnce;
+        nativeMs += nativeOnce;
+        state.SetIterationTime(portableOnce / 1000);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["ms"] = portableMs / n;
+    state.counters["long_double_ms"] = nativeMs / n;
+    state.counters["ratio"] = nativeMs > 0 ? portableMs / nativeMs : 0.0;
+    state.counters["lines"] = static_cast<double>(lines.pga.size() + lines.tl.size());
+}
+BENCHMARK(BM_TextSums)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // One typical line of the hazard text file through the tokenizer.
 void BM_StrParse(benchmark::State& state) {

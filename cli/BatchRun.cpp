@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -125,12 +127,15 @@ std::optional<double> readNumber(std::string_view field, char separator) {
 
 // The separator of a first line without "sep=": ';' when one stands outside quotes; a tab when
 // one does and no tab-separated field holds a comma other than as a number's decimal comma;
-// ',' otherwise.
-char separatorOf(std::string_view line) {
+// ',' otherwise. With `openField`, a tab-separated quoted field that goes on past the line end
+// is taken as far as the line holds it.
+char separatorOf(std::string_view line, bool openField = false) {
     if (appearsOutsideQuotes(line, ';'))
         return ';';
     if (appearsOutsideQuotes(line, '\t')) {
-        const auto fields = splitCsvLine(line, '\t');
+        const auto fields = openField && quotedFieldAtEnd(line, '\t', false) == QuotedFieldEnd::Open
+                                ? splitCsvLine(std::string(line) + '"', '\t')
+                                : splitCsvLine(line, '\t');
         if (fields && std::all_of(fields->begin(), fields->end(), [](const std::string& field) {
                 return field.find(',') == std::string::npos ||
                        readNumber(trimControls(field), '\t').has_value();
@@ -159,6 +164,190 @@ std::string_view utf8Line(std::string_view text, std::string& converted) {
     converted = windows1252ToUtf8(text);
     return converted;
 }
+
+// The site's id as the output's CSV writes it: a line break its quoted field held stays, the
+// CSV quoting it; every other control character is a blank.
+std::string idOf(std::string_view field) {
+    field = trimControls(field);
+    if (field.find('\n') == std::string_view::npos)
+        return blankControls(field);
+    std::string id;
+    for (std::size_t at = 0;;) {
+        const std::size_t end = std::min(field.find('\n', at), field.size());
+        id += blankControls(field.substr(at, end - at));
+        if (end == field.size())
+            return id;
+        id += '\n';
+        at = end + 1;
+    }
+}
+
+// Whether the text holds a '"', eight bytes at a time: the reader asks it of every line, and most
+// lines have none.
+inline bool holdsQuote(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    constexpr std::uint64_t kQuotes = kOnes * '"';
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        word ^= kQuotes; // a zero byte where a quote was
+        if (((word - kOnes) & ~word & kHighs) != 0)
+            return true;
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] == '"')
+            return true;
+    return false;
+}
+
+// The records of the input: a line, or, where a quoted field holds line breaks, the lines up to
+// the one where the field closes, joined by '\n' (each line end in the field, LF, CR LF or a lone
+// CR, becomes '\n'). A record is at most kMaxLineLength bytes, as a line is. A quoted field that
+// does not close well within that, before the input ends (or a NUL byte or a read error stops
+// it), leaves its first line alone as the record, which splitCsvLine refuses as it did before
+// fields could span lines, and the lines after it are read again as records of their own: a
+// stray quote costs one row, and the lines read ahead are kept, no more than a record's bytes.
+class RecordReader {
+public:
+    // A line of the input: its text is valid up to the next call.
+    struct Line {
+        std::int64_t number = 0;
+        bool tooLong = false;
+        std::string_view text;
+    };
+
+    explicit RecordReader(LineReader& input) : input_(input) {}
+
+    // The next line: Line or TooLong with `line`; otherwise the status that stopped the input.
+    LineReader::Status nextLine(Line& line) {
+        if (pending_.empty()) {
+            const LineReader::Status status = input_.next();
+            line = {input_.lineNumber(), status == LineReader::Status::TooLong,
+                    status == LineReader::Status::Line ? input_.text() : std::string_view()};
+            return status;
+        }
+        current_ = std::move(pending_.front());
+        pending_.pop_front();
+        line = {current_.number, current_.tooLong, current_.text};
+        return current_.tooLong ? LineReader::Status::TooLong : LineReader::Status::Line;
+    }
+
+    // The next record of fields separated by `separator`: Line with the record in `record`;
+    // otherwise the status that stopped the input.
+    LineReader::Status next(char separator, InputLine& record) {
+        if (pending_.empty()) {
+            // Most lines: read straight from the reader, and a record of their own.
+            const LineReader::Status status = input_.next();
+            if (status == LineReader::Status::Line && !holdsQuote(input_.text())) {
+                record = {input_.lineNumber(), input_.lineNumber(), false, input_.text()};
+                return status;
+            }
+            if (status != LineReader::Status::Line && status != LineReader::Status::TooLong)
+                return status;
+            const Line line{input_.lineNumber(), status == LineReader::Status::TooLong,
+                            status == LineReader::Status::Line ? input_.text()
+                                                               : std::string_view()};
+            return take(line, status, separator, record);
+        }
+        Line line;
+        return take(line, nextLine(line), separator, record);
+    }
+
+    // The record that begins with the line `first`, whose text is `text` (which may be its text
+    // without a byte-order mark); the record's text is valid up to the next call.
+    void complete(const Line& first, std::string_view text, char separator, InputLine& record) {
+        record = {first.number, first.number, false, text};
+        if (!holdsQuote(text) || quotedFieldAtEnd(text, separator, false) != QuotedFieldEnd::Open)
+            return;
+        if (separator != separator_) {
+            // What is known of the lines read ahead holds for one separator.
+            separator_ = separator;
+            goOnThrough_ = 0;
+            for (Pending& line : pending_)
+                line.end.reset();
+        }
+        firstText_.assign(text); // reading ahead replaces the reader's line
+        // The lines up to goOnThrough_ are known to go on inside a quoted field.
+        std::size_t i = 0;
+        if (!pending_.empty() && pending_.front().number <= goOnThrough_)
+            i = static_cast<std::size_t>(goOnThrough_ - pending_.front().number) + 1;
+        for (;; ++i) {
+            if (i == pending_.size() && !readAhead())
+                break; // the input ends inside the field
+            Pending& line = pending_[i];
+            const std::size_t bytes =
+                firstText_.size() + (line.start + line.length + 1 - pending_.front().start);
+            if (line.tooLong || bytes > kMaxLineLength)
+                break;
+            if (!line.end)
+                line.end = quotedFieldAtEnd(line.text, separator, true);
+            if (*line.end == QuotedFieldEnd::Open)
+                continue;
+            if (*line.end == QuotedFieldEnd::Broken)
+                break;
+            joined_ = firstText_;
+            for (std::size_t k = 0; k <= i; ++k) {
+                joined_ += '\n';
+                joined_ += pending_[k].text;
+            }
+            record = {first.number, line.number, false, joined_};
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return;
+        }
+        // The field does not close well: the lines before the one reading stopped at go on
+        // inside it, for a record that begins at any of them too.
+        if (i > 0)
+            goOnThrough_ = pending_[i - 1].number;
+        record = {first.number, first.number, false, firstText_};
+    }
+
+private:
+    LineReader::Status take(const Line& line, LineReader::Status status, char separator,
+                            InputLine& record) {
+        if (status == LineReader::Status::TooLong) {
+            record = {line.number, line.number, true, {}};
+            return LineReader::Status::Line;
+        }
+        if (status == LineReader::Status::Line)
+            complete(line, line.text, separator, record);
+        return status;
+    }
+
+    // A line read ahead within a record.
+    struct Pending {
+        std::int64_t number = 0;
+        bool tooLong = false;
+        std::string text;
+        std::size_t start = 0;  // of the line among the bytes read ahead, each with a line end
+        std::size_t length = 0; // more than a record holds when tooLong
+        std::optional<QuotedFieldEnd> end; // inside a quoted field from its start
+    };
+
+    bool readAhead() {
+        const LineReader::Status status = input_.next();
+        if (status != LineReader::Status::Line && status != LineReader::Status::TooLong)
+            return false; // the reader tells it again at its next call
+        Pending& line = pending_.emplace_back();
+        line.number = input_.lineNumber();
+        line.tooLong = status == LineReader::Status::TooLong;
+        line.text = line.tooLong ? std::string_view() : input_.text();
+        line.start = readAheadBytes_;
+        line.length = line.tooLong ? kMaxLineLength + 1 : line.text.size();
+        readAheadBytes_ += line.length + 1;
+        return true;
+    }
+
+    LineReader& input_;
+    std::deque<Pending> pending_; // read ahead, not yet taken
+    Pending current_;             // the line nextLine() took from pending_
+    std::size_t readAheadBytes_ = 0;
+    std::int64_t goOnThrough_ = 0;
+    char separator_ = ',';
+    std::string firstText_;
+    std::string joined_;
+};
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
@@ -374,7 +563,7 @@ private:
     void takeFields() {
         const Layout& layout = settings_.layout;
         const char separator = settings_.separator;
-        const std::string id = blankControls(trimControls(fieldAt(fields_, layout.id)));
+        const std::string id = idOf(fieldAt(fields_, layout.id));
         // A value outside the header's columns was meant for a column the header does not name.
         if (const std::size_t beyond = layout.width ? fieldBeyond(fields_, *layout.width) : 0;
             beyond != 0) {
@@ -438,7 +627,7 @@ private:
         request.lonText = text(layout.lon);
         request.latText = text(layout.lat);
         request.tmaxText = formatShortest(kDefaultTmax);
-        request.placeText = id;
+        request.placeText = blankControls(id); // a title or a name has no line break
         request.classIndex = Kelas;
         request.risk = settings_.risk;
         request.grid = *settings_.gridIdentity;
@@ -475,14 +664,16 @@ struct Head {
     bool goOn = true; // false: the header is unusable, nothing more is read
     // End, Failed or NulByte when the input stopped within the first lines; Line otherwise.
     LineReader::Status status = LineReader::Status::Line;
-    // The first row, when it holds a site rather than names: still to be taken.
+    // The first row, when it holds a site rather than names: still to be taken, with its text
+    // in `firstText`.
     std::optional<InputLine> firstRow;
+    std::string firstText;
 };
 
-// Writes the output's header line, then reads lines up to the first that holds a value: it sets
-// the dialect, and, when it names a longitude or Ss column, it is the header that places the
-// columns. Rows and messages go to `output`.
-Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
+// Writes the output's header line, then reads records up to the first that holds a value: its
+// first line sets the dialect, and, when it names a longitude or Ss column, it is the header that
+// places the columns. Rows and messages go to `output`.
+Head readHead(RecordReader& records, BatchSettings& settings, RowsOutput& output) {
     constexpr std::string_view kDataColumns = ",data,error";
     std::string header;
     if (settings.risk) {
@@ -504,18 +695,20 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
     LineRows rows(settings, output);
     std::optional<char> namedSeparator;
     std::string converted;
+    std::string firstLine;
     for (;;) {
-        const LineReader::Status status = input.next();
+        RecordReader::Line line;
+        const LineReader::Status status = records.nextLine(line);
         if (status == LineReader::Status::TooLong) {
-            rows.take({input.lineNumber(), true, {}});
+            rows.take({line.number, line.number, true, {}});
             return {};
         }
         if (status != LineReader::Status::Line)
-            return {true, status, std::nullopt};
-        std::string_view text = input.text();
-        if (input.lineNumber() == 1 && text.starts_with(kUtf8ByteOrderMark))
+            return {true, status, std::nullopt, {}};
+        std::string_view text = line.text;
+        if (line.number == 1 && text.starts_with(kUtf8ByteOrderMark))
             text.remove_prefix(kUtf8ByteOrderMark.size());
-        if (input.lineNumber() == 1) {
+        if (line.number == 1) {
             namedSeparator = excelSeparator(text);
             if (namedSeparator)
                 continue;
@@ -525,30 +718,48 @@ Head readHead(LineReader& input, BatchSettings& settings, RowsOutput& output) {
         if (trimControls(text).empty())
             continue;
         settings.separator = namedSeparator.value_or(separatorOf(text));
+        InputLine record;
+        if (!namedSeparator && separatorOf(text, true) != settings.separator) {
+            // Tab-separated up to a quoted field that goes on past the line end: the tab
+            // dialect when the field closes well on a later line, as before otherwise.
+            records.complete(line, raw, '\t', record);
+            if (record.last > record.number) {
+                settings.separator = '\t';
+            } else {
+                firstLine.assign(record.text);
+                records.complete(line, firstLine, settings.separator, record);
+            }
+        } else {
+            records.complete(line, raw, settings.separator, record);
+        }
+        text = utf8Line(record.text, converted);
         std::vector<std::string> fields;
         if (!splitCsvLine(text, settings.separator, fields)) {
-            rows.take({input.lineNumber(), false, text}); // its bad row
+            rows.take({record.number, record.last, false, text}); // its bad row
             return {};
         }
         if (allEmpty(fields))
             continue;
         if (!std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
                 return isOneOf(field, kLonNames) || isOneOf(field, kSsNames);
-            }))
-            return {true, LineReader::Status::Line, InputLine{input.lineNumber(), false, raw}};
+            })) {
+            Head head{true, LineReader::Status::Line, record, std::string(record.text)};
+            head.firstRow->text = {};
+            return head;
+        }
 
-        rows.at(input.lineNumber());
+        rows.at(record.number);
         std::vector<std::string> unused;
         settings.layout = layoutOfHeader(fields, unused);
         for (const std::string& name : unused)
             rows.message("column '" + name + "' is not used");
         if (settings.layout.ss && !(settings.layout.s1 && settings.layout.tl)) {
             rows.message("the header names ss but not both s1 and tl");
-            return {false, LineReader::Status::Line, std::nullopt};
+            return {false, LineReader::Status::Line, std::nullopt, {}};
         }
         if (!settings.layout.ss && !settings.layout.lat) {
             rows.message("the header has no latitude column (lat, latitude or lintang)");
-            return {false, LineReader::Status::Line, std::nullopt};
+            return {false, LineReader::Status::Line, std::nullopt, {}};
         }
         if (settings.layout.ss)
             settings.tail = tailOf(kEnteredSourceName, settings.form);
@@ -600,7 +811,8 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
         return false;
     };
     RowsOutput first;
-    const Head head = readHead(input, settings, first);
+    RecordReader records(input);
+    const Head head = readHead(records, settings, first);
     if (head.goOn && !settings.layout.ss && settings.grid == nullptr) {
         settings.grid = (*settings.gridSource)();
         if (settings.grid == nullptr) {
@@ -620,17 +832,20 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
     LineReader::Status status = head.status;
     // This thread reads and hands out chunks; the rows are written on the pipeline's own
     // writer, unless files are drawn: the drawing stays on this thread.
+    // A record is added to a chunk whole: one that spans lines is never split between chunks.
     const auto readAll = [&](ChunkPipeline& pipeline) {
-        if (head.firstRow)
-            pipeline.chunk().add(head.firstRow->number, false, head.firstRow->text);
+        if (head.firstRow) {
+            InputLine firstRow = *head.firstRow;
+            firstRow.text = head.firstText;
+            pipeline.chunk().add(firstRow);
+        }
+        InputLine record;
         while (status == LineReader::Status::Line) {
-            status = input.next();
-            if (status != LineReader::Status::Line && status != LineReader::Status::TooLong)
+            status = records.next(settings.separator, record);
+            if (status != LineReader::Status::Line)
                 break;
             LineChunk& chunk = pipeline.chunk();
-            const bool tooLong = status == LineReader::Status::TooLong;
-            chunk.add(input.lineNumber(), tooLong, tooLong ? std::string_view() : input.text());
-            status = LineReader::Status::Line;
+            chunk.add(record);
             if ((chunk.size() >= kChunkLines || chunk.bytes() >= kChunkBytes) && !pipeline.submit())
                 return false;
         }

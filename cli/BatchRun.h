@@ -69,7 +69,13 @@ enum class CsvDialect { Comma, Semicolon };
 // ';' outside quotes, fields are separated by ';' and numbers may have a decimal comma
 // ("106,8167;-6,175;SD"); with a tab outside quotes and no field that holds a comma but a
 // number, by tabs, numbers again with a decimal point or comma; otherwise by ',' with a decimal
-// point. Fields may be quoted (RFC 4180, within one line). That first line is a header when one of
+// point. Fields may be quoted (RFC 4180), and a quoted field may hold line breaks: the record
+// then goes on to the line where the field closes, within kMaxLineLength bytes, and is one row
+// named by its first line; its line breaks are '\n', which an id keeps (quoted in the output)
+// and the drawn files' names and titles make blanks. A quoted field that does not close well
+// (before the input ends, within that length, with a separator or the line end after its
+// closing quote) makes its first line a bad row, and the lines after it are read again as rows of
+// their own. The first record is a header when one of
 // its fields is "lon", "longitude" or "bujur" (any letter case); the header's names then place the
 // columns: longitude, latitude ("lat", "latitude", "lintang"), class ("class", "kelas") and the
 // site's id

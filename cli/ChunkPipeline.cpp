@@ -1,17 +1,22 @@
 #include "cli/ChunkPipeline.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kev {
 
-void LineChunk::add(std::int64_t number, bool tooLong, std::string_view text) {
-    lines_.push_back({number, tooLong, text_.size(), text.size()});
-    text_.append(text);
+void LineChunk::add(const InputLine& line) {
+    lines_.push_back(
+        {line.number, text_.size(), line.text.size(),
+         static_cast<std::uint32_t>(std::max(line.last - line.number, std::int64_t{0})),
+         line.tooLong});
+    text_.append(line.text);
 }
 
 InputLine LineChunk::operator[](std::size_t i) const {
     const Line& line = lines_[i];
-    return {line.number, line.tooLong, std::string_view(text_).substr(line.offset, line.length)};
+    return {line.number, line.number + line.lastOffset, line.tooLong,
+            std::string_view(text_).substr(line.offset, line.length)};
 }
 
 void LineChunk::clear() {

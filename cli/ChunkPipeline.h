@@ -18,17 +18,19 @@
 
 namespace kev {
 
-// One line of the input as a chunk keeps it.
+// One record of the input as a chunk keeps it: a line, or the lines of a record whose quoted
+// field holds line breaks, joined by '\n'.
 struct InputLine {
-    std::int64_t number = 0;
-    bool tooLong = false; // longer than the reader keeps; `text` is empty
+    std::int64_t number = 0; // of the record's first line
+    std::int64_t last = 0;   // of its last line
+    bool tooLong = false;    // longer than the reader keeps; `text` is empty
     std::string_view text;
 };
 
-// A run of input lines, copied out of the reader.
+// A run of input records, copied out of the reader.
 class LineChunk {
 public:
-    void add(std::int64_t number, bool tooLong, std::string_view text);
+    void add(const InputLine& line);
     std::size_t size() const { return lines_.size(); }
     // The bytes held; a chunk is handed on once it holds enough lines or bytes.
     std::size_t bytes() const { return text_.size(); }
@@ -38,9 +40,10 @@ public:
 private:
     struct Line {
         std::int64_t number;
-        bool tooLong;
         std::size_t offset;
         std::size_t length;
+        std::uint32_t lastOffset; // last - number
+        bool tooLong;
     };
     std::string text_;
     std::vector<Line> lines_;

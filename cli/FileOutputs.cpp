@@ -182,14 +182,12 @@ bool checkOutputTargets(const Options& options, std::string& error) {
 
 std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& error) {
     FileOutputs outputs;
-    if (options.spectrumFormat) {
-        const auto format = spectrumFormatFromName(*options.spectrumFormat);
-        if (!format) {
-            error = "kevcalc: --spectrum-format is csi or plain\n";
-            return std::nullopt;
-        }
-        outputs.spectrumFormat = *format;
-    }
+    // The words of --spectrum-format and --chart-format were checked as the command line was read.
+    if (options.spectrumFormat)
+        outputs.spectrumFormat =
+            spectrumFormatFromName(*options.spectrumFormat).value_or(outputs.spectrumFormat);
+    const std::optional<RenderKind> chartFormat =
+        options.chartFormat ? chartKindNamed(*options.chartFormat) : std::nullopt;
     const int toStandardOutput = (options.spectrum == kStandardOutputName) +
                                  (options.chart == kStandardOutputName) +
                                  (options.pdf == kStandardOutputName);
@@ -198,12 +196,11 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
         return std::nullopt;
     }
     if (options.chart) {
-        const auto kind = options.chartFormat ? chartKindNamed(*options.chartFormat)
+        const auto kind = chartFormat                            ? chartFormat
                           : options.chart == kStandardOutputName ? std::nullopt
                                                                  : chartKindOfPath(*options.chart);
         if (!kind) {
-            error = options.chartFormat ? "kevcalc: --chart-format is png, svg or pdf\n"
-                    : options.chart == kStandardOutputName
+            error = options.chart == kStandardOutputName
                         ? "kevcalc: --chart - needs --chart-format png, svg or pdf\n"
                         : "kevcalc: --chart names a file ending in .png, .svg or .pdf, or takes "
                           "--chart-format\n";
@@ -212,13 +209,7 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
         outputs.chart = options.chart;
         outputs.chartKind = *kind;
     } else if (options.chartDir) {
-        const auto kind =
-            options.chartFormat ? chartKindNamed(*options.chartFormat) : RenderKind::ChartPng;
-        if (!kind) {
-            error = "kevcalc: --chart-format is png, svg or pdf\n";
-            return std::nullopt;
-        }
-        outputs.chartKind = *kind;
+        outputs.chartKind = chartFormat.value_or(RenderKind::ChartPng);
     }
     outputs.pdfDir = options.pdfDir;
     outputs.chartDir = options.chartDir;

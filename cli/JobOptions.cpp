@@ -65,14 +65,11 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
         jobOptions.print.project = job->project;
         jobOptions.print.language = job->language;
     }
-    if (options.lang) {
-        if (*options.lang != "id" && *options.lang != "en") {
-            err << "kevcalc: unknown report language '" << *options.lang << "' (id or en)\n";
-            return kExitUsage;
-        }
+    // --lang (id or en: the command line was checked as it was read) replaces the language of the
+    // job, which readJobFile checked.
+    if (options.lang)
         jobOptions.print.language =
             *options.lang == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
-    }
     if (!job || options.csv)
         return kExitSuccess;
     const auto fill = [](std::optional<std::string>& option, const std::string& value) {

@@ -10,18 +10,17 @@
 #include "data/Format.h"
 #include "data/GridCatalog.h"
 #include "data/GridLoader.h"
+#include "data/GridSession.h"
 #include "data/PlaceTable.h"
 #include "data/Routines.h"
-#include "data/Version.h"
 #include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
+#include "results/RunJson.h"
 #include "results/SoilReport.h"
 #include "results/SpectrumFile.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SoilLog.h"
-
-#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -37,9 +36,6 @@ namespace kev {
 
 namespace {
 
-// The standard the design values follow, as the JSON names it.
-constexpr const char* kStandard = "SNI 1726:2019";
-
 // Writes `text` to the standard output stream. errno is cleared first, so that after a failed
 // write it holds the system's reason.
 void writeOut(std::ostream& out, std::string_view text) {
@@ -47,182 +43,13 @@ void writeOut(std::ostream& out, std::string_view text) {
     out << text;
 }
 
-nlohmann::ordered_json optionalJson(const std::optional<double>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
-
-// Where soilToJson's layers go; no text of an output holds this control character.
-constexpr const char* kLayersInPlace = "\x01layers";
-
-// The classification of a soil log; the schema's "soilClassification".
-nlohmann::ordered_json soilToJson(const SoilClassSource& soil) {
-    using nlohmann::ordered_json;
-    const SoilClassification& c = soil.classification;
-    ordered_json json;
-    json["log"] = blankControls(soil.logName);
-    json["class"] = soilClassCode(c);
-    json["governing"] = c.governing;
-    json["undecided"] = c.undecided;
-    const std::pair<const char*, const SoilAverage*> averages[] = {
-        {"vs", &c.vs}, {"N", &c.N}, {"Nch", &c.Nch}, {"su", &c.su}};
-    for (const auto& [name, average] : averages)
-        json[name] = optionalJson(average->value);
-    ordered_json byMethod = ordered_json::object();
-    const SoilQuantity quantities[] = {SoilQuantity::Vs, SoilQuantity::N, SoilQuantity::N,
-                                       SoilQuantity::Su};
-    for (std::size_t i = 0; i < std::size(averages); ++i) {
-        const SoilAverage& average = *averages[i].second;
-        // The layers as ranges [first, last]: a long log's averages stay short.
-        ordered_json layers = ordered_json::array();
-        for (const LayerRange& range : average.layers.ranges)
-            layers.push_back({range.first, range.last});
-        ordered_json entry = {{"value", optionalJson(average.value)},
-                              {"layers", std::move(layers)},
-                              {"class", average.value
-                                            ? ordered_json(averageClassText(average, quantities[i]))
-                                            : ordered_json(nullptr)},
-                              {"onSharedBound", average.onSharedBound}};
-        if (!average.missing.empty())
-            entry["missing"] = average.missing;
-        if (!average.leftOut.empty())
-            entry["leftOut"] = average.leftOut;
-        byMethod[averages[i].first] = std::move(entry);
-    }
-    json["averages"] = std::move(byMethod);
-    json["rules"] = c.rules;
-    json["notes"] = c.notes;
-    json["extendedFrom"] = optionalJson(c.extendedFrom);
-    // The layers are written into the text in their place by writeJson, one at a time: a long
-    // log's would take many times its own room as JSON values.
-    json["layers"] = kLayersInPlace;
-    return json;
-}
-
-// One layer of a classification as the schema's "layers" hold it.
-nlohmann::ordered_json layerToJson(const SoilLayer& l) {
-    return {{"top", l.top},
-            {"bottom", l.bottom},
-            {"vs", optionalJson(l.vs)},
-            {"N", optionalJson(l.N)},
-            {"su", optionalJson(l.su)},
-            {"PI", optionalJson(l.PI)},
-            {"w", optionalJson(l.w)},
-            {"soil", soilKindName(l.soil)},
-            {"special", specialSoilName(l.special)}};
-}
-
-// The output of --soil without a site: the program and the standard, then the classification;
-// the schema's "soilOnly".
-nlohmann::ordered_json soilOnlyToJson(const SoilClassSource& soil) {
-    nlohmann::ordered_json json;
-    json["version"] = kVersion;
-    json["standard"] = kStandard;
-    nlohmann::ordered_json classification = soilToJson(soil);
-    for (auto& [name, value] : classification.items())
-        json[name] = std::move(value);
-    return json;
-}
-
-std::string jsonText(const nlohmann::ordered_json& json) {
-    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
-}
-
-// Writes `json` as jsonText does, with the layers of `soil` in the place soilToJson kept for
-// them: the text is the same as that of the whole value.
-void writeJson(std::ostream& out, const nlohmann::ordered_json& json,
-               const std::optional<SoilClassSource>& soil) {
-    const std::string text = jsonText(json);
-    const std::string mark = jsonText(nlohmann::ordered_json(kLayersInPlace));
-    const std::size_t at = soil ? text.find(mark.substr(0, mark.size() - 1)) : std::string::npos;
-    if (at == std::string::npos) {
-        writeOut(out, text);
-        return;
-    }
-    const std::size_t lineStart = text.rfind('\n', at) + 1;
-    const std::size_t indent = text.find_first_not_of(' ', lineStart) - lineStart;
-    const std::string inner = "\n" + std::string(indent + 2, ' ');
-    writeOut(out, text.substr(0, at) + "[");
-    const std::vector<SoilLayer>& layers = soil->classification.layers;
-    for (std::size_t i = 0; i < layers.size() && out; ++i) {
-        std::string layer = inner + jsonText(layerToJson(layers[i]));
-        layer.pop_back(); // its line end
-        for (std::size_t end = layer.find('\n', 1); end != std::string::npos;
-             end = layer.find('\n', end + 1))
-            layer.insert(end + 1, indent + 2, ' ');
-        writeOut(out, layer + (i + 1 < layers.size() ? "," : ""));
-    }
-    if (out)
-        writeOut(out, "\n" + std::string(indent, ' ') + "]" + text.substr(at + mark.size() - 1));
-}
-
-// Every value of the run. cli/kevcalc-output.schema.json describes this object, field by
-// field: a change here is a change there.
-nlohmann::ordered_json runToJson(const RunRequest& request, const RunResult& run) {
-    using nlohmann::ordered_json;
-    ordered_json json;
-    json["version"] = kVersion;
-    json["standard"] = kStandard;
-    json["data"] = runSourceName(request);
-    if (runNeedsNotice(request))
-        json["notice"] = runNotice(request);
-    if (!request.entered)
-        json["grid"] = {{"name", request.grid.name},
-                        {"digest", shortDigest(request.grid)},
-                        {"demonstration", request.grid.demonstration}};
-    // Entered values may come without a site, or with any text as its label.
-    const auto coordinate = [](const std::string& text) {
-        const auto value = readCoordinate(text);
-        return value ? ordered_json(*value) : ordered_json(nullptr);
+// The sink that hands a JSON text to `out` a piece at a time, as writeOut writes, until a write
+// fails.
+JsonSink jsonSink(std::ostream& out) {
+    return [&out](std::string_view piece) {
+        writeOut(out, piece);
+        return static_cast<bool>(out);
     };
-    json["site"] = {{"lon", coordinate(request.lonText)},
-                    {"lat", coordinate(request.latText)},
-                    {"place", blankControls(request.placeText)}};
-    json["Tmax"] = run.Tmax;
-    json["class"] =
-        run.Kelas == kAllClasses ? std::string("all") : std::string(siteClass(run.Kelas).code);
-    const SiteHazard& h = run.hazard;
-    json["hazard"] = {{"PGA", h.PGA}, {"Ss", h.Ss},   {"S1", h.S1},
-                      {"CRs", h.CRs}, {"CR1", h.CR1}, {"TL", h.TL}};
-    json["FPGA"] = run.FPGA;
-    json["PGAm"] = run.PGAm;
-    if (request.risk)
-        json["risk"] = riskCategoryName(*request.risk);
-    const auto curveOf = [](const ClassSpectrum& spectrum) {
-        ordered_json curve = ordered_json::array();
-        for (const SpectrumPoint& point : spectrum.curve.points())
-            curve.push_back({point.T, point.Sa});
-        return curve;
-    };
-    ordered_json classes = ordered_json::array();
-    for (const ClassResult& result : run.classes) {
-        const valrec& r = result.record;
-        ordered_json& entry = classes.emplace_back(ordered_json{
-            {"class", siteClass(result.Kelas).code},
-            {"name", siteClass(result.Kelas).item},
-            {"FPGA", r.FPGA},
-            {"PGAm", r.PGAm},
-            {"Fa", r.Fa},
-            {"Fv", r.Fv},
-            {"Sms", r.Sms},
-            {"Sm1", r.Sm1},
-            {"Sds", r.Sds},
-            {"Sd1", r.Sd1},
-            {"T0", r.T0},
-            {"Ts", r.Ts},
-            {"Samax", result.spectrum.Samax},
-            {"curve", curveOf(result.spectrum)},
-            {"mcer", {{"Samax", result.mcer.Samax}, {"curve", curveOf(result.mcer)}}},
-        });
-        if (const auto& category = result.category)
-            entry["category"] = {{"Ie", category->Ie},
-                                 {"KDS_SDS", std::string(1, category->fromSds)},
-                                 {"KDS_SD1", std::string(1, category->fromSd1)},
-                                 {"KDS", std::string(1, category->governing)}};
-    }
-    json["classes"] = std::move(classes);
-    if (request.soil)
-        json["soil"] = soilToJson(*request.soil);
-    return json;
 }
 
 int printSums(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
@@ -309,6 +136,34 @@ int manageGrids(const Options& options, const DataSearch& search, std::ostream& 
         return kExitUsage;
     }
     return kExitSuccess;
+}
+
+// The grid session's outcome as kevcalc says it on standard error; gives the exit code.
+int sayGridSession(const GridSession& grid, std::ostream& err) {
+    if (grid.choiceFailed()) {
+        err << "kevcalc: " << grid.message << '\n';
+        return gridExitCode(grid.outcome);
+    }
+    if (!grid.cacheNote.empty())
+        err << "kevcalc: " << grid.cacheNote << '\n';
+    const std::string advice = grid.advice.empty() ? std::string() : "; " + grid.advice;
+    switch (grid.outcome) {
+    case GridOutcome::IntegrityFailure:
+        if (grid.shipped())
+            err << "kevcalc: " << grid.message << "\nkevcalc: " << grid.detail << '\n';
+        else
+            err << "kevcalc: the grid " << grid.identity.name << ": " << grid.detail << advice
+                << '\n';
+        break;
+    case GridOutcome::FileError:
+        err << "kevcalc: " << grid.message << advice << '\n';
+        break;
+    default:
+        if (!grid.cacheNotSaved.empty())
+            err << "kevcalc: warning: the grid could not be saved for faster starts: "
+                << grid.cacheNotSaved << '\n';
+    }
+    return gridExitCode(grid.outcome);
 }
 
 // What a run for one site writes besides its report.
@@ -402,18 +257,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitUsage;
         }
     }
+    // The words of --format, --spectrum-kind and --output-dialect were checked as the command line
+    // was read; a job gives none of them.
     const std::string spectrumKind = options.spectrumKind.value_or("design");
-    if (spectrumKind != "design" && spectrumKind != "mcer") {
-        err << "kevcalc: unknown spectrum kind '" << blankControls(spectrumKind)
-            << "' (design or mcer)\n";
-        return kExitUsage;
-    }
     const std::string outputDialect = options.outputDialect.value_or("comma");
-    if (outputDialect != "comma" && outputDialect != "semicolon") {
-        err << "kevcalc: unknown output dialect '" << blankControls(outputDialect)
-            << "' (comma or semicolon)\n";
-        return kExitUsage;
-    }
     std::optional<SoilClassSource> soil;
     if (options.soil) {
         // Read once: standard input cannot be read again for --save-job.
@@ -456,10 +303,6 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kExitUsage;
     }
     const std::string format = options.format.value_or("text");
-    if (format != "text" && format != "json") {
-        err << "kevcalc: unknown format '" << blankControls(format) << "'\n";
-        return kExitUsage;
-    }
     if (options.spectrum && Kelas == kAllClasses) {
         err << "kevcalc: --spectrum writes one site class; choose it with --class\n";
         return kExitUsage;
@@ -522,7 +365,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         // The soil log's class alone, from the classification itself: a long log is not copied.
         if (soil && !site) {
             if (format == "json")
-                writeJson(to, soilOnlyToJson(*soil), soil);
+                writeSoilOnlyJson(*soil, jsonSink(to));
             else
                 // A line at a time: a long log's text is never held whole.
                 forEachSoilClassificationLine(soil->classification, blankControls(soil->logName),
@@ -551,53 +394,11 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         // The grid: chosen, loaded and checked when a run reads it. A data folder given with
         // --data brings its own grid; otherwise the setting names it. Gives the exit code of a
         // failure.
-        GridChoice choice;
-        GridLoadResult loaded;
+        GridSession grid;
         const auto loadGrid = [&]() -> int {
-            // An installed grid replaced or removed while it was read is chosen again: the run
-            // takes the grid before or the grid after, and only a grid that stays as it is can
-            // fail.
-            constexpr int kGridAttempts = 4;
-            bool shipped = false;
-            for (int attempt = 1;; ++attempt) {
-                choice = chooseGrid(
-                    search.userDataDir, dataDir,
-                    options.grid.value_or(options.data ? kShippedGridName : std::string()));
-                if (!choice.error.empty()) {
-                    err << "kevcalc: " << choice.error << '\n';
-                    return choice.damaged ? kExitIntegrity : kExitUsage;
-                }
-                shipped = choice.identity.name == kShippedGridName;
-                if (shipped)
-                    choice.proof = shippedProof;
-                loaded = loadHazardGrid(
-                    choice.dir, choice.proof,
-                    shipped ? data.cache : gridCachePlace(search, choice.dir, choice.proof.digest));
-                if (loaded.status == GridLoadStatus::Loaded || attempt == kGridAttempts ||
-                    !gridReplacedSince(choice))
-                    break;
-            }
-            if (!loaded.cacheNote.empty())
-                err << "kevcalc: " << loaded.cacheNote << '\n';
-            const std::string advice =
-                shipped ? std::string()
-                        : "; " + gridRepairAdvice(choice.identity, search.userDataDir);
-            if (loaded.status == GridLoadStatus::IntegrityFailure) {
-                if (shipped)
-                    err << "kevcalc: " << loaded.message << "\nkevcalc: " << loaded.detail << '\n';
-                else
-                    err << "kevcalc: the grid " << choice.identity.name << ": " << loaded.detail
-                        << advice << '\n';
-                return kExitIntegrity;
-            }
-            if (loaded.status == GridLoadStatus::FileError) {
-                err << "kevcalc: " << loaded.message << advice << '\n';
-                return kExitUsage;
-            }
-            if (!loaded.binaryWriteError.empty())
-                err << "kevcalc: warning: the grid could not be saved for faster starts: "
-                    << loaded.binaryWriteError << '\n';
-            return kExitSuccess;
+            grid = openGridSession(
+                {search, data, shippedProof, options.grid, options.data.has_value()});
+            return sayGridSession(grid, err);
         };
 
         if (batch) {
@@ -606,9 +407,9 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 gridCode = loadGrid();
                 if (gridCode != kExitSuccess)
                     return nullptr;
-                if (choice.identity.demonstration)
-                    err << "kevcalc: " << gridNotice(choice.identity) << '\n';
-                return &loaded.grid;
+                if (grid.demonstration())
+                    err << "kevcalc: " << gridNotice(grid.identity) << '\n';
+                return &grid.grid;
             };
             LineReader input(batchInput);
             BatchDrawing drawFiles;
@@ -624,7 +425,7 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 };
             const BatchOutcome outcome =
                 runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
-                         to, err, risk, choice.identity,
+                         to, err, risk, grid.identity,
                          outputDialect == "semicolon" ? CsvDialect::Semicolon : CsvDialect::Comma,
                          drawFiles, threads);
             batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
@@ -637,12 +438,12 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
         if (const int code = loadGrid(); code != kExitSuccess)
             return code;
-        request.grid = choice.identity;
+        request.grid = grid.identity;
         if (jobOptions.job)
             if (const std::string mismatch = gridMismatchMessage(*jobOptions.job, request.grid);
                 !mismatch.empty())
                 err << "kevcalc: warning: " << inputName(*options.job) << ": " << mismatch << '\n';
-        return reportRun(loaded.grid, request, outputs, to, err);
+        return reportRun(grid.grid, request, outputs, to, err);
     };
     if (!options.output || *options.output == kStandardOutputName)
         return produce(out);
@@ -706,7 +507,7 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
     if (fileToOut)
         return kExitSuccess;
     if (options.format.value_or("text") == "json")
-        writeJson(out, runToJson(request, run), request.soil);
+        writeRunJson(request, run, jsonSink(out));
     else
         writeOut(out, joinLines(run.report, "\n"));
     return kExitSuccess;

@@ -59,6 +59,27 @@ bool appearsOutsideQuotes(std::string_view line, char character) {
     return false;
 }
 
+QuotedFieldEnd quotedFieldAtEnd(std::string_view line, char separator, bool inQuotedField) {
+    // Only the quotes matter: outside a quoted field, one opens a field where the field begins;
+    // inside, a lone one closes it. The bytes are looked at one by one: for the short lines of a
+    // batch, cheaper than a search from each quote to the next.
+    bool quoted = inQuotedField;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] != '"')
+            continue;
+        if (!quoted) {
+            quoted = at == 0 || line[at - 1] == separator;
+        } else if (at + 1 == line.size() || line[at + 1] == separator) {
+            quoted = false;
+        } else if (line[at + 1] == '"') {
+            ++at; // a quote in the field
+        } else {
+            return QuotedFieldEnd::Broken;
+        }
+    }
+    return quoted ? QuotedFieldEnd::Open : QuotedFieldEnd::Closed;
+}
+
 std::string csvField(std::string_view text) {
     return csvField(text, ',');
 }

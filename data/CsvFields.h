@@ -22,6 +22,18 @@ bool splitCsvLine(std::string_view line, char separator, std::vector<std::string
 // Whether `character` appears in the line outside quoted fields.
 bool appearsOutsideQuotes(std::string_view line, char character);
 
+// Where a record stands at the end of a line, as splitCsvLine would read it.
+enum class QuotedFieldEnd {
+    Closed, // no quoted field is open at the line end
+    Open,   // a quoted field goes on past the line end: RFC 4180 lets it hold line breaks
+    Broken, // a closing quote is followed by something other than the separator
+};
+
+// Where a record stands at the end of `line`; `inQuotedField` says that the line begins inside a
+// quoted field, going on from the line before. A field that starts with '"' is quoted, "" in it
+// is one '"', and a quote elsewhere is text, as splitCsvLine has it.
+QuotedFieldEnd quotedFieldAtEnd(std::string_view line, char separator, bool inQuotedField);
+
 // The text as a field of a comma-separated line: in quotes, with each '"' doubled, when it holds
 // a comma, a quote, CR or LF; as it is otherwise.
 std::string csvField(std::string_view text);

@@ -1,6 +1,7 @@
 #include "data/GridLoader.h"
 
 #include "data/DataFiles.h"
+#include "data/ExtendedReal.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
 #include "data/GridCheck.h"
@@ -37,35 +38,6 @@ constexpr double kPgaTolerance = 1e-8;
 constexpr double kTlTolerance = 0.1;
 constexpr double kBinaryTolerance = 1e-8;
 
-// Rounds half to even (the default rounding mode), as llrint does but without the library call,
-// which a sum over every value of the grid would pay for each one. A value no 64-bit integer
-// holds, not-a-number included, gives the x87 "integer indefinite" 0x8000000000000000, whose low
-// 32 bits are 0. Below 2^(digits-1) in magnitude, adding and taking away that power of two (with
-// the value's sign) leaves the value rounded to a whole number in the current rounding mode; from
-// there on every value of the type is whole already.
-template <typename Real> std::int64_t roundHalfEven(Real value) {
-    constexpr Real kLimit = static_cast<Real>(9223372036854775807.0L); // 2^63
-    constexpr Real kAllWhole = [] {
-        Real power = 1;
-        for (int i = 1; i < std::numeric_limits<Real>::digits; ++i)
-            power *= 2;
-        return power;
-    }();
-    const Real magnitude = std::fabs(value);
-    if (!(magnitude < kLimit))
-        return std::numeric_limits<std::int64_t>::min();
-    if (magnitude >= kAllWhole)
-        return static_cast<std::int64_t>(value);
-    const Real shift = std::copysign(kAllWhole, value);
-    const Real whole = (value + shift) - shift;
-    // A whole number up to 2^53 is a double exactly, and a double becomes an integer in one
-    // instruction; a long double takes two changes of the x87 control word around it.
-    constexpr Real kDoubleWhole = static_cast<Real>(9007199254740992.0L); // 2^53
-    if (std::fabs(whole) <= kDoubleWhole)
-        return static_cast<std::int64_t>(static_cast<double>(whole));
-    return static_cast<std::int64_t>(whole);
-}
-
 void addWrapping(std::int32_t& sum, std::int64_t value) {
     sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(sum) +
                                     static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
@@ -77,17 +49,19 @@ bool sumMatches(const IntegritySum& sum, std::int32_t expectedInteger, double ex
     return sum.integer == expectedInteger && std::fabs(sum.real - expectedReal) <= tolerance;
 }
 
-// Node index of a coordinate: tenths of a degree, rounded half to even at extended precision.
+// Node index of a coordinate: tenths of a degree, rounded half to even from the exact product (as
+// the x87 unit forms it at extended precision).
 std::int64_t nodeIndex(double degrees) {
-    return roundHalfEven(static_cast<long double>(degrees) * 10.0L);
+    return ExtendedReal::timesTen(degrees).roundHalfEven();
 }
 
 // Reads one grid text file: skips the header line, splits every further line with ",;", and hands
 // the line's numbers to `onValues`, which stores them and returns the numbers the sums are formed
-// from. Both sums take the values left to right at extended precision. A line that is not empty
-// must have FieldCount fields: one more or less would move values into other columns. Returns
-// false with `error` set: `refused` tells a broken line (the file, the line and the rule) from a
-// file that could not be read.
+// from. Both sums take the values left to right at extended precision, each addition rounded to a
+// 64-bit significand as the x87 unit rounds it (ExtendedReal): the real sum goes back to a double
+// at the end of each line. A line that is not empty must have FieldCount fields: one more or less
+// would move values into other columns. Returns false with `error` set: `refused` tells a broken
+// line (the file, the line and the rule) from a file that could not be read.
 template <std::size_t FieldCount, std::size_t SummedCount, typename OnValues>
 bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::string& error,
                  bool& refused, OnValues&& onValues) {
@@ -115,14 +89,10 @@ bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::stri
             fields[i] = kev::stof(tokens[static_cast<int>(i) + 1]);
         const std::array<double, SummedCount> summed = onValues(fields);
 
-        long double lineTotal = 0.0L;
-        long double runningReal = sum.real;
-        for (double value : summed) {
-            lineTotal += value;
-            runningReal += value;
-        }
-        addWrapping(sum.integer, roundHalfEven(lineTotal));
-        sum.real = static_cast<double>(runningReal);
+        ExtendedReal runningReal = ExtendedReal::fromDouble(sum.real);
+        runningReal.addEach(summed);
+        addWrapping(sum.integer, ExtendedReal::sumRoundedHalfEven(summed));
+        sum.real = runningReal.toDouble();
     });
     if (brokenLine != 0) {
         refused = true;
@@ -169,14 +139,26 @@ bool readTlFile(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum
                              });
 }
 
-// A double rounded half to even. On x86-64 one conversion instruction does it in the default
-// rounding mode, with 0x8000000000000000 for what no 64-bit integer holds, as roundHalfEven: the
-// sum over the grid, whose additions form one chain, then spends its time on that chain alone.
+// A double rounded half to even (the default rounding mode), as llrint does but without the
+// library call, which a sum over every value of the grid would pay for each one. A value no 64-bit
+// integer holds, not-a-number included, gives the x87 "integer indefinite" 0x8000000000000000,
+// whose low 32 bits are 0. On x86-64 one conversion instruction does it: the sum over the grid,
+// whose additions form one chain, then spends its time on that chain alone. Elsewhere, below 2^52
+// in magnitude, adding and taking away that power of two (with the value's sign) leaves the value
+// rounded to a whole number; from there on every double is whole already.
 std::int64_t roundDoubleHalfEven(double value) {
 #if defined(__x86_64__)
     return _mm_cvtsd_si64(_mm_set_sd(value));
 #else
-    return roundHalfEven(value);
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    constexpr double kAllWhole = 4503599627370496.0; // 2^52
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kLimit))
+        return std::numeric_limits<std::int64_t>::min();
+    if (magnitude >= kAllWhole)
+        return static_cast<std::int64_t>(value);
+    const double shift = std::copysign(kAllWhole, value);
+    return static_cast<std::int64_t>((value + shift) - shift);
 #endif
 }
 

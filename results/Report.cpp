@@ -14,9 +14,9 @@
 namespace kev {
 
 std::string publisherNotice() {
-    return kDemonstrationGrid
-               ? kDemonstrationGridNotice
-               : "Design response spectra to SNI 1726:2019; check every value before use.";
+    return kDemonstrationGrid ? kDemonstrationGridNotice
+                              : std::string("Design response spectra to ") + kStandardName +
+                                    "; check every value before use.";
 }
 
 std::string shortDigest(const GridIdentity& grid) {
@@ -37,9 +37,8 @@ std::string gridNotice(const GridIdentity& grid) {
     const std::string named = "hazard grid " + grid.name + " (digest " + shortDigest(grid) + ")";
     return grid.demonstration
                ? "DEMONSTRATION " + named + ", not the national hazard map: not for design."
-               : "Hazard values from the " + named +
-                     "; design response spectra to SNI 1726:2019; check every "
-                     "value before use.";
+               : "Hazard values from the " + named + "; design response spectra to " +
+                     kStandardName + "; check every value before use.";
 }
 
 std::string runNotice(const RunRequest& request) {

@@ -10,6 +10,9 @@
 
 namespace kev {
 
+// The standard the design values follow, as the report's notices and the JSON name it.
+inline constexpr const char* kStandardName = "SNI 1726:2019";
+
 // The publisher's notice: what the hazard grid is, and that values are to be checked. The one
 // wording of the report's second line, the window's title and label, and of the notice that the
 // JSON, the batch run, the spectrum file and the hazard maps carry while the grid is the

@@ -73,7 +73,10 @@ TEST(ChunkPipeline, StopsAtAFailureWithoutHanging) {
                 for (int chunk = 0; chunk < kChunks && goOn; ++chunk) {
                     for (int i = 0; i < kLinesPerChunk; ++i) {
                         const int line = chunk * kLinesPerChunk + i;
-                        pipeline.chunk().add(line, false, std::to_string(line));
+                        {
+                            const std::string text = std::to_string(line);
+                            pipeline.chunk().add({line, line, false, text});
+                        }
                     }
                     goOn = pipeline.submit();
                 }
@@ -102,6 +105,20 @@ TEST(ChunkPipeline, StopsAtAFailureWithoutHanging) {
             break;
         }
     }
+}
+
+TEST(ChunkPipeline, ChunkKeepsEachRecordWhole) {
+    LineChunk chunk;
+    chunk.add({5, 7, false, "\"a\n\nb\",1"});
+    chunk.add({8, 8, true, {}});
+    ASSERT_EQ(chunk.size(), 2u);
+    EXPECT_EQ(chunk[0].number, 5);
+    EXPECT_EQ(chunk[0].last, 7);
+    EXPECT_FALSE(chunk[0].tooLong);
+    EXPECT_EQ(chunk[0].text, "\"a\n\nb\",1");
+    EXPECT_EQ(chunk[1].number, 8);
+    EXPECT_EQ(chunk[1].last, 8);
+    EXPECT_TRUE(chunk[1].tooLong);
 }
 
 } // namespace

@@ -36,6 +36,38 @@ TEST(CsvFields, SeparatorOutsideQuotes) {
     EXPECT_TRUE(appearsOutsideQuotes(R"("a ""x"" b";c)", ';'));
 }
 
+TEST(CsvFields, QuotedFieldAtTheLineEnd) {
+    using enum QuotedFieldEnd;
+    const struct {
+        std::string_view line;
+        char separator;
+        bool inQuotedField;
+        QuotedFieldEnd end;
+    } cases[] = {
+        {"106.8,-6.2,SD", ',', false, Closed},
+        {R"(106.8,-6.2,SD,"Gedung)", ',', false, Open},
+        {R"("Toko ""A"", Pusat",1)", ',', false, Closed},
+        {R"("a ""b)", ',', false, Open},
+        {R"(12" pipe,x)", ',', false, Closed}, // a quote inside a field is text
+        {R"(x,12" pipe)", ',', false, Closed},
+        {R"(a,"b";"c)", ',', false, Broken}, // a closing quote before a non-separator
+        {R"(a;"b";"c)", ';', false, Open},
+        {"a\t\"b", '\t', false, Open},
+        {R"("a"b,"c)", ',', false, Broken},
+        {R"(Baru",106.8)", ',', true, Closed},
+        {R"(Baru")", ',', true, Closed},
+        {R"(Baru ""x"" lagi)", ',', true, Open},
+        {"", ',', true, Open},
+        {R"(",,")", ',', true, Open}, // closed, then a field opened again
+        {R"(Baru" x,1)", ',', true, Broken},
+        {R"(Baru";1)", ',', true, Broken},
+        {R"(Baru";1)", ';', true, Closed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(quotedFieldAtEnd(c.line, c.separator, c.inQuotedField), c.end)
+            << c.line << " " << c.inQuotedField;
+}
+
 TEST(CsvFields, QuotesWhatNeedsIt) {
     const struct {
         std::string_view text;
