@@ -14,8 +14,8 @@ namespace {
 // The text report is 8-bit text, as it has always been; a character it cannot hold is named, never
 // written as '?'.
 const QString kBeyondLatin1Message = QStringLiteral(
-    "%1: laporan teks (.TXT) disimpan sebagai teks 8-bit (Latin-1), yang tidak dapat memuat "
-    "karakter '%2' (%3). Laporan tidak disimpan: ganti karakter itu, atau simpan laporan PDF.");
+    "%1: the text report (.TXT) is 8-bit text (Latin-1), which cannot hold the character '%2' "
+    "(%3). The report was not saved: change that text, or save the PDF report, which holds it.");
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString& error) {
     std::string systemError;
