@@ -3,7 +3,7 @@
 #include "app/Prompts.h"
 #include "data/GridCatalog.h"
 #include "data/Sha256.h"
-#include "render/Latin1Text.h"
+#include "render/Utf8Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,15 +36,15 @@ void GridInstallDialog::run() {
                                            QFileInfo(folder).fileName());
     if (name.isEmpty())
         return;
-    const CatalogResult result = installGrid(QFile::encodeName(folder).toStdString(),
-                                             toLatin1(name), userDataDir_, currentUtcText());
+    const CatalogResult result = installGrid(QFile::encodeName(folder).toStdString(), toUtf8(name),
+                                             userDataDir_, currentUtcText());
     if (result.status != CatalogStatus::Done) {
-        prompts_.message(window_, fromLatin1(result.message));
+        prompts_.message(window_, fromUtf8(result.message));
         return;
     }
     QString grids;
     for (const GridManifest& grid : installedGrids(userDataDir_))
-        grids += fromLatin1(grid.name) + QStringLiteral("  ") +
+        grids += fromUtf8(grid.name) + QStringLiteral("  ") +
                  QString::fromLatin1(digestHex(grid.digest).substr(0, 16)) + QLatin1Char('\n');
     prompts_.message(window_,
                      kDataHazardInstalled.arg(

@@ -182,7 +182,7 @@ void MapBrowser::readInputs(std::function<void(const std::vector<PageInput>&)> d
                 const QStringList pair = item.toStringList();
                 if (pair.size() == 2)
                     inputs.push_back(
-                        {pair[0].toLatin1().toStdString(), pair[1].toLatin1().toStdString()});
+                        {pair[0].toUtf8().toStdString(), pair[1].toUtf8().toStdString()});
             }
             done(inputs);
         });

@@ -1,7 +1,7 @@
 #include "app/PlaceCompleter.h"
 
 #include "data/PlaceTable.h"
-#include "render/Latin1Text.h"
+#include "render/Utf8Text.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -33,7 +33,7 @@ void PlaceCompleter::complete(const QString& typed) {
     lastTyped_ = typed;
     if (typed.isEmpty() || deleting)
         return;
-    const int i = completePlaceIndex(placeList_, toLatin1(typed));
+    const int i = completePlaceIndex(placeList_, toUtf8(typed));
     if (i < 0)
         return;
     const QString entry = box_->itemText(i);

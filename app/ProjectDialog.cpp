@@ -1,6 +1,6 @@
 #include "app/ProjectDialog.h"
 
-#include "render/Latin1Text.h"
+#include "render/Utf8Text.h"
 #include "results/ReportSources.h"
 
 #include <QDialogButtonBox>
@@ -50,7 +50,7 @@ ProjectDialog::ProjectDialog(QWidget* parent) : QDialog(parent) {
 void ProjectDialog::setProject(const ProjectBlock& project) {
     std::size_t line = 0;
     for (const ProjectFieldLabel& label : projectFieldLabels()) {
-        const QString text = fromLatin1(project.*label.field);
+        const QString text = fromUtf8(project.*label.field);
         if (label.field == &ProjectBlock::note)
             note->setPlainText(text);
         else
@@ -63,9 +63,9 @@ ProjectBlock ProjectDialog::project() const {
     std::size_t line = 0;
     for (const ProjectFieldLabel& label : projectFieldLabels()) {
         if (label.field == &ProjectBlock::note)
-            project.*label.field = toLatin1(note->toPlainText());
+            project.*label.field = toUtf8(note->toPlainText());
         else
-            project.*label.field = toLatin1(lines[line++]->text());
+            project.*label.field = toUtf8(lines[line++]->text());
     }
     return project;
 }

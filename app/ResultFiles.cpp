@@ -11,6 +11,12 @@ namespace kev {
 
 namespace {
 
+// The text report is 8-bit text, as it has always been; a character it cannot hold is named, never
+// written as '?'.
+const QString kBeyondLatin1Message = QStringLiteral(
+    "%1: the text report (.TXT) is 8-bit text (Latin-1), which cannot hold the character '%2' "
+    "(%3). The report was not saved: change that text, or save the PDF report, which holds it.");
+
 bool writeBytes(const QString& path, const QByteArray& bytes, QString& error) {
     std::string systemError;
     if (writeOutputFile(QFile::encodeName(path).toStdString(),
@@ -24,6 +30,15 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString& error) {
 } // namespace
 
 bool writeReportFile(const QString& path, const QString& text, QString& error) {
+    for (const char32_t code : text.toUcs4()) {
+        if (code > 0xFF) {
+            const QString hex = QString::number(code, 16).toUpper().rightJustified(4, u'0');
+            error =
+                kBeyondLatin1Message.arg(QFileInfo(path).fileName(), QString::fromUcs4(&code, 1),
+                                         QStringLiteral("U+") + hex);
+            return false;
+        }
+    }
     QString crlf = text;
     crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));

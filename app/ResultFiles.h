@@ -13,8 +13,10 @@
 
 namespace kev {
 
-// The report as 8-bit text (Latin-1; other characters become '?'), lines ending in CR LF, no
-// byte-order mark. On failure returns false with the file's name and the system's text in `error`.
+// The report as 8-bit text (Latin-1), lines ending in CR LF, no byte-order mark. A report holding
+// a character Latin-1 lacks is not written: false, with the file's name and the character (and its
+// code, "U+6771") in `error`. On failure returns false with the file's name and the system's text
+// in `error`.
 bool writeReportFile(const QString& path, const QString& text, QString& error);
 
 // What the chart shows, to draw it again as a drawing: the run (null when the chart is blank),

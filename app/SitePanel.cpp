@@ -5,7 +5,7 @@
 #include "data/Format.h"
 #include "data/PlaceTable.h"
 #include "location/MapAddress.h"
-#include "render/Latin1Text.h"
+#include "render/Utf8Text.h"
 #include "results/InputRanges.h"
 #include "results/Report.h"
 #include "seismic/DesignCategory.h"
@@ -235,10 +235,10 @@ void SitePanel::createSiteRows(QGridLayout* grid) {
     CBLokasi->setToolTip(kPlaceListHint);
     keepNarrow(CBLokasi);
     EdBujur = make<QLineEdit>(group, "EdBujur");
-    EdBujur->setText(fromLatin1(kOpeningSiteLon));
+    EdBujur->setText(fromUtf8(kOpeningSiteLon));
     EdBujur->setToolTip(QStringLiteral("Longitude"));
     EdLintang = make<QLineEdit>(group, "EdLintang");
-    EdLintang->setText(fromLatin1(kOpeningSiteLat));
+    EdLintang->setText(fromUtf8(kOpeningSiteLat));
     EdLintang->setToolTip(QStringLiteral("Latitude"));
     grid->addWidget(label(group, "Label1", "Lokasi"), 0, 0);
     grid->addWidget(CBLokasi, 0, 1);
@@ -315,7 +315,7 @@ void SitePanel::createClassRows(QGridLayout* grid) {
     keepNarrow(CBKelasSitus);
     QStringList classes;
     for (const SiteClassFacts& facts : kSiteClasses)
-        classes << fromLatin1(std::string_view(facts.item));
+        classes << fromUtf8(std::string_view(facts.item));
     CBKelasSitus->addItems(classes);
     dropDownWidth(CBKelasSitus, classes);
     CBKelasSitus->setCurrentIndex(kClassSE);
@@ -369,7 +369,7 @@ void SitePanel::createCategoryRows(QGridLayout* grid) {
     CBKategoriRisiko->addItem(QStringLiteral("-"));
     for (const RiskCategory category :
          {RiskCategory::I, RiskCategory::II, RiskCategory::III, RiskCategory::IV})
-        CBKategoriRisiko->addItem(fromLatin1(riskCategoryName(category)));
+        CBKategoriRisiko->addItem(fromUtf8(riskCategoryName(category)));
     auto* riskRow = new QHBoxLayout;
     riskRow->setSpacing(3);
     riskRow->addWidget(label(group, "Label16", "Kategori Risiko"));
@@ -441,23 +441,23 @@ bool SitePanel::eventFilter(QObject* watched, QEvent* event) {
 
 RunRequest SitePanel::request() const {
     RunRequest request;
-    request.lonText = toLatin1(EdBujur->text());
-    request.latText = toLatin1(EdLintang->text());
-    request.placeText = toLatin1(CBLokasi->currentText());
-    request.tmaxText = toLatin1(edTmax->text());
+    request.lonText = toUtf8(EdBujur->text());
+    request.latText = toUtf8(EdLintang->text());
+    request.placeText = toUtf8(CBLokasi->currentText());
+    request.tmaxText = toUtf8(edTmax->text());
     // A typed text that names no entry selects none, which counts as all classes.
     request.classIndex = CBKelasSitus->findText(CBKelasSitus->currentText(), Qt::MatchFixedString);
     if (CBKategoriRisiko->currentIndex() > 0)
         request.risk = static_cast<RiskCategory>(CBKategoriRisiko->currentIndex());
     if (CBInputManual->isChecked())
-        request.entered = EnteredHazard{toLatin1(edSs->text()), toLatin1(edS1->text()),
-                                        toLatin1(edTL->text()), toLatin1(edPGA->text())};
+        request.entered = EnteredHazard{toUtf8(edSs->text()), toUtf8(edS1->text()),
+                                        toUtf8(edTL->text()), toUtf8(edPGA->text())};
     return request;
 }
 
 void SitePanel::showRun(const RunResult& run) {
     const auto show = [](QLineEdit* box, double value) {
-        box->setText(std::isnan(value) ? QString() : fromLatin1(formatFixed(value, 8, 6)));
+        box->setText(std::isnan(value) ? QString() : fromUtf8(formatFixed(value, 8, 6)));
     };
     show(edPGAm, run.PGAm);
     if (run.source == HazardSource::Grid) {
@@ -466,14 +466,14 @@ void SitePanel::showRun(const RunResult& run) {
         show(edS1, run.hazard.S1);
         show(edTL, run.hazard.TL);
     }
-    edKDS->setText(fromLatin1(designCategoryText(run)));
+    edKDS->setText(fromUtf8(designCategoryText(run)));
 }
 
 void SitePanel::showJob(const Job& job) {
-    EdBujur->setText(fromLatin1(job.lonText));
-    EdLintang->setText(fromLatin1(job.latText));
-    CBLokasi->setEditText(fromLatin1(job.placeText));
-    edTmax->setText(fromLatin1(job.tmaxText));
+    EdBujur->setText(fromUtf8(job.lonText));
+    EdLintang->setText(fromUtf8(job.latText));
+    CBLokasi->setEditText(fromUtf8(job.placeText));
+    edTmax->setText(fromUtf8(job.tmaxText));
     CBKategoriRisiko->setCurrentIndex(job.risk ? static_cast<int>(*job.risk) : 0);
     {
         const QSignalBlocker blockMcer(CBMCER);
@@ -481,16 +481,16 @@ void SitePanel::showJob(const Job& job) {
     }
     CBInputManual->setChecked(job.entered.has_value());
     if (job.entered) {
-        edSs->setText(fromLatin1(job.entered->Ss));
-        edS1->setText(fromLatin1(job.entered->S1));
-        edTL->setText(fromLatin1(job.entered->TL));
-        edPGA->setText(fromLatin1(job.entered->PGA));
+        edSs->setText(fromUtf8(job.entered->Ss));
+        edS1->setText(fromUtf8(job.entered->S1));
+        edTL->setText(fromUtf8(job.entered->TL));
+        edPGA->setText(fromUtf8(job.entered->PGA));
     }
 }
 
 void SitePanel::showPoint(std::string_view lonText, std::string_view latText) {
-    EdBujur->setText(fromLatin1(lonText));
-    EdLintang->setText(fromLatin1(latText));
+    EdBujur->setText(fromUtf8(lonText));
+    EdLintang->setText(fromUtf8(latText));
 }
 
 void SitePanel::clearPlaces() {
@@ -502,7 +502,7 @@ void SitePanel::showPlaces(const std::vector<std::string>& list) {
     QStringList entries;
     entries.reserve(static_cast<qsizetype>(list.size()));
     for (std::size_t i = 1; i < list.size(); ++i)
-        entries << fromLatin1(list[i]);
+        entries << fromUtf8(list[i]);
     CBLokasi->addItems(entries);
     // The list drops down wide enough for the longest name. Measuring all 6,500 would take a
     // third of the start-up; the widest is among those with the most characters.
@@ -526,7 +526,7 @@ void SitePanel::showClassSource(const std::optional<SoilClassSource>& fromLog) {
     auto* name = GroupBox1->findChild<QLabel*>(QStringLiteral("Label10"));
     name->setText(fromLog ? kClassFromLogLabel : kClassLabel);
     name->setStyleSheet(fromLog ? QStringLiteral("color: #0000a0; font-weight: bold;") : QString());
-    name->setToolTip(fromLog ? kClassFromLogHint.arg(fromLatin1(fromLog->logName)) : QString());
+    name->setToolTip(fromLog ? kClassFromLogHint.arg(fromUtf8(fromLog->logName)) : QString());
 }
 
 SitePanelScroll::SitePanelScroll(SitePanel* panel, QWidget* parent) : QScrollArea(parent) {

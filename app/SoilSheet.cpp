@@ -3,7 +3,7 @@
 #include "app/Prompts.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
-#include "render/Latin1Text.h"
+#include "render/Utf8Text.h"
 #include "results/Report.h"
 #include "results/SoilReport.h"
 #include "seismic/SoilLog.h"
@@ -108,7 +108,7 @@ void SoilSheet::setRows(const std::vector<std::vector<std::string>>& rows) {
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             SoilTable->setItem(static_cast<int>(r), static_cast<int>(c),
-                               new QTableWidgetItem(fromLatin1(rows[r][c])));
+                               new QTableWidgetItem(fromUtf8(rows[r][c])));
     filling_ = false;
     updateClassification();
 }
@@ -119,7 +119,7 @@ SoilLogRead SoilSheet::readTable() const {
         auto& row = rows.emplace_back();
         for (int c = 0; c < SoilTable->columnCount(); ++c) {
             const QTableWidgetItem* item = SoilTable->item(r, c);
-            row.push_back(item ? toLatin1(item->text()) : std::string());
+            row.push_back(item ? toUtf8(item->text()) : std::string());
         }
     }
     return readSoilTable(rows);
@@ -136,12 +136,12 @@ void SoilSheet::updateClassification() {
         if (!classification.ok()) {
             shown = classification.refusal;
         } else {
-            classified_ = SoilClassSource{toLatin1(logName_), std::move(classification)};
+            classified_ = SoilClassSource{toUtf8(logName_), std::move(classification)};
             shown = joinLines(
                 soilClassificationLines(classified_->classification, classified_->logName), "\n");
         }
     }
-    SoilResult->setPlainText(fromLatin1(shown));
+    SoilResult->setPlainText(fromUtf8(shown));
     btnSoilUse->setEnabled(classified_.has_value());
 }
 
@@ -154,13 +154,13 @@ bool SoilSheet::loadLog(const QString& path) {
     std::string text;
     std::string error;
     if (!readDataFile(path.toStdString(), text, error)) {
-        prompts_.message(this, fromLatin1(error));
+        prompts_.message(this, fromUtf8(error));
         return false;
     }
     const SoilLogRead log = readSoilLog(text);
     if (!log.ok()) {
         prompts_.message(this,
-                         QFileInfo(path).fileName() + QStringLiteral(": ") + fromLatin1(log.error));
+                         QFileInfo(path).fileName() + QStringLiteral(": ") + fromUtf8(log.error));
         return false;
     }
     logName_ = QFileInfo(path).fileName();
@@ -179,7 +179,7 @@ void SoilSheet::btnSoilOpenClick() {
 void SoilSheet::btnSoilSaveClick() {
     const SoilLogRead log = readTable();
     if (!log.ok()) {
-        prompts_.message(this, fromLatin1(log.error));
+        prompts_.message(this, fromUtf8(log.error));
         return;
     }
     SaveDialogRequest request;
@@ -194,7 +194,7 @@ void SoilSheet::btnSoilSaveClick() {
     std::string error;
     if (writeOutputFile(path.toStdString(), soilLogText(log.layers), error) !=
         WriteStatus::Written) {
-        prompts_.message(this, fromLatin1(error));
+        prompts_.message(this, fromUtf8(error));
         return;
     }
     lastLogPath_ = path;
@@ -248,7 +248,7 @@ std::string SoilSheet::logText() const {
 }
 
 std::string SoilSheet::logName() const {
-    return toLatin1(logName_);
+    return toUtf8(logName_);
 }
 
 bool SoilSheet::extendLastLayer() const {
@@ -257,7 +257,7 @@ bool SoilSheet::extendLastLayer() const {
 
 void SoilSheet::showLog(const std::string& name, const std::vector<SoilLayer>& layers,
                         bool extendLastLayer) {
-    logName_ = fromLatin1(name);
+    logName_ = fromUtf8(name);
     filling_ = true;
     CBSoilExtend->setChecked(extendLastLayer);
     filling_ = false;

@@ -2,7 +2,7 @@
 
 #include "app/Prompts.h"
 #include "data/DataFiles.h"
-#include "render/Latin1Text.h"
+#include "render/Utf8Text.h"
 
 #include <cstdio>
 #include <utility>
@@ -14,14 +14,14 @@ LoadStep loadPlaceData(QWidget* window, Prompts& prompts, const StartupConfig& c
     PlaceLoadResult places = loadPlaceTable(config.dataDir, config.placeSum);
     if (places.status == PlaceLoadStatus::IntegrityFailure) {
         prompts.message(window, QString::fromLatin1(kInvalidPlaceFileMessage) + QLatin1Char('\n') +
-                                    fromLatin1(fileInFolder(config.dataDir / kPlaceFileName) +
-                                               " failed its integrity check"));
+                                    fromUtf8(fileInFolder(config.dataDir / kPlaceFileName) +
+                                             " failed its integrity check"));
         return LoadStep::Refused;
     }
     if (places.status == PlaceLoadStatus::FileError) {
         // The grid's loading is skipped with the rest of the start-up.
         data.gridLoadFailure = places.message;
-        prompts.message(window, fromLatin1(places.message));
+        prompts.message(window, fromUtf8(places.message));
         return LoadStep::Stopped;
     }
     data.TABKOTA = std::move(places.table);
@@ -54,18 +54,18 @@ LoadStep showGridSession(QWidget* window, Prompts& prompts, GridSession grid, Lo
         std::fprintf(stderr, "KEV2021: %s\n", grid.cacheNote.c_str());
     const std::string advice = grid.advice.empty() ? "" : "\n" + grid.advice;
     if (grid.outcome == GridOutcome::IntegrityFailure) {
-        prompts.message(window, fromLatin1(grid.message + "\n" + grid.detail + advice));
+        prompts.message(window, fromUtf8(grid.message + "\n" + grid.detail + advice));
         return LoadStep::Refused;
     }
     if (grid.outcome == GridOutcome::FileError) {
         data.gridLoadFailure = grid.message + advice;
-        prompts.message(window, fromLatin1(data.gridLoadFailure));
+        prompts.message(window, fromUtf8(data.gridLoadFailure));
         return LoadStep::Stopped;
     }
     data.TABVAL = std::move(grid.grid);
     data.gridLoaded = true;
     if (!grid.cacheNotSaved.empty())
-        prompts.message(window, fromLatin1(grid.cacheNotSaved));
+        prompts.message(window, fromUtf8(grid.cacheNotSaved));
     return LoadStep::Loaded;
 }
 

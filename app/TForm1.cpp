@@ -16,8 +16,8 @@
 #include "location/MapAddress.h"
 #include "location/MapPage.h"
 #include "location/PlaceListExport.h"
-#include "render/Latin1Text.h"
 #include "render/QtCanvas.h"
+#include "render/Utf8Text.h"
 #include "results/Report.h"
 #include "seismic/SiteClass.h"
 
@@ -67,7 +67,7 @@ TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kProgramTitle) + QStringLiteral(", ") +
-                   fromLatin1(gridNotice(config_.gridIdentity)));
+                   fromUtf8(gridNotice(config_.gridIdentity)));
     setFont(sansFont(8));
     // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
     resize(kOpeningSize);
@@ -97,7 +97,7 @@ void TForm1::createControls() {
 }
 
 QWidget* TForm1::createLeftPanel() {
-    SitePanel1 = new SitePanel(fromLatin1(gridNotice(config_.gridIdentity)), this);
+    SitePanel1 = new SitePanel(fromUtf8(gridNotice(config_.gridIdentity)), this);
     static_cast<SiteControls&>(*this) = *SitePanel1;
     connect(SitePanel1, &SitePanel::logoClicked, this, &TForm1::Image11Click);
     connect(btnHitung, &QPushButton::clicked, this, &TForm1::btnHitungClick);
@@ -247,8 +247,7 @@ void TForm1::drawShownRun() {
 void TForm1::btnHitungClick() {
     // Entered values need no grid.
     if (!session_.data.gridLoaded && !CBInputManual->isChecked()) {
-        prompts_.message(this,
-                         kGridNotLoadedMessage.arg(fromLatin1(session_.data.gridLoadFailure)));
+        prompts_.message(this, kGridNotLoadedMessage.arg(fromUtf8(session_.data.gridLoadFailure)));
         return;
     }
     RunRequest request = SitePanel1->request();
@@ -264,14 +263,14 @@ void TForm1::btnHitungClick() {
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
     if (!session_.take(request, run)) {
-        prompts_.message(this, fromLatin1(refusalText(*run.refusal, Language::Indonesian)));
+        prompts_.message(this, fromUtf8(refusalText(*run.refusal, Language::Indonesian)));
         return;
     }
     if (!request.entered)
         WebBrowser1->markSite({run.Lintang, run.Bujur});
 
     SitePanel1->showRun(run);
-    Memo1->setPlainText(fromLatin1(joinLines(run.report, "\n")));
+    Memo1->setPlainText(fromUtf8(joinLines(run.report, "\n")));
     ResizeImage();
     drawShownRun();
 }
@@ -389,14 +388,14 @@ void TForm1::EdKoordinatEdited() {
 }
 
 void TForm1::btnBrowseClick() {
-    MapSheet1->browse(toLatin1(EdBujur->text()), toLatin1(EdLintang->text()));
+    MapSheet1->browse(toUtf8(EdBujur->text()), toUtf8(EdLintang->text()));
 }
 
 void TForm1::btnConvertClick() {
     std::string error;
     if (exportPlaceList(config_.dataDir / kExportInputName, config_.dataDir / kExportOutputName,
                         error) != WriteStatus::Written)
-        prompts_.message(this, fromLatin1(error));
+        prompts_.message(this, fromUtf8(error));
 }
 
 void TForm1::btnDataHazardClick() {
@@ -415,7 +414,7 @@ void TForm1::WebBrowser1CommandStateChange(int Command) {
 
 void TForm1::showPickedPoint(const std::vector<PageInput>& inputs) {
     const LoadedData& data = session_.data;
-    const auto point = pickedPoint(inputs, toLatin1(EdLintang->text()), toLatin1(EdBujur->text()),
+    const auto point = pickedPoint(inputs, toUtf8(EdLintang->text()), toUtf8(EdBujur->text()),
                                    data.placeList.size());
     if (!point)
         return;

@@ -8,7 +8,7 @@
 #include "app/UpDown.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
-#include "render/Latin1Text.h"
+#include "render/Utf8Text.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SoilLog.h"
 
@@ -43,7 +43,7 @@ constexpr int kRecentJobs = 5;
 
 // The core's message with its first letter in upper case, as a sentence of its own.
 QString sentence(const std::string& text) {
-    QString shown = fromLatin1(text);
+    QString shown = fromUtf8(text);
     if (!shown.isEmpty())
         shown[0] = shown[0].toUpper();
     return shown;
@@ -183,7 +183,7 @@ bool TForm1::saveJob() {
     std::string error;
     if (writeOutputFile(named.toStdString(), jobFileText(currentJob()), error) !=
         WriteStatus::Written) {
-        prompts_.message(this, fromLatin1(error));
+        prompts_.message(this, fromUtf8(error));
         return false;
     }
     session_.job.savedAs(named.toStdString());
@@ -234,7 +234,7 @@ bool TForm1::openJob(const QString& path) {
         }
     }
     if (!read.ok()) {
-        prompts_.message(this, kJobRefused.arg(path, fromLatin1(read.error)));
+        prompts_.message(this, kJobRefused.arg(path, fromUtf8(read.error)));
         return false;
     }
     const Job& job = *read.job;

@@ -1,7 +1,7 @@
 #include "app/UpDown.h"
 
 #include "data/Routines.h"
-#include "render/Latin1Text.h"
+#include "render/Utf8Text.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -34,7 +34,7 @@ void UpDown::step(Button button) {
     // The number shown is where the step starts, whole or not: up goes to the next whole number
     // above it (0.5 to 1, 6.5 to 7), down to the next below (6.5 to 6). Where the range leaves no
     // step that way, the number stays.
-    if (const auto shown = tryStof(toLatin1(buddy_->text().trimmed()));
+    if (const auto shown = tryStof(toUtf8(buddy_->text().trimmed()));
         shown && std::isfinite(*shown)) {
         const double next = std::clamp(up ? std::floor(*shown) + 1 : std::ceil(*shown) - 1,
                                        double(minimum_), double(maximum_));

@@ -3,6 +3,7 @@
 #include "cli/Kevcalc.h"
 #include "data/Format.h"
 #include "data/Routines.h"
+#include "data/TextEncoding.h"
 #include "data/Version.h"
 #include "results/InputRanges.h"
 #include "seismic/DesignCategory.h"
@@ -478,6 +479,16 @@ std::string chartOptionsAlone(const OptionParser& parser) {
     return {};
 }
 
+// The texts a run prints, in UTF-8: bytes of an argument that are not UTF-8 become U+FFFD.
+// File names and the options' words are left as given.
+void keepUtf8(Options& options) {
+    for (std::optional<std::string>* text :
+         {&options.lon, &options.lat, &options.tmax, &options.place, &options.ss, &options.s1,
+          &options.tl, &options.pga})
+        if (*text)
+            **text = validUtf8(**text);
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -517,6 +528,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     result.options.exportPlaces = parser.exportPlaces->count() > 0;
     result.options.extendLastLayer = parser.extendLastLayer->count() > 0;
     result.options.listGrids = parser.listGrids->count() > 0;
+    keepUtf8(result.options);
     return result;
 }
 

@@ -6,7 +6,6 @@
 #include "cli/Kevcalc.h"
 #include "render/ChartFiles.h"
 #include "render/Fonts.h"
-#include "render/Latin1Text.h"
 #include "render/ReportPdf.h"
 
 #include <QDate>
@@ -39,19 +38,11 @@ void ensureApplication() {
     kev::loadBundledFonts();
 }
 
-// kevcalc's texts come as typed, in UTF-8; the drawing code reads a run's texts as Latin-1, the
-// window's encoding. A character Latin-1 lacks becomes '?', as it does in the window.
-std::string utf8ToLatin1(const std::string& text) {
-    return kev::toLatin1(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
 bool drawRun(kev::RenderKind kind, int width, int height, const kev::RunRequest& typed,
              const kev::RunResult& run, std::string& bytes, std::string& error) {
     using kev::RenderKind;
     ensureApplication();
-    kev::RunRequest request = typed;
-    for (std::string* text : {&request.placeText, &request.lonText, &request.latText})
-        *text = utf8ToLatin1(*text);
+    const kev::RunRequest& request = typed;
     const QSize size(width, height);
     QByteArray drawn;
     switch (kind) {

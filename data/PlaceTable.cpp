@@ -3,6 +3,7 @@
 #include "data/DataFiles.h"
 #include "data/Format.h"
 #include "data/Routines.h"
+#include "data/TextEncoding.h"
 
 #include <algorithm>
 #include <map>
@@ -113,8 +114,11 @@ PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t ex
     std::vector<ListedPlace> listed;
     forEachRecord(contents, [&](const LineTokens& tokens) {
         const std::int32_t id = kev::stoi(tokens[1]);
-        const std::string namakota(tokens[2]);
-        const std::string kategori(tokens[3]);
+        // The file is 8-bit (Latin-1); its sum counts its bytes, the program keeps UTF-8.
+        sum += static_cast<std::uint32_t>(tokens[2].size()) +
+               123u * static_cast<std::uint32_t>(tokens[3].size());
+        const std::string namakota = latin1ToUtf8(tokens[2]);
+        const std::string kategori = latin1ToUtf8(tokens[3]);
         ListedPlace place{placeListEntry(namakota, kategori), kev::stof(tokens[4]),
                           kev::stof(tokens[5])};
         // A line whose id has no place in the table still counts in the list and the sum.
@@ -128,8 +132,6 @@ PlaceLoadResult loadPlaceTable(const std::filesystem::path& dir, std::int32_t ex
         }
         result.names.push_back(place.name);
         listed.push_back(std::move(place));
-        sum += static_cast<std::uint32_t>(namakota.size()) +
-               123u * static_cast<std::uint32_t>(kategori.size());
     });
     std::vector<std::string> texts = distinctPlaceTexts(listed);
     result.list.insert(result.list.end(), std::make_move_iterator(texts.begin()),

@@ -94,9 +94,9 @@ std::optional<double> tryStof(std::string_view s) {
     std::size_t i = 0;
     const bool negative = takeSign(s, i);
     // from_chars in the general format reads digits with an optional '.' and exponent, and so the
-    // grammar of this reading, once the text after the sign starts with a digit or the point: neither a
-    // second sign nor "inf" or "nan" do. It reads no '+' and never looks at the locale. One pass,
-    // which must end at the text's end.
+    // grammar of this reading, once the text after the sign starts with a digit or the point:
+    // neither a second sign nor "inf" or "nan" do. It reads no '+' and never looks at the locale.
+    // One pass, which must end at the text's end.
     if (i == s.size() || !(isDigit(s[i]) || s[i] == '.'))
         return std::nullopt;
     double value = 0.0;
@@ -171,14 +171,16 @@ std::string asciiLowerCase(std::string_view text) {
 
 namespace {
 
-// The length of the line-breaking or direction character whose UTF-8 form starts `s`, or 0.
+// The length of the control, line-breaking or direction character whose UTF-8 form starts `s`,
+// or 0.
 std::size_t breakingCharacterLength(std::string_view s) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    if (s.size() >= 2 && byte(0) == 0xC2 && byte(1) == 0x85)
-        return 2; // U+0085, next line
+    if (s.size() >= 2 && byte(0) == 0xC2 && byte(1) >= 0x80 && byte(1) <= 0x9F)
+        return 2; // U+0080 to U+009F, the C1 controls (U+0085 is next line)
     if (s.size() >= 3 && byte(0) == 0xE2 &&
-        ((byte(1) == 0x80 && byte(2) >= 0xA8 && byte(2) <= 0xAE) || // U+2028 to U+202E
-         (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9)))  // U+2066 to U+2069
+        ((byte(1) == 0x80 && (byte(2) == 0x8E || byte(2) == 0x8F)) || // U+200E, U+200F marks
+         (byte(1) == 0x80 && byte(2) >= 0xA8 && byte(2) <= 0xAE) ||   // U+2028 to U+202E
+         (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9)))    // U+2066 to U+2069
         return 3;
     return 0;
 }

@@ -116,9 +116,11 @@ inline std::optional<double> readCoordinate(std::string_view text) {
 std::string asciiLowerCase(std::string_view text);
 
 // The text with every control character (codes below 32, and 127) replaced by a blank, and so are
-// the UTF-8 forms of the characters that break a line or turn the direction of the text around it
-// (U+0085, U+2028, U+2029, U+202A to U+202E, U+2066 to U+2069), each by one blank: typed or read
-// text that goes into a line of a file can neither break the line nor hide in it or disguise it.
+// the UTF-8 forms of the C1 controls (U+0080 to U+009F, U+0085 among them) and of the characters
+// that break a line or turn the direction of the text around it (U+200E, U+200F, U+2028, U+2029,
+// U+202A to U+202E, U+2066 to U+2069), each by one blank: typed or read text that goes into a line
+// of a file can neither break the line nor hide in it or disguise it. Bytes that are not UTF-8 stay
+// as they are.
 std::string blankControls(std::string_view s);
 
 // The longest line a LineReader passes on, without its line end.

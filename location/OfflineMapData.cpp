@@ -1,6 +1,7 @@
 #include "location/OfflineMapData.h"
 
 #include "data/Format.h"
+#include "data/TextEncoding.h"
 #include "location/HazardScales.h"
 
 #include <cmath>
@@ -12,20 +13,44 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-enum class Text { Latin1, Utf8 };
+enum class Text { Escaped, Utf8 };
+
+void appendEscape(std::string& out, char32_t code) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kHex[(code >> shift) & 15];
+}
 
 // A JSON string. Quotes, backslashes and control characters are escaped, and so is "<", so that
-// no text can close a script element; Latin-1 text has its bytes beyond ASCII escaped as the
-// characters they stand for, UTF-8 text keeps them.
-void appendString(std::string& out, std::string_view text, Text encoding = Text::Latin1) {
+// no text can close a script element; escaped text (the names users and files give) has its
+// characters beyond ASCII escaped too, the program's own UTF-8 texts keep them.
+void appendString(std::string& out, std::string_view text, Text encoding = Text::Escaped) {
     out += '"';
+    if (encoding == Text::Escaped) {
+        for (const char32_t code : utf8CodePoints(text)) {
+            if (code == U'"' || code == U'\\') {
+                out += '\\';
+                out += static_cast<char>(code);
+            } else if (code < 0x20 || code >= 0x7f || code == U'<') {
+                if (code > 0xFFFF) { // a surrogate pair
+                    appendEscape(out, 0xD800 + ((code - 0x10000) >> 10));
+                    appendEscape(out, 0xDC00 + ((code - 0x10000) & 0x3FF));
+                } else {
+                    appendEscape(out, code);
+                }
+            } else {
+                out += static_cast<char>(code);
+            }
+        }
+        out += '"';
+        return;
+    }
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
-        } else if (byte < 0x20 || byte == 0x7f || c == '<' ||
-                   (byte > 0x7f && encoding == Text::Latin1)) {
+        } else if (byte < 0x20 || byte == 0x7f || c == '<') {
             out += "\\u00";
             out += kHex[byte >> 4];
             out += kHex[byte & 15];

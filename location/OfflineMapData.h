@@ -31,7 +31,8 @@ struct GridNotice {
 // - the hazard field of `grid`, none when it is null (the grid did not load): per layer its
 //   classes, and the class of every node as one letter ("A" the first class), row by row from
 //   the north, each row from the west.
-// The script is UTF-8: the names of the 8-bit place file are read as Latin-1 and escaped.
+// The script is UTF-8: the names of places and the grid's notice have their characters beyond
+// ASCII escaped.
 std::string offlineMapScript(const std::vector<std::string>& placeList, const PlaceTable& places,
                              const LandShapes& land, const HazardGrid* grid,
                              const GridNotice& notice);

@@ -1,8 +1,8 @@
 #include "render/ChartFiles.h"
 
 #include "data/Version.h"
-#include "render/Latin1Text.h"
 #include "render/QtCanvas.h"
+#include "render/Utf8Text.h"
 #include "results/Chart.h"
 #include "results/SiteLabel.h"
 #include "results/SpectrumFile.h"
@@ -71,7 +71,7 @@ QByteArray chartSvg(QSize size, const RunRequest& labels, const RunResult* run,
     svg.setTitle(QString::fromLatin1(kDesignSpectrumTitle));
     const std::string site = siteLabel(labels).line();
     svg.setDescription(programNameAndVersion() +
-                       (site.empty() ? QString() : QStringLiteral(": ") + fromLatin1(site)));
+                       (site.empty() ? QString() : QStringLiteral(": ") + fromUtf8(site)));
     QPainter painter(&svg);
     drawChartInto(painter, QRectF(QPointF(0, 0), size), size, labels, run, curves);
     painter.end();

@@ -1,6 +1,6 @@
 #include "render/QtCanvas.h"
 
-#include "render/Latin1Text.h"
+#include "render/Utf8Text.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -69,7 +69,7 @@ const QFontMetrics& QtCanvas::metrics() {
 }
 
 int QtCanvas::textWidth(std::string_view text) {
-    return metrics().horizontalAdvance(fromLatin1(text));
+    return metrics().horizontalAdvance(fromUtf8(text));
 }
 
 int QtCanvas::textHeight(std::string_view) {
@@ -78,7 +78,7 @@ int QtCanvas::textHeight(std::string_view) {
 
 void QtCanvas::textOut(int x, int y, std::string_view text) {
     drawPending();
-    const QString qtext = fromLatin1(text);
+    const QString qtext = fromUtf8(text);
     const QFontMetrics& textMetrics = metrics();
     // Texts stand on an opaque white box that covers what lies beneath. Set at a pixel ratio
     // other than 1, or on a drawing, a text may come out a little wider than measured: it is not

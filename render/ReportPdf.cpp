@@ -1,9 +1,9 @@
 #include "render/ReportPdf.h"
 
 #include "render/ChartFiles.h"
-#include "render/Latin1Text.h"
 #include "render/QtCanvas.h"
 #include "render/SiteMap.h"
+#include "render/Utf8Text.h"
 #include "results/ReportSheet.h"
 #include "results/ReportSources.h"
 
@@ -132,15 +132,15 @@ bool isNumber(const std::string& value) {
 qreal layBlock(Layout& layout, const Fonts& fonts, const SheetBlock& block, qreal x, qreal room,
                qreal top) {
     qreal y = top;
-    layout.text(x, y, layout.elided(fonts.heading, fromLatin1(block.heading), room), fonts.heading);
+    layout.text(x, y, layout.elided(fonts.heading, fromUtf8(block.heading), room), fonts.heading);
     y += layout.lineHeight(fonts.heading) * 1.15;
     const qreal gap = layout.textWidth(fonts.body, QStringLiteral("  "));
     qreal labels = 0;
     qreal numbers = 0;
     for (const SheetRow& row : block.rows) {
-        labels = std::max(labels, layout.textWidth(fonts.body, fromLatin1(row.label)));
+        labels = std::max(labels, layout.textWidth(fonts.body, fromUtf8(row.label)));
         if (isNumber(row.value))
-            numbers = std::max(numbers, layout.textWidth(fonts.body, fromLatin1(row.value)));
+            numbers = std::max(numbers, layout.textWidth(fonts.body, fromUtf8(row.value)));
     }
     const qreal indent = gap;
     const qreal valueX = x + indent + labels + gap;
@@ -150,15 +150,15 @@ qreal layBlock(Layout& layout, const Fonts& fonts, const SheetBlock& block, qrea
         if (isNumber(row.value) && !row.unit.empty())
             sourceX = std::max(sourceX, valueX + numbers +
                                             layout.textWidth(fonts.body, QStringLiteral(" ") +
-                                                                             fromLatin1(row.unit)));
+                                                                             fromUtf8(row.unit)));
     sourceX += gap;
     for (const SheetRow& row : block.rows) {
-        layout.text(x + indent, y, fromLatin1(row.label), fonts.body);
-        const QString value = fromLatin1(row.value);
+        layout.text(x + indent, y, fromUtf8(row.label), fonts.body);
+        const QString value = fromUtf8(row.value);
         // A unit that is a word stands off by a blank; a degree sign follows the number.
         const bool word =
             !row.unit.empty() && std::isalpha(static_cast<unsigned char>(row.unit[0]));
-        const QString unit = (word ? QStringLiteral(" ") : QString()) + fromLatin1(row.unit);
+        const QString unit = (word ? QStringLiteral(" ") : QString()) + fromUtf8(row.unit);
         qreal end = 0;
         if (isNumber(row.value)) {
             layout.text(valueX + numbers, y, value, fonts.body, kInk, true);
@@ -174,12 +174,12 @@ qreal layBlock(Layout& layout, const Fonts& fonts, const SheetBlock& block, qrea
         if (!row.source.empty() && isNumber(row.value))
             layout.text(sourceX,
                         y + layout.lineHeight(fonts.body) - layout.lineHeight(fonts.source),
-                        layout.elided(fonts.source, fromLatin1(row.source), x + room - sourceX),
+                        layout.elided(fonts.source, fromUtf8(row.source), x + room - sourceX),
                         fonts.source, kSourceInk);
         else if (!row.source.empty())
             layout.text(std::max(sourceX, end + gap),
                         y + layout.lineHeight(fonts.body) - layout.lineHeight(fonts.source),
-                        layout.elided(fonts.source, fromLatin1(row.source),
+                        layout.elided(fonts.source, fromUtf8(row.source),
                                       x + room - std::max(sourceX, end + gap)),
                         fonts.source, kSourceInk);
         y += layout.lineHeight(fonts.body) * kRowSpacing;
@@ -206,14 +206,13 @@ qreal layColumns(Layout& layout, const Fonts& fonts, const std::vector<const She
 // many pages as they take.
 void layPoints(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
                const SheetClass& sheetClass) {
-    const QString periodHead = fromLatin1(sheet.periodHeading);
-    const QString valueHead = fromLatin1(sheet.valueHeading);
+    const QString periodHead = fromUtf8(sheet.periodHeading);
+    const QString valueHead = fromUtf8(sheet.valueHeading);
     qreal periodWidth = layout.textWidth(fonts.tableHead, periodHead);
     qreal valueWidth = layout.textWidth(fonts.tableHead, valueHead);
     for (const SheetPoint& point : sheetClass.points) {
-        periodWidth =
-            std::max(periodWidth, layout.textWidth(fonts.table, fromLatin1(point.period)));
-        valueWidth = std::max(valueWidth, layout.textWidth(fonts.table, fromLatin1(point.value)));
+        periodWidth = std::max(periodWidth, layout.textWidth(fonts.table, fromUtf8(point.period)));
+        valueWidth = std::max(valueWidth, layout.textWidth(fonts.table, fromUtf8(point.value)));
     }
     const qreal innerGap = layout.textWidth(fonts.table, QStringLiteral("   "));
     const qreal pairGap = layout.textWidth(fonts.table, QStringLiteral("      "));
@@ -224,7 +223,7 @@ void layPoints(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
     const qreal headHeight = layout.lineHeight(fonts.tableHead) * 1.2;
     const qreal rowHeight = layout.lineHeight(fonts.table);
     const QString heading =
-        fromLatin1(sheet.pointsHeading) + QStringLiteral(", ") + fromLatin1(sheetClass.name);
+        fromUtf8(sheet.pointsHeading) + QStringLiteral(", ") + fromUtf8(sheetClass.name);
 
     std::size_t next = 0;
     bool continued = false;
@@ -234,8 +233,7 @@ void layPoints(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
         if (layout.bottom() - layout.y < headingHeight + headHeight + 3 * rowHeight)
             layout.newPage();
         layout.text(0, layout.y,
-                    continued ? heading + fromLatin1(reportWords(sheet.language).continued)
-                              : heading,
+                    continued ? heading + fromUtf8(reportWords(sheet.language).continued) : heading,
                     fonts.heading);
         layout.y += headingHeight;
         const std::size_t rowsFit = static_cast<std::size_t>(
@@ -260,8 +258,8 @@ void layPoints(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
             const SheetPoint& point = sheetClass.points[next];
             const qreal x = static_cast<qreal>(k / rows) * (pairWidth + pairGap);
             const qreal y = layout.y + static_cast<qreal>(k % rows) * rowHeight;
-            layout.text(x + periodWidth, y, fromLatin1(point.period), fonts.table, kInk, true);
-            layout.text(x + pairWidth, y, fromLatin1(point.value), fonts.table, kInk, true);
+            layout.text(x + periodWidth, y, fromUtf8(point.period), fonts.table, kInk, true);
+            layout.text(x + pairWidth, y, fromUtf8(point.value), fonts.table, kInk, true);
         }
         layout.y += static_cast<qreal>(rows) * rowHeight + rowHeight;
         continued = true;
@@ -277,12 +275,12 @@ void layLines(Layout& layout, const Fonts& fonts, const std::string& heading,
     const qreal rowHeight = layout.lineHeight(fonts.fixed);
     if (layout.bottom() - layout.y < headingHeight + 3 * rowHeight)
         layout.newPage();
-    layout.text(0, layout.y, fromLatin1(heading), fonts.heading);
+    layout.text(0, layout.y, fromUtf8(heading), fonts.heading);
     layout.y += headingHeight;
     for (const std::string& line : lines) {
         if (layout.bottom() - layout.y < rowHeight)
             layout.newPage();
-        layout.text(0, layout.y, layout.elided(fonts.fixed, fromLatin1(line), layout.width()),
+        layout.text(0, layout.y, layout.elided(fonts.fixed, fromUtf8(line), layout.width()),
                     fonts.fixed);
         layout.y += rowHeight;
     }
@@ -298,7 +296,7 @@ void layProjectHead(Layout& layout, const Fonts& fonts, const ReportSheet& sheet
     const qreal blockBottom = layBlock(layout, fonts, sheet.project, 0, room, top);
 
     const qreal x0 = room + gutter;
-    layout.text(x0, top, fromLatin1(words.signatureHeading), fonts.heading);
+    layout.text(x0, top, fromUtf8(words.signatureHeading), fonts.heading);
     const qreal boxTop = top + layout.lineHeight(fonts.heading) * 1.15;
     const qreal boxGap = gutter / 2;
     const qreal boxWidth = (room - boxGap) / 2;
@@ -321,23 +319,23 @@ void layProjectHead(Layout& layout, const Fonts& fonts, const ReportSheet& sheet
     qreal bottom = boxTop;
     for (int i = 0; i < 2; ++i) {
         const qreal x = x0 + i * (boxWidth + boxGap);
-        layout.text(x, boxTop, fromLatin1(captions[i]), fonts.body);
+        layout.text(x, boxTop, fromUtf8(captions[i]), fonts.body);
         const qreal top2 = boxTop + layout.lineHeight(fonts.body) * 1.1;
         layout.box(QRectF(x, top2, boxWidth, boxHeight));
         qreal y = top2 + boxHeight + layout.lineHeight(fonts.body) * 0.2;
-        const QString name = names[i] ? fromLatin1(*names[i]) : QString();
+        const QString name = names[i] ? fromUtf8(*names[i]) : QString();
         layout.text(x, y, layout.elided(fonts.body, name, boxWidth), fonts.body);
         y += layout.lineHeight(fonts.body);
         if (i == 0 && !registration.empty()) {
             layout.text(
                 x, y,
                 layout.elided(fonts.source,
-                              fromLatin1(std::string(words.registration) + " " + registration),
+                              fromUtf8(std::string(words.registration) + " " + registration),
                               boxWidth),
                 fonts.source, kSourceInk);
             y += layout.lineHeight(fonts.source);
         }
-        layout.text(x, y, fromLatin1(words.signatureDate), fonts.source, kSourceInk);
+        layout.text(x, y, fromUtf8(words.signatureDate), fonts.source, kSourceInk);
         y += layout.lineHeight(fonts.source);
         bottom = std::max(bottom, y);
     }
@@ -364,7 +362,7 @@ void laySiteMap(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
     const qreal indent = layout.textWidth(fonts.body, QStringLiteral("  "));
     const qreal height = std::clamp(std::max(leftY, rightY) - y - headingHeight - blockGap,
                                     layout.lineHeight(fonts.body) * 8, room * 0.5);
-    layout.text(x, y, fromLatin1(reportWords(sheet.language).mapHeading), fonts.heading);
+    layout.text(x, y, fromUtf8(reportWords(sheet.language).mapHeading), fonts.heading);
     layout.map(QRectF(x + indent, y + headingHeight, room - indent, height));
     layout.y = std::max(layout.y, y + headingHeight + height + blockGap);
 }
@@ -372,11 +370,11 @@ void laySiteMap(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
 std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& fonts,
                          const ReportSheet& sheet) {
     Layout layout(device, area, fonts);
-    layout.text(0, 0, fromLatin1(sheet.title), fonts.title);
+    layout.text(0, 0, fromUtf8(sheet.title), fonts.title);
     layout.y = layout.lineHeight(fonts.title) * 1.1;
     if (!sheet.notice.empty()) {
         layout.text(0, layout.y,
-                    layout.elided(fonts.notice, fromLatin1(sheet.notice), layout.width()),
+                    layout.elided(fonts.notice, fromUtf8(sheet.notice), layout.width()),
                     fonts.notice, kNoticeInk);
         layout.y += layout.lineHeight(fonts.notice);
     }
@@ -417,8 +415,8 @@ std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& f
     layout.text(
         0, layout.y,
         layout.elided(fonts.source,
-                      fromLatin1(sheet.damping + " " + reportWords(sheet.language).sourceHeading +
-                                 ": " + sheet.curveSource + "."),
+                      fromUtf8(sheet.damping + " " + reportWords(sheet.language).sourceHeading +
+                               ": " + sheet.curveSource + "."),
                       layout.width()),
         fonts.source, kSourceInk);
     layout.y += layout.lineHeight(fonts.source) + layout.lineHeight(fonts.body) * 0.6;
@@ -461,7 +459,7 @@ QByteArray reportPdf(const RunRequest& request, const RunResult& run, const QDat
     const QString program = programNameAndVersion();
     const ReportSheet sheet = buildReportSheet(request, run);
     pdf.setCreator(program);
-    pdf.setTitle(fromLatin1(sheet.title));
+    pdf.setTitle(fromUtf8(sheet.title));
 
     const Fonts fonts;
     const QSizeF area(pdf.width(), pdf.height());

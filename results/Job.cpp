@@ -19,40 +19,6 @@ using nlohmann::ordered_json;
 
 constexpr std::array<std::string_view, 6> kClassCodes = {"all", "SA", "SBC", "SC", "SD", "SE"};
 
-// The job's 8-bit texts as UTF-8, and back; a character beyond Latin-1 becomes '?'.
-std::string latin1ToUtf8(std::string_view text) {
-    std::string utf8;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
-}
-
-std::string utf8ToLatin1(std::string_view text) {
-    std::string latin1;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (lead < 0x80) {
-            latin1 += static_cast<char>(lead);
-        } else if (length == 2 && i + 1 < text.size()) {
-            const unsigned code =
-                ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            latin1 += code < 0x100 ? static_cast<char>(code) : '?';
-        } else {
-            latin1 += '?';
-        }
-        i += length;
-    }
-    return latin1;
-}
-
 // A refusal of the file, naming the field.
 struct FileRefusal : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -94,7 +60,7 @@ std::string text(const ordered_json& object, const std::string& where, const cha
     const std::string& utf8 = value.get_ref<const std::string&>();
     if (utf8.size() > longest)
         refuse(path(where, name), "is longer than " + std::to_string(longest) + " bytes");
-    return utf8ToLatin1(utf8);
+    return utf8;
 }
 
 bool flag(const ordered_json& object, const std::string& where, const char* name) {
@@ -236,30 +202,28 @@ std::string jobFileText(const Job& job) {
     json["program"] = std::string(kProgramName) + ' ' + kVersion;
     ordered_json project = ordered_json::object();
     for (const ProjectField& field : kProjectFields)
-        project[field.name] = latin1ToUtf8(job.project.*field.member);
+        project[field.name] = job.project.*field.member;
     json["project"] = std::move(project);
-    json["site"] = {{"lon", latin1ToUtf8(job.lonText)},
-                    {"lat", latin1ToUtf8(job.latText)},
-                    {"place", latin1ToUtf8(job.placeText)}};
-    json["Tmax"] = latin1ToUtf8(job.tmaxText);
+    json["site"] = {{"lon", job.lonText}, {"lat", job.latText}, {"place", job.placeText}};
+    json["Tmax"] = job.tmaxText;
     const std::string_view code = jobClassCode(job.classIndex);
     json["class"] = std::string(code.empty() ? kClassCodes[0] : code);
     if (job.risk)
         json["risk"] = std::string(riskCategoryName(*job.risk));
     if (job.entered)
-        json["entered"] = {{"Ss", latin1ToUtf8(job.entered->Ss)},
-                           {"S1", latin1ToUtf8(job.entered->S1)},
-                           {"TL", latin1ToUtf8(job.entered->TL)},
-                           {"PGA", latin1ToUtf8(job.entered->PGA)}};
+        json["entered"] = {{"Ss", job.entered->Ss},
+                           {"S1", job.entered->S1},
+                           {"TL", job.entered->TL},
+                           {"PGA", job.entered->PGA}};
     if (job.soil)
-        json["soil"] = {{"name", latin1ToUtf8(job.soil->name)},
-                        {"log", latin1ToUtf8(job.soil->log)},
+        json["soil"] = {{"name", job.soil->name},
+                        {"log", job.soil->log},
                         {"extendLastLayer", job.soil->extendLastLayer}};
     if (!job.gridDigest.empty())
-        json["grid"] = {{"name", latin1ToUtf8(job.gridName)}, {"digest", job.gridDigest}};
+        json["grid"] = {{"name", job.gridName}, {"digest", job.gridDigest}};
     json["mcer"] = job.mcer;
     json["language"] = job.language == ReportLanguage::English ? "en" : "id";
-    return json.dump(2) + '\n';
+    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
 }
 
 JobRead readJobFile(std::string_view text) {

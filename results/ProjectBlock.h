@@ -8,7 +8,7 @@
 
 namespace kev {
 
-// The project block at the head of the PDF report. Texts are 8-bit (Latin-1), as the report's;
+// The project block at the head of the PDF report. Texts are UTF-8, as all the program's;
 // an empty text prints as an empty line, to be filled in by hand.
 struct ProjectBlock {
     std::string name;                 // the project

@@ -38,7 +38,7 @@ struct Wording {
 
 // A coordinate as typed; entered values may come without one, which then has no unit either.
 SheetRow degreesRow(std::string label, const std::string& value) {
-    return {std::move(label), value, value.empty() ? "" : "\xB0", ""};
+    return {std::move(label), value, value.empty() ? "" : "\xC2\xB0", ""};
 }
 
 SheetBlock siteBlock(const Wording& w) {

@@ -10,7 +10,7 @@
 
 namespace kev {
 
-// A value as the report shows it: "SDS", "0.684000", "g". Texts are 8-bit, as the report's.
+// A value as the report shows it: "SDS", "0.684000", "g". Texts are UTF-8.
 struct SheetRow {
     std::string label;
     std::string value;

@@ -18,7 +18,7 @@ namespace kev {
 struct LoadedData {
     HazardGrid TABVAL;
     PlaceTable TABKOTA;
-    std::vector<std::string> placeList;  // the texts of the place list's entries, 8-bit
+    std::vector<std::string> placeList;  // the texts of the place list's entries, UTF-8
     std::vector<std::string> placeNames; // the place name of each entry, shown by a run
     // Whether the whole grid loaded; runs from the grid are refused otherwise, with the error of
     // the data file that stopped the loading.

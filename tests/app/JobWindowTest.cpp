@@ -81,7 +81,7 @@ private:
         form.CBKelasSitus->setCurrentIndex(4);
         form.CBKategoriRisiko->setCurrentIndex(2);
         scripted.projectAnswer =
-            ProjectBlock{"Gedung \xC9tude", "Kantor",   "Jl. Merdeka 1", "PT A",       "Ir. Siti",
+            ProjectBlock{"Gedung \xC3\x89tude", "Kantor",   "Jl. Merdeka 1", "PT A",       "Ir. Siti",
                          "SKA 42",          "Ir. Budi", "DOC-7",         "16-12-2026", "catatan"};
         form.ProjectData1->trigger();
         form.btnHitungClick();
@@ -191,7 +191,7 @@ private slots:
 
     void theProjectDialogKeepsEveryField() {
         const ProjectBlock block{
-            "Gedung \xC9tude", "Kantor",   "Jl. Merdeka 1", "PT A",       "Ir. Siti",
+            "Gedung \xC3\x89tude", "Kantor",   "Jl. Merdeka 1", "PT A",       "Ir. Siti",
             "SKA 42",          "Ir. Budi", "DOC-7",         "16-12-2026", "baris satu\nbaris dua"};
         ProjectDialog dialog;
         dialog.setProject(block);

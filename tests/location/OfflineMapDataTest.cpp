@@ -28,9 +28,9 @@ nlohmann::json readBack(const std::string& script) {
 
 struct Fixture {
     Fixture() {
-        list = {"Input Pemakai", "Padang", "Caf\xE9 \"<b>\" \\ \x01", "Cleared", "Bogor (B)"};
+        list = {"Input Pemakai", "Padang", "Caf\xC3\xA9 \"<b>\" \\ \x01", "Cleared", "Bogor (B)"};
         places[1] = {1, "Padang", "Kota", 100.3543, -0.9492};
-        places[2] = {2, "Caf\xE9", "Desa", 101.5, -1.25};
+        places[2] = {2, "Caf\xC3\xA9", "Desa", 101.5, -1.25};
         // Record 3 is left cleared by the file.
         places[4] = {4, "Bogor", "Kabupaten", 106.8, -6.6};
         land.box = kCoastBox;
@@ -88,7 +88,7 @@ TEST(OfflineMapData, HazardFieldGivesTheClassOfEveryNode) {
     grid.set(1420, -120, SlotTL, 12);   // the south-east node: class 3
     grid.set(1000, 0, SlotS1, 0.05);    // a lower bound: its own class, 1
     const auto data = readBack(
-        offlineMapScript(f.list, f.places, f.land, &grid, {"DEMONSTRATION grid \xE9", true}));
+        offlineMapScript(f.list, f.places, f.land, &grid, {"DEMONSTRATION grid \xC3\xA9", true}));
     const auto& hazard = data.at("hazard");
     EXPECT_EQ(hazard.at("notice"), "DEMONSTRATION grid \xC3\xA9");
     EXPECT_EQ(hazard.at("demonstration"), true);

@@ -37,8 +37,8 @@ QString saved(const test::TempDir& dir, const char* name, const QByteArray& byte
     return path;
 }
 
-QString latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+QString utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The points of the longest run of joined segments drawn in `color` at width 2: a class's curve.
@@ -243,13 +243,13 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const ReportSheet sheet = buildReportSheet(request, run);
         for (const std::string& shown : {sheet.title, sheet.notice})
-            QVERIFY2(text.contains(latin1(shown)), shown.c_str());
+            QVERIFY2(text.contains(utf8(shown)), shown.c_str());
         const QSet<QString> pairs = wordPairs(text);
         const auto hasRow = [&](const SheetRow& row) {
-            const QString value = latin1(row.value);
-            return row.unit.empty() || row.unit == "\xB0"
-                       ? text.contains(value + latin1(row.unit))
-                       : pairs.contains(value + QLatin1Char(' ') + latin1(row.unit));
+            const QString value = utf8(row.value);
+            return row.unit.empty() || row.unit == "\xC2\xB0"
+                       ? text.contains(value + utf8(row.unit))
+                       : pairs.contains(value + QLatin1Char(' ') + utf8(row.unit));
         };
         for (const SheetBlock& block : sheet.site)
             for (const SheetRow& row : block.rows)
@@ -257,14 +257,14 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Kota Jakarta Pusat")));
         int points = 0;
         for (const SheetClass& sheetClass : sheet.classes) {
-            QVERIFY(text.contains(latin1(sheetClass.name)));
+            QVERIFY(text.contains(utf8(sheetClass.name)));
             for (const SheetBlock& block : sheetClass.blocks)
                 for (const SheetRow& row : block.rows)
                     QVERIFY2(hasRow(row), (sheetClass.name + " " + row.label).c_str());
             for (const SheetPoint& point : sheetClass.points) {
                 ++points;
                 QVERIFY2(
-                    pairs.contains(latin1(point.period) + QLatin1Char(' ') + latin1(point.value)),
+                    pairs.contains(utf8(point.period) + QLatin1Char(' ') + utf8(point.value)),
                     (sheetClass.name + " " + point.period).c_str());
             }
         }
@@ -346,8 +346,9 @@ private slots:
         QVERIFY(small.open(QIODevice::ReadOnly));
         const QByteArray svg = small.readAll();
         QVERIFY(svg.contains("viewBox=\"0 0 400 300\""));
-        // The place as typed, in UTF-8: "é" is drawn as itself, "–" (no Latin-1) as '?'.
-        QVERIFY2(svg.contains(": Caf\xC3\xA9 ? Dago (Long: 106.8167"), svg.left(600).constData());
+        // The place as typed, in UTF-8: "é" and "–" are written as themselves.
+        QVERIFY2(svg.contains(": Caf\xC3\xA9 \xE2\x80\x93 Dago (Long: 106.8167"),
+                 svg.left(600).constData());
         QCOMPARE(test::readFile(dir / "kept.pdf"), std::string("kept"));
 
         // "-": the chart or the PDF alone on standard output, the chart in the format named.

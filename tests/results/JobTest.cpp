@@ -10,7 +10,7 @@ namespace {
 Job fullJob() {
     Job job;
     job.project = {
-        "Gedung \xC9tude", "Kantor",   "Jl. Merdeka 1", "PT Contoh",  "Ir. Siti",
+        "Gedung \xC3\x89tude", "Kantor",   "Jl. Merdeka 1", "PT Contoh",  "Ir. Siti",
         "SKA 123",         "Ir. Budi", "KEV/001",       "16-12-2026", "catatan\nbaris dua"};
     job.lonText = "106.8167";
     job.latText = "-6.1750";
@@ -29,7 +29,7 @@ Job fullJob() {
 TEST(JobTest, AJobSavedReadsBackTheSame) {
     const Job job = fullJob();
     const std::string text = jobFileText(job);
-    // The 8-bit texts go into the file as UTF-8.
+    // The texts, UTF-8, go into the file as they are.
     EXPECT_NE(text.find("Gedung \xC3\x89tude"), std::string::npos);
     const JobRead read = readJobFile(text);
     ASSERT_TRUE(read.ok()) << read.error;
