@@ -39,6 +39,7 @@ const QString kUnsavedQuestion =
     QStringLiteral("Proyek ini memiliki perubahan yang belum disimpan. Simpan sebelum ditutup?");
 // %1 the file, %2 what is wrong with it.
 const QString kJobRefused = QStringLiteral("Proyek tidak dapat dibuka: %1\n%2");
+const QString kJobNotSaved = QStringLiteral("Proyek tidak dapat disimpan: %1");
 constexpr int kRecentJobs = 5;
 
 // The core's message with its first letter in upper case, as a sentence of its own.
@@ -167,6 +168,12 @@ void TForm1::showRecentJobs() {
 }
 
 bool TForm1::saveJob() {
+    // A job that could not be opened again is not written; nobody is asked for a file name.
+    const Job job = currentJob();
+    if (const std::string refusal = jobSaveRefusal(job); !refusal.empty()) {
+        prompts_.message(this, kJobNotSaved.arg(fromLatin1(refusal)));
+        return false;
+    }
     SaveDialogRequest request;
     request.title = kSaveProjectCaption;
     request.proposedName = jobPath().isEmpty() ? kDefaultJobName : jobPath();
@@ -181,8 +188,7 @@ bool TForm1::saveJob() {
                               ? path + QStringLiteral(".") + QString::fromLatin1(kJobExtension)
                               : path;
     std::string error;
-    if (writeOutputFile(named.toStdString(), jobFileText(currentJob()), error) !=
-        WriteStatus::Written) {
+    if (writeOutputFile(named.toStdString(), jobFileText(job), error) != WriteStatus::Written) {
         prompts_.message(this, fromLatin1(error));
         return false;
     }

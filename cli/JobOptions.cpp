@@ -116,12 +116,33 @@ int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std:
     return kExitSuccess;
 }
 
+namespace {
+
+Job jobToSave(const JobOptions& jobOptions, const RunRequest& request) {
+    return jobOfRequest(request, request.soil ? jobOptions.soil : std::nullopt,
+                        jobOptions.job && jobOptions.job->mcer);
+}
+
+} // namespace
+
+int checkJobToSave(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+                   std::ostream& err) {
+    if (!options.saveJob)
+        return kExitSuccess;
+    if (const std::string refusal = jobSaveRefusal(jobToSave(jobOptions, request));
+        !refusal.empty()) {
+        err << "kevcalc: --save-job " << *options.saveJob << ": " << refusal
+            << "; the job is not saved\n";
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
 int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
             std::ostream& err) {
     if (!options.saveJob)
         return kExitSuccess;
-    Job job = jobOfRequest(request, request.soil ? jobOptions.soil : std::nullopt,
-                           jobOptions.job && jobOptions.job->mcer);
+    const Job job = jobToSave(jobOptions, request);
     std::string error;
     const WriteStatus status = writeOutputFile(*options.saveJob, jobFileText(job), error);
     return status == WriteStatus::Written ? kExitSuccess : writeExitCode(status, error, err);

@@ -37,6 +37,12 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
 int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std::string& logName,
                       const std::string& text, std::ostream& err);
 
+// Refuses the job --save-job would write when its file would be refused as it is read back (see
+// jobSaveRefusal), before anything is written: kExitSuccess, or kExitUsage with the message on
+// `err`.
+int checkJobToSave(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+                   std::ostream& err);
+
 // Writes the job of a completed run to --save-job's file; the exit code, with a message on `err`.
 int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
             std::ostream& err);

@@ -481,6 +481,9 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
         err << '\n';
         return kExitUsage;
     }
+    // A job that could not be read back is refused before any file is written.
+    if (const int code = checkJobToSave(options, *outputs.job, request, err); code != kExitSuccess)
+        return code;
     // A spectrum, chart or PDF written to standard output is all that goes there.
     const bool fileToOut =
         options.spectrum == kStandardOutputName || outputs.files.drawingToStandardOutput();

@@ -17,8 +17,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 6> kClassCodes = {"all", "SA", "SBC", "SC", "SD", "SE"};
-
 // The job's 8-bit texts as UTF-8, and back; a character beyond Latin-1 becomes '?'.
 std::string latin1ToUtf8(std::string_view text) {
     std::string utf8;
@@ -177,8 +175,10 @@ Job jobOfJson(const ordered_json& json) {
             text(entered, "entered", "Ss", 100), text(entered, "entered", "S1", 100),
             text(entered, "entered", "TL", 100), text(entered, "entered", "PGA", 100)};
         if (!readEnteredHazard(*job.entered))
-            refuse("entered", "the values must be numbers with a point: 0.001 <= Ss <= 4 g, "
-                              "0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, 0 <= PGA <= 3 g or empty");
+            refuse("entered",
+                   "the values must be numbers with a point: " + boundsText(kSsRange, "Ss") + ", " +
+                       boundsText(kS1Range, "S1") + ", " + boundsText(kTLRange, "TL") + ", " +
+                       boundsText(kPgaRange, "PGA") + " or empty");
     }
     if (json.contains("soil")) {
         const ordered_json& soil = json.at("soil");
@@ -210,23 +210,24 @@ Job jobOfJson(const ordered_json& json) {
     }
     // The run refuses a Tmax out of range too, but a file is refused whole or not at all.
     if (!readTmax(job.tmaxText))
-        refuse("Tmax", "\"" + job.tmaxText + "\" is no number above 0 up to 20 seconds");
+        refuse("Tmax",
+               "\"" + job.tmaxText + "\" is no number " + rangeText(kTmaxRange) + " seconds");
     return job;
 }
 
 } // namespace
 
 int jobClassIndex(std::string_view code) {
-    for (std::size_t i = 0; i < kClassCodes.size(); ++i)
-        if (code == kClassCodes[i])
-            return static_cast<int>(i);
+    for (int i = kAllClasses; i <= kClassSE; ++i)
+        if (code == jobClassCode(i))
+            return i;
     return -1;
 }
 
 std::string_view jobClassCode(int classIndex) {
-    return classIndex >= 0 && classIndex < static_cast<int>(kClassCodes.size())
-               ? kClassCodes[static_cast<std::size_t>(classIndex)]
-               : std::string_view();
+    if (classIndex == kAllClasses)
+        return siteClass(kAllClasses).aliases[0]; // "all"
+    return isComputedClass(classIndex) ? siteClass(classIndex).code : std::string_view();
 }
 
 std::string jobFileText(const Job& job) {
@@ -243,7 +244,7 @@ std::string jobFileText(const Job& job) {
                     {"place", latin1ToUtf8(job.placeText)}};
     json["Tmax"] = latin1ToUtf8(job.tmaxText);
     const std::string_view code = jobClassCode(job.classIndex);
-    json["class"] = std::string(code.empty() ? kClassCodes[0] : code);
+    json["class"] = std::string(code.empty() ? jobClassCode(kAllClasses) : code);
     if (job.risk)
         json["risk"] = std::string(riskCategoryName(*job.risk));
     if (job.entered)
@@ -295,6 +296,14 @@ std::string jobSoilRefusal(const JobSoil& soil) {
     return "the soil log " + soil.name + " is " + std::to_string(bytes) +
            " bytes long in a job file, longer than the " + std::to_string(kJobSoilLogBytes) +
            " bytes a job holds";
+}
+
+std::string jobSaveRefusal(const Job& job) {
+    if (job.soil)
+        if (std::string refusal = jobSoilRefusal(*job.soil); !refusal.empty())
+            return refusal;
+    // The reader's own limits, checked by reading the file that would be written.
+    return readJobFile(jobFileText(job)).error;
 }
 
 std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string& error) {

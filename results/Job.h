@@ -67,6 +67,11 @@ JobRead readJobFile(std::string_view text);
 // Why a job cannot hold `soil` (a log longer than kJobSoilLogBytes); empty when it can.
 std::string jobSoilRefusal(const JobSoil& soil);
 
+// Why `job` cannot be saved: what its file would be refused for when read back (a text longer
+// than the reader takes, a soil log longer than a job holds, a Tmax or entered values out of
+// range); empty when it can be saved. The window and kevcalc ask before they write a job.
+std::string jobSaveRefusal(const Job& job);
+
 // The class of a job's soil log, classified again; nothing, with the message in `error`, when it
 // cannot be.
 std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string& error);
