@@ -174,7 +174,7 @@ Job jobOfJson(const ordered_json& json) {
         job.entered = EnteredHazard{
             text(entered, "entered", "Ss", 100), text(entered, "entered", "S1", 100),
             text(entered, "entered", "TL", 100), text(entered, "entered", "PGA", 100)};
-        if (!readEnteredHazard(*job.entered))
+        if (!readEnteredValues(*job.entered))
             refuse("entered",
                    "the values must be numbers with a point: " + boundsText(kSsRange, "Ss") + ", " +
                        boundsText(kS1Range, "S1") + ", " + boundsText(kTLRange, "TL") + ", " +
