@@ -255,7 +255,7 @@ bool TForm1::openJob(const QString& path) {
         CBKelasSitus->setCurrentIndex(soil->classification.Kelas);
     } else {
         classFromLog_.reset();
-        CBKelasSitus->setCurrentIndex(job.classIndex);
+        CBKelasSitus->setCurrentIndex(job.site.classIndex);
     }
     showClassSource();
     session_.job.endApplying();
@@ -264,7 +264,7 @@ bool TForm1::openJob(const QString& path) {
     rememberJob(path);
     showJobTitle();
     // Said before the results, which may differ from the job's.
-    if (!job.entered)
+    if (!job.site.entered)
         if (const std::string mismatch = gridMismatchMessage(job, config_.gridIdentity);
             !mismatch.empty())
             prompts_.message(this, sentence(mismatch));

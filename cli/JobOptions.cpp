@@ -80,24 +80,24 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
     const bool siteGiven =
         options.lon || options.lat || options.ss || options.s1 || options.tl || options.pga;
     if (!siteGiven) {
-        fill(options.lon, job->lonText);
-        fill(options.lat, job->latText);
-        if (job->entered) {
-            fill(options.ss, job->entered->Ss);
-            fill(options.s1, job->entered->S1);
-            fill(options.tl, job->entered->TL);
-            fill(options.pga, job->entered->PGA);
+        fill(options.lon, job->site.lonText);
+        fill(options.lat, job->site.latText);
+        if (job->site.entered) {
+            fill(options.ss, job->site.entered->Ss);
+            fill(options.s1, job->site.entered->S1);
+            fill(options.tl, job->site.entered->TL);
+            fill(options.pga, job->site.entered->PGA);
         }
     }
-    fill(options.place, job->placeText);
-    fill(options.tmax, job->tmaxText);
-    if (job->risk)
-        fill(options.risk, std::string(riskCategoryName(*job->risk)));
+    fill(options.place, job->site.placeText);
+    fill(options.tmax, job->site.tmaxText);
+    if (job->site.risk)
+        fill(options.risk, std::string(riskCategoryName(*job->site.risk)));
     if (!options.siteClass && !options.soil) {
         if (job->soil)
             jobOptions.soil = job->soil;
         else
-            options.siteClass = std::string(jobClassCode(job->classIndex));
+            options.siteClass = std::string(jobClassCode(job->site.classIndex));
     }
     return kExitSuccess;
 }

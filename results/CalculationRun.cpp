@@ -118,8 +118,7 @@ void computeRun(const HazardGrid& grid, const SiteRequest& request, RunResult& r
 }
 
 RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
-    const SiteRead read = readSiteRequest(request.classIndex, request.tmaxText, request.lonText,
-                                          request.latText, request.entered, request.risk);
+    const SiteRead read = readSiteRequest(request);
     RunResult run;
     if (!read.ok()) {
         refuseRun(read, run);

@@ -56,18 +56,8 @@ struct SoilClassSource {
     SoilClassification classification;
 };
 
-// What the window's controls hold when the run starts.
-struct RunRequest {
-    std::string lonText;   // EdBujur, as typed
-    std::string latText;   // EdLintang, as typed
-    std::string tmaxText;  // edTmax
-    std::string placeText; // the text of the place list, shown in the report
-    int classIndex = 0;    // item index of the site-class list; -1 when none is chosen
-    // Set: the run takes these values instead of the grid's, and the site's texts are only its
-    // labels in the report and on the chart.
-    std::optional<EnteredHazard> entered;
-    // Set: every class also gets its seismic design category.
-    std::optional<RiskCategory> risk;
+// What a run is asked for: the request as typed, and what its outputs carry besides.
+struct RunRequest : SiteTexts {
     // Set when the class comes from a soil log: the log's name as the user gave it, and how it
     // was classified. classIndex holds the class found.
     std::optional<SoilClassSource> soil;

@@ -154,27 +154,27 @@ Job jobOfJson(const ordered_json& json) {
     }
     const ordered_json& site = json.at("site");
     checkFields(site, "site", {"lon", "lat", "place"}, {});
-    job.lonText = text(site, "site", "lon", 100);
-    job.latText = text(site, "site", "lat", 100);
-    job.placeText = text(site, "site", "place", 400);
-    job.tmaxText = text(json, "", "Tmax", 100);
+    job.site.lonText = text(site, "site", "lon", 100);
+    job.site.latText = text(site, "site", "lat", 100);
+    job.site.placeText = text(site, "site", "place", 400);
+    job.site.tmaxText = text(json, "", "Tmax", 100);
     const std::string code = text(json, "", "class", 10);
-    job.classIndex = jobClassIndex(code);
-    if (job.classIndex < 0)
+    job.site.classIndex = jobClassIndex(code);
+    if (job.site.classIndex < 0)
         refuse("class", "\"" + code + "\" is no site class (all, SA, SBC, SC, SD or SE)");
     if (json.contains("risk") && !json.at("risk").is_null()) {
         const std::string risk = text(json, "", "risk", 10);
-        job.risk = riskCategoryFromText(risk);
-        if (!job.risk || risk != riskCategoryName(*job.risk))
+        job.site.risk = riskCategoryFromText(risk);
+        if (!job.site.risk || risk != riskCategoryName(*job.site.risk))
             refuse("risk", "\"" + risk + "\" is no risk category (I, II, III or IV)");
     }
     if (json.contains("entered")) {
         const ordered_json& entered = json.at("entered");
         checkFields(entered, "entered", {"Ss", "S1", "TL", "PGA"}, {"Ss", "S1", "TL"});
-        job.entered = EnteredHazard{
+        job.site.entered = EnteredHazard{
             text(entered, "entered", "Ss", 100), text(entered, "entered", "S1", 100),
             text(entered, "entered", "TL", 100), text(entered, "entered", "PGA", 100)};
-        if (!readEnteredValues(*job.entered))
+        if (!readEnteredValues(*job.site.entered))
             refuse("entered",
                    "the values must be numbers with a point: " + boundsText(kSsRange, "Ss") + ", " +
                        boundsText(kS1Range, "S1") + ", " + boundsText(kTLRange, "TL") + ", " +
@@ -209,9 +209,9 @@ Job jobOfJson(const ordered_json& json) {
         job.language = language == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
     }
     // The run refuses a Tmax out of range too, but a file is refused whole or not at all.
-    if (!readTmax(job.tmaxText))
+    if (!readTmax(job.site.tmaxText))
         refuse("Tmax",
-               "\"" + job.tmaxText + "\" is no number " + rangeText(kTmaxRange) + " seconds");
+               "\"" + job.site.tmaxText + "\" is no number " + rangeText(kTmaxRange) + " seconds");
     return job;
 }
 
@@ -239,19 +239,19 @@ std::string jobFileText(const Job& job) {
     for (const ProjectField& field : kProjectFields)
         project[field.name] = latin1ToUtf8(job.project.*field.member);
     json["project"] = std::move(project);
-    json["site"] = {{"lon", latin1ToUtf8(job.lonText)},
-                    {"lat", latin1ToUtf8(job.latText)},
-                    {"place", latin1ToUtf8(job.placeText)}};
-    json["Tmax"] = latin1ToUtf8(job.tmaxText);
-    const std::string_view code = jobClassCode(job.classIndex);
+    json["site"] = {{"lon", latin1ToUtf8(job.site.lonText)},
+                    {"lat", latin1ToUtf8(job.site.latText)},
+                    {"place", latin1ToUtf8(job.site.placeText)}};
+    json["Tmax"] = latin1ToUtf8(job.site.tmaxText);
+    const std::string_view code = jobClassCode(job.site.classIndex);
     json["class"] = std::string(code.empty() ? jobClassCode(kAllClasses) : code);
-    if (job.risk)
-        json["risk"] = std::string(riskCategoryName(*job.risk));
-    if (job.entered)
-        json["entered"] = {{"Ss", latin1ToUtf8(job.entered->Ss)},
-                           {"S1", latin1ToUtf8(job.entered->S1)},
-                           {"TL", latin1ToUtf8(job.entered->TL)},
-                           {"PGA", latin1ToUtf8(job.entered->PGA)}};
+    if (job.site.risk)
+        json["risk"] = std::string(riskCategoryName(*job.site.risk));
+    if (job.site.entered)
+        json["entered"] = {{"Ss", latin1ToUtf8(job.site.entered->Ss)},
+                           {"S1", latin1ToUtf8(job.site.entered->S1)},
+                           {"TL", latin1ToUtf8(job.site.entered->TL)},
+                           {"PGA", latin1ToUtf8(job.site.entered->PGA)}};
     if (job.soil)
         json["soil"] = {{"name", latin1ToUtf8(job.soil->name)},
                         {"log", latin1ToUtf8(job.soil->log)},
@@ -324,13 +324,7 @@ std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string&
 std::optional<RunRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
                                         std::string& error) {
     RunRequest request;
-    request.lonText = job.lonText;
-    request.latText = job.latText;
-    request.placeText = job.placeText;
-    request.tmaxText = job.tmaxText;
-    request.classIndex = job.classIndex;
-    request.risk = job.risk;
-    request.entered = job.entered;
+    static_cast<SiteTexts&>(request) = job.site;
     request.grid = grid;
     if (job.soil) {
         request.soil = classifyJobSoil(*job.soil, error);
@@ -348,13 +342,9 @@ Job jobOfRequest(const RunRequest& request, const std::optional<JobSoil>& soil, 
     Job job;
     job.project = request.print.project;
     job.language = request.print.language;
-    job.lonText = request.lonText;
-    job.latText = request.latText;
-    job.placeText = request.placeText;
-    job.tmaxText = request.tmaxText;
-    job.classIndex = request.classIndex < 0 ? 0 : request.classIndex;
-    job.risk = request.risk;
-    job.entered = request.entered;
+    job.site = request;
+    if (job.site.classIndex < 0)
+        job.site.classIndex = kAllClasses;
     job.soil = soil;
     if (!request.entered) {
         job.gridName = request.grid.name;
@@ -365,7 +355,7 @@ Job jobOfRequest(const RunRequest& request, const std::optional<JobSoil>& soil, 
 }
 
 std::string gridMismatchMessage(const Job& job, const GridIdentity& grid) {
-    if (job.entered || job.gridDigest.empty() || job.gridDigest == grid.digestHex)
+    if (job.site.entered || job.gridDigest.empty() || job.gridDigest == grid.digestHex)
         return {};
     GridIdentity saved;
     saved.name = job.gridName;

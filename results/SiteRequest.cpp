@@ -37,27 +37,25 @@ std::optional<Refusal> classRefusal(int Kelas) {
     return std::nullopt;
 }
 
-SiteRead readSiteRequest(int classIndex, std::string_view tmaxText, std::string_view lonText,
-                         std::string_view latText, const std::optional<EnteredHazard>& entered,
-                         std::optional<RiskCategory> risk) {
+SiteRead readSiteRequest(const SiteTexts& typed) {
     SiteRead read;
     SiteRequest& request = read.request;
-    request.Kelas = classIndex < 0 ? kAllClasses : classIndex;
-    const auto Tmax = readTmax(tmaxText);
+    request.Kelas = typed.classIndex < 0 ? kAllClasses : typed.classIndex;
+    const auto Tmax = readTmax(typed.tmaxText);
     request.Tmax = Tmax.value_or(0.0);
-    const auto lon = readCoordinate(lonText);
-    const auto lat = readCoordinate(latText);
+    const auto lon = readCoordinate(typed.lonText);
+    const auto lat = readCoordinate(typed.latText);
     request.lon = lon.value_or(0.0);
     request.lat = lat.value_or(0.0);
-    request.risk = risk;
+    request.risk = typed.risk;
     if ((read.refusal = classRefusal(request.Kelas)))
         return read;
     if (!Tmax) {
         read.refusal = Refusal{RefusalCode::TmaxOutOfRange};
         return read;
     }
-    if (entered) {
-        request.entered = readEnteredValues(*entered);
+    if (typed.entered) {
+        request.entered = readEnteredValues(*typed.entered);
         if (!request.entered)
             read.refusal = Refusal{RefusalCode::EnteredOutOfRange};
         return read;

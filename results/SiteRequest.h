@@ -25,6 +25,23 @@ struct EnteredHazard {
     bool operator==(const EnteredHazard&) const = default;
 };
 
+// A request as the user typed it: the texts of the site's controls or options, the chosen class
+// and risk category. The texts also label the outputs ("as typed" in the report) and are what a
+// job file keeps; readSiteRequest reads them into a SiteRequest.
+struct SiteTexts {
+    std::string lonText;   // as typed
+    std::string latText;   // as typed
+    std::string tmaxText;  // as typed
+    std::string placeText; // the place's name, shown in the report
+    int classIndex = 0;    // item index of the site-class list; -1 when none is chosen
+    // Set: the run takes these values instead of the grid's, and the site's texts are only its
+    // labels in the report and on the chart.
+    std::optional<EnteredHazard> entered;
+    // Set: every class also gets its seismic design category.
+    std::optional<RiskCategory> risk;
+    bool operator==(const SiteTexts&) const = default;
+};
+
 // Hazard values typed in, read: each within its range.
 struct EnteredValues {
     double Ss = 0.0;           // g
@@ -69,8 +86,6 @@ std::optional<Refusal> classRefusal(int Kelas);
 // A request from the texts as typed, refused in the order the run has always refused them: class
 // SF, Tmax, entered values out of range, a coordinate that is no number. `entered` set: the run
 // takes those values, and the coordinates are only labels.
-SiteRead readSiteRequest(int classIndex, std::string_view tmaxText, std::string_view lonText,
-                         std::string_view latText, const std::optional<EnteredHazard>& entered,
-                         std::optional<RiskCategory> risk);
+SiteRead readSiteRequest(const SiteTexts& typed);
 
 } // namespace kev

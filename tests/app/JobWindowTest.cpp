@@ -129,8 +129,8 @@ private slots:
         TForm1& form = openWindow();
         form.EdBujur->setText("110.0");
         Job job;
-        job.lonText = "106.8167";
-        job.latText = "-6.1750";
+        job.site.lonText = "106.8167";
+        job.site.latText = "-6.1750";
         std::string text = jobFileText(job);
         const std::string tmax = "\"Tmax\": \"6\"";
         text.replace(text.find(tmax), tmax.size(), "\"Tmax\": \"99\"");
@@ -148,9 +148,9 @@ private slots:
     void anotherGridIsSaidBeforeTheResult() {
         TForm1& form = openWindow();
         Job job;
-        job.lonText = "106.8167";
-        job.latText = "-6.1750";
-        job.classIndex = 4;
+        job.site.lonText = "106.8167";
+        job.site.latText = "-6.1750";
+        job.site.classIndex = 4;
         job.gridName = "elsewhere";
         job.gridDigest = std::string(64, '0');
         const QString file = path(data->dir, "other.kevjob");
@@ -171,9 +171,9 @@ private slots:
     void aJobsSoilLogGivesTheClass() {
         TForm1& form = openWindow();
         Job job;
-        job.lonText = "106.8167";
-        job.latText = "-6.1750";
-        job.classIndex = 1; // the log's class stands
+        job.site.lonText = "106.8167";
+        job.site.latText = "-6.1750";
+        job.site.classIndex = 1; // the log's class stands
         job.soil = JobSoil{"bor-1.csv", "bottom,vs\n30,250\n", false};
         const QString file = path(data->dir, "soil.kevjob");
         std::string error;

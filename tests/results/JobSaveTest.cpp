@@ -11,10 +11,10 @@ namespace {
 
 Job goodJob() {
     Job job;
-    job.lonText = "106.8167";
-    job.latText = "-6.1750";
-    job.placeText = "Jakarta";
-    job.classIndex = 4;
+    job.site.lonText = "106.8167";
+    job.site.latText = "-6.1750";
+    job.site.placeText = "Jakarta";
+    job.site.classIndex = 4;
     return job;
 }
 
@@ -26,20 +26,20 @@ TEST(JobSaveTest, AJobIsRefusedForWhatItsReaderRefuses) {
     };
     const Case cases[] = {
         {"a good job", [](Job&) {}, ""},
-        {"a place of 400 bytes", [](Job& j) { j.placeText = std::string(400, 'x'); }, ""},
-        {"a place of 401 bytes", [](Job& j) { j.placeText = std::string(401, 'x'); },
+        {"a place of 400 bytes", [](Job& j) { j.site.placeText = std::string(400, 'x'); }, ""},
+        {"a place of 401 bytes", [](Job& j) { j.site.placeText = std::string(401, 'x'); },
          "\"site.place\": is longer than 400 bytes"},
         // Latin-1 letters take two bytes of UTF-8 each in the file.
         {"a place of 201 letters of two bytes",
-         [](Job& j) { j.placeText = std::string(201, '\xE9'); }, "\"site.place\""},
-        {"a longitude of 101 bytes", [](Job& j) { j.lonText = std::string(101, '1'); },
+         [](Job& j) { j.site.placeText = std::string(201, '\xE9'); }, "\"site.place\""},
+        {"a longitude of 101 bytes", [](Job& j) { j.site.lonText = std::string(101, '1'); },
          "\"site.lon\""},
         {"a project note of 4097 bytes", [](Job& j) { j.project.note = std::string(4097, 'n'); },
          "\"project.note\""},
-        {"Tmax out of range", [](Job& j) { j.tmaxText = "21"; }, "\"Tmax\""},
+        {"Tmax out of range", [](Job& j) { j.site.tmaxText = "21"; }, "\"Tmax\""},
         {"entered values out of range",
          [](Job& j) {
-             j.entered = EnteredHazard{"5", "0.3", "8", ""};
+             j.site.entered = EnteredHazard{"5", "0.3", "8", ""};
          },
          "\"entered\""},
         {"a soil log that is none",

@@ -35,7 +35,7 @@ Typed query(int Kelas, std::optional<double> Tmax, std::optional<double> lon,
 
 // The run of the texts as every edge makes it: read, then computed.
 void runTyped(const HazardGrid& grid, const Typed& t, RunResult& run) {
-    const SiteRead read = readSiteRequest(t.Kelas, t.Tmax, t.lon, t.lat, t.entered, std::nullopt);
+    const SiteRead read = readSiteRequest({t.lon, t.lat, t.Tmax, "", t.Kelas, t.entered, {}});
     if (read.ok())
         computeRun(grid, read.request, run);
     else
