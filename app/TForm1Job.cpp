@@ -230,11 +230,12 @@ bool TForm1::openJob(const QString& path) {
         read = readJobFile(text);
     else
         read.error = error;
-    // The soil log is classified before anything changes: a job is taken whole or not at all.
-    std::optional<SoilClassSource> soil;
-    if (read.ok() && read.job->soil) {
-        soil = classifyJobSoil(*read.job->soil, error);
-        if (!soil) {
+    // The job's request, the soil log classified, before anything changes: a job is taken whole
+    // or not at all. kevcalc takes a job the same way.
+    std::optional<RunRequest> request;
+    if (read.ok()) {
+        request = jobRunRequest(*read.job, config_.gridIdentity, error);
+        if (!request) {
             read.error = error;
             read.job.reset();
         }
@@ -248,15 +249,12 @@ bool TForm1::openJob(const QString& path) {
     session_.job.setProject(job.project);
     ReportEnglish1->setChecked(job.language == ReportLanguage::English);
     SitePanel1->showJob(job);
-    if (soil) {
+    if (request->soil) {
         const SoilLogRead log = readSoilLog(job.soil->log);
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
-        classFromLog_ = soil;
-        CBKelasSitus->setCurrentIndex(soil->classification.Kelas);
-    } else {
-        classFromLog_.reset();
-        CBKelasSitus->setCurrentIndex(job.site.classIndex);
     }
+    classFromLog_ = request->soil;
+    CBKelasSitus->setCurrentIndex(request->classIndex);
     showClassSource();
     session_.job.endApplying();
     session_.job.savedAs(path.toStdString());
@@ -268,7 +266,7 @@ bool TForm1::openJob(const QString& path) {
         if (const std::string mismatch = gridMismatchMessage(job, config_.gridIdentity);
             !mismatch.empty())
             prompts_.message(this, sentence(mismatch));
-    if (soil && soil->classification.Kelas == kClassSF)
+    if (request->soil && request->soil->classification.Kelas == kClassSF)
         return true;
     btnHitungClick();
     return true;

@@ -12,7 +12,10 @@
 namespace kev {
 
 struct JobOptions {
-    std::optional<Job> job;      // read from --job
+    std::optional<Job> job; // read from --job
+    // The job's run request, as the window takes a job (jobRunRequest): its soil log classified
+    // unless --class, --soil or --csv gives the class instead.
+    std::optional<RunRequest> request;
     std::optional<JobSoil> soil; // the soil log of the run, whole, for --save-job
     ReportPrint print;           // the PDF's project block and language
 };

@@ -280,13 +280,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (const int code = keepSoilLogForJob(options, jobOptions, logName, text, err);
             code != kExitSuccess)
             return code;
-    } else if (jobOptions.soil) {
-        std::string failure;
-        soil = classifyJobSoil(*jobOptions.soil, failure);
-        if (!soil) {
-            err << "kevcalc: " << inputName(*options.job) << ": " << failure << '\n';
-            return kExitUsage;
-        }
+    } else if (jobOptions.request && jobOptions.request->soil) {
+        soil = jobOptions.request->soil; // classified as the job was read
     }
     const std::optional<SiteClass> named =
         soil ? std::nullopt : siteClassFromCode(options.siteClass.value_or("SE"));
