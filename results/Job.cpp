@@ -121,8 +121,8 @@ constexpr ProjectField kProjectFields[] = {
     {"note", &ProjectBlock::note},
 };
 
-Job jobOfJson(const ordered_json& json) {
-    // The kind and the version first: a newer file may have other fields.
+// The kind and the version first: a newer file may have other fields.
+void checkJobKind(const ordered_json& json) {
     if (!json.is_object())
         throw FileRefusal("the file holds no JSON object");
     if (!json.contains("format") || !json.at("format").is_string() ||
@@ -137,6 +137,10 @@ Job jobOfJson(const ordered_json& json) {
         refuse("version", std::to_string(version.get<long long>()) +
                               " is newer than this program reads (" + std::to_string(kJobVersion) +
                               "): open it with a newer KEV2021");
+}
+
+Job jobOfJson(const ordered_json& json) {
+    checkJobKind(json);
     checkFields(json, "",
                 {"format", "version", "program", "project", "site", "Tmax", "class", "risk",
                  "entered", "soil", "grid", "mcer", "language"},

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -123,6 +124,24 @@ private slots:
         QTest::keyClicks(second.edTmax, "0");
         QVERIFY(second.jobModified());
         QVERIFY(second.isWindowModified());
+    }
+
+    // A job the window could not open again is not saved, and no file name is asked for.
+    void aJobThatCouldNotBeOpenedAgainIsNotSaved() {
+        TForm1& form = openWindow();
+        runSite(form, promptsOf(0));
+        form.CBLokasi->setEditText(QString(401, 'x'));
+        const QString job = path(data->dir, "long");
+        promptsOf(0).answers << job;
+        form.SaveProject1->trigger();
+        QCOMPARE(promptsOf(0).answers.size(), 1); // the file name was not asked for
+        QCOMPARE(promptsOf(0).messages.size(), 1);
+        QCOMPARE(promptsOf(0).messages[0],
+                 QString("Proyek tidak dapat disimpan: field \"site.place\": is longer than 400 "
+                         "bytes"));
+        QVERIFY(!QFileInfo::exists(job + ".kevjob"));
+        QVERIFY(form.jobPath().isEmpty());
+        QVERIFY(form.jobModified());
     }
 
     void aBadJobIsRefusedWholeNamingTheField() {
