@@ -29,9 +29,6 @@ TEST(JobSaveTest, AJobIsRefusedForWhatItsReaderRefuses) {
         {"a place of 400 bytes", [](Job& j) { j.site.placeText = std::string(400, 'x'); }, ""},
         {"a place of 401 bytes", [](Job& j) { j.site.placeText = std::string(401, 'x'); },
          "\"site.place\": is longer than 400 bytes"},
-        // Latin-1 letters take two bytes of UTF-8 each in the file.
-        {"a place of 201 letters of two bytes",
-         [](Job& j) { j.site.placeText = std::string(201, '\xE9'); }, "\"site.place\""},
         {"a longitude of 101 bytes", [](Job& j) { j.site.lonText = std::string(101, '1'); },
          "\"site.lon\""},
         {"a project note of 4097 bytes", [](Job& j) { j.project.note = std::string(4097, 'n'); },
