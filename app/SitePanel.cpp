@@ -470,21 +470,21 @@ void SitePanel::showRun(const RunResult& run) {
 }
 
 void SitePanel::showJob(const Job& job) {
-    EdBujur->setText(fromUtf8(job.lonText));
-    EdLintang->setText(fromUtf8(job.latText));
-    CBLokasi->setEditText(fromUtf8(job.placeText));
-    edTmax->setText(fromUtf8(job.tmaxText));
-    CBKategoriRisiko->setCurrentIndex(job.risk ? static_cast<int>(*job.risk) : 0);
+    EdBujur->setText(fromUtf8(job.site.lonText));
+    EdLintang->setText(fromUtf8(job.site.latText));
+    CBLokasi->setEditText(fromUtf8(job.site.placeText));
+    edTmax->setText(fromUtf8(job.site.tmaxText));
+    CBKategoriRisiko->setCurrentIndex(job.site.risk ? static_cast<int>(*job.site.risk) : 0);
     {
         const QSignalBlocker blockMcer(CBMCER);
         CBMCER->setChecked(job.mcer);
     }
-    CBInputManual->setChecked(job.entered.has_value());
-    if (job.entered) {
-        edSs->setText(fromUtf8(job.entered->Ss));
-        edS1->setText(fromUtf8(job.entered->S1));
-        edTL->setText(fromUtf8(job.entered->TL));
-        edPGA->setText(fromUtf8(job.entered->PGA));
+    CBInputManual->setChecked(job.site.entered.has_value());
+    if (job.site.entered) {
+        edSs->setText(fromUtf8(job.site.entered->Ss));
+        edS1->setText(fromUtf8(job.site.entered->S1));
+        edTL->setText(fromUtf8(job.site.entered->TL));
+        edPGA->setText(fromUtf8(job.site.entered->PGA));
     }
 }
 

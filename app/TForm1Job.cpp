@@ -39,6 +39,7 @@ const QString kUnsavedQuestion =
     QStringLiteral("Proyek ini memiliki perubahan yang belum disimpan. Simpan sebelum ditutup?");
 // %1 the file, %2 what is wrong with it.
 const QString kJobRefused = QStringLiteral("Proyek tidak dapat dibuka: %1\n%2");
+const QString kJobNotSaved = QStringLiteral("Proyek tidak dapat disimpan: %1");
 constexpr int kRecentJobs = 5;
 
 // The core's message with its first letter in upper case, as a sentence of its own.
@@ -167,6 +168,12 @@ void TForm1::showRecentJobs() {
 }
 
 bool TForm1::saveJob() {
+    // A job that could not be opened again is not written; nobody is asked for a file name.
+    const Job job = currentJob();
+    if (const std::string refusal = jobSaveRefusal(job); !refusal.empty()) {
+        prompts_.message(this, kJobNotSaved.arg(fromUtf8(refusal)));
+        return false;
+    }
     SaveDialogRequest request;
     request.title = kSaveProjectCaption;
     request.proposedName = jobPath().isEmpty() ? kDefaultJobName : jobPath();
@@ -181,8 +188,7 @@ bool TForm1::saveJob() {
                               ? path + QStringLiteral(".") + QString::fromLatin1(kJobExtension)
                               : path;
     std::string error;
-    if (writeOutputFile(named.toStdString(), jobFileText(currentJob()), error) !=
-        WriteStatus::Written) {
+    if (writeOutputFile(named.toStdString(), jobFileText(job), error) != WriteStatus::Written) {
         prompts_.message(this, fromUtf8(error));
         return false;
     }
@@ -224,11 +230,12 @@ bool TForm1::openJob(const QString& path) {
         read = readJobFile(text);
     else
         read.error = error;
-    // The soil log is classified before anything changes: a job is taken whole or not at all.
-    std::optional<SoilClassSource> soil;
-    if (read.ok() && read.job->soil) {
-        soil = classifyJobSoil(*read.job->soil, error);
-        if (!soil) {
+    // The job's request, the soil log classified, before anything changes: a job is taken whole
+    // or not at all. kevcalc takes a job the same way.
+    std::optional<RunRequest> request;
+    if (read.ok()) {
+        request = jobRunRequest(*read.job, config_.gridIdentity, error);
+        if (!request) {
             read.error = error;
             read.job.reset();
         }
@@ -242,15 +249,12 @@ bool TForm1::openJob(const QString& path) {
     session_.job.setProject(job.project);
     ReportEnglish1->setChecked(job.language == ReportLanguage::English);
     SitePanel1->showJob(job);
-    if (soil) {
+    if (request->soil) {
         const SoilLogRead log = readSoilLog(job.soil->log);
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
-        classFromLog_ = soil;
-        CBKelasSitus->setCurrentIndex(soil->classification.Kelas);
-    } else {
-        classFromLog_.reset();
-        CBKelasSitus->setCurrentIndex(job.classIndex);
     }
+    classFromLog_ = request->soil;
+    CBKelasSitus->setCurrentIndex(request->classIndex);
     showClassSource();
     session_.job.endApplying();
     session_.job.savedAs(path.toStdString());
@@ -258,11 +262,11 @@ bool TForm1::openJob(const QString& path) {
     rememberJob(path);
     showJobTitle();
     // Said before the results, which may differ from the job's.
-    if (!job.entered)
+    if (!job.site.entered)
         if (const std::string mismatch = gridMismatchMessage(job, config_.gridIdentity);
             !mismatch.empty())
             prompts_.message(this, sentence(mismatch));
-    if (soil && soil->classification.Kelas == kClassSF)
+    if (request->soil && request->soil->classification.Kelas == kClassSF)
         return true;
     btnHitungClick();
     return true;

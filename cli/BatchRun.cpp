@@ -586,23 +586,30 @@ private:
             fail(id, "unknown site class '" + blankControls(classField) + "'");
             return;
         }
-        RunQuery& query = query_;
-        query.Kelas = Kelas;
-        query.Tmax = kDefaultTmax;
-        query.lon = lon;
-        query.lat = lat;
-        query.risk = settings_.risk;
-        query.curves = false;
+        if (const auto refusal = classRefusal(Kelas)) {
+            fail(id, refusalText(*refusal, Language::English));
+            return;
+        }
+        SiteRequest& request = request_;
+        request.Kelas = Kelas;
+        request.Tmax = kDefaultTmax;
+        request.lon = lon.value_or(0.0);
+        request.lat = lat.value_or(0.0);
+        request.risk = settings_.risk;
         if (layout.ss) {
             const auto text = [&](const std::optional<std::size_t>& column) {
                 return numberText(fieldAt(fields_, column), separator);
             };
-            query.entered =
-                EnteredHazard{text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)};
+            request.entered = readEnteredValues(
+                EnteredHazard{text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)});
+            if (!request.entered) {
+                fail(id, refusalText(Refusal{RefusalCode::EnteredOutOfRange}, Language::English));
+                return;
+            }
         } else {
-            query.entered.reset();
+            request.entered.reset();
         }
-        computeRun(gridOf(settings_), query, run_);
+        computeRun(gridOf(settings_), request, run_, RunCurves::DesignValuesOnly);
         if (!run_.ok()) {
             fail(id, refusalText(*run_.refusal, Language::English));
             return;
@@ -644,7 +651,7 @@ private:
     std::vector<std::string> fields_; // of the current line, kept for the next
     std::string converted_;           // the current line as UTF-8, when it was not
     SiteText site_;
-    RunQuery query_; // of the current line, its room kept for the next
+    SiteRequest request_; // of the current line
     RunResult run_;
 };
 

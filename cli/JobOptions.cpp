@@ -61,9 +61,17 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
     }
     const Job* job = jobOptions.job ? &*jobOptions.job : nullptr;
     if (job) {
-        jobOptions.print.withProject = true;
-        jobOptions.print.project = job->project;
-        jobOptions.print.language = job->language;
+        Job taken = *job;
+        if (options.siteClass || options.soil || options.csv)
+            taken.soil.reset(); // its class is not asked for
+        std::string error;
+        jobOptions.request = jobRunRequest(taken, shippedGridIdentity(), error);
+        if (!jobOptions.request) {
+            err << "kevcalc: " << (*options.job == "-" ? kStandardInputName : *options.job) << ": "
+                << error << '\n';
+            return kExitUsage;
+        }
+        jobOptions.print = jobOptions.request->print;
     }
     // --lang (id or en: the command line was checked as it was read) replaces the language of the
     // job, which readJobFile checked.
@@ -72,6 +80,7 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
             *options.lang == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
     if (!job || options.csv)
         return kExitSuccess;
+    const SiteTexts& typed = *jobOptions.request;
     const auto fill = [](std::optional<std::string>& option, const std::string& value) {
         if (!option && !value.empty())
             option = value;
@@ -80,24 +89,24 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
     const bool siteGiven =
         options.lon || options.lat || options.ss || options.s1 || options.tl || options.pga;
     if (!siteGiven) {
-        fill(options.lon, job->lonText);
-        fill(options.lat, job->latText);
-        if (job->entered) {
-            fill(options.ss, job->entered->Ss);
-            fill(options.s1, job->entered->S1);
-            fill(options.tl, job->entered->TL);
-            fill(options.pga, job->entered->PGA);
+        fill(options.lon, typed.lonText);
+        fill(options.lat, typed.latText);
+        if (typed.entered) {
+            fill(options.ss, typed.entered->Ss);
+            fill(options.s1, typed.entered->S1);
+            fill(options.tl, typed.entered->TL);
+            fill(options.pga, typed.entered->PGA);
         }
     }
-    fill(options.place, job->placeText);
-    fill(options.tmax, job->tmaxText);
-    if (job->risk)
-        fill(options.risk, std::string(riskCategoryName(*job->risk)));
+    fill(options.place, typed.placeText);
+    fill(options.tmax, typed.tmaxText);
+    if (typed.risk)
+        fill(options.risk, std::string(riskCategoryName(*typed.risk)));
     if (!options.siteClass && !options.soil) {
         if (job->soil)
             jobOptions.soil = job->soil;
         else
-            options.siteClass = std::string(jobClassCode(job->classIndex));
+            options.siteClass = std::string(jobClassCode(typed.classIndex));
     }
     return kExitSuccess;
 }
@@ -116,12 +125,33 @@ int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std:
     return kExitSuccess;
 }
 
+namespace {
+
+Job jobToSave(const JobOptions& jobOptions, const RunRequest& request) {
+    return jobOfRequest(request, request.soil ? jobOptions.soil : std::nullopt,
+                        jobOptions.job && jobOptions.job->mcer);
+}
+
+} // namespace
+
+int checkJobToSave(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+                   std::ostream& err) {
+    if (!options.saveJob)
+        return kExitSuccess;
+    if (const std::string refusal = jobSaveRefusal(jobToSave(jobOptions, request));
+        !refusal.empty()) {
+        err << "kevcalc: --save-job " << *options.saveJob << ": " << refusal
+            << "; the job is not saved\n";
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
 int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
             std::ostream& err) {
     if (!options.saveJob)
         return kExitSuccess;
-    Job job = jobOfRequest(request, request.soil ? jobOptions.soil : std::nullopt,
-                           jobOptions.job && jobOptions.job->mcer);
+    const Job job = jobToSave(jobOptions, request);
     std::string error;
     const WriteStatus status = writeOutputFile(*options.saveJob, jobFileText(job), error);
     return status == WriteStatus::Written ? kExitSuccess : writeExitCode(status, error, err);

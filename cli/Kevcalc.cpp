@@ -196,6 +196,298 @@ std::optional<SoilClassSource> soilClassOf(const std::string& logName, const std
     return SoilClassSource{logName, std::move(classification)};
 }
 
+// "-" for a file reads standard input; messages name it so.
+std::string inputName(const std::string& path) {
+    return path == "-" ? std::string(kStandardInputName) : path;
+}
+
+int exportPlaces(const std::filesystem::path& dataDir, std::ostream& err) {
+    const std::string input = (dataDir / kExportInputName).string();
+    const std::string output = (dataDir / kExportOutputName).string();
+    if (const auto refusal =
+            outputOverInput({{"--export-places", input}}, {{"--export-places", output}})) {
+        err << *refusal;
+        return kExitUsage;
+    }
+    std::string error;
+    const WriteStatus status = exportPlaceList(input, output, error);
+    return writeExitCode(status, error, err);
+}
+
+// What a run of the calculation is asked for, read from the options and checked before anything
+// is read or written.
+struct ToolPlan {
+    bool batch = false;
+    bool entered = false; // hazard values given: nothing is read from the grid
+    bool site = false;    // a site or entered values: a spectrum
+    std::optional<RiskCategory> risk;
+    std::optional<SoilClassSource> soil;
+    int Kelas = -1;
+    std::string format;
+    std::string spectrumKind;
+    std::string outputDialect;
+    std::optional<FileOutputs> files;
+    unsigned threads = 0; // one per processor allowed
+};
+
+// The site and the risk category.
+int readSiteOptions(const Options& options, ToolPlan& plan, std::ostream& err) {
+    plan.batch = options.csv.has_value();
+    plan.entered = options.ss || options.s1 || options.tl || options.pga;
+    if (plan.entered && !(options.ss && options.s1 && options.tl)) {
+        err << "kevcalc: entered hazard values need --ss, --s1 and --tl; --pga may be left out\n";
+        return kExitUsage;
+    }
+    plan.site = plan.entered || (options.lon && options.lat);
+    if (!plan.batch && !plan.site && !options.soil) {
+        err << "kevcalc: give --lon and --lat, --ss, --s1 and --tl, --csv, --soil, --print-sums "
+               "or --export-places (see kevcalc --help)\n";
+        return kExitUsage;
+    }
+    if (options.risk) {
+        plan.risk = riskCategoryFromText(*options.risk);
+        if (!plan.risk) {
+            err << "kevcalc: unknown risk category '" << blankControls(*options.risk)
+                << "' (I, II, III or IV)\n";
+            return kExitUsage;
+        }
+    }
+    // The words of --format, --spectrum-kind and --output-dialect were checked as the command line
+    // was read; a job gives none of them.
+    plan.format = options.format.value_or("text");
+    plan.spectrumKind = options.spectrumKind.value_or("design");
+    plan.outputDialect = options.outputDialect.value_or("comma");
+    return kExitSuccess;
+}
+
+// The class: from --soil, from the job's soil log, or named.
+int readClassOptions(const Options& options, JobOptions& jobOptions, ToolPlan& plan,
+                     std::ostream& err) {
+    if (options.soil) {
+        // Read once: standard input cannot be read again for --save-job.
+        const std::string logName = inputName(*options.soil);
+        std::string text;
+        std::string failure;
+        if (!readInputFile(*options.soil, text, failure)) {
+            err << "kevcalc: " << failure << '\n';
+            return kExitUsage;
+        }
+        plan.soil = soilClassOf(logName, text, options.extendLastLayer, failure);
+        if (!plan.soil) {
+            err << "kevcalc: " << failure << '\n';
+            return kExitUsage;
+        }
+        if (const int code = keepSoilLogForJob(options, jobOptions, logName, text, err);
+            code != kExitSuccess)
+            return code;
+    } else if (jobOptions.request && jobOptions.request->soil) {
+        plan.soil = jobOptions.request->soil; // classified as the job was read
+    }
+    const std::optional<SoilClassSource>& soil = plan.soil;
+    const std::optional<SiteClass> named =
+        soil ? std::nullopt : siteClassFromCode(options.siteClass.value_or("SE"));
+    plan.Kelas = soil ? soil->classification.Kelas : named ? static_cast<int>(*named) : -1;
+    if (plan.Kelas == kClassSF && soil && plan.site) {
+        for (const std::string& rule : soil->classification.rules)
+            err << "kevcalc: " << soil->logName << ": " << rule << '\n';
+    }
+    if (plan.Kelas == kClassSF && (!soil || plan.site)) {
+        err << "kevcalc: " << refusalText(Refusal{RefusalCode::ClassSF}, Language::English) << '\n';
+        return kExitUsage;
+    }
+    if (plan.Kelas < 0) {
+        err << "kevcalc: unknown site class '" << blankControls(*options.siteClass) << "'\n";
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
+// The files besides the report.
+int readOutputOptions(const Options& options, ToolPlan& plan, std::ostream& err) {
+    if (options.spectrum && plan.Kelas == kAllClasses) {
+        err << "kevcalc: --spectrum writes one site class; choose it with --class\n";
+        return kExitUsage;
+    }
+    if (options.spectrum == "-" && options.format) {
+        err << "kevcalc: --spectrum - puts the spectrum on standard output; it takes no "
+               "--format\n";
+        return kExitUsage;
+    }
+    if (plan.soil && !plan.site &&
+        (options.spectrum || options.chart || options.pdf || options.risk)) {
+        err << "kevcalc: --soil alone gives the site class; the spectrum, its files and --risk "
+               "need a site (--lon and --lat, or --ss, --s1 and --tl)\n";
+        return kExitUsage;
+    }
+    std::string refusal;
+    plan.files = readFileOutputs(options, refusal);
+    if (!plan.files) {
+        err << refusal;
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
+// The batch's threads: one per processor allowed, or --threads.
+int readThreads(const Options& options, ToolPlan& plan, std::ostream& err) {
+    if (options.threads) {
+        const std::string& text = *options.threads;
+        const auto [end, failure] =
+            std::from_chars(text.data(), text.data() + text.size(), plan.threads);
+        if (text.empty() || failure != std::errc() || end != text.data() + text.size() ||
+            plan.threads < 1 || plan.threads > kMostBatchThreads) {
+            err << "kevcalc: --threads is a whole number from 1 to " << kMostBatchThreads << '\n';
+            return kExitUsage;
+        }
+    }
+    return kExitSuccess;
+}
+
+// The soil log's class alone, from the classification itself: a long log is not copied.
+int writeSoilAlone(const SoilClassSource& soil, const std::string& format, std::ostream& to) {
+    if (format == "json")
+        writeSoilOnlyJson(soil, jsonSink(to));
+    else
+        // A line at a time: a long log's text is never held whole.
+        forEachSoilClassificationLine(soil.classification, blankControls(soil.logName),
+                                      [&](const std::string& line) {
+                                          if (to) // errno keeps a failed write's reason
+                                              writeOut(to, line + '\n');
+                                      });
+    return kExitSuccess;
+}
+
+// The request of the options, which stand over the job's (see applyJobOptions).
+RunRequest requestOfOptions(const Options& options, const ToolPlan& plan,
+                            const JobOptions& jobOptions) {
+    RunRequest request;
+    request.lonText = options.lon.value_or("");
+    request.latText = options.lat.value_or("");
+    request.tmaxText = options.tmax.value_or(formatShortest(kDefaultTmax));
+    request.placeText = options.place.value_or("");
+    request.classIndex = plan.Kelas;
+    request.risk = plan.risk;
+    request.soil = plan.soil;
+    request.print = jobOptions.print;
+    if (plan.entered)
+        request.entered =
+            EnteredHazard{*options.ss, *options.s1, *options.tl, options.pga.value_or("")};
+    return request;
+}
+
+// One run of the calculation once the options are checked: the soil log alone, one site, or a
+// batch.
+struct ToolRun {
+    const Options& options;
+    const ToolPlan& plan;
+    const JobOptions& jobOptions;
+    const DataSearch& search;
+    const DataLocation& data;
+    const GridProof& shippedProof;
+    const Drawing& drawing;
+    std::ostream& err;
+    // Results are complete, and may stand as the output file, after a run that went through,
+    // and after a batch read to its end: its bad rows are in the output too.
+    bool batchComplete = false;
+    GridSession grid;
+
+    // The grid: chosen, loaded and checked when a run reads it. A data folder given with --data
+    // brings its own grid; otherwise the setting names it. Gives the exit code of a failure.
+    int loadGrid() {
+        grid =
+            openGridSession({search, data, shippedProof, options.grid, options.data.has_value()});
+        return sayGridSession(grid, err);
+    }
+
+    int produce(std::ostream& to) {
+        if (plan.soil && !plan.site)
+            return writeSoilAlone(*plan.soil, plan.format, to);
+        const SiteOutputs outputs{options, plan.spectrumKind == "mcer", *plan.files, drawing.draw,
+                                  &jobOptions};
+        RunRequest request = requestOfOptions(options, plan, jobOptions);
+        if (plan.entered)
+            return reportRun(HazardGrid{}, request, outputs, to, err); // nothing read from the grid
+        if (plan.batch)
+            return batch(to);
+        if (const int code = loadGrid(); code != kExitSuccess)
+            return code;
+        request.grid = grid.identity;
+        if (jobOptions.job)
+            if (const std::string mismatch = gridMismatchMessage(*jobOptions.job, request.grid);
+                !mismatch.empty())
+                err << "kevcalc: warning: " << inputName(*options.job) << ": " << mismatch << '\n';
+        return reportRun(grid.grid, request, outputs, to, err);
+    }
+
+    int batch(std::ostream& to) {
+        const std::string batchPath = options.csv.value_or("");
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
+        std::FILE* batchInput = stdin; // "-"
+        if (batchPath != "-") {
+            errno = 0;
+            batchFile.reset(std::fopen(batchPath.c_str(), "rb"));
+            if (!batchFile) {
+                const int reason = errno;
+                err << "kevcalc: " << batchPath << ": " << std::strerror(reason) << '\n';
+                return kExitUsage;
+            }
+            batchInput = batchFile.get();
+        }
+        int gridCode = kExitSuccess;
+        const BatchGridSource gridSource = [&]() -> const HazardGrid* {
+            gridCode = loadGrid();
+            if (gridCode != kExitSuccess)
+                return nullptr;
+            if (grid.demonstration())
+                err << "kevcalc: " << gridNotice(grid.identity) << '\n';
+            return &grid.grid;
+        };
+        LineReader input(batchInput);
+        BatchDrawing drawFiles;
+        int drawingCode = kExitSuccess; // of the file that stopped the batch
+        if (plan.files->needsDrawing())
+            drawFiles = [&](std::string_view stem, const RunRequest& row, const RunResult& run) {
+                // The rows' PDFs carry the job's project block.
+                RunRequest printed = row;
+                printed.print = jobOptions.print;
+                drawingCode = writeBatchDrawing(*plan.files, drawing.draw, stem, printed, run, err);
+                return drawingCode == kExitSuccess;
+            };
+        const BatchOutcome outcome =
+            runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, plan.Kelas,
+                     to, err, plan.risk, grid.identity,
+                     plan.outputDialect == "semicolon" ? CsvDialect::Semicolon : CsvDialect::Comma,
+                     drawFiles, plan.threads);
+        batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
+        if (outcome.gridFailed)
+            return gridCode;
+        if (outcome.outputFailed)
+            return drawingCode == kExitUsage ? kExitUsage : kExitOutput;
+        return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
+    }
+};
+
+// The run's output to standard output, or into --output's file, put in place only when complete:
+// a run stopped half-way (killed, a failed read, a refusal) leaves whatever stood there.
+int produceOutput(const Options& options, ToolRun& run, std::ostream& out, std::ostream& err) {
+    if (!options.output || *options.output == kStandardOutputName)
+        return run.produce(out);
+    OutputFile file(*options.output);
+    std::string error;
+    if (const WriteStatus status = file.open(error); status != WriteStatus::Written)
+        return writeExitCode(status, error, err);
+    OutputFileBuffer buffer(file);
+    std::ostream fileOut(&buffer);
+    const int code = run.produce(fileOut);
+    fileOut.flush();
+    if (!fileOut) // a write failed (a full disk): commit names the file and the reason
+        return writeExitCode(file.commit(error), error, err);
+    if (code != kExitSuccess && !run.batchComplete)
+        return code;
+    const WriteStatus status = file.commit(error);
+    return status == WriteStatus::Written ? code : writeExitCode(status, error, err);
+}
+
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const GridProof& shippedProof, const Drawing& drawing) {
     const CommandLine commandLine = parseCommandLine(args);
@@ -213,257 +505,35 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     JobOptions jobOptions;
     if (const int code = applyJobOptions(options, jobOptions, err); code != kExitSuccess)
         return code;
-    // "-" for a file reads standard input; messages name it so.
-    const auto inputName = [](const std::string& path) {
-        return path == "-" ? std::string(kStandardInputName) : path;
-    };
     const DataSearch search = dataSearchOfThisProcess(options.data.value_or(""));
     if (options.installGrid || options.listGrids || options.removeGrid)
         return manageGrids(options, search, out, err);
     const DataLocation data = locateData(search, shippedProof.digest);
-    const std::filesystem::path& dataDir = data.dataDir;
     if (options.printSums)
-        return printSums(dataDir, out, err);
-    if (options.exportPlaces) {
-        const std::string input = (dataDir / kExportInputName).string();
-        const std::string output = (dataDir / kExportOutputName).string();
-        if (const auto refusal =
-                outputOverInput({{"--export-places", input}}, {{"--export-places", output}})) {
-            err << *refusal;
-            return kExitUsage;
-        }
-        std::string error;
-        const WriteStatus status = exportPlaceList(input, output, error);
-        return writeExitCode(status, error, err);
-    }
+        return printSums(data.dataDir, out, err);
+    if (options.exportPlaces)
+        return exportPlaces(data.dataDir, err);
 
-    const bool batch = options.csv.has_value();
-    const bool entered = options.ss || options.s1 || options.tl || options.pga;
-    if (entered && !(options.ss && options.s1 && options.tl)) {
-        err << "kevcalc: entered hazard values need --ss, --s1 and --tl; --pga may be left out\n";
-        return kExitUsage;
-    }
-    const bool site = entered || (options.lon && options.lat);
-    if (!batch && !site && !options.soil) {
-        err << "kevcalc: give --lon and --lat, --ss, --s1 and --tl, --csv, --soil, --print-sums "
-               "or --export-places (see kevcalc --help)\n";
-        return kExitUsage;
-    }
-    std::optional<RiskCategory> risk;
-    if (options.risk) {
-        risk = riskCategoryFromText(*options.risk);
-        if (!risk) {
-            err << "kevcalc: unknown risk category '" << blankControls(*options.risk)
-                << "' (I, II, III or IV)\n";
-            return kExitUsage;
-        }
-    }
-    // The words of --format, --spectrum-kind and --output-dialect were checked as the command line
-    // was read; a job gives none of them.
-    const std::string spectrumKind = options.spectrumKind.value_or("design");
-    const std::string outputDialect = options.outputDialect.value_or("comma");
-    std::optional<SoilClassSource> soil;
-    if (options.soil) {
-        // Read once: standard input cannot be read again for --save-job.
-        const std::string logName = inputName(*options.soil);
-        std::string text;
-        std::string failure;
-        if (!readInputFile(*options.soil, text, failure)) {
-            err << "kevcalc: " << failure << '\n';
-            return kExitUsage;
-        }
-        soil = soilClassOf(logName, text, options.extendLastLayer, failure);
-        if (!soil) {
-            err << "kevcalc: " << failure << '\n';
-            return kExitUsage;
-        }
-        if (const int code = keepSoilLogForJob(options, jobOptions, logName, text, err);
-            code != kExitSuccess)
-            return code;
-    } else if (jobOptions.soil) {
-        std::string failure;
-        soil = classifyJobSoil(*jobOptions.soil, failure);
-        if (!soil) {
-            err << "kevcalc: " << inputName(*options.job) << ": " << failure << '\n';
-            return kExitUsage;
-        }
-    }
-    const std::optional<SiteClass> named =
-        soil ? std::nullopt : siteClassFromCode(options.siteClass.value_or("SE"));
-    const int Kelas = soil ? soil->classification.Kelas : named ? static_cast<int>(*named) : -1;
-    if (Kelas == kClassSF && soil && site) {
-        for (const std::string& rule : soil->classification.rules)
-            err << "kevcalc: " << soil->logName << ": " << rule << '\n';
-    }
-    if (Kelas == kClassSF && (!soil || site)) {
-        err << "kevcalc: " << refusalText(Refusal{RefusalCode::ClassSF}, Language::English) << '\n';
-        return kExitUsage;
-    }
-    if (Kelas < 0) {
-        err << "kevcalc: unknown site class '" << blankControls(*options.siteClass) << "'\n";
-        return kExitUsage;
-    }
-    const std::string format = options.format.value_or("text");
-    if (options.spectrum && Kelas == kAllClasses) {
-        err << "kevcalc: --spectrum writes one site class; choose it with --class\n";
-        return kExitUsage;
-    }
-    if (options.spectrum == "-" && options.format) {
-        err << "kevcalc: --spectrum - puts the spectrum on standard output; it takes no "
-               "--format\n";
-        return kExitUsage;
-    }
-    if (soil && !site && (options.spectrum || options.chart || options.pdf || options.risk)) {
-        err << "kevcalc: --soil alone gives the site class; the spectrum, its files and --risk "
-               "need a site (--lon and --lat, or --ss, --s1 and --tl)\n";
-        return kExitUsage;
-    }
-    std::string refusal;
-    const std::optional<FileOutputs> files = readFileOutputs(options, refusal);
-    if (!files) {
-        err << refusal;
-        return kExitUsage;
-    }
+    ToolPlan plan;
+    if (const int code = readSiteOptions(options, plan, err); code != kExitSuccess)
+        return code;
+    if (const int code = readClassOptions(options, jobOptions, plan, err); code != kExitSuccess)
+        return code;
+    if (const int code = readOutputOptions(options, plan, err); code != kExitSuccess)
+        return code;
     // Handed over before anything is read or written, this message too (the hand-over returns
     // only when it failed): the drawing program starts the run afresh, and a missing one changes
     // nothing.
-    if (files->needsDrawing() && !drawing.draw) {
+    if (plan.files->needsDrawing() && !drawing.draw) {
         const std::string failure =
             drawing.handOver ? drawing.handOver(args) : "this build draws no chart or PDF";
         err << "kevcalc: " << failure << '\n';
         return kExitUsage;
     }
-    unsigned threads = 0; // one per processor allowed
-    if (options.threads) {
-        const std::string& text = *options.threads;
-        const auto [end, failure] =
-            std::from_chars(text.data(), text.data() + text.size(), threads);
-        if (text.empty() || failure != std::errc() || end != text.data() + text.size() ||
-            threads < 1 || threads > kMostBatchThreads) {
-            err << "kevcalc: --threads is a whole number from 1 to " << kMostBatchThreads << '\n';
-            return kExitUsage;
-        }
-    }
-    const SiteOutputs outputs{options, spectrumKind == "mcer", *files, drawing.draw, &jobOptions};
-    // Results are complete, and may stand as the output file, after a run that went through,
-    // and after a batch read to its end: its bad rows are in the output too.
-    bool batchComplete = false;
-    const auto produce = [&](std::ostream& to) -> int {
-        const std::string batchPath = options.csv.value_or("");
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> batchFile(nullptr, &std::fclose);
-        std::FILE* batchInput = stdin; // "-"
-        if (batch && batchPath != "-") {
-            errno = 0;
-            batchFile.reset(std::fopen(batchPath.c_str(), "rb"));
-            if (!batchFile) {
-                const int reason = errno;
-                err << "kevcalc: " << batchPath << ": " << std::strerror(reason) << '\n';
-                return kExitUsage;
-            }
-            batchInput = batchFile.get();
-        }
-
-        // The soil log's class alone, from the classification itself: a long log is not copied.
-        if (soil && !site) {
-            if (format == "json")
-                writeSoilOnlyJson(*soil, jsonSink(to));
-            else
-                // A line at a time: a long log's text is never held whole.
-                forEachSoilClassificationLine(soil->classification, blankControls(soil->logName),
-                                              [&](const std::string& line) {
-                                                  if (to) // errno keeps a failed write's reason
-                                                      writeOut(to, line + '\n');
-                                              });
-            return kExitSuccess;
-        }
-        RunRequest request;
-        request.lonText = options.lon.value_or("");
-        request.latText = options.lat.value_or("");
-        request.tmaxText = options.tmax.value_or(formatShortest(kDefaultTmax));
-        request.placeText = options.place.value_or("");
-        request.classIndex = Kelas;
-        request.risk = risk;
-        request.soil = soil;
-        request.print = jobOptions.print;
-        if (entered) {
-            // Nothing is read from the grid.
-            request.entered =
-                EnteredHazard{*options.ss, *options.s1, *options.tl, options.pga.value_or("")};
-            return reportRun(HazardGrid{}, request, outputs, to, err);
-        }
-
-        // The grid: chosen, loaded and checked when a run reads it. A data folder given with
-        // --data brings its own grid; otherwise the setting names it. Gives the exit code of a
-        // failure.
-        GridSession grid;
-        const auto loadGrid = [&]() -> int {
-            grid = openGridSession(
-                {search, data, shippedProof, options.grid, options.data.has_value()});
-            return sayGridSession(grid, err);
-        };
-
-        if (batch) {
-            int gridCode = kExitSuccess;
-            const BatchGridSource gridSource = [&]() -> const HazardGrid* {
-                gridCode = loadGrid();
-                if (gridCode != kExitSuccess)
-                    return nullptr;
-                if (grid.demonstration())
-                    err << "kevcalc: " << gridNotice(grid.identity) << '\n';
-                return &grid.grid;
-            };
-            LineReader input(batchInput);
-            BatchDrawing drawFiles;
-            int drawingCode = kExitSuccess; // of the file that stopped the batch
-            if (files->needsDrawing())
-                drawFiles = [&](std::string_view stem, const RunRequest& row,
-                                const RunResult& run) {
-                    // The rows' PDFs carry the job's project block.
-                    RunRequest printed = row;
-                    printed.print = jobOptions.print;
-                    drawingCode = writeBatchDrawing(*files, drawing.draw, stem, printed, run, err);
-                    return drawingCode == kExitSuccess;
-                };
-            const BatchOutcome outcome =
-                runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, Kelas,
-                         to, err, risk, grid.identity,
-                         outputDialect == "semicolon" ? CsvDialect::Semicolon : CsvDialect::Comma,
-                         drawFiles, threads);
-            batchComplete = !outcome.outputFailed && !outcome.inputFailed && !outcome.gridFailed;
-            if (outcome.gridFailed)
-                return gridCode;
-            if (outcome.outputFailed)
-                return drawingCode == kExitUsage ? kExitUsage : kExitOutput;
-            return outcome.inputFailed || outcome.badRows > 0 ? kExitUsage : kExitSuccess;
-        }
-
-        if (const int code = loadGrid(); code != kExitSuccess)
-            return code;
-        request.grid = grid.identity;
-        if (jobOptions.job)
-            if (const std::string mismatch = gridMismatchMessage(*jobOptions.job, request.grid);
-                !mismatch.empty())
-                err << "kevcalc: warning: " << inputName(*options.job) << ": " << mismatch << '\n';
-        return reportRun(grid.grid, request, outputs, to, err);
-    };
-    if (!options.output || *options.output == kStandardOutputName)
-        return produce(out);
-    // Into a file of its own: put in place only when complete, so that a run stopped half-way
-    // (killed, a failed read, a refusal) leaves whatever stood there.
-    OutputFile file(*options.output);
-    std::string error;
-    if (const WriteStatus status = file.open(error); status != WriteStatus::Written)
-        return writeExitCode(status, error, err);
-    OutputFileBuffer buffer(file);
-    std::ostream fileOut(&buffer);
-    const int code = produce(fileOut);
-    fileOut.flush();
-    if (!fileOut) // a write failed (a full disk): commit names the file and the reason
-        return writeExitCode(file.commit(error), error, err);
-    if (code != kExitSuccess && !batchComplete)
+    if (const int code = readThreads(options, plan, err); code != kExitSuccess)
         return code;
-    const WriteStatus status = file.commit(error);
-    return status == WriteStatus::Written ? code : writeExitCode(status, error, err);
+    ToolRun run{options, plan, jobOptions, search, data, shippedProof, drawing, err};
+    return produceOutput(options, run, out, err);
 }
 
 int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
@@ -481,6 +551,9 @@ int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutpu
         err << '\n';
         return kExitUsage;
     }
+    // A job that could not be read back is refused before any file is written.
+    if (const int code = checkJobToSave(options, *outputs.job, request, err); code != kExitSuccess)
+        return code;
     // A spectrum, chart or PDF written to standard output is all that goes there.
     const bool fileToOut =
         options.spectrum == kStandardOutputName || outputs.files.drawingToStandardOutput();

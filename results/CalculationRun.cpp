@@ -14,34 +14,31 @@ namespace {
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-// A number within `range`; nothing for anything else, not-a-number included.
-std::optional<double> readWithin(std::string_view text, const InputRange& range) {
-    const auto value = tryStof(trimControls(text));
-    if (!value || !range.holds(*value))
-        return std::nullopt;
-    return *value + 0.0; // "-0" is 0, and is shown so
-}
-
 double fpgaOf(int Kelas, double PGA) {
     return std::isnan(PGA) ? kNoValue : computeFPGA(Kelas, PGA);
 }
 
+// The entered values as the site's hazard values: CRs and CR1, and PGA when it was left empty,
+// are not-a-number.
+SiteHazard enteredHazard(const EnteredValues& entered) {
+    return SiteHazard{
+        entered.PGA.value_or(kNoValue), entered.Ss, entered.S1, kNoValue, kNoValue, entered.TL};
+}
+
+void startRun(const SiteRequest& request, RunResult& run) {
+    run.Tmax = request.Tmax;
+    run.Bujur = request.lon;
+    run.Lintang = request.lat;
+    run.Kelas = request.Kelas;
+    run.refusal.reset();
+    run.source = HazardSource::Grid;
+    run.hazard = {};
+    run.FPGA = run.PGAm = 0.0;
+    run.classes.clear();
+    run.report.clear();
+}
+
 } // namespace
-
-std::optional<double> readTmax(std::string_view text) {
-    return readWithin(text, kTmaxRange);
-}
-
-std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered) {
-    const auto Ss = readWithin(entered.Ss, kSsRange);
-    const auto S1 = readWithin(entered.S1, kS1Range);
-    const auto TL = readWithin(entered.TL, kTLRange);
-    const bool pgaGiven = !trimControls(entered.PGA).empty();
-    const auto PGA = pgaGiven ? readWithin(entered.PGA, kPgaRange) : kNoValue;
-    if (!Ss || !S1 || !TL || !PGA)
-        return std::nullopt;
-    return SiteHazard{*PGA, *Ss, *S1, kNoValue, kNoValue, *TL};
-}
 
 valrec ClassResult::record() const {
     const DesignValues& values = spectrum.values;
@@ -71,42 +68,19 @@ std::optional<Refusal> periodOrderRefusal(int Kelas, const DesignValues& values,
     return Refusal{RefusalCode::TLBelowTs, {TL, values.Ts, static_cast<double>(Kelas)}};
 }
 
-void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
-    run.Tmax = query.Tmax.value_or(0.0);
-    run.Bujur = query.lon.value_or(0.0);
-    run.Lintang = query.lat.value_or(0.0);
-    run.Kelas = query.Kelas;
-    run.refusal.reset();
-    run.source = HazardSource::Grid;
-    run.hazard = {};
-    run.FPGA = run.PGAm = 0.0;
-    run.classes.clear();
-    run.report.clear();
+void refuseRun(const SiteRead& read, RunResult& run) {
+    startRun(read.request, run);
+    run.refusal = read.refusal;
+}
 
-    if (run.Kelas > kClassSE) {
-        run.refusal = Refusal{RefusalCode::ClassSF};
-        return;
-    }
-    if (!query.Tmax) {
-        run.refusal = Refusal{RefusalCode::TmaxOutOfRange};
-        return;
-    }
-    if (query.entered) {
+void computeRun(const HazardGrid& grid, const SiteRequest& request, RunResult& run,
+                RunCurves curves) {
+    startRun(request, run);
+    if (request.entered) {
         // The site's texts only label the results.
-        const auto hazard = readEnteredHazard(*query.entered);
-        if (!hazard) {
-            run.refusal = Refusal{RefusalCode::EnteredOutOfRange};
-            return;
-        }
         run.source = HazardSource::Entered;
-        run.hazard = *hazard;
+        run.hazard = enteredHazard(*request.entered);
     } else {
-        // A coordinate that is no number is not read as 0: that would give the spectrum of
-        // another place. It is told apart from a number outside the grid.
-        if (!query.lon || !query.lat) {
-            run.refusal = Refusal{RefusalCode::CoordinateNotNumber};
-            return;
-        }
         const auto hazard = interpolateSite(grid, run.Bujur * 10, run.Lintang * 10, run.Lintang);
         if (!hazard) {
             run.refusal = Refusal{RefusalCode::SiteOutsideGrid};
@@ -125,7 +99,7 @@ void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
         result.hazard = run.hazard;
         // Every class has its own FPGA and PGAm, also in a run for all classes.
         result.FPGA = fpgaOf(i, run.hazard.PGA);
-        if (query.curves)
+        if (curves == RunCurves::Sampled)
             computeClassSpectrum(i, run.hazard.Ss, run.hazard.S1, run.hazard.TL, run.Tmax,
                                  result.spectrum);
         else
@@ -135,24 +109,22 @@ void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run) {
             run.refusal = std::move(refusal);
             return;
         }
-        if (query.curves)
+        if (curves == RunCurves::Sampled)
             computeMcerSpectrum(result.spectrum.values, run.hazard.TL, run.Tmax, result.mcer);
-        if (query.risk)
-            result.category = designCategory(*query.risk, result.spectrum.values.Sds,
+        if (request.risk)
+            result.category = designCategory(*request.risk, result.spectrum.values.Sds,
                                              result.spectrum.values.Sd1, run.hazard.S1);
     }
 }
 
 RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
-    RunQuery query;
-    query.Kelas = request.classIndex < 0 ? kAllClasses : request.classIndex;
-    query.Tmax = readTmax(request.tmaxText);
-    query.entered = request.entered;
-    query.lon = readCoordinate(request.lonText);
-    query.lat = readCoordinate(request.latText);
-    query.risk = request.risk;
+    const SiteRead read = readSiteRequest(request);
     RunResult run;
-    computeRun(grid, query, run);
+    if (!read.ok()) {
+        refuseRun(read, run);
+        return run;
+    }
+    computeRun(grid, read.request, run);
     if (run.ok())
         run.report = buildReport(request, run);
     return run;

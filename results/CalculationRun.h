@@ -7,6 +7,7 @@
 #include "results/InputRanges.h"
 #include "results/ProjectBlock.h"
 #include "results/Refusal.h"
+#include "results/SiteRequest.h"
 #include "seismic/DesignCategory.h"
 #include "seismic/DesignSpectrum.h"
 #include "seismic/Interpolation.h"
@@ -24,14 +25,6 @@ namespace kev {
 enum class HazardSource {
     Grid,    // interpolated at the site from the hazard grid
     Entered, // typed in by the user: the official values of the site, read from the national map
-};
-
-// Hazard values typed in, as texts. PGA may be empty: PGA, FPGA and PGAm are then not given.
-struct EnteredHazard {
-    std::string Ss;
-    std::string S1;
-    std::string TL;
-    std::string PGA;
 };
 
 // The values of one site class as the window shows them, in the order it has always kept them:
@@ -63,18 +56,8 @@ struct SoilClassSource {
     SoilClassification classification;
 };
 
-// What the window's controls hold when the run starts.
-struct RunRequest {
-    std::string lonText;   // EdBujur, as typed
-    std::string latText;   // EdLintang, as typed
-    std::string tmaxText;  // edTmax
-    std::string placeText; // the text of the place list, shown in the report
-    int classIndex = 0;    // item index of the site-class list; -1 when none is chosen
-    // Set: the run takes these values instead of the grid's, and the site's texts are only its
-    // labels in the report and on the chart.
-    std::optional<EnteredHazard> entered;
-    // Set: every class also gets its seismic design category.
-    std::optional<RiskCategory> risk;
+// What a run is asked for: the request as typed, and what its outputs carry besides.
+struct RunRequest : SiteTexts {
     // Set when the class comes from a soil log: the log's name as the user gave it, and how it
     // was classified. classIndex holds the class found.
     std::optional<SoilClassSource> soil;
@@ -121,32 +104,18 @@ struct RunResult {
     bool ok() const { return !refusal; }
 };
 
-// A request as every path into a run has read it from its own texts: the window's controls,
-// kevcalc's options, a batch row.
-struct RunQuery {
-    int Kelas = kAllClasses;    // 0..6, as the site-class list numbers it
-    std::optional<double> Tmax; // s; nothing when the text was no Tmax: the run is refused
-    // Set: the run takes these values instead of the grid's.
-    std::optional<EnteredHazard> entered;
-    // The site on the grid, when no values are entered; nothing when its text was no number.
-    std::optional<double> lon;
-    std::optional<double> lat;
-    std::optional<RiskCategory> risk;
-    // False: the design values only, without the sampled curves (a batch of many sites).
-    bool curves = true;
-};
+// Whether a run samples the curves of its classes, or gives their design values only (a batch of
+// many sites).
+enum class RunCurves { Sampled, DesignValuesOnly };
 
-// The run's values: every refusal, the hazard values at the site and each class's design values,
-// curves and category. A run for many sites passes the same `run` again: its room is reused.
-void computeRun(const HazardGrid& grid, const RunQuery& query, RunResult& run);
+// The run's values: the refusals that depend on the grid or on the values together, the hazard
+// values at the site and each class's design values, curves and category. A run for many sites
+// passes the same `run` again: its room is reused.
+void computeRun(const HazardGrid& grid, const SiteRequest& request, RunResult& run,
+                RunCurves curves = RunCurves::Sampled);
 
-// Reads Tmax: a number above 0 up to kTmaxHighest seconds, or nothing.
-std::optional<double> readTmax(std::string_view text);
-
-// Reads entered hazard values: 0.001 <= Ss <= 4 g, 0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, and PGA
-// empty or 0 <= PGA <= 3 g; nothing when one is outside its range or no number. CRs and CR1, and
-// PGA when it is empty, are not-a-number.
-std::optional<SiteHazard> readEnteredHazard(const EnteredHazard& entered);
+// A refused run: what was read of the request, and the refusal.
+void refuseRun(const SiteRead& read, RunResult& run);
 
 // The refusal of a class whose Ts lies beyond TL, with TL, Ts and the class: the design
 // spectrum's 1/T branch then ends before it starts. The national map's TL is 6 s or more, so this

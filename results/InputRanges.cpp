@@ -9,4 +9,9 @@ std::string rangeText(const InputRange& range) {
            (range.lowIncluded ? " to " : " up to ") + formatShortest(range.high);
 }
 
+std::string boundsText(const InputRange& range, const char* name) {
+    return formatShortest(range.low) + (range.lowIncluded ? " <= " : " < ") + name +
+           " <= " + formatShortest(range.high) + ' ' + range.unit;
+}
+
 } // namespace kev

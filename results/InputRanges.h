@@ -35,4 +35,7 @@ inline constexpr InputRange kPgaRange{0.0, true, 3.0, "g"}; // or left empty
 // "0.001 to 4", or "above 0 up to 20" for a range without its low end.
 std::string rangeText(const InputRange& range);
 
+// "0.001 <= Ss <= 4 g" for the value `name`, or "0 < Tmax <= 20 s".
+std::string boundsText(const InputRange& range, const char* name);
+
 } // namespace kev

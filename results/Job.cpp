@@ -17,8 +17,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr std::array<std::string_view, 6> kClassCodes = {"all", "SA", "SBC", "SC", "SD", "SE"};
-
 // A refusal of the file, naming the field.
 struct FileRefusal : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -89,8 +87,8 @@ constexpr ProjectField kProjectFields[] = {
     {"note", &ProjectBlock::note},
 };
 
-Job jobOfJson(const ordered_json& json) {
-    // The kind and the version first: a newer file may have other fields.
+// The kind and the version first: a newer file may have other fields.
+void checkJobKind(const ordered_json& json) {
     if (!json.is_object())
         throw FileRefusal("the file holds no JSON object");
     if (!json.contains("format") || !json.at("format").is_string() ||
@@ -105,6 +103,10 @@ Job jobOfJson(const ordered_json& json) {
         refuse("version", std::to_string(version.get<long long>()) +
                               " is newer than this program reads (" + std::to_string(kJobVersion) +
                               "): open it with a newer KEV2021");
+}
+
+Job jobOfJson(const ordered_json& json) {
+    checkJobKind(json);
     checkFields(json, "",
                 {"format", "version", "program", "project", "site", "Tmax", "class", "risk",
                  "entered", "soil", "grid", "mcer", "language"},
@@ -122,29 +124,31 @@ Job jobOfJson(const ordered_json& json) {
     }
     const ordered_json& site = json.at("site");
     checkFields(site, "site", {"lon", "lat", "place"}, {});
-    job.lonText = text(site, "site", "lon", 100);
-    job.latText = text(site, "site", "lat", 100);
-    job.placeText = text(site, "site", "place", 400);
-    job.tmaxText = text(json, "", "Tmax", 100);
+    job.site.lonText = text(site, "site", "lon", 100);
+    job.site.latText = text(site, "site", "lat", 100);
+    job.site.placeText = text(site, "site", "place", 400);
+    job.site.tmaxText = text(json, "", "Tmax", 100);
     const std::string code = text(json, "", "class", 10);
-    job.classIndex = jobClassIndex(code);
-    if (job.classIndex < 0)
+    job.site.classIndex = jobClassIndex(code);
+    if (job.site.classIndex < 0)
         refuse("class", "\"" + code + "\" is no site class (all, SA, SBC, SC, SD or SE)");
     if (json.contains("risk") && !json.at("risk").is_null()) {
         const std::string risk = text(json, "", "risk", 10);
-        job.risk = riskCategoryFromText(risk);
-        if (!job.risk || risk != riskCategoryName(*job.risk))
+        job.site.risk = riskCategoryFromText(risk);
+        if (!job.site.risk || risk != riskCategoryName(*job.site.risk))
             refuse("risk", "\"" + risk + "\" is no risk category (I, II, III or IV)");
     }
     if (json.contains("entered")) {
         const ordered_json& entered = json.at("entered");
         checkFields(entered, "entered", {"Ss", "S1", "TL", "PGA"}, {"Ss", "S1", "TL"});
-        job.entered = EnteredHazard{
+        job.site.entered = EnteredHazard{
             text(entered, "entered", "Ss", 100), text(entered, "entered", "S1", 100),
             text(entered, "entered", "TL", 100), text(entered, "entered", "PGA", 100)};
-        if (!readEnteredHazard(*job.entered))
-            refuse("entered", "the values must be numbers with a point: 0.001 <= Ss <= 4 g, "
-                              "0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, 0 <= PGA <= 3 g or empty");
+        if (!readEnteredValues(*job.site.entered))
+            refuse("entered",
+                   "the values must be numbers with a point: " + boundsText(kSsRange, "Ss") + ", " +
+                       boundsText(kS1Range, "S1") + ", " + boundsText(kTLRange, "TL") + ", " +
+                       boundsText(kPgaRange, "PGA") + " or empty");
     }
     if (json.contains("soil")) {
         const ordered_json& soil = json.at("soil");
@@ -175,24 +179,25 @@ Job jobOfJson(const ordered_json& json) {
         job.language = language == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
     }
     // The run refuses a Tmax out of range too, but a file is refused whole or not at all.
-    if (!readTmax(job.tmaxText))
-        refuse("Tmax", "\"" + job.tmaxText + "\" is no number above 0 up to 20 seconds");
+    if (!readTmax(job.site.tmaxText))
+        refuse("Tmax",
+               "\"" + job.site.tmaxText + "\" is no number " + rangeText(kTmaxRange) + " seconds");
     return job;
 }
 
 } // namespace
 
 int jobClassIndex(std::string_view code) {
-    for (std::size_t i = 0; i < kClassCodes.size(); ++i)
-        if (code == kClassCodes[i])
-            return static_cast<int>(i);
+    for (int i = kAllClasses; i <= kClassSE; ++i)
+        if (code == jobClassCode(i))
+            return i;
     return -1;
 }
 
 std::string_view jobClassCode(int classIndex) {
-    return classIndex >= 0 && classIndex < static_cast<int>(kClassCodes.size())
-               ? kClassCodes[static_cast<std::size_t>(classIndex)]
-               : std::string_view();
+    if (classIndex == kAllClasses)
+        return siteClass(kAllClasses).aliases[0]; // "all"
+    return isComputedClass(classIndex) ? siteClass(classIndex).code : std::string_view();
 }
 
 std::string jobFileText(const Job& job) {
@@ -204,17 +209,18 @@ std::string jobFileText(const Job& job) {
     for (const ProjectField& field : kProjectFields)
         project[field.name] = job.project.*field.member;
     json["project"] = std::move(project);
-    json["site"] = {{"lon", job.lonText}, {"lat", job.latText}, {"place", job.placeText}};
-    json["Tmax"] = job.tmaxText;
-    const std::string_view code = jobClassCode(job.classIndex);
-    json["class"] = std::string(code.empty() ? kClassCodes[0] : code);
-    if (job.risk)
-        json["risk"] = std::string(riskCategoryName(*job.risk));
-    if (job.entered)
-        json["entered"] = {{"Ss", job.entered->Ss},
-                           {"S1", job.entered->S1},
-                           {"TL", job.entered->TL},
-                           {"PGA", job.entered->PGA}};
+    json["site"] = {
+        {"lon", job.site.lonText}, {"lat", job.site.latText}, {"place", job.site.placeText}};
+    json["Tmax"] = job.site.tmaxText;
+    const std::string_view code = jobClassCode(job.site.classIndex);
+    json["class"] = std::string(code.empty() ? jobClassCode(kAllClasses) : code);
+    if (job.site.risk)
+        json["risk"] = std::string(riskCategoryName(*job.site.risk));
+    if (job.site.entered)
+        json["entered"] = {{"Ss", job.site.entered->Ss},
+                           {"S1", job.site.entered->S1},
+                           {"TL", job.site.entered->TL},
+                           {"PGA", job.site.entered->PGA}};
     if (job.soil)
         json["soil"] = {{"name", job.soil->name},
                         {"log", job.soil->log},
@@ -261,6 +267,14 @@ std::string jobSoilRefusal(const JobSoil& soil) {
            " bytes a job holds";
 }
 
+std::string jobSaveRefusal(const Job& job) {
+    if (job.soil)
+        if (std::string refusal = jobSoilRefusal(*job.soil); !refusal.empty())
+            return refusal;
+    // The reader's own limits, checked by reading the file that would be written.
+    return readJobFile(jobFileText(job)).error;
+}
+
 std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string& error) {
     SoilLogRead log = readSoilLog(soil.log);
     if (!log.ok()) {
@@ -279,13 +293,7 @@ std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string&
 std::optional<RunRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
                                         std::string& error) {
     RunRequest request;
-    request.lonText = job.lonText;
-    request.latText = job.latText;
-    request.placeText = job.placeText;
-    request.tmaxText = job.tmaxText;
-    request.classIndex = job.classIndex;
-    request.risk = job.risk;
-    request.entered = job.entered;
+    static_cast<SiteTexts&>(request) = job.site;
     request.grid = grid;
     if (job.soil) {
         request.soil = classifyJobSoil(*job.soil, error);
@@ -303,13 +311,9 @@ Job jobOfRequest(const RunRequest& request, const std::optional<JobSoil>& soil, 
     Job job;
     job.project = request.print.project;
     job.language = request.print.language;
-    job.lonText = request.lonText;
-    job.latText = request.latText;
-    job.placeText = request.placeText;
-    job.tmaxText = request.tmaxText;
-    job.classIndex = request.classIndex < 0 ? 0 : request.classIndex;
-    job.risk = request.risk;
-    job.entered = request.entered;
+    job.site = request;
+    if (job.site.classIndex < 0)
+        job.site.classIndex = kAllClasses;
     job.soil = soil;
     if (!request.entered) {
         job.gridName = request.grid.name;
@@ -320,7 +324,7 @@ Job jobOfRequest(const RunRequest& request, const std::optional<JobSoil>& soil, 
 }
 
 std::string gridMismatchMessage(const Job& job, const GridIdentity& grid) {
-    if (job.entered || job.gridDigest.empty() || job.gridDigest == grid.digestHex)
+    if (job.site.entered || job.gridDigest.empty() || job.gridDigest == grid.digestHex)
         return {};
     GridIdentity saved;
     saved.name = job.gridName;

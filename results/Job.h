@@ -34,14 +34,9 @@ struct JobSoil {
 
 struct Job {
     ProjectBlock project;
-    // The site as typed, and the place's name.
-    std::string lonText;
-    std::string latText;
-    std::string placeText;
-    std::string tmaxText = formatShortest(kDefaultTmax);
-    int classIndex = kClassSE; // 0 all, 1 SA to 5 SE, as the site-class list
-    std::optional<RiskCategory> risk;
-    std::optional<EnteredHazard> entered;
+    // The request as typed: the site, the place's name, Tmax, the class (0 all, 1 SA to 5 SE, as
+    // the site-class list), the risk category and the entered values.
+    SiteTexts site{{}, {}, formatShortest(kDefaultTmax), {}, kClassSE};
     std::optional<JobSoil> soil; // the class came from this log
     // The grid the job was saved with: its name and digest (hex). Empty for entered values.
     std::string gridName;
@@ -50,6 +45,7 @@ struct Job {
     ReportLanguage language = ReportLanguage::Indonesian;
     // The program that wrote the file, as read; written as this program.
     std::string program;
+    bool operator==(const Job&) const = default;
 };
 
 // The job as its file holds it: UTF-8 JSON, ending in a line end.
@@ -66,6 +62,11 @@ JobRead readJobFile(std::string_view text);
 
 // Why a job cannot hold `soil` (a log longer than kJobSoilLogBytes); empty when it can.
 std::string jobSoilRefusal(const JobSoil& soil);
+
+// Why `job` cannot be saved: what its file would be refused for when read back (a text longer
+// than the reader takes, a soil log longer than a job holds, a Tmax or entered values out of
+// range); empty when it can be saved. The window and kevcalc ask before they write a job.
+std::string jobSaveRefusal(const Job& job);
 
 // The class of a job's soil log, classified again; nothing, with the message in `error`, when it
 // cannot be.

@@ -38,12 +38,6 @@ constexpr RefusalWords kEnglishRefusals = {
     "the value of TL.",
 };
 
-// "0.001 <= Ss <= 4 g"
-std::string bounds(const InputRange& range, const char* name) {
-    return formatShortest(range.low) + (range.lowIncluded ? " <= " : " < ") + name +
-           " <= " + formatShortest(range.high) + ' ' + range.unit;
-}
-
 // The texts that fill a code's words, the same in every language: the ranges a value must lie
 // in, or the refusal's own values.
 std::vector<std::string> refusalArguments(const Refusal& refusal) {
@@ -54,8 +48,8 @@ std::vector<std::string> refusalArguments(const Refusal& refusal) {
     case RefusalCode::TmaxOutOfRange:
         return {formatShortest(kTmaxRange.low), formatShortest(kTmaxRange.high)};
     case RefusalCode::EnteredOutOfRange:
-        return {bounds(kSsRange, "Ss"), bounds(kS1Range, "S1"), bounds(kTLRange, "TL"),
-                bounds(kPgaRange, "PGA")};
+        return {boundsText(kSsRange, "Ss"), boundsText(kS1Range, "S1"), boundsText(kTLRange, "TL"),
+                boundsText(kPgaRange, "PGA")};
     case RefusalCode::TLBelowTs: {
         constexpr int kShownDecimals = 3; // Ts as the report shows it
         const double Kelas = value(2);

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -125,12 +126,30 @@ private slots:
         QVERIFY(second.isWindowModified());
     }
 
+    // A job the window could not open again is not saved, and no file name is asked for.
+    void aJobThatCouldNotBeOpenedAgainIsNotSaved() {
+        TForm1& form = openWindow();
+        runSite(form, promptsOf(0));
+        form.CBLokasi->setEditText(QString(401, 'x'));
+        const QString job = path(data->dir, "long");
+        promptsOf(0).answers << job;
+        form.SaveProject1->trigger();
+        QCOMPARE(promptsOf(0).answers.size(), 1); // the file name was not asked for
+        QCOMPARE(promptsOf(0).messages.size(), 1);
+        QCOMPARE(promptsOf(0).messages[0],
+                 QString("Proyek tidak dapat disimpan: field \"site.place\": is longer than 400 "
+                         "bytes"));
+        QVERIFY(!QFileInfo::exists(job + ".kevjob"));
+        QVERIFY(form.jobPath().isEmpty());
+        QVERIFY(form.jobModified());
+    }
+
     void aBadJobIsRefusedWholeNamingTheField() {
         TForm1& form = openWindow();
         form.EdBujur->setText("110.0");
         Job job;
-        job.lonText = "106.8167";
-        job.latText = "-6.1750";
+        job.site.lonText = "106.8167";
+        job.site.latText = "-6.1750";
         std::string text = jobFileText(job);
         const std::string tmax = "\"Tmax\": \"6\"";
         text.replace(text.find(tmax), tmax.size(), "\"Tmax\": \"99\"");
@@ -148,9 +167,9 @@ private slots:
     void anotherGridIsSaidBeforeTheResult() {
         TForm1& form = openWindow();
         Job job;
-        job.lonText = "106.8167";
-        job.latText = "-6.1750";
-        job.classIndex = 4;
+        job.site.lonText = "106.8167";
+        job.site.latText = "-6.1750";
+        job.site.classIndex = 4;
         job.gridName = "elsewhere";
         job.gridDigest = std::string(64, '0');
         const QString file = path(data->dir, "other.kevjob");
@@ -171,9 +190,9 @@ private slots:
     void aJobsSoilLogGivesTheClass() {
         TForm1& form = openWindow();
         Job job;
-        job.lonText = "106.8167";
-        job.latText = "-6.1750";
-        job.classIndex = 1; // the log's class stands
+        job.site.lonText = "106.8167";
+        job.site.latText = "-6.1750";
+        job.site.classIndex = 1; // the log's class stands
         job.soil = JobSoil{"bor-1.csv", "bottom,vs\n30,250\n", false};
         const QString file = path(data->dir, "soil.kevjob");
         std::string error;

@@ -141,21 +141,12 @@ private slots:
             form->edTL->setText("20");
             form->edPGA->setText("");
             const RunRequest request = panel->request();
-            QCOMPARE(request.lonText, std::string("106.9"));
-            QCOMPARE(request.latText, std::string("-6.3"));
-            QCOMPARE(request.tmaxText, std::string("7"));
-            QCOMPARE(request.placeText, std::string("Di sini"));
-            QCOMPARE(request.classIndex, c.classIndex);
-            QCOMPARE(request.risk.has_value(), c.risk > 0);
+            SiteTexts expected{"106.9", "-6.3", "7", "Di sini", c.classIndex};
             if (c.risk > 0)
-                QCOMPARE(static_cast<int>(*request.risk), c.risk);
-            QCOMPARE(request.entered.has_value(), c.manual);
-            if (c.manual) {
-                QCOMPARE(request.entered->Ss, std::string("0.8"));
-                QCOMPARE(request.entered->S1, std::string("0.4"));
-                QCOMPARE(request.entered->TL, std::string("20"));
-                QCOMPARE(request.entered->PGA, std::string());
-            }
+                expected.risk = static_cast<RiskCategory>(c.risk);
+            if (c.manual)
+                expected.entered = EnteredHazard{"0.8", "0.4", "20", ""};
+            QVERIFY(static_cast<const SiteTexts&>(request) == expected);
         }
     }
 };

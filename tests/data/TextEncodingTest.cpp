@@ -95,16 +95,16 @@ TEST(TextEncoding, ThePlaceTableIsReadAsLatin1) {
 // A job's texts go into its file as they are and come back the same.
 TEST(TextEncoding, AJobKeepsItsTextsAsTheyAre) {
     Job job;
-    job.lonText = "106.8167";
-    job.latText = "-6.1750";
-    job.placeText = kMixed;
+    job.site.lonText = "106.8167";
+    job.site.latText = "-6.1750";
+    job.site.placeText = kMixed;
     job.project.name = kMixed;
     const std::string text = jobFileText(job);
     EXPECT_NE(text.find(std::string("\"place\": \"") + kMixed + "\""), std::string::npos) << text;
     EXPECT_NE(text.find(std::string("\"name\": \"") + kMixed + "\""), std::string::npos) << text;
     const JobRead read = readJobFile(text);
     ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.job->placeText, kMixed);
+    EXPECT_EQ(read.job->site.placeText, kMixed);
     EXPECT_EQ(read.job->project.name, kMixed);
 }
 

@@ -35,10 +35,10 @@ TEST(ClassResult, TheRecordIsAViewOfTheStoredValues) {
 // A run's classes hold the site's values and each class's own FPGA: SNI 1726:2019's FPGA table
 // at PGA = 0.4 g gives 0.8, 0.9, 1.2, 1.2 and 1.4 for SA to SE.
 TEST(ClassResult, EveryClassOfARunHoldsTheSiteAndItsOwnFpga) {
-    RunQuery query;
+    SiteRequest query;
     query.Kelas = kAllClasses;
     query.Tmax = 6.0;
-    query.entered = EnteredHazard{"0.9", "0.3", "8", "0.4"};
+    query.entered = EnteredValues{0.9, 0.3, 8.0, 0.4};
     RunResult run;
     computeRun(HazardGrid{}, query, run);
     ASSERT_EQ(run.classes.size(), 5u);

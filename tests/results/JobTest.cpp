@@ -1,5 +1,7 @@
 #include "results/Job.h"
 
+#include "data/Version.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,12 +14,12 @@ Job fullJob() {
     job.project = {
         "Gedung \xC3\x89tude", "Kantor",   "Jl. Merdeka 1", "PT Contoh",  "Ir. Siti",
         "SKA 123",         "Ir. Budi", "KEV/001",       "16-12-2026", "catatan\nbaris dua"};
-    job.lonText = "106.8167";
-    job.latText = "-6.1750";
-    job.placeText = "Jakarta";
-    job.tmaxText = "8";
-    job.classIndex = 4;
-    job.risk = RiskCategory::III;
+    job.site.lonText = "106.8167";
+    job.site.latText = "-6.1750";
+    job.site.placeText = "Jakarta";
+    job.site.tmaxText = "8";
+    job.site.classIndex = 4;
+    job.site.risk = RiskCategory::III;
     job.soil = JobSoil{"log.csv", "bottom,vs\n30,250\n", true};
     job.gridName = "shipped";
     job.gridDigest = std::string(64, 'a');
@@ -34,33 +36,23 @@ TEST(JobTest, AJobSavedReadsBackTheSame) {
     const JobRead read = readJobFile(text);
     ASSERT_TRUE(read.ok()) << read.error;
     const Job& back = *read.job;
-    EXPECT_EQ(back.project, job.project);
-    EXPECT_EQ(back.lonText, job.lonText);
-    EXPECT_EQ(back.latText, job.latText);
-    EXPECT_EQ(back.placeText, job.placeText);
-    EXPECT_EQ(back.tmaxText, job.tmaxText);
-    EXPECT_EQ(back.classIndex, job.classIndex);
-    EXPECT_EQ(back.risk, job.risk);
-    EXPECT_EQ(back.soil, job.soil);
-    EXPECT_EQ(back.gridName, job.gridName);
-    EXPECT_EQ(back.gridDigest, job.gridDigest);
-    EXPECT_EQ(back.mcer, job.mcer);
-    EXPECT_EQ(back.language, job.language);
-    EXPECT_FALSE(back.entered);
+    // The whole job comes back; the program is the one that wrote the file.
+    EXPECT_EQ(back.program, std::string(kProgramName) + ' ' + kVersion);
+    Job written = job;
+    written.program = back.program;
+    EXPECT_TRUE(back == written);
+    EXPECT_FALSE(back.site.entered);
     EXPECT_EQ(jobFileText(back), text);
 }
 
 TEST(JobTest, EnteredValuesAndEveryClassReadBack) {
     for (int classIndex = 0; classIndex <= 5; ++classIndex) {
         Job job;
-        job.classIndex = classIndex;
-        job.entered = EnteredHazard{"0.8", "0.4", "8", ""};
+        job.site.classIndex = classIndex;
+        job.site.entered = EnteredHazard{"0.8", "0.4", "8", ""};
         const JobRead read = readJobFile(jobFileText(job));
         ASSERT_TRUE(read.ok()) << read.error;
-        EXPECT_EQ(read.job->classIndex, classIndex);
-        ASSERT_TRUE(read.job->entered);
-        EXPECT_EQ(read.job->entered->S1, "0.4");
-        EXPECT_EQ(read.job->entered->PGA, "");
+        EXPECT_TRUE(read.job->site == job.site);
     }
 }
 
@@ -140,7 +132,7 @@ TEST(JobTest, AnotherGridIsNamedOnlyWhenItsDigestDiffers) {
     EXPECT_NE(message.find("shipped"), std::string::npos);
     grid.digestHex = job.gridDigest;
     EXPECT_EQ(gridMismatchMessage(job, grid), "");
-    job.entered = EnteredHazard{"0.8", "0.4", "8", ""};
+    job.site.entered = EnteredHazard{"0.8", "0.4", "8", ""};
     grid.digestHex = std::string(64, 'b');
     EXPECT_EQ(gridMismatchMessage(job, grid), ""); // entered values read no grid
 }

@@ -16,16 +16,30 @@
 namespace kev {
 namespace {
 
-// A request for the site of the test grid, or for entered values when `entered` is set.
-RunQuery query(int Kelas, std::optional<double> Tmax, std::optional<double> lon,
-               std::optional<double> lat, std::optional<EnteredHazard> entered = std::nullopt) {
-    RunQuery q;
-    q.Kelas = Kelas;
-    q.Tmax = Tmax;
-    q.lon = lon;
-    q.lat = lat;
-    q.entered = std::move(entered);
-    return q;
+// The texts of a request for the site of the test grid, or for entered values when `entered` is
+// set; nothing stands for an empty text.
+struct Typed {
+    int Kelas;
+    std::string Tmax, lon, lat;
+    std::optional<EnteredHazard> entered;
+};
+
+std::string typed(std::optional<double> value) {
+    return value ? std::to_string(*value) : std::string();
+}
+
+Typed query(int Kelas, std::optional<double> Tmax, std::optional<double> lon,
+            std::optional<double> lat, std::optional<EnteredHazard> entered = std::nullopt) {
+    return Typed{Kelas, typed(Tmax), typed(lon), typed(lat), std::move(entered)};
+}
+
+// The run of the texts as every edge makes it: read, then computed.
+void runTyped(const HazardGrid& grid, const Typed& t, RunResult& run) {
+    const SiteRead read = readSiteRequest({t.lon, t.lat, t.Tmax, "", t.Kelas, t.entered, {}});
+    if (read.ok())
+        computeRun(grid, read.request, run);
+    else
+        refuseRun(read, run);
 }
 
 // Every refusal of computeRun, with its code and values worked by hand from the coefficient
@@ -38,7 +52,7 @@ TEST(Refusal, EachRefusalOfTheRunHasItsCodeAndValues) {
     const EnteredHazard shortTL{"0.25", "1.0", "2", ""};
     const struct {
         const char* name;
-        RunQuery query;
+        Typed query;
         RefusalCode code;
         std::vector<double> values;
     } cases[] = {
@@ -83,7 +97,7 @@ TEST(Refusal, EachRefusalOfTheRunHasItsCodeAndValues) {
     RunResult run; // one room for all, as a batch passes it
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        computeRun(grid, c.query, run);
+        runTyped(grid, c.query, run);
         ASSERT_TRUE(run.refusal);
         EXPECT_FALSE(run.ok());
         EXPECT_EQ(run.refusal->code, c.code);
@@ -93,7 +107,7 @@ TEST(Refusal, EachRefusalOfTheRunHasItsCodeAndValues) {
         EXPECT_TRUE(run.classes.empty());
     }
     // A run that goes through after a refused one in the same room has no refusal.
-    computeRun(grid, query(4, 6.0, {}, {}, good), run);
+    runTyped(grid, query(4, 6.0, {}, {}, good), run);
     EXPECT_TRUE(run.ok());
     EXPECT_FALSE(run.refusal);
     EXPECT_EQ(refusalText(run.refusal, Language::English), "");

@@ -89,7 +89,7 @@ TEST(VerificationTable, EveryRowWithinItsTolerance) {
         const std::string context = row.where + " " + row["id"] + "; worked from: " + row["source"];
         const std::optional<SiteClass> named = siteClassFromCode(row["class"]);
         ASSERT_TRUE(named) << context;
-        RunQuery query;
+        SiteRequest query;
         query.Kelas = static_cast<int>(*named);
         query.Tmax = kDefaultTmax;
         const bool grid = row["kind"] == "grid";
@@ -98,7 +98,8 @@ TEST(VerificationTable, EveryRowWithinItsTolerance) {
             query.lat = std::stod(row["lat"]);
         } else {
             ASSERT_EQ(row["kind"], "entered") << context;
-            query.entered = EnteredHazard{row["Ss"], row["S1"], row["TL"], row["PGA"]};
+            query.entered = readEnteredValues({row["Ss"], row["S1"], row["TL"], row["PGA"]});
+            ASSERT_TRUE(query.entered) << context;
         }
         RunResult run;
         computeRun(grid ? shippedGrid() : HazardGrid(), query, run);

@@ -1,0 +1,70 @@
+#include "results/SiteRequest.h"
+
+#include "data/Routines.h"
+
+namespace kev {
+
+namespace {
+
+// A number within `range`; nothing for anything else, not-a-number included.
+std::optional<double> readWithin(std::string_view text, const InputRange& range) {
+    const auto value = tryStof(trimControls(text));
+    if (!value || !range.holds(*value))
+        return std::nullopt;
+    return *value + 0.0; // "-0" is 0, and is shown so
+}
+
+} // namespace
+
+std::optional<double> readTmax(std::string_view text) {
+    return readWithin(text, kTmaxRange);
+}
+
+std::optional<EnteredValues> readEnteredValues(const EnteredHazard& entered) {
+    const auto Ss = readWithin(entered.Ss, kSsRange);
+    const auto S1 = readWithin(entered.S1, kS1Range);
+    const auto TL = readWithin(entered.TL, kTLRange);
+    const bool pgaGiven = !trimControls(entered.PGA).empty();
+    const auto PGA = pgaGiven ? readWithin(entered.PGA, kPgaRange) : std::nullopt;
+    if (!Ss || !S1 || !TL || (pgaGiven && !PGA))
+        return std::nullopt;
+    return EnteredValues{*Ss, *S1, *TL, PGA};
+}
+
+std::optional<Refusal> classRefusal(int Kelas) {
+    if (Kelas > kClassSE)
+        return Refusal{RefusalCode::ClassSF};
+    return std::nullopt;
+}
+
+SiteRead readSiteRequest(const SiteTexts& typed) {
+    SiteRead read;
+    SiteRequest& request = read.request;
+    request.Kelas = typed.classIndex < 0 ? kAllClasses : typed.classIndex;
+    const auto Tmax = readTmax(typed.tmaxText);
+    request.Tmax = Tmax.value_or(0.0);
+    const auto lon = readCoordinate(typed.lonText);
+    const auto lat = readCoordinate(typed.latText);
+    request.lon = lon.value_or(0.0);
+    request.lat = lat.value_or(0.0);
+    request.risk = typed.risk;
+    if ((read.refusal = classRefusal(request.Kelas)))
+        return read;
+    if (!Tmax) {
+        read.refusal = Refusal{RefusalCode::TmaxOutOfRange};
+        return read;
+    }
+    if (typed.entered) {
+        request.entered = readEnteredValues(*typed.entered);
+        if (!request.entered)
+            read.refusal = Refusal{RefusalCode::EnteredOutOfRange};
+        return read;
+    }
+    // A coordinate that is no number is not read as 0: that would give the spectrum of another
+    // place. It is told apart from a number outside the grid.
+    if (!lon || !lat)
+        read.refusal = Refusal{RefusalCode::CoordinateNotNumber};
+    return read;
+}
+
+} // namespace kev
