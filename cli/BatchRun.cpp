@@ -677,10 +677,10 @@ struct Head {
     std::string firstText;
 };
 
-// Writes the output's header line, then reads records up to the first that holds a value: its
-// first line sets the dialect, and, when it names a longitude or Ss column, it is the header that
-// places the columns. Rows and messages go to `output`.
-Head readHead(RecordReader& records, BatchSettings& settings, RowsOutput& output) {
+// Writes the output's header line: the batch's columns, with the design category's before the data
+// source when a risk category is given; the rows end with the grid's name until the header says
+// the hazard is entered.
+void writeOutputHeader(BatchSettings& settings, RowsOutput& output) {
     constexpr std::string_view kDataColumns = ",data,error";
     std::string header;
     if (settings.risk) {
@@ -698,7 +698,67 @@ Head readHead(RecordReader& records, BatchSettings& settings, RowsOutput& output
     output.bytes.append(header);
     output.bytes.append("\n");
     settings.tail = tailOf(dataSourceName(*settings.gridIdentity), settings.form);
+}
 
+// Sets the input's separator from its first record and reads that record whole in it: the
+// separator a "sep=" line named, else the one the line shows. `raw` is the line as read, `text`
+// the same as UTF-8; `firstLine` keeps the record's text when it is read a second time.
+InputLine readFirstRecord(RecordReader& records, const RecordReader::Line& line,
+                          std::string_view raw, std::string_view text,
+                          std::optional<char> namedSeparator, BatchSettings& settings,
+                          std::string& firstLine) {
+    settings.separator = namedSeparator.value_or(separatorOf(text));
+    InputLine record;
+    if (!namedSeparator && separatorOf(text, true) != settings.separator) {
+        // Tab-separated up to a quoted field that goes on past the line end: the tab
+        // dialect when the field closes well on a later line, as before otherwise.
+        records.complete(line, raw, '\t', record);
+        if (record.last > record.number) {
+            settings.separator = '\t';
+        } else {
+            firstLine.assign(record.text);
+            records.complete(line, firstLine, settings.separator, record);
+        }
+    } else {
+        records.complete(line, raw, settings.separator, record);
+    }
+    return record;
+}
+
+// Whether the record is a header: it names a longitude or an Ss column.
+bool namesColumns(const std::vector<std::string>& fields) {
+    return std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
+        return isOneOf(field, kLonNames) || isOneOf(field, kSsNames);
+    });
+}
+
+// Places the columns by the header's names, with a message for each name it does not use. A
+// header that places no site (no latitude) or only part of the entered hazard stops the run.
+Head placeColumns(const std::vector<std::string>& fields, std::int64_t lineNumber,
+                  BatchSettings& settings, LineRows& rows) {
+    rows.at(lineNumber);
+    std::vector<std::string> unused;
+    settings.layout = layoutOfHeader(fields, unused);
+    for (const std::string& name : unused)
+        rows.message("column '" + name + "' is not used");
+    if (settings.layout.ss && !(settings.layout.s1 && settings.layout.tl)) {
+        rows.message("the header names ss but not both s1 and tl");
+        return {false, LineReader::Status::Line, std::nullopt, {}};
+    }
+    if (!settings.layout.ss && !settings.layout.lat) {
+        rows.message("the header has no latitude column (lat, latitude or lintang)");
+        return {false, LineReader::Status::Line, std::nullopt, {}};
+    }
+    if (settings.layout.ss)
+        settings.tail = tailOf(kEnteredSourceName, settings.form);
+    return {};
+}
+
+// Writes the output's header line, then reads records up to the first that holds a value: its
+// first line sets the dialect, and, when it names a longitude or Ss column, it is the header that
+// places the columns. Rows and messages go to `output`.
+Head readHead(RecordReader& records, BatchSettings& settings, RowsOutput& output) {
+    writeOutputHeader(settings, output);
     LineRows rows(settings, output);
     std::optional<char> namedSeparator;
     std::string converted;
@@ -724,21 +784,8 @@ Head readHead(RecordReader& records, BatchSettings& settings, RowsOutput& output
         text = utf8Line(text, converted);
         if (trimControls(text).empty())
             continue;
-        settings.separator = namedSeparator.value_or(separatorOf(text));
-        InputLine record;
-        if (!namedSeparator && separatorOf(text, true) != settings.separator) {
-            // Tab-separated up to a quoted field that goes on past the line end: the tab
-            // dialect when the field closes well on a later line, as before otherwise.
-            records.complete(line, raw, '\t', record);
-            if (record.last > record.number) {
-                settings.separator = '\t';
-            } else {
-                firstLine.assign(record.text);
-                records.complete(line, firstLine, settings.separator, record);
-            }
-        } else {
-            records.complete(line, raw, settings.separator, record);
-        }
+        const InputLine record =
+            readFirstRecord(records, line, raw, text, namedSeparator, settings, firstLine);
         text = utf8Line(record.text, converted);
         std::vector<std::string> fields;
         if (!splitCsvLine(text, settings.separator, fields)) {
@@ -747,98 +794,63 @@ Head readHead(RecordReader& records, BatchSettings& settings, RowsOutput& output
         }
         if (allEmpty(fields))
             continue;
-        if (!std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
-                return isOneOf(field, kLonNames) || isOneOf(field, kSsNames);
-            })) {
+        if (!namesColumns(fields)) {
             Head head{true, LineReader::Status::Line, record, std::string(record.text)};
             head.firstRow->text = {};
             return head;
         }
-
-        rows.at(record.number);
-        std::vector<std::string> unused;
-        settings.layout = layoutOfHeader(fields, unused);
-        for (const std::string& name : unused)
-            rows.message("column '" + name + "' is not used");
-        if (settings.layout.ss && !(settings.layout.s1 && settings.layout.tl)) {
-            rows.message("the header names ss but not both s1 and tl");
-            return {false, LineReader::Status::Line, std::nullopt, {}};
-        }
-        if (!settings.layout.ss && !settings.layout.lat) {
-            rows.message("the header has no latitude column (lat, latitude or lintang)");
-            return {false, LineReader::Status::Line, std::nullopt, {}};
-        }
-        if (settings.layout.ss)
-            settings.tail = tailOf(kEnteredSourceName, settings.form);
-        return {};
+        return placeColumns(fields, record.number, settings, rows);
     }
 }
 
-// The batch of runBatch: the first lines read here, every further line in chunks on as many
-// worker threads as the processor has cores, their rows written in input order.
-BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& out,
-                     std::ostream& err) {
-    BatchOutcome outcome;
-    std::set<std::string> stems; // of the drawn files so far
-    const auto drawFiles = [&](const std::vector<RowsOutput::Site>& sites) {
-        for (const RowsOutput::Site& site : sites) {
-            const int Kelas = site.request.classIndex;
-            std::vector<int> classes;
-            for (int i = kClassSA; i <= kClassSE; ++i)
-                if (Kelas == kAllClasses || Kelas == i)
-                    classes.push_back(i);
-            // A row whose names an earlier row has taken gets its line number in them.
-            const bool taken = std::any_of(classes.begin(), classes.end(), [&](int i) {
-                return stems.contains(batchFileStem(site.request.placeText, site.line, i));
-            });
-            for (const int i : classes) {
-                std::string stem = batchFileStem(site.request.placeText, site.line, i);
-                if (taken)
-                    stem.insert(stem.rfind('-'), "-line-" + std::to_string(site.line));
-                stems.insert(stem);
-                RunRequest request = site.request;
-                request.classIndex = i;
-                const RunResult run = runCalculation(gridOf(settings), request);
-                if (!(*settings.drawing)(stem, request, run))
-                    return false;
-            }
+// Draws the files of the rows' sites, one for each class a row asks for; false when a drawing
+// failed. `stems` holds the names of the files drawn so far.
+bool drawSiteFiles(const std::vector<RowsOutput::Site>& sites, const BatchSettings& settings,
+                   std::set<std::string>& stems) {
+    for (const RowsOutput::Site& site : sites) {
+        const int Kelas = site.request.classIndex;
+        std::vector<int> classes;
+        for (int i = kClassSA; i <= kClassSE; ++i)
+            if (Kelas == kAllClasses || Kelas == i)
+                classes.push_back(i);
+        // A row whose names an earlier row has taken gets its line number in them.
+        const bool taken = std::any_of(classes.begin(), classes.end(), [&](int i) {
+            return stems.contains(batchFileStem(site.request.placeText, site.line, i));
+        });
+        for (const int i : classes) {
+            std::string stem = batchFileStem(site.request.placeText, site.line, i);
+            if (taken)
+                stem.insert(stem.rfind('-'), "-line-" + std::to_string(site.line));
+            stems.insert(stem);
+            RunRequest request = site.request;
+            request.classIndex = i;
+            const RunResult run = runCalculation(gridOf(settings), request);
+            if (!(*settings.drawing)(stem, request, run))
+                return false;
         }
-        return true;
-    };
-    int writeErrno = 0; // of a failed write to `out`, which may be on the pipeline's writer
-    const auto handOnRows = [&](RowsOutput& output) {
-        outcome.badRows += output.badRows;
-        const std::vector<RowsOutput::Site> sites = std::move(output.sites);
-        const bool written = handOn(output, out, err);
-        if (written && (settings.drawing == nullptr || drawFiles(sites)))
-            return true;
-        if (!written)
-            writeErrno = errno;
-        outcome.outputFailed = true;
-        return false;
-    };
-    RowsOutput first;
-    RecordReader records(input);
-    const Head head = readHead(records, settings, first);
-    if (head.goOn && !settings.layout.ss && settings.grid == nullptr) {
-        settings.grid = (*settings.gridSource)();
-        if (settings.grid == nullptr) {
-            outcome.gridFailed = true;
-            return outcome;
-        }
-        // The grid is known now, and so is its name.
-        settings.tail = tailOf(dataSourceName(*settings.gridIdentity), settings.form);
     }
-    if (!handOnRows(first))
-        return outcome;
-    if (!head.goOn) {
-        outcome.inputFailed = true;
-        return outcome;
-    }
+    return true;
+}
 
-    LineReader::Status status = head.status;
-    // This thread reads and hands out chunks; the rows are written on the pipeline's own
-    // writer, unless files are drawn: the drawing stays on this thread.
+// Loads the grid when the rows give sites and it is not loaded yet, and ends the rows with its
+// name; false when it could not be loaded.
+bool loadGridForSites(BatchSettings& settings) {
+    if (settings.layout.ss || settings.grid != nullptr)
+        return true;
+    settings.grid = (*settings.gridSource)();
+    if (settings.grid == nullptr)
+        return false;
+    // The grid is known now, and so is its name.
+    settings.tail = tailOf(dataSourceName(*settings.gridIdentity), settings.form);
+    return true;
+}
+
+// Reads every record after the head and hands them out in chunks to worker threads, their rows
+// handed on in input order; false when handing on failed. This thread reads and hands out chunks;
+// the rows are written on the pipeline's own writer, unless files are drawn: the drawing stays on
+// this thread. `status` ends as the status that stopped the input.
+bool readRowsInChunks(RecordReader& records, const Head& head, const BatchSettings& settings,
+                      const ChunkPipeline::HandOn& handOnRows, LineReader::Status& status) {
     // A record is added to a chunk whole: one that spans lines is never split between chunks.
     const auto readAll = [&](ChunkPipeline& pipeline) {
         if (head.firstRow) {
@@ -858,24 +870,21 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
         }
         return (pipeline.chunk().size() == 0 || pipeline.submit()) && pipeline.finish();
     };
-    bool allHandedOn = false;
-    {
-        ChunkPipeline pipeline(
-            [&settings](const LineChunk& lines, RowsOutput& output) {
-                LineRows rows(settings, output);
-                for (std::size_t i = 0; i < lines.size(); ++i)
-                    rows.take(lines[i]);
-            },
-            handOnRows, batchThreads(settings.threads),
-            settings.drawing != nullptr ? ChunkPipeline::Writer::Submitter
-                                        : ChunkPipeline::Writer::OwnThread);
-        allHandedOn = readAll(pipeline);
-    } // every thread of the pipeline has ended
-    if (!allHandedOn) {
-        errno = writeErrno; // the reason of a failed write, on this thread too
-        return outcome;
-    }
+    ChunkPipeline pipeline(
+        [&settings](const LineChunk& lines, RowsOutput& output) {
+            LineRows rows(settings, output);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                rows.take(lines[i]);
+        },
+        handOnRows, batchThreads(settings.threads),
+        settings.drawing != nullptr ? ChunkPipeline::Writer::Submitter
+                                    : ChunkPipeline::Writer::OwnThread);
+    return readAll(pipeline);
+}
 
+// The last output of the rows: the reason the input stopped, when it did not end.
+RowsOutput inputEnd(LineReader::Status status, const LineReader& input,
+                    const BatchSettings& settings, BatchOutcome& outcome) {
     RowsOutput last;
     if (status == LineReader::Status::NulByte) {
         LineRows rows(settings, last);
@@ -887,6 +896,47 @@ BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& o
                      std::strerror(input.errorNumber()) + "\n");
         outcome.inputFailed = true;
     }
+    return last;
+}
+
+// The batch of runBatch: the first lines read here, every further line in chunks on as many
+// worker threads as the processor has cores, their rows written in input order.
+BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& out,
+                     std::ostream& err) {
+    BatchOutcome outcome;
+    std::set<std::string> stems; // of the drawn files so far
+    int writeErrno = 0; // of a failed write to `out`, which may be on the pipeline's writer
+    const auto handOnRows = [&](RowsOutput& output) {
+        outcome.badRows += output.badRows;
+        const std::vector<RowsOutput::Site> sites = std::move(output.sites);
+        const bool written = handOn(output, out, err);
+        if (written && (settings.drawing == nullptr || drawSiteFiles(sites, settings, stems)))
+            return true;
+        if (!written)
+            writeErrno = errno;
+        outcome.outputFailed = true;
+        return false;
+    };
+    RowsOutput first;
+    RecordReader records(input);
+    const Head head = readHead(records, settings, first);
+    if (head.goOn && !loadGridForSites(settings)) {
+        outcome.gridFailed = true;
+        return outcome;
+    }
+    if (!handOnRows(first))
+        return outcome;
+    if (!head.goOn) {
+        outcome.inputFailed = true;
+        return outcome;
+    }
+    LineReader::Status status = head.status;
+    // Every thread of the pipeline has ended when this returns.
+    if (!readRowsInChunks(records, head, settings, handOnRows, status)) {
+        errno = writeErrno; // the reason of a failed write, on this thread too
+        return outcome;
+    }
+    RowsOutput last = inputEnd(status, input, settings, outcome);
     handOnRows(last);
     return outcome;
 }

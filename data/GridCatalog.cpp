@@ -349,6 +349,130 @@ struct FoldersToDelete {
     }
 };
 
+// A failure of an install once its copy is begun: nothing of it stays.
+CatalogResult nothingInstalled(CatalogStatus status, const std::string& why) {
+    return failed(status, why + "; nothing was installed");
+}
+
+// Reads and checks the grid of `source` and writes what vouches for it as `name` into `manifest`;
+// false with the failure.
+bool checkSourceGrid(const fs::path& source, const std::string& name,
+                     const std::string& installedAt, GridManifest& manifest,
+                     CatalogResult& failure) {
+    const fs::path pgaSource = source / kPgaFileName;
+    const fs::path tlSource = source / kTlFileName;
+    HazardGrid grid;
+    std::string error;
+    const GridCheck check = readCheckedGrid(pgaSource, tlSource, grid, error);
+    if (check != GridCheck::Passed) {
+        failure = failed(
+            check == GridCheck::Refused ? CatalogStatus::Refused : CatalogStatus::FileError, error);
+        return false;
+    }
+    manifest.name = name;
+    manifest.pgaSource = pgaSource.string();
+    manifest.tlSource = tlSource.string();
+    manifest.installed = installedAt;
+    manifest.nodes = kGridNodeCount;
+    manifest.digest = gridDigest(grid);
+    // The shipped demonstration grid installed under a name stays a demonstration grid.
+    manifest.demonstration = kDemonstrationGrid && digestHex(manifest.digest) == kShippedGridDigest;
+    return true;
+}
+
+// Makes the folder of the installed grids; false with the failure.
+bool makeGridsFolder(const fs::path& gridsDir, CatalogResult& failure) {
+    std::error_code folderError;
+    fs::create_directories(gridsDir, folderError);
+    if (!folderError)
+        return true;
+    failure =
+        failed(failureOf(folderError.value()), gridsDir.string() + ": " + folderError.message());
+    return false;
+}
+
+// Stages the install in the private folder `staged`: the files as they came, and the manifest
+// that vouches for them; false with the failure.
+bool stageGrid(const fs::path& source, const GridManifest& manifest, const fs::path& staged,
+               CatalogResult& failure) {
+    if (::mkdir(staged.c_str(), 0777) != 0) {
+        const int reason = errno;
+        failure = nothingInstalled(failureOf(reason), systemError(staged, reason));
+        return false;
+    }
+    std::string error;
+    for (const fs::path& from : {source / kPgaFileName, source / kTlFileName}) {
+        std::string bytes;
+        if (!readDataFile(from, bytes, error)) {
+            failure = nothingInstalled(CatalogStatus::FileError, error);
+            return false;
+        }
+        if (const WriteStatus status = writeOutputFile(staged / from.filename(), bytes, error);
+            status != WriteStatus::Written) {
+            failure = nothingInstalled(failureOf(status), error);
+            return false;
+        }
+    }
+    if (const WriteStatus status =
+            writeOutputFile(staged / kManifestFileName, manifestText(manifest), error);
+        status != WriteStatus::Written) {
+        failure = nothingInstalled(failureOf(status), error);
+        return false;
+    }
+    return true;
+}
+
+// Verifies the staged copy: loaded as a start loads it, which checks it against the manifest's
+// digest and writes its cache; false with the failure.
+bool verifyStagedCopy(const fs::path& source, const fs::path& staged, const GridManifest& manifest,
+                      CatalogResult& failure) {
+    const GridLoadResult copy = loadHazardGrid(staged, GridProof{std::nullopt, manifest.digest},
+                                               GridCachePlace(staged / kBinaryGridFileName));
+    if (copy.status == GridLoadStatus::IntegrityFailure)
+        failure = nothingInstalled(CatalogStatus::Refused,
+                                   std::string(kPgaFileName) + " or " + kTlFileName + " in " +
+                                       source.string() +
+                                       " changed while it was copied: the copy is not the grid "
+                                       "checked");
+    else if (copy.status != GridLoadStatus::Loaded)
+        failure = nothingInstalled(CatalogStatus::FileError,
+                                   "the copy of the grid does not read back: " + copy.message);
+    else if (!copy.binaryWriteError.empty())
+        failure = nothingInstalled(CatalogStatus::WriteFailed, copy.binaryWriteError);
+    else
+        return true;
+    return false;
+}
+
+// Puts the staged folder in place of the grid `name` with one rename (see putInPlace); false with
+// the failure, which changed nothing.
+bool putGridInPlace(const fs::path& staged, const fs::path& target, const fs::path& gridsDir,
+                    fs::path& oldAt, CatalogResult& failure) {
+    if (const int reason =
+            putInPlace(staged, target, privateFolder(gridsDir, kRetiredPrefix), oldAt);
+        reason != 0) {
+        failure = nothingInstalled(failureOf(reason), systemError(target, reason));
+        return false;
+    }
+    syncFolder(gridsDir);
+    return true;
+}
+
+// Makes the grid `name` the grid in use, unless the setting names it already; false with the
+// failure.
+bool setGridInUse(const fs::path& userDataDir, const std::string& name,
+                  const GridInUseSetting& setting, CatalogResult& failure) {
+    if (setting.name == name)
+        return true;
+    std::string error;
+    if (const WriteStatus status = writeGridInUse(userDataDir, name, error);
+        status != WriteStatus::Written) {
+        failure = nothingInstalled(failureOf(status), error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CatalogResult installGrid(const fs::path& sourceDir, const std::string& name,
@@ -360,94 +484,39 @@ CatalogResult installGrid(const fs::path& sourceDir, const std::string& name,
                       "no folder for installed grids: neither XDG_DATA_HOME nor HOME is set");
     std::error_code ignored;
     const fs::path source = fs::absolute(sourceDir, ignored);
-    const fs::path pgaSource = source / kPgaFileName;
-    const fs::path tlSource = source / kTlFileName;
-
-    HazardGrid grid;
-    std::string error;
-    const GridCheck check = readCheckedGrid(pgaSource, tlSource, grid, error);
-    if (check != GridCheck::Passed)
-        return failed(
-            check == GridCheck::Refused ? CatalogStatus::Refused : CatalogStatus::FileError, error);
-
     CatalogResult result;
-    result.manifest.name = name;
-    result.manifest.pgaSource = pgaSource.string();
-    result.manifest.tlSource = tlSource.string();
-    result.manifest.installed = installedAt;
-    result.manifest.nodes = kGridNodeCount;
-    result.manifest.digest = gridDigest(grid);
-    // The shipped demonstration grid installed under a name stays a demonstration grid.
-    result.manifest.demonstration =
-        kDemonstrationGrid && digestHex(result.manifest.digest) == kShippedGridDigest;
+    if (CatalogResult failure;
+        !checkSourceGrid(source, name, installedAt, result.manifest, failure))
+        return failure;
 
+    // The installs of the folder take their turns.
     const fs::path gridsDir = userDataDir / kGridsFolderName;
-    std::error_code folderError;
-    fs::create_directories(gridsDir, folderError);
-    if (folderError)
-        return failed(failureOf(folderError.value()),
-                      gridsDir.string() + ": " + folderError.message());
     GridsLock lock;
-    if (CatalogResult failure; !lock.take(gridsDir, failure))
+    if (CatalogResult failure; !makeGridsFolder(gridsDir, failure) || !lock.take(gridsDir, failure))
         return failure;
     removeLeftovers(gridsDir);
     const GridInUseSetting setting = readGridInUse(userDataDir);
     if (!setting.error.empty())
         return failed(CatalogStatus::FileError, setting.error);
 
-    const auto notInstalled = [](CatalogStatus status, const std::string& why) {
-        return failed(status, why + "; nothing was installed");
-    };
+    // Staged, verified, put in place, made the grid in use: a step that fails leaves the grids as
+    // they were.
     const fs::path staged = privateFolder(gridsDir, kStagingPrefix);
     FoldersToDelete afterwards{{staged}};
-    if (::mkdir(staged.c_str(), 0777) != 0) {
-        const int reason = errno;
-        return notInstalled(failureOf(reason), systemError(staged, reason));
-    }
-    // The copies are the files as they came, and the manifest vouches for them; the copy is then
-    // loaded as a start loads it, which checks it against the digest and writes its cache.
-    for (const fs::path& from : {pgaSource, tlSource}) {
-        std::string bytes;
-        if (!readDataFile(from, bytes, error))
-            return notInstalled(CatalogStatus::FileError, error);
-        if (const WriteStatus status = writeOutputFile(staged / from.filename(), bytes, error);
-            status != WriteStatus::Written)
-            return notInstalled(failureOf(status), error);
-    }
-    if (const WriteStatus status =
-            writeOutputFile(staged / kManifestFileName, manifestText(result.manifest), error);
-        status != WriteStatus::Written)
-        return notInstalled(failureOf(status), error);
-    const GridLoadResult copy =
-        loadHazardGrid(staged, GridProof{std::nullopt, result.manifest.digest},
-                       GridCachePlace(staged / kBinaryGridFileName));
-    if (copy.status == GridLoadStatus::IntegrityFailure)
-        return notInstalled(CatalogStatus::Refused,
-                            std::string(kPgaFileName) + " or " + kTlFileName + " in " +
-                                source.string() +
-                                " changed while it was copied: the copy is not the grid checked");
-    if (copy.status != GridLoadStatus::Loaded)
-        return notInstalled(CatalogStatus::FileError,
-                            "the copy of the grid does not read back: " + copy.message);
-    if (!copy.binaryWriteError.empty())
-        return notInstalled(CatalogStatus::WriteFailed, copy.binaryWriteError);
+    if (CatalogResult failure; !stageGrid(source, result.manifest, staged, failure) ||
+                               !verifyStagedCopy(source, staged, result.manifest, failure))
+        return failure;
 
     const fs::path target = installedGridDir(userDataDir, name);
     fs::path oldAt;
-    if (const int reason =
-            putInPlace(staged, target, privateFolder(gridsDir, kRetiredPrefix), oldAt);
-        reason != 0)
-        return notInstalled(failureOf(reason), systemError(target, reason));
-    syncFolder(gridsDir);
-    if (setting.name != name) {
-        if (const WriteStatus status = writeGridInUse(userDataDir, name, error);
-            status != WriteStatus::Written) {
-            takeBack(staged, target, oldAt);
-            syncFolder(gridsDir);
-            if (!oldAt.empty())
-                afterwards.folders.push_back(oldAt);
-            return notInstalled(failureOf(status), error);
-        }
+    if (CatalogResult failure; !putGridInPlace(staged, target, gridsDir, oldAt, failure))
+        return failure;
+    if (CatalogResult failure; !setGridInUse(userDataDir, name, setting, failure)) {
+        takeBack(staged, target, oldAt); // the grid that stood there stands again
+        syncFolder(gridsDir);
+        if (!oldAt.empty())
+            afterwards.folders.push_back(oldAt);
+        return failure;
     }
     if (!oldAt.empty())
         afterwards.folders.push_back(oldAt);

@@ -107,6 +107,155 @@ std::string limitsText(const Column& column) {
     return formatShortest(column.lowest) + " to " + formatShortest(column.highest) + column.unit;
 }
 
+// What reading one file of the grid keeps from line to line: where its header put each column, how
+// many fields the header has, and the line on which each node was given (0 for none yet).
+template <std::size_t N> struct FileReading {
+    const std::array<Column, N>& columns;
+    HazardGrid& grid;
+    std::array<std::size_t, N> index{};
+    std::size_t headerFields = 0;
+    std::vector<std::uint32_t> givenOn = std::vector<std::uint32_t>(kGridNodeCount, 0);
+};
+
+// Finds each column of the file among the header's fields; the broken rule, or nothing.
+template <std::size_t N>
+std::string readHeader(const std::vector<std::string_view>& fields, FileReading<N>& reading) {
+    reading.headerFields = fields.size();
+    for (std::size_t c = 0; c < N; ++c) {
+        const Column& wanted = reading.columns[c];
+        std::size_t found = fields.size();
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (sameName(fields[f], wanted.name)) {
+                if (found != fields.size())
+                    return "the column " + std::string(wanted.name) + " is named twice";
+                found = f;
+            }
+        if (found == fields.size()) {
+            std::string names;
+            for (const Column& column : reading.columns)
+                names += (names.empty() ? "" : ", ") + std::string(column.name);
+            return "the header names no column " + std::string(wanted.name) + " (it must name " +
+                   names + ", in any order)";
+        }
+        reading.index[c] = found;
+    }
+    return {};
+}
+
+// A field more or less would move the values of the line into other columns.
+std::string fieldCountRule(std::string_view line, std::size_t fieldCount,
+                           std::size_t headerFields) {
+    if (fieldCount == headerFields)
+        return {};
+    if (const auto comma = decimalCommaField(line, headerFields))
+        return "the file is in the semicolon dialect with decimal commas ('" +
+               blankControls(*comma) +
+               "'), which a grid file is not read in: write its decimals with '.' (fields "
+               "separated by ',' or ';')";
+    return "the line has " + formatInt(static_cast<long long>(fieldCount), 0) +
+           (fieldCount == 1 ? " field" : " fields") + ", the header " +
+           formatInt(static_cast<long long>(headerFields), 0) +
+           "; every line gives one field for each column of the header";
+}
+
+// Reads the number of each column from the line's fields; the broken rule, or nothing.
+template <std::size_t N>
+std::string readNumbers(const std::vector<std::string_view>& fields, const FileReading<N>& reading,
+                        std::array<double, N>& values) {
+    for (std::size_t c = 0; c < N; ++c) {
+        const std::string_view field = fields[reading.index[c]];
+        const auto value = tryStof(field);
+        if (!value)
+            return std::string(reading.columns[c].name) + " '" + blankControls(field) +
+                   "' is not a number";
+        values[c] = *value;
+    }
+    return {};
+}
+
+// Places the coordinates on a node of the grid's box; the broken rule, or nothing.
+std::string placeOnNode(double lonDegrees, double latDegrees, int& lon, int& lat) {
+    const auto lonNode = nodeOf(lonDegrees);
+    const auto latNode = nodeOf(latDegrees);
+    if (!lonNode || !latNode)
+        return "the coordinates " + formatShortest(lonDegrees) + ", " + formatShortest(latDegrees) +
+               " are not on the 0.1-degree grid";
+    lon = *lonNode;
+    lat = *latNode;
+    if (!HazardGrid::contains(lon, lat))
+        return "the node " + degreesText(lon) + ", " + degreesText(lat) +
+               " lies outside the grid, 94.0 to 142.0 E and -12.0 to 8.0";
+    return {};
+}
+
+// Notes the node as given on this line; the broken rule when it was given before, or nothing.
+std::string markGiven(std::vector<std::uint32_t>& givenOn, int lon, int lat,
+                      std::size_t lineNumber) {
+    std::uint32_t& first = givenOn[std::size_t{HazardGrid::kLatCount} *
+                                       static_cast<std::size_t>(lon - HazardGrid::kLonFirst) +
+                                   static_cast<std::size_t>(lat - HazardGrid::kLatFirst)];
+    if (first != 0)
+        return "the node " + degreesText(lon) + ", " + degreesText(lat) +
+               " is given again (first on line " + formatInt(first, 0) + ")";
+    first = static_cast<std::uint32_t>(std::min<std::size_t>(lineNumber, UINT32_MAX));
+    return {};
+}
+
+// Stores the node's values in the grid, each checked against its column's bounds; the broken
+// rule, or nothing.
+template <std::size_t N>
+std::string storeValues(const std::array<double, N>& values, int lon, int lat,
+                        FileReading<N>& reading) {
+    for (std::size_t c = 2; c < N; ++c) {
+        const Column& column = reading.columns[c];
+        // Written so that not-a-number fails.
+        if (!(values[c] >= column.lowest && values[c] <= column.highest))
+            return std::string(column.name) + " " + formatShortest(values[c]) + " lies outside " +
+                   limitsText(column);
+        reading.grid.set(lon, lat, column.slot, values[c]);
+    }
+    return {};
+}
+
+// Reads a line that gives one node: its fields, its numbers, its node, and its values.
+template <std::size_t N>
+std::string readNodeLine(std::string_view line, const std::vector<std::string_view>& fields,
+                         std::size_t lineNumber, FileReading<N>& reading) {
+    std::string rule = fieldCountRule(line, fields.size(), reading.headerFields);
+    if (!rule.empty())
+        return rule;
+    std::array<double, N> values{};
+    if (rule = readNumbers(fields, reading, values); !rule.empty())
+        return rule;
+    int lon = 0;
+    int lat = 0;
+    if (rule = placeOnNode(values[0], values[1], lon, lat); !rule.empty())
+        return rule;
+    if (rule = markGiven(reading.givenOn, lon, lat, lineNumber); !rule.empty())
+        return rule;
+    return storeValues(values, lon, lat, reading);
+}
+
+// The first node no line gave, and how many are missing; nothing when every node was given.
+std::string missingNodeRule(const std::vector<std::uint32_t>& givenOn) {
+    for (std::size_t node = 0; node < givenOn.size(); ++node)
+        if (givenOn[node] == 0) {
+            std::size_t missing = 0;
+            for (std::size_t other = node; other < givenOn.size(); ++other)
+                missing += givenOn[other] == 0 ? 1 : 0;
+            const int lon = HazardGrid::kLonFirst + static_cast<int>(node / HazardGrid::kLatCount);
+            const int lat = HazardGrid::kLatFirst + static_cast<int>(node % HazardGrid::kLatCount);
+            return "the node " + degreesText(lon) + ", " + degreesText(lat) + " is missing" +
+                   (missing > 1
+                        ? " (" + formatInt(static_cast<long long>(missing), 0) + " nodes are)"
+                        : std::string()) +
+                   "; every node of the grid must be given";
+        }
+    return {};
+}
+
+// Reads one file of the grid: its header, then one node a line (empty lines skipped), then every
+// node given. The first rule broken refuses the file; the lines after it are not read.
 template <std::size_t N>
 GridCheck readFile(const std::filesystem::path& path, const std::array<Column, N>& columns,
                    HazardGrid& grid, std::string& error) {
@@ -116,13 +265,10 @@ GridCheck readFile(const std::filesystem::path& path, const std::array<Column, N
     const std::string where = fileInFolder(path);
     std::string refusal;
     const auto refuse = [&](std::size_t line, const std::string& rule) {
-        if (refusal.empty())
+        if (refusal.empty() && !rule.empty())
             refusal = where + ", line " + formatInt(static_cast<long long>(line), 0) + ": " + rule;
     };
-    std::array<std::size_t, N> index{};
-    std::size_t headerFields = 0;
-    // The line on which each node was given, 0 for none yet.
-    std::vector<std::uint32_t> givenOn(kGridNodeCount, 0);
+    FileReading<N> reading{columns, grid};
     std::size_t lineNumber = 0;
     forEachLine(contents, [&](std::string_view line) {
         ++lineNumber;
@@ -132,100 +278,17 @@ GridCheck readFile(const std::filesystem::path& path, const std::array<Column, N
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
             line.remove_prefix(3);
         const std::vector<std::string_view> fields = splitFields(line);
-        if (lineNumber == 1) {
-            headerFields = fields.size();
-            for (std::size_t c = 0; c < N; ++c) {
-                std::size_t found = fields.size();
-                for (std::size_t f = 0; f < fields.size(); ++f)
-                    if (sameName(fields[f], columns[c].name)) {
-                        if (found != fields.size())
-                            return refuse(1, "the column " + std::string(columns[c].name) +
-                                                 " is named twice");
-                        found = f;
-                    }
-                if (found == fields.size()) {
-                    std::string names;
-                    for (const Column& column : columns)
-                        names += (names.empty() ? "" : ", ") + std::string(column.name);
-                    return refuse(1, "the header names no column " + std::string(columns[c].name) +
-                                         " (it must name " + names + ", in any order)");
-                }
-                index[c] = found;
-            }
-            return;
-        }
+        if (lineNumber == 1)
+            return refuse(1, readHeader(fields, reading));
         if (trimControls(line).empty())
             return;
-        // A field more or less would move the values of the line into other columns.
-        if (fields.size() != headerFields) {
-            if (const auto comma = decimalCommaField(line, headerFields))
-                return refuse(lineNumber,
-                              "the file is in the semicolon dialect with decimal commas ('" +
-                                  blankControls(*comma) +
-                                  "'), which a grid file is not read in: write its decimals "
-                                  "with '.' (fields separated by ',' or ';')");
-            return refuse(lineNumber,
-                          "the line has " + formatInt(static_cast<long long>(fields.size()), 0) +
-                              (fields.size() == 1 ? " field" : " fields") + ", the header " +
-                              formatInt(static_cast<long long>(headerFields), 0) +
-                              "; every line gives one field for each column of the header");
-        }
-        std::array<double, N> values{};
-        for (std::size_t c = 0; c < N; ++c) {
-            const auto value = tryStof(fields[index[c]]);
-            if (!value)
-                return refuse(lineNumber, std::string(columns[c].name) + " '" +
-                                              blankControls(fields[index[c]]) +
-                                              "' is not a number");
-            values[c] = *value;
-        }
-        const auto lon = nodeOf(values[0]);
-        const auto lat = nodeOf(values[1]);
-        if (!lon || !lat)
-            return refuse(lineNumber, "the coordinates " + formatShortest(values[0]) + ", " +
-                                          formatShortest(values[1]) +
-                                          " are not on the 0.1-degree grid");
-        if (!HazardGrid::contains(*lon, *lat))
-            return refuse(lineNumber, "the node " + degreesText(*lon) + ", " + degreesText(*lat) +
-                                          " lies outside the grid, 94.0 to 142.0 E and -12.0 "
-                                          "to 8.0");
-        std::uint32_t& first = givenOn[std::size_t{HazardGrid::kLatCount} *
-                                           static_cast<std::size_t>(*lon - HazardGrid::kLonFirst) +
-                                       static_cast<std::size_t>(*lat - HazardGrid::kLatFirst)];
-        if (first != 0)
-            return refuse(lineNumber, "the node " + degreesText(*lon) + ", " + degreesText(*lat) +
-                                          " is given again (first on line " + formatInt(first, 0) +
-                                          ")");
-        first = static_cast<std::uint32_t>(std::min<std::size_t>(lineNumber, UINT32_MAX));
-        for (std::size_t c = 2; c < N; ++c) {
-            // Written so that not-a-number fails.
-            if (!(values[c] >= columns[c].lowest && values[c] <= columns[c].highest))
-                return refuse(lineNumber, std::string(columns[c].name) + " " +
-                                              formatShortest(values[c]) + " lies outside " +
-                                              limitsText(columns[c]));
-            grid.set(*lon, *lat, columns[c].slot, values[c]);
-        }
+        refuse(lineNumber, readNodeLine(line, fields, lineNumber, reading));
     });
     if (lineNumber == 0)
         refuse(1, "the file is empty");
     if (refusal.empty())
-        for (std::size_t node = 0; node < givenOn.size(); ++node)
-            if (givenOn[node] == 0) {
-                std::size_t missing = 0;
-                for (std::size_t other = node; other < givenOn.size(); ++other)
-                    missing += givenOn[other] == 0 ? 1 : 0;
-                const int lon =
-                    HazardGrid::kLonFirst + static_cast<int>(node / HazardGrid::kLatCount);
-                const int lat =
-                    HazardGrid::kLatFirst + static_cast<int>(node % HazardGrid::kLatCount);
-                refusal = where + ": the node " + degreesText(lon) + ", " + degreesText(lat) +
-                          " is missing" +
-                          (missing > 1 ? " (" + formatInt(static_cast<long long>(missing), 0) +
-                                             " nodes are)"
-                                       : std::string()) +
-                          "; every node of the grid must be given";
-                break;
-            }
+        if (const std::string missing = missingNodeRule(reading.givenOn); !missing.empty())
+            refusal = where + ": " + missing;
     if (!refusal.empty()) {
         error = refusal;
         return GridCheck::Refused;

@@ -555,6 +555,99 @@ bool readSummedText(const std::filesystem::path& dir, const GridSums& expected,
     return true;
 }
 
+// The identities of the text files, PGA then TL.
+using SourceIdentities = std::array<std::optional<SourceIdentity>, 2>;
+
+// Loads the grid from its cache when the cache is good for these files and this proof; true when
+// it was. A cache that fails leaves a note, and a grid of zeros for the text files to fill.
+bool loadFromCache(const std::filesystem::path& cachePath, const GridProof& proof,
+                   const SourceIdentities& sources, GridLoadResult& result) {
+    const CacheRead read = readCache(cachePath, proof, sources, result.grid);
+    if (read.loaded) {
+        result.fromBinary = true;
+        result.status = GridLoadStatus::Loaded;
+        return true;
+    }
+    // A cache is not data: one that fails is made again from the text files, which are.
+    if (!read.failure.empty())
+        result.cacheNote =
+            "the grid's cache " + cachePath.string() + " " + read.failure +
+            (read.sourceChanged ? "; the text files are checked again, and the cache is made "
+                                  "again from them if they pass"
+                                : "; it is made again from the text files");
+    // The values a failed cache left are overwritten by the text files, and nodes those do not
+    // give must hold 0.
+    if (!read.failure.empty())
+        std::ranges::fill(result.grid.values(), 0.0);
+    return false;
+}
+
+// Reads the text files: checked against the proof's sums when it has them (the shipped grid), by
+// the rules of a user's grid otherwise; false with the failure in `result`.
+bool readTextFiles(const std::filesystem::path& dir, const GridProof& proof,
+                   GridLoadResult& result) {
+    if (proof.sums)
+        return readSummedText(dir, *proof.sums, result);
+    std::string error;
+    const GridCheck check =
+        readCheckedGrid(dir / kPgaFileName, dir / kTlFileName, result.grid, error);
+    if (check == GridCheck::Passed)
+        return true;
+    result.status = check == GridCheck::FileError ? GridLoadStatus::FileError
+                                                  : GridLoadStatus::IntegrityFailure;
+    result.message = error;
+    result.detail = error;
+    return false;
+}
+
+// Whether the grid read gives the proof's digest; false with the failure in `result`.
+bool matchesDigest(const std::filesystem::path& dir, const GridProof& proof,
+                   GridLoadResult& result) {
+    if (gridDigest(result.grid) == proof.digest)
+        return true;
+    result.status = GridLoadStatus::IntegrityFailure;
+    if (proof.sums)
+        result.message = kInvalidDataFileMessage;
+    else
+        result.message = "the values of " + std::string(kPgaFileName) + " and " + kTlFileName +
+                         " in " + dir.string() + " are not those of the grid's digest";
+    result.detail = std::string(kPgaFileName) + " and " + kTlFileName + " in " + dir.string() +
+                    " do not give the grid's digest: a value changed or moved";
+    return false;
+}
+
+// Writes the cache of the grid read from `dir`, then sweeps the caches beside it when asked; what
+// kept it from being written goes to `result.binaryWriteError`.
+void writeCache(const std::filesystem::path& cachePath, const std::filesystem::path& dir,
+                const GridProof& proof, const SourceIdentities& sources,
+                const GridCachePlace& cache, GridLoadResult& result) {
+    BinarySum check;
+    check.add(result.grid.values());
+    CacheHeader header{proof.digest, check.check(), {}, {}};
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        header.sources[i] = sources[i].value_or(SourceIdentity{});
+    std::error_code canonicalError;
+    header.folder = std::filesystem::weakly_canonical(dir, canonicalError).string();
+    const auto values = result.grid.values();
+    std::string bytes = cacheHeaderBytes(header);
+    bytes.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+    // The cache replaces only a file of its own kind: a FIFO or device in its place would take
+    // the bytes (or wait for a reader), a link would send them elsewhere, and another user's file
+    // is theirs.
+    struct ::stat standing {};
+    if (::lstat(cachePath.c_str(), &standing) == 0 &&
+        (!S_ISREG(standing.st_mode) || standing.st_uid != ::geteuid())) {
+        result.binaryWriteError =
+            cachePath.string() + ": not a regular file of this user; no cache is written";
+        return;
+    }
+    std::error_code folderError; // a missing cache folder; the write reports what stays wrong
+    std::filesystem::create_directories(cachePath.parent_path(), folderError);
+    if (writeOutputFile(cachePath, bytes, result.binaryWriteError) == WriteStatus::Written &&
+        cache.sweepFolder)
+        sweepCacheFolder(cachePath);
+}
+
 } // namespace
 
 bool readGridText(const std::filesystem::path& dir, HazardGrid& grid, IntegritySum& pgaSum,
@@ -583,58 +676,13 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridProof&
     const std::filesystem::path cachePath =
         cache.inMemoryOnly ? std::filesystem::path()
                            : (cache.path.empty() ? dir / kBinaryGridFileName : cache.path);
-
     // Taken before the text files are read: a file that changes after this has another identity
     // than the cache records, and the next start reads it again.
-    const std::array<std::optional<SourceIdentity>, 2> sources{identityOf(dir / kPgaFileName),
-                                                               identityOf(dir / kTlFileName)};
-    if (!cachePath.empty()) {
-        const CacheRead read = readCache(cachePath, proof, sources, result.grid);
-        if (read.loaded) {
-            result.fromBinary = true;
-            result.status = GridLoadStatus::Loaded;
-            return result;
-        }
-        // A cache is not data: one that fails is made again from the text files, which are.
-        if (!read.failure.empty())
-            result.cacheNote =
-                "the grid's cache " + cachePath.string() + " " + read.failure +
-                (read.sourceChanged ? "; the text files are checked again, and the cache is "
-                                      "made again from them if they pass"
-                                    : "; it is made again from the text files");
-        // The values a failed cache left are overwritten by the text files, and nodes those do
-        // not give must hold 0.
-        if (!read.failure.empty())
-            std::ranges::fill(result.grid.values(), 0.0);
-    }
-
-    if (proof.sums) {
-        if (!readSummedText(dir, *proof.sums, result))
-            return result;
-    } else {
-        std::string error;
-        const GridCheck check =
-            readCheckedGrid(dir / kPgaFileName, dir / kTlFileName, result.grid, error);
-        if (check != GridCheck::Passed) {
-            result.status = check == GridCheck::FileError ? GridLoadStatus::FileError
-                                                          : GridLoadStatus::IntegrityFailure;
-            result.message = error;
-            result.detail = error;
-            return result;
-        }
-    }
-    if (gridDigest(result.grid) != proof.digest) {
-        result.status = GridLoadStatus::IntegrityFailure;
-        if (proof.sums)
-            result.message = kInvalidDataFileMessage;
-        else
-            result.message = "the values of " + std::string(kPgaFileName) + " and " + kTlFileName +
-                             " in " + dir.string() + " are not those of the grid's digest";
-        result.detail = std::string(kPgaFileName) + " and " + kTlFileName + " in " + dir.string() +
-                        " do not give the grid's digest: a value changed or moved";
+    const SourceIdentities sources{identityOf(dir / kPgaFileName), identityOf(dir / kTlFileName)};
+    if (!cachePath.empty() && loadFromCache(cachePath, proof, sources, result))
         return result;
-    }
-
+    if (!readTextFiles(dir, proof, result) || !matchesDigest(dir, proof, result))
+        return result;
     result.status = GridLoadStatus::Loaded;
     if (cachePath.empty()) {
         result.cacheNote = "no folder may keep the grid's cache (HOME and XDG_CACHE_HOME are not "
@@ -642,31 +690,7 @@ GridLoadResult loadHazardGrid(const std::filesystem::path& dir, const GridProof&
                            dir.string() + " at every start";
         return result;
     }
-    BinarySum check;
-    check.add(result.grid.values());
-    CacheHeader header{proof.digest, check.check(), {}, {}};
-    for (std::size_t i = 0; i < sources.size(); ++i)
-        header.sources[i] = sources[i].value_or(SourceIdentity{});
-    std::error_code canonicalError;
-    header.folder = std::filesystem::weakly_canonical(dir, canonicalError).string();
-    const auto values = result.grid.values();
-    std::string bytes = cacheHeaderBytes(header);
-    bytes.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
-    // The cache replaces only a file of its own kind: a FIFO or device in its place would take
-    // the bytes (or wait for a reader), a link would send them elsewhere, and another user's file
-    // is theirs.
-    struct ::stat standing {};
-    if (::lstat(cachePath.c_str(), &standing) == 0 &&
-        (!S_ISREG(standing.st_mode) || standing.st_uid != ::geteuid())) {
-        result.binaryWriteError =
-            cachePath.string() + ": not a regular file of this user; no cache is written";
-        return result;
-    }
-    std::error_code folderError; // a missing cache folder; the write reports what stays wrong
-    std::filesystem::create_directories(cachePath.parent_path(), folderError);
-    if (writeOutputFile(cachePath, bytes, result.binaryWriteError) == WriteStatus::Written &&
-        cache.sweepFolder)
-        sweepCacheFolder(cachePath);
+    writeCache(cachePath, dir, proof, sources, cache, result);
     return result;
 }
 

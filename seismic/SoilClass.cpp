@@ -216,43 +216,51 @@ QuantityClass classOfQuantity(SoilQuantity quantity, double value) {
     return found;
 }
 
-SoilClassification classifySoilLog(std::vector<SoilLayer> log, bool extendLastLayer) {
-    SoilClassification result;
-    if (log.empty()) {
-        result.refusal = "the log has no layer";
-        return result;
-    }
-    const double depth = log.back().bottom;
-    if (depthInMillimetres(depth) < kProfileDepth) {
-        if (!extendLastLayer) {
-            result.refusal = "the log reaches " + metres(depth) +
-                             ", less than the 30 m the averages are taken over; say that its "
-                             "last layer goes on to 30 m, or add the layers below";
-            return result;
-        }
-        // The layer so extended is part of the profile for every rule.
-        result.extendedFrom = depth;
-        log.back().bottom = kSoilProfileDepth;
-        result.notes.push_back("The log ends at " + metres(depth) + ": its last layer, layer " +
-                               formatInt(static_cast<long long>(log.size()), 0) +
-                               ", is taken to go on to 30 m, in every average and every rule.");
-    }
+namespace {
 
-    // The SF rules read the whole profile; the rest its top 30 m, the last layer cut there.
-    std::vector<std::string> sfRules;
-    {
-        SoilClassification sf;
-        applySfRules(log, sf);
-        sfRules = std::move(sf.rules);
+// Checks that the log reaches 30 m, or extends its last layer to 30 m when asked; false with the
+// refusal when it neither reaches nor may be extended.
+bool reachProfileDepth(std::vector<SoilLayer>& log, bool extendLastLayer,
+                       SoilClassification& result) {
+    const double depth = log.back().bottom;
+    if (depthInMillimetres(depth) >= kProfileDepth)
+        return true;
+    if (!extendLastLayer) {
+        result.refusal = "the log reaches " + metres(depth) +
+                         ", less than the 30 m the averages are taken over; say that its "
+                         "last layer goes on to 30 m, or add the layers below";
+        return false;
     }
+    // The layer so extended is part of the profile for every rule.
+    result.extendedFrom = depth;
+    log.back().bottom = kSoilProfileDepth;
+    result.notes.push_back("The log ends at " + metres(depth) + ": its last layer, layer " +
+                           formatInt(static_cast<long long>(log.size()), 0) +
+                           ", is taken to go on to 30 m, in every average and every rule.");
+    return true;
+}
+
+// The SF rules the whole profile breaks.
+std::vector<std::string> sfRulesOf(const std::vector<SoilLayer>& log) {
+    SoilClassification sf;
+    applySfRules(log, sf);
+    return std::move(sf.rules);
+}
+
+// Keeps the layers of the top 30 m as the profile, the last layer cut there.
+void keepTopProfile(std::vector<SoilLayer> log, SoilClassification& result) {
     std::size_t kept = 0;
     while (kept < log.size() && depthInMillimetres(log[kept].top) < kProfileDepth)
         ++kept;
     log.resize(std::max<std::size_t>(kept, 1));
     log.back().bottom = kSoilProfileDepth;
     result.layers = std::move(log);
-    const std::vector<SoilLayer>& layers = result.layers;
+}
 
+// The averages vs, N, Nch and su over the profile, each with the class it gives, and notes of the
+// layers they leave out.
+void takeAverages(SoilClassification& result) {
+    const std::vector<SoilLayer>& layers = result.layers;
     const auto every = [](const SoilLayer&) { return true; };
     const auto cohesionless = [](const SoilLayer& l) { return l.soil == SoilKind::Cohesionless; };
     const auto cohesive = [](const SoilLayer& l) { return l.soil == SoilKind::Cohesive; };
@@ -269,53 +277,79 @@ SoilClassification classifySoilLog(std::vector<SoilLayer> log, bool extendLastLa
     classify(result.su, SoilQuantity::Su);
     noteLeftOut(layers, nOf, "N", "Average Nch", result.Nch, result.notes);
     noteLeftOut(layers, suOf, "su", "Average su", result.su, result.notes);
+}
 
-    // vs where it was measured; otherwise the softer of N and of Nch with su, where the softer
-    // of those two governs in turn.
+// The class of the averages: vs where it was measured; otherwise the softer of N and of Nch with
+// su, where the softer of those two governs in turn.
+void classFromAverages(SoilClassification& result) {
     if (result.vs.value) {
         result.Kelas = result.vs.Kelas;
         result.governing = "average vs governs: it was measured";
-    } else {
-        const int fromStrength = std::max(result.Nch.Kelas, result.su.Kelas);
-        result.Kelas = std::max(result.N.Kelas, fromStrength);
-        // vs measured in some layers only is not "no vs".
-        const std::string noVs =
-            result.vs.missing.empty() ? "no vs was measured" : result.vs.missing;
-        if (result.Kelas == 0) {
-            result.undecided = true;
-            result.Kelas = kSE;
-            result.governing = "no average decides: SE, as the standard allows";
-            result.rules.push_back("The log gives none of average vs, N, Nch or su: the class "
-                                   "cannot be decided from it, and SE is taken.");
-        } else if (result.N.Kelas != 0 && fromStrength != 0) {
-            result.governing = std::string("the softer of average N (") +
-                               className(result.N.Kelas) + ") and of Nch with su (" +
-                               className(fromStrength) + ") governs";
-        } else {
-            result.governing =
-                (result.N.Kelas != 0 ? "average N governs: " : "Nch with su governs: ") + noVs;
-        }
-        if (result.Nch.Kelas != 0 && result.su.Kelas != 0 && result.Nch.Kelas != result.su.Kelas)
-            result.rules.push_back(std::string("Nch gives ") + className(result.Nch.Kelas) +
-                                   " and su gives " + className(result.su.Kelas) +
-                                   ": the softer class counts.");
+        return;
     }
+    const int fromStrength = std::max(result.Nch.Kelas, result.su.Kelas);
+    result.Kelas = std::max(result.N.Kelas, fromStrength);
+    // vs measured in some layers only is not "no vs".
+    const std::string noVs = result.vs.missing.empty() ? "no vs was measured" : result.vs.missing;
+    if (result.Kelas == 0) {
+        result.undecided = true;
+        result.Kelas = kSE;
+        result.governing = "no average decides: SE, as the standard allows";
+        result.rules.push_back("The log gives none of average vs, N, Nch or su: the class "
+                               "cannot be decided from it, and SE is taken.");
+    } else if (result.N.Kelas != 0 && fromStrength != 0) {
+        result.governing = std::string("the softer of average N (") + className(result.N.Kelas) +
+                           ") and of Nch with su (" + className(fromStrength) + ") governs";
+    } else {
+        result.governing =
+            (result.N.Kelas != 0 ? "average N governs: " : "Nch with su governs: ") + noVs;
+    }
+    if (result.Nch.Kelas != 0 && result.su.Kelas != 0 && result.Nch.Kelas != result.su.Kelas)
+        result.rules.push_back(std::string("Nch gives ") + className(result.Nch.Kelas) +
+                               " and su gives " + className(result.su.Kelas) +
+                               ": the softer class counts.");
+}
 
-    const long long softClay = thicknessOf(layers, [](const SoilLayer& l) {
+// More than 3 m of soft clay in the profile makes the site SE.
+void applySoftClayRule(SoilClassification& result) {
+    const long long softClay = thicknessOf(result.layers, [](const SoilLayer& l) {
         return l.PI && *l.PI > 20 && l.w && *l.w >= 40 && l.su && *l.su < 25;
     });
-    if (softClay > kSoftClayThickness) {
-        result.rules.push_back("SE: " + millimetresText(softClay) +
-                               " of soft clay (PI > 20, w >= 40 %, su < 25 kPa), more than 3 m.");
-        if (result.Kelas != kSE)
-            result.governing = "the soft clay rule gives SE";
-        result.Kelas = kSE;
+    if (softClay <= kSoftClayThickness)
+        return;
+    result.rules.push_back("SE: " + millimetresText(softClay) +
+                           " of soft clay (PI > 20, w >= 40 %, su < 25 kPa), more than 3 m.");
+    if (result.Kelas != kSE)
+        result.governing = "the soft clay rule gives SE";
+    result.Kelas = kSE;
+}
+
+// A broken SF rule makes the site SF, whatever the averages give.
+void applySfClass(const std::vector<std::string>& sfRules, SoilClassification& result) {
+    if (sfRules.empty())
+        return;
+    result.rules.insert(result.rules.end(), sfRules.begin(), sfRules.end());
+    result.Kelas = kClassSF;
+    result.governing = "SF: the site needs a site-specific analysis";
+}
+
+} // namespace
+
+SoilClassification classifySoilLog(std::vector<SoilLayer> log, bool extendLastLayer) {
+    SoilClassification result;
+    if (log.empty()) {
+        result.refusal = "the log has no layer";
+        return result;
     }
-    if (!sfRules.empty()) {
-        result.rules.insert(result.rules.end(), sfRules.begin(), sfRules.end());
-        result.Kelas = kClassSF;
-        result.governing = "SF: the site needs a site-specific analysis";
-    }
+    if (!reachProfileDepth(log, extendLastLayer, result))
+        return result;
+    // The SF rules read the whole profile; the rest its top 30 m.
+    const std::vector<std::string> sfRules = sfRulesOf(log);
+    keepTopProfile(std::move(log), result);
+    takeAverages(result);
+    classFromAverages(result);
+    applySoftClayRule(result);
+    applySfClass(sfRules, result);
     return result;
 }
 
