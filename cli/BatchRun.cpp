@@ -146,18 +146,6 @@ char separatorOf(std::string_view line, bool openField = false) {
     return ',';
 }
 
-// The separator an Excel "sep=" line names, or nothing for any other line.
-std::optional<char> excelSeparator(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.remove_suffix(1);
-    if (line.size() != 5 || asciiLowerCase(line.substr(0, 4)) != "sep=")
-        return std::nullopt;
-    const char separator = line[4];
-    if (separator == ',' || separator == ';' || separator == '\t')
-        return separator;
-    return std::nullopt;
-}
-
 // The line as UTF-8: as it is when it is UTF-8, read as Windows-1252 otherwise.
 std::string_view utf8Line(std::string_view text, std::string& converted) {
     if (isUtf8(text))

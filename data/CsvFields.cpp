@@ -1,5 +1,7 @@
 #include "data/CsvFields.h"
 
+#include "data/Routines.h"
+
 namespace kev {
 
 std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, char separator) {
@@ -57,6 +59,17 @@ bool appearsOutsideQuotes(std::string_view line, char character) {
             return true;
     }
     return false;
+}
+
+std::optional<char> excelSeparator(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.remove_suffix(1);
+    if (line.size() != 5 || asciiLowerCase(line.substr(0, 4)) != "sep=")
+        return std::nullopt;
+    const char separator = line[4];
+    if (separator == ',' || separator == ';' || separator == '\t')
+        return separator;
+    return std::nullopt;
 }
 
 QuotedFieldEnd quotedFieldAtEnd(std::string_view line, char separator, bool inQuotedField) {

@@ -22,6 +22,10 @@ bool splitCsvLine(std::string_view line, char separator, std::vector<std::string
 // Whether `character` appears in the line outside quoted fields.
 bool appearsOutsideQuotes(std::string_view line, char character);
 
+// The separator Excel's first line "sep=;" (or "sep=," or "sep=" and a tab) names, or nothing for
+// any other line. Such a line is no header: the batch and the soil log both skip it.
+std::optional<char> excelSeparator(std::string_view line);
+
 // Where a record stands at the end of a line, as splitCsvLine would read it.
 enum class QuotedFieldEnd {
     Closed, // no quoted field is open at the line end

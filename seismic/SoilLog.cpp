@@ -84,19 +84,6 @@ constexpr Field kNumberFields[] = {
     {Column::W, "w", "%"},
 };
 
-// The separator an Excel "sep=" first line names, or nothing for any other line; as the batch
-// reads it.
-std::optional<char> excelSeparator(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
-        line.remove_suffix(1);
-    if (line.size() != 5 || asciiLowerCase(line.substr(0, 4)) != "sep=")
-        return std::nullopt;
-    const char separator = line[4];
-    if (separator == ',' || separator == ';' || separator == '\t')
-        return separator;
-    return std::nullopt;
-}
-
 // The separator of a header line: ';' or a tab where one stands outside quotes (the header names
 // columns, so no field of it holds a comma), ',' otherwise.
 char separatorOf(std::string_view header) {
