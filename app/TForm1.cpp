@@ -250,7 +250,7 @@ void TForm1::btnHitungClick() {
         prompts_.message(this, kGridNotLoadedMessage.arg(fromUtf8(session_.data.gridLoadFailure)));
         return;
     }
-    RunRequest request = SitePanel1->request();
+    SiteRequest request = SitePanel1->request();
     request.grid = config_.gridIdentity;
     const std::string typedPlace = request.placeText;
     request.placeText = placeNameOfText(session_.data.placeList, session_.data.placeNames,
@@ -259,7 +259,7 @@ void TForm1::btnHitungClick() {
     // The map moves to the site even when the run is refused; entered values name no site.
     if (!request.entered)
         MapSheet1->showSite(request.lonText, request.latText);
-    const RunResult run = runCalculation(session_.data.TABVAL, request);
+    const RunResult run = runCalculation(session_.data.TABVAL, readSiteRequest(request));
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
     if (!session_.take(request, run)) {

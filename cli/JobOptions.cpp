@@ -127,14 +127,14 @@ int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std:
 
 namespace {
 
-Job jobToSave(const JobOptions& jobOptions, const RunRequest& request) {
+Job jobToSave(const JobOptions& jobOptions, const SiteRequest& request) {
     return jobOfRequest(request, request.soil ? jobOptions.soil : std::nullopt,
                         jobOptions.job && jobOptions.job->mcer);
 }
 
 } // namespace
 
-int checkJobToSave(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+int checkJobToSave(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
                    std::ostream& err) {
     if (!options.saveJob)
         return kExitSuccess;
@@ -147,7 +147,7 @@ int checkJobToSave(const Options& options, const JobOptions& jobOptions, const R
     return kExitSuccess;
 }
 
-int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+int saveJob(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
             std::ostream& err) {
     if (!options.saveJob)
         return kExitSuccess;

@@ -15,7 +15,7 @@ struct JobOptions {
     std::optional<Job> job; // read from --job
     // The job's run request, as the window takes a job (jobRunRequest): its soil log classified
     // unless --class, --soil or --csv gives the class instead.
-    std::optional<RunRequest> request;
+    std::optional<SiteRequest> request;
     std::optional<JobSoil> soil; // the soil log of the run, whole, for --save-job
     ReportPrint print;           // the PDF's project block and language
 };
@@ -43,11 +43,11 @@ int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std:
 // Refuses the job --save-job would write when its file would be refused as it is read back (see
 // jobSaveRefusal), before anything is written: kExitSuccess, or kExitUsage with the message on
 // `err`.
-int checkJobToSave(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+int checkJobToSave(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
                    std::ostream& err);
 
 // Writes the job of a completed run to --save-job's file; the exit code, with a message on `err`.
-int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+int saveJob(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
             std::ostream& err);
 
 } // namespace kev

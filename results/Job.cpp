@@ -290,9 +290,9 @@ std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string&
     return SoilClassSource{soil.name, std::move(classification)};
 }
 
-std::optional<RunRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
-                                        std::string& error) {
-    RunRequest request;
+std::optional<SiteRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
+                                         std::string& error) {
+    SiteRequest request;
     static_cast<SiteTexts&>(request) = job.site;
     request.grid = grid;
     if (job.soil) {
@@ -307,7 +307,7 @@ std::optional<RunRequest> jobRunRequest(const Job& job, const GridIdentity& grid
     return request;
 }
 
-Job jobOfRequest(const RunRequest& request, const std::optional<JobSoil>& soil, bool mcer) {
+Job jobOfRequest(const SiteRequest& request, const std::optional<JobSoil>& soil, bool mcer) {
     Job job;
     job.project = request.print.project;
     job.language = request.print.language;
