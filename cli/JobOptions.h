@@ -20,6 +20,36 @@ struct JobOptions {
     ReportPrint print;           // the PDF's project block and language
 };
 
+// The options that give a request's texts, each with the text it gives: the one list that fills
+// the options a job leaves out (applyJobOptions) and makes the request of the options
+// (requestOfOptions). `site`: part of the site, which options replace whole.
+struct SiteTextOption {
+    std::optional<std::string> Options::*option;
+    std::string SiteTexts::*text;
+    bool site;
+};
+inline constexpr SiteTextOption kSiteTextOptions[] = {
+    {&Options::lon, &SiteTexts::lonText, true},
+    {&Options::lat, &SiteTexts::latText, true},
+    {&Options::place, &SiteTexts::placeText, false},
+    {&Options::tmax, &SiteTexts::tmaxText, false},
+};
+// The options of entered hazard values, each with the value it gives; part of the site.
+struct EnteredOption {
+    std::optional<std::string> Options::*option;
+    std::string EnteredHazard::*text;
+};
+inline constexpr EnteredOption kEnteredOptions[] = {
+    {&Options::ss, &EnteredHazard::Ss},
+    {&Options::s1, &EnteredHazard::S1},
+    {&Options::tl, &EnteredHazard::TL},
+    {&Options::pga, &EnteredHazard::PGA},
+};
+
+// The request's texts as the options give them: Tmax's default when --tmax is not given, entered
+// values when `entered`. The class and the risk category are the plan's, read from their options.
+SiteTexts textsOfOptions(const Options& options, bool entered);
+
 // How messages name standard input, which "-" stands for as --job's and --soil's file.
 inline constexpr const char* kStandardInputName = "standard input";
 

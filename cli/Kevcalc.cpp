@@ -360,18 +360,11 @@ int writeSoilAlone(const SoilClassSource& soil, const std::string& format, std::
 // The request of the options, which stand over the job's (see applyJobOptions).
 SiteRequest requestOfOptions(const Options& options, const ToolPlan& plan,
                              const JobOptions& jobOptions) {
-    SiteRequest request;
-    request.lonText = options.lon.value_or("");
-    request.latText = options.lat.value_or("");
-    request.tmaxText = options.tmax.value_or(formatShortest(kDefaultTmax));
-    request.placeText = options.place.value_or("");
+    SiteRequest request{textsOfOptions(options, plan.entered)};
     request.classIndex = plan.Kelas;
     request.risk = plan.risk;
     request.soil = plan.soil;
     request.print = jobOptions.print;
-    if (plan.entered)
-        request.entered =
-            EnteredHazard{*options.ss, *options.s1, *options.tl, options.pga.value_or("")};
     return request;
 }
 
