@@ -259,14 +259,15 @@ void TForm1::btnHitungClick() {
     // The map moves to the site even when the run is refused; entered values name no site.
     if (!request.entered)
         MapSheet1->showSite(request.lonText, request.latText);
-    const RunResult run = runCalculation(session_.data.TABVAL, readSiteRequest(request));
+    const SiteRead read = readSiteRequest(std::move(request));
+    const RunResult run = runCalculation(session_.data.TABVAL, read);
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
-    if (!session_.take(request, run)) {
+    if (!session_.take(read.request, run)) {
         prompts_.message(this, fromUtf8(refusalText(*run.refusal, Language::Indonesian)));
         return;
     }
-    if (!request.entered)
+    if (!read.request.entered)
         WebBrowser1->markSite({run.Lintang, run.Bujur});
 
     SitePanel1->showRun(run);
