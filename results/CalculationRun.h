@@ -1,4 +1,4 @@
-// The calculation run: from the texts of the site, Tmax and the chosen class to the hazard
+// The calculation run: from a request read at its edge (results/SiteRequest.h) to the hazard
 // values, the design values and curve of each class, and the text report.
 #pragma once
 
