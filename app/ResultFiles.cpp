@@ -65,13 +65,13 @@ bool writeChartFile(const QString& path, const QImage& image, const ChartShown& 
     return writeBytes(path, bytes, error);
 }
 
-bool writePdfReportFile(const QString& path, const RunRequest& labels, const RunResult& run,
+bool writePdfReportFile(const QString& path, const SiteRequest& labels, const RunResult& run,
                         ChartCurves curves, QString& error) {
     return writeBytes(path, reportPdf(labels, run, QDate::currentDate(), curves), error);
 }
 
 bool writeSpectrumFiles(const QString& path, SpectrumFormat format, bool mcer,
-                        const RunRequest& labels, const RunResult& run, QString& error) {
+                        const SiteRequest& labels, const RunResult& run, QString& error) {
     const std::string chosen = QFile::encodeName(path).toStdString();
     for (const ClassResult& result : run.classes) {
         const std::string file =

@@ -23,7 +23,7 @@ bool writeReportFile(const QString& path, const QString& text, QString& error);
 // its labels, and the chart's size in logical pixels.
 struct ChartShown {
     const RunResult* run = nullptr;
-    const RunRequest* labels = nullptr;
+    const SiteRequest* labels = nullptr;
     QSize size;
     ChartCurves curves = ChartCurves::Design;
 };
@@ -34,13 +34,13 @@ bool writeChartFile(const QString& path, const QImage& image, const ChartShown& 
                     QString& error);
 
 // The PDF report of the run, dated today, its chart with `curves`.
-bool writePdfReportFile(const QString& path, const RunRequest& labels, const RunResult& run,
+bool writePdfReportFile(const QString& path, const SiteRequest& labels, const RunResult& run,
                         ChartCurves curves, QString& error);
 
 // The design curve (the MCER curve with `mcer`) of the run's class in `format`; for a run of all
 // classes one file per class, named by classSpectrumPath. Stops at the first file that cannot be
 // written.
 bool writeSpectrumFiles(const QString& path, SpectrumFormat format, bool mcer,
-                        const RunRequest& labels, const RunResult& run, QString& error);
+                        const SiteRequest& labels, const RunResult& run, QString& error);
 
 } // namespace kev

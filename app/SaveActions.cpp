@@ -40,7 +40,7 @@ void SaveActions::saveGraphAndText(const QString& reportText, bool chartDrawn, C
 void SaveActions::savePdf(const ReportPrint& print, ChartCurves curves) {
     saveShownRun(pdfDialog(lastPdfName_), lastPdfName_,
                  [&](const QString& path, const QString&, const RunResult& run, QString& error) {
-                     RunRequest labels = session_.labels();
+                     SiteRequest labels = session_.labels();
                      labels.print = print;
                      return writePdfReportFile(path, labels, run, curves, error);
                  });

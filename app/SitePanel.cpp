@@ -439,8 +439,8 @@ bool SitePanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-RunRequest SitePanel::request() const {
-    RunRequest request;
+SiteRequest SitePanel::request() const {
+    SiteRequest request;
     request.lonText = toUtf8(EdBujur->text());
     request.latText = toUtf8(EdLintang->text());
     request.placeText = toUtf8(CBLokasi->currentText());

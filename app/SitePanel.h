@@ -71,7 +71,7 @@ public:
     // (-1 when the typed text names none), the risk category and, with "Manual", the entered
     // values. The place is the place box's text; the grid, the soil log and the print are the
     // window's.
-    RunRequest request() const;
+    SiteRequest request() const;
     // The values of an accepted run: PGAm and the design category, and the bedrock values of a
     // run from the grid. A value the run does not have leaves its box empty; entered values stay
     // as they were typed.

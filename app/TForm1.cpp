@@ -250,7 +250,7 @@ void TForm1::btnHitungClick() {
         prompts_.message(this, kGridNotLoadedMessage.arg(fromUtf8(session_.data.gridLoadFailure)));
         return;
     }
-    RunRequest request = SitePanel1->request();
+    SiteRequest request = SitePanel1->request();
     request.grid = config_.gridIdentity;
     const std::string typedPlace = request.placeText;
     request.placeText = placeNameOfText(session_.data.placeList, session_.data.placeNames,
@@ -259,14 +259,15 @@ void TForm1::btnHitungClick() {
     // The map moves to the site even when the run is refused; entered values name no site.
     if (!request.entered)
         MapSheet1->showSite(request.lonText, request.latText);
-    const RunResult run = runCalculation(session_.data.TABVAL, request);
+    const SiteRead read = readSiteRequest(std::move(request));
+    const RunResult run = runCalculation(session_.data.TABVAL, read);
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
-    if (!session_.take(request, run)) {
+    if (!session_.take(read.request, run)) {
         prompts_.message(this, fromUtf8(refusalText(*run.refusal, Language::Indonesian)));
         return;
     }
-    if (!request.entered)
+    if (!read.request.entered)
         WebBrowser1->markSite({run.Lintang, run.Bujur});
 
     SitePanel1->showRun(run);

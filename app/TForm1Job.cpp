@@ -111,7 +111,7 @@ ReportPrint TForm1::reportPrint() const {
 }
 
 Job TForm1::currentJob() const {
-    RunRequest request = SitePanel1->request();
+    SiteRequest request = SitePanel1->request();
     request.grid = config_.gridIdentity;
     // SF and no class keep no spectrum: the job names all classes then.
     if (request.classIndex < 0 || request.classIndex > kClassSE)
@@ -232,7 +232,7 @@ bool TForm1::openJob(const QString& path) {
         read.error = error;
     // The job's request, the soil log classified, before anything changes: a job is taken whole
     // or not at all. kevcalc takes a job the same way.
-    std::optional<RunRequest> request;
+    std::optional<SiteRequest> request;
     if (read.ok()) {
         request = jobRunRequest(*read.job, config_.gridIdentity, error);
         if (!request) {

@@ -384,11 +384,11 @@ void BM_FullRunAllClasses(benchmark::State& state) {
         return;
     // Built in place rather than assigned member by member: GCC 12 warns falsely (-Wrestrict) on
     // assigning a literal to a std::string here.
-    const kev::RunRequest request{"106.8167",   "-6.1750",        "6",
-                                  "Jakarta",    kev::kAllClasses, std::nullopt,
-                                  std::nullopt, std::nullopt,     kev::shippedGridIdentity()};
+    const kev::SiteRequest request{"106.8167",   "-6.1750",        "6",
+                                   "Jakarta",    kev::kAllClasses, std::nullopt,
+                                   std::nullopt, std::nullopt,     kev::shippedGridIdentity()};
     {
-        const kev::RunResult check = kev::runCalculation(fixture->grid, request);
+        const kev::RunResult check = kev::runCalculation(fixture->grid, readSiteRequest(request));
         if (!check.ok() || check.classes.size() != kev::kClassCount || check.report.empty()) {
             state.SkipWithError(("the default run failed: " +
                                  kev::refusalText(check.refusal, kev::Language::English))
@@ -397,7 +397,7 @@ void BM_FullRunAllClasses(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        kev::RunResult run = kev::runCalculation(fixture->grid, request);
+        kev::RunResult run = kev::runCalculation(fixture->grid, readSiteRequest(request));
         benchmark::DoNotOptimize(run);
         benchmark::ClobberMemory();
     }

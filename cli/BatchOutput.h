@@ -46,7 +46,7 @@ struct RowsOutput {
     // or all classes (classIndex 0).
     struct Site {
         std::int64_t line = 0;
-        RunRequest request;
+        SiteRequest request;
     };
 
     RowBuffer bytes;

@@ -588,14 +588,14 @@ private:
             const auto text = [&](const std::optional<std::size_t>& column) {
                 return numberText(fieldAt(fields_, column), separator);
             };
-            request.entered = readEnteredValues(
+            request.enteredValues = readEnteredValues(
                 EnteredHazard{text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)});
-            if (!request.entered) {
+            if (!request.enteredValues) {
                 fail(id, refusalText(Refusal{RefusalCode::EnteredOutOfRange}, Language::English));
                 return;
             }
         } else {
-            request.entered.reset();
+            request.enteredValues.reset();
         }
         computeRun(gridOf(settings_), request, run_, RunCurves::DesignValuesOnly);
         if (!run_.ok()) {
@@ -618,7 +618,7 @@ private:
         };
         RowsOutput::Site site;
         std::from_chars(line_.data(), line_.data() + line_.size(), site.line);
-        RunRequest& request = site.request;
+        SiteRequest& request = site.request;
         request.lonText = text(layout.lon);
         request.latText = text(layout.lat);
         request.tmaxText = formatShortest(kDefaultTmax);
@@ -810,9 +810,9 @@ bool drawSiteFiles(const std::vector<RowsOutput::Site>& sites, const BatchSettin
             if (taken)
                 stem.insert(stem.rfind('-'), "-line-" + std::to_string(site.line));
             stems.insert(stem);
-            RunRequest request = site.request;
+            SiteRequest request = site.request;
             request.classIndex = i;
-            const RunResult run = runCalculation(gridOf(settings), request);
+            const RunResult run = runCalculation(gridOf(settings), readSiteRequest(request));
             if (!(*settings.drawing)(stem, request, run))
                 return false;
         }

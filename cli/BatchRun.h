@@ -37,7 +37,7 @@ using BatchGridSource = std::function<const HazardGrid*()>;
 // row's output has been written; false stops the batch as an output failure (the hook has said
 // why).
 using BatchDrawing =
-    std::function<bool(std::string_view stem, const RunRequest& request, const RunResult& run)>;
+    std::function<bool(std::string_view stem, const SiteRequest& request, const RunResult& run)>;
 
 // The stem of the names of a row's drawn files: the row's id with every byte that is not an
 // ASCII letter, digit, '-' or '_' made '_' and cut to 64 bytes, or "line-N" for its line number

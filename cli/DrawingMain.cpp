@@ -38,11 +38,10 @@ void ensureApplication() {
     kev::loadBundledFonts();
 }
 
-bool drawRun(kev::RenderKind kind, int width, int height, const kev::RunRequest& typed,
+bool drawRun(kev::RenderKind kind, int width, int height, const kev::SiteRequest& request,
              const kev::RunResult& run, std::string& bytes, std::string& error) {
     using kev::RenderKind;
     ensureApplication();
-    const kev::RunRequest& request = typed;
     const QSize size(width, height);
     QByteArray drawn;
     switch (kind) {

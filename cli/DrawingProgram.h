@@ -20,7 +20,7 @@ enum class RenderKind {
 
 // Draws `kind` of the run into `bytes`; false with the reason in `error`. `width` and `height`
 // are the chart's size in pixels, not used by the report.
-using DrawFunction = bool (*)(RenderKind kind, int width, int height, const RunRequest& request,
+using DrawFunction = bool (*)(RenderKind kind, int width, int height, const SiteRequest& request,
                               const RunResult& run, std::string& bytes, std::string& error);
 
 // Replaces this process by the drawing program, given `args` (without the program name); returns

@@ -50,7 +50,7 @@ std::optional<int> chartSide(std::string_view text) {
 }
 
 int writeDrawn(DrawFunction draw, RenderKind kind, int width, int height, const std::string& path,
-               const RunRequest& request, const RunResult& run, std::ostream& out,
+               const SiteRequest& request, const RunResult& run, std::ostream& out,
                std::ostream& err) {
     std::string bytes;
     std::string error;
@@ -69,7 +69,7 @@ int writeDrawn(DrawFunction draw, RenderKind kind, int width, int height, const 
 } // namespace
 
 int writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
-                      const RunRequest& request, const RunResult& run, std::ostream& err) {
+                      const SiteRequest& request, const RunResult& run, std::ostream& err) {
     if (!run.ok()) {
         err << "kevcalc: " << stem << ": " << refusalText(*run.refusal, Language::English) << '\n';
         return kExitOutput;
@@ -234,7 +234,7 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
     return outputs;
 }
 
-int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequest& request,
+int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const SiteRequest& request,
                     const RunResult& run, std::ostream& out, std::ostream& err) {
     // A chart is never written blank; the PDF report still shows the values without it.
     if (outputs.chart && !runHasChart(run)) {

@@ -74,7 +74,7 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
 
 // Writes the chart and the PDF that `outputs` asks for, drawn by `draw`; one named "-" goes to
 // `out`. Returns the exit code; a message goes to `err`.
-int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequest& request,
+int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const SiteRequest& request,
                     const RunResult& run, std::ostream& out, std::ostream& err);
 
 // The drawing of a batch: for each of its rows and classes, the PDF report into `pdfDir` and the
@@ -82,7 +82,7 @@ int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const RunRequ
 // extension. Returns kExitSuccess; kExitUsage for a file that would replace one of the run's
 // inputs; kExitOutput when one cannot be drawn or written; the message goes to `err`.
 int writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
-                      const RunRequest& request, const RunResult& run, std::ostream& err);
+                      const SiteRequest& request, const RunResult& run, std::ostream& err);
 
 // A stream buffer that writes into an OutputFile, in pieces of 64 KiB: the target of --output.
 // A piece of that size or more (a batch's chunk of rows) goes to the file as it is, not copied.

@@ -4,6 +4,7 @@
 #include "cli/Kevcalc.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
+#include "data/Format.h"
 
 #include <unistd.h>
 
@@ -86,20 +87,17 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
             option = value;
     };
     // Entered values given on the command line replace the job's whole, and so does a site.
-    const bool siteGiven =
-        options.lon || options.lat || options.ss || options.s1 || options.tl || options.pga;
-    if (!siteGiven) {
-        fill(options.lon, typed.lonText);
-        fill(options.lat, typed.latText);
-        if (typed.entered) {
-            fill(options.ss, typed.entered->Ss);
-            fill(options.s1, typed.entered->S1);
-            fill(options.tl, typed.entered->TL);
-            fill(options.pga, typed.entered->PGA);
-        }
-    }
-    fill(options.place, typed.placeText);
-    fill(options.tmax, typed.tmaxText);
+    bool siteGiven = false;
+    for (const EnteredOption& entered : kEnteredOptions)
+        siteGiven = siteGiven || options.*entered.option;
+    for (const SiteTextOption& text : kSiteTextOptions)
+        siteGiven = siteGiven || (text.site && options.*text.option);
+    for (const SiteTextOption& text : kSiteTextOptions)
+        if (!text.site || !siteGiven)
+            fill(options.*text.option, typed.*text.text);
+    if (typed.entered && !siteGiven)
+        for (const EnteredOption& entered : kEnteredOptions)
+            fill(options.*entered.option, *typed.entered.*entered.text);
     if (typed.risk)
         fill(options.risk, std::string(riskCategoryName(*typed.risk)));
     if (!options.siteClass && !options.soil) {
@@ -109,6 +107,21 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
             options.siteClass = std::string(jobClassCode(typed.classIndex));
     }
     return kExitSuccess;
+}
+
+SiteTexts textsOfOptions(const Options& options, bool entered) {
+    SiteTexts texts;
+    texts.tmaxText = formatShortest(kDefaultTmax);
+    for (const SiteTextOption& text : kSiteTextOptions)
+        if (options.*text.option)
+            texts.*text.text = *(options.*text.option);
+    if (entered) {
+        texts.entered.emplace();
+        for (const EnteredOption& value : kEnteredOptions)
+            if (options.*value.option)
+                *texts.entered.*value.text = *(options.*value.option);
+    }
+    return texts;
 }
 
 int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std::string& logName,
@@ -127,14 +140,14 @@ int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std:
 
 namespace {
 
-Job jobToSave(const JobOptions& jobOptions, const RunRequest& request) {
+Job jobToSave(const JobOptions& jobOptions, const SiteRequest& request) {
     return jobOfRequest(request, request.soil ? jobOptions.soil : std::nullopt,
                         jobOptions.job && jobOptions.job->mcer);
 }
 
 } // namespace
 
-int checkJobToSave(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+int checkJobToSave(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
                    std::ostream& err) {
     if (!options.saveJob)
         return kExitSuccess;
@@ -147,7 +160,7 @@ int checkJobToSave(const Options& options, const JobOptions& jobOptions, const R
     return kExitSuccess;
 }
 
-int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+int saveJob(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
             std::ostream& err) {
     if (!options.saveJob)
         return kExitSuccess;

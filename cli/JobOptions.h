@@ -15,10 +15,40 @@ struct JobOptions {
     std::optional<Job> job; // read from --job
     // The job's run request, as the window takes a job (jobRunRequest): its soil log classified
     // unless --class, --soil or --csv gives the class instead.
-    std::optional<RunRequest> request;
+    std::optional<SiteRequest> request;
     std::optional<JobSoil> soil; // the soil log of the run, whole, for --save-job
     ReportPrint print;           // the PDF's project block and language
 };
+
+// The options that give a request's texts, each with the text it gives: the one list that fills
+// the options a job leaves out (applyJobOptions) and makes the request of the options
+// (requestOfOptions). `site`: part of the site, which options replace whole.
+struct SiteTextOption {
+    std::optional<std::string> Options::*option;
+    std::string SiteTexts::*text;
+    bool site;
+};
+inline constexpr SiteTextOption kSiteTextOptions[] = {
+    {&Options::lon, &SiteTexts::lonText, true},
+    {&Options::lat, &SiteTexts::latText, true},
+    {&Options::place, &SiteTexts::placeText, false},
+    {&Options::tmax, &SiteTexts::tmaxText, false},
+};
+// The options of entered hazard values, each with the value it gives; part of the site.
+struct EnteredOption {
+    std::optional<std::string> Options::*option;
+    std::string EnteredHazard::*text;
+};
+inline constexpr EnteredOption kEnteredOptions[] = {
+    {&Options::ss, &EnteredHazard::Ss},
+    {&Options::s1, &EnteredHazard::S1},
+    {&Options::tl, &EnteredHazard::TL},
+    {&Options::pga, &EnteredHazard::PGA},
+};
+
+// The request's texts as the options give them: Tmax's default when --tmax is not given, entered
+// values when `entered`. The class and the risk category are the plan's, read from their options.
+SiteTexts textsOfOptions(const Options& options, bool entered);
 
 // How messages name standard input, which "-" stands for as --job's and --soil's file.
 inline constexpr const char* kStandardInputName = "standard input";
@@ -43,11 +73,11 @@ int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std:
 // Refuses the job --save-job would write when its file would be refused as it is read back (see
 // jobSaveRefusal), before anything is written: kExitSuccess, or kExitUsage with the message on
 // `err`.
-int checkJobToSave(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+int checkJobToSave(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
                    std::ostream& err);
 
 // Writes the job of a completed run to --save-job's file; the exit code, with a message on `err`.
-int saveJob(const Options& options, const JobOptions& jobOptions, const RunRequest& request,
+int saveJob(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
             std::ostream& err);
 
 } // namespace kev

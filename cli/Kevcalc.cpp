@@ -176,7 +176,7 @@ struct SiteOutputs {
     const JobOptions* job = nullptr;
 };
 
-int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
+int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutputs& outputs,
               std::ostream& out, std::ostream& err);
 
 // The class of the soil log `text`, named `logName`; nothing, with the message in `failure`,
@@ -358,20 +358,13 @@ int writeSoilAlone(const SoilClassSource& soil, const std::string& format, std::
 }
 
 // The request of the options, which stand over the job's (see applyJobOptions).
-RunRequest requestOfOptions(const Options& options, const ToolPlan& plan,
-                            const JobOptions& jobOptions) {
-    RunRequest request;
-    request.lonText = options.lon.value_or("");
-    request.latText = options.lat.value_or("");
-    request.tmaxText = options.tmax.value_or(formatShortest(kDefaultTmax));
-    request.placeText = options.place.value_or("");
+SiteRequest requestOfOptions(const Options& options, const ToolPlan& plan,
+                             const JobOptions& jobOptions) {
+    SiteRequest request{textsOfOptions(options, plan.entered)};
     request.classIndex = plan.Kelas;
     request.risk = plan.risk;
     request.soil = plan.soil;
     request.print = jobOptions.print;
-    if (plan.entered)
-        request.entered =
-            EnteredHazard{*options.ss, *options.s1, *options.tl, options.pga.value_or("")};
     return request;
 }
 
@@ -404,7 +397,7 @@ struct ToolRun {
             return writeSoilAlone(*plan.soil, plan.format, to);
         const SiteOutputs outputs{options, plan.spectrumKind == "mcer", *plan.files, drawing.draw,
                                   &jobOptions};
-        RunRequest request = requestOfOptions(options, plan, jobOptions);
+        SiteRequest request = requestOfOptions(options, plan, jobOptions);
         if (plan.entered)
             return reportRun(HazardGrid{}, request, outputs, to, err); // nothing read from the grid
         if (plan.batch)
@@ -446,9 +439,9 @@ struct ToolRun {
         BatchDrawing drawFiles;
         int drawingCode = kExitSuccess; // of the file that stopped the batch
         if (plan.files->needsDrawing())
-            drawFiles = [&](std::string_view stem, const RunRequest& row, const RunResult& run) {
+            drawFiles = [&](std::string_view stem, const SiteRequest& row, const RunResult& run) {
                 // The rows' PDFs carry the job's project block.
-                RunRequest printed = row;
+                SiteRequest printed = row;
                 printed.print = jobOptions.print;
                 drawingCode = writeBatchDrawing(*plan.files, drawing.draw, stem, printed, run, err);
                 return drawingCode == kExitSuccess;
@@ -536,10 +529,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return produceOutput(options, run, out, err);
 }
 
-int reportRun(const HazardGrid& grid, const RunRequest& request, const SiteOutputs& outputs,
+int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutputs& outputs,
               std::ostream& out, std::ostream& err) {
     const Options& options = outputs.options;
-    const RunResult run = runCalculation(grid, request);
+    const RunResult run = runCalculation(grid, readSiteRequest(request));
     if (!run.ok()) {
         // The report's own text, and for a site outside the grid the grid's range.
         err << "kevcalc: " << refusalText(*run.refusal, Language::English);

@@ -21,7 +21,8 @@ QString programNameAndVersion() {
     return QString::fromLatin1(kProgramName) + u' ' + QString::fromLatin1(kVersion);
 }
 
-QImage chartBitmap(QSize size, const RunRequest& labels, const RunResult* run, ChartCurves curves) {
+QImage chartBitmap(QSize size, const SiteRequest& labels, const RunResult* run,
+                   ChartCurves curves) {
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
@@ -44,7 +45,7 @@ bool encodeBitmap(const QImage& image, const char* format, QByteArray& bytes, QS
     return false;
 }
 
-void drawChartInto(QPainter& painter, const QRectF& place, QSize size, const RunRequest& labels,
+void drawChartInto(QPainter& painter, const QRectF& place, QSize size, const SiteRequest& labels,
                    const RunResult* run, ChartCurves curves) {
     painter.save();
     painter.fillRect(place, Qt::white);
@@ -58,7 +59,7 @@ void drawChartInto(QPainter& painter, const QRectF& place, QSize size, const Run
     painter.restore();
 }
 
-QByteArray chartSvg(QSize size, const RunRequest& labels, const RunResult* run,
+QByteArray chartSvg(QSize size, const SiteRequest& labels, const RunResult* run,
                     ChartCurves curves) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -82,7 +83,7 @@ QByteArray chartSvg(QSize size, const RunRequest& labels, const RunResult* run,
     return bytes;
 }
 
-QByteArray chartPdf(QSize size, const RunRequest& labels, const RunResult& run,
+QByteArray chartPdf(QSize size, const SiteRequest& labels, const RunResult& run,
                     ChartCurves curves) {
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -26,23 +26,23 @@ QString programNameAndVersion();
 // A white bitmap of `size` with the chart of `run` (none: blank), at a pixel ratio of 1, drawn as
 // the window draws it; a null image when the size cannot be had. Every chart here shows the
 // curves `curves` names.
-QImage chartBitmap(QSize size, const RunRequest& labels, const RunResult* run,
+QImage chartBitmap(QSize size, const SiteRequest& labels, const RunResult* run,
                    ChartCurves curves = ChartCurves::Design);
 
 // `image` encoded as a file of `format`: "PNG", "JPG" or "BMP". False with the reason in `error`.
 bool encodeBitmap(const QImage& image, const char* format, QByteArray& bytes, QString& error);
 
 // The chart of `run` (none: blank) as an SVG drawing of `size` pixels.
-QByteArray chartSvg(QSize size, const RunRequest& labels, const RunResult* run,
+QByteArray chartSvg(QSize size, const SiteRequest& labels, const RunResult* run,
                     ChartCurves curves = ChartCurves::Design);
 
 // The chart of `run` as a one-page PDF, the page `size` pixels at 96 dots per inch.
-QByteArray chartPdf(QSize size, const RunRequest& labels, const RunResult& run,
+QByteArray chartPdf(QSize size, const SiteRequest& labels, const RunResult& run,
                     ChartCurves curves = ChartCurves::Design);
 
 // Draws the chart of `run` (none: nothing) into `place` of `painter`'s drawing, laid out as on a
 // bitmap of `size` pixels and scaled to the place.
-void drawChartInto(QPainter& painter, const QRectF& place, QSize size, const RunRequest& labels,
+void drawChartInto(QPainter& painter, const QRectF& place, QSize size, const SiteRequest& labels,
                    const RunResult* run, ChartCurves curves = ChartCurves::Design);
 
 } // namespace kev

@@ -446,7 +446,7 @@ void paintText(QPainter& painter, const PlacedText& placed) {
 
 } // namespace
 
-QByteArray reportPdf(const RunRequest& request, const RunResult& run, const QDate& date,
+QByteArray reportPdf(const SiteRequest& request, const RunResult& run, const QDate& date,
                      ChartCurves curves) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -466,7 +466,7 @@ QByteArray reportPdf(const RunRequest& request, const RunResult& run, const QDat
     const std::vector<Page> pages = layOut(pdf, area, fonts, sheet);
 
     // The report's chart names only the classes it draws, in the report's language.
-    RunRequest charted = request;
+    SiteRequest charted = request;
     charted.print.reportChart = true;
     QPainter painter(&pdf);
     const QString footer = program + QStringLiteral(", ") + date.toString(Qt::ISODate);

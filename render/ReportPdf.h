@@ -14,7 +14,7 @@ namespace kev {
 // a run of all classes gives each class a page of its own after the first, and a table too long
 // for its page goes on over the next.
 // Its chart shows the curves `curves` names.
-QByteArray reportPdf(const RunRequest& request, const RunResult& run, const QDate& date,
+QByteArray reportPdf(const SiteRequest& request, const RunResult& run, const QDate& date,
                      ChartCurves curves = ChartCurves::Design);
 
 } // namespace kev

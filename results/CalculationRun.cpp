@@ -76,10 +76,10 @@ void refuseRun(const SiteRead& read, RunResult& run) {
 void computeRun(const HazardGrid& grid, const SiteRequest& request, RunResult& run,
                 RunCurves curves) {
     startRun(request, run);
-    if (request.entered) {
+    if (request.enteredValues) {
         // The site's texts only label the results.
         run.source = HazardSource::Entered;
-        run.hazard = enteredHazard(*request.entered);
+        run.hazard = enteredHazard(*request.enteredValues);
     } else {
         const auto hazard = interpolateSite(grid, run.Bujur * 10, run.Lintang * 10, run.Lintang);
         if (!hazard) {
@@ -117,8 +117,7 @@ void computeRun(const HazardGrid& grid, const SiteRequest& request, RunResult& r
     }
 }
 
-RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
-    const SiteRead read = readSiteRequest(request);
+RunResult runCalculation(const HazardGrid& grid, const SiteRead& read) {
     RunResult run;
     if (!read.ok()) {
         refuseRun(read, run);
@@ -126,7 +125,7 @@ RunResult runCalculation(const HazardGrid& grid, const RunRequest& request) {
     }
     computeRun(grid, read.request, run);
     if (run.ok())
-        run.report = buildReport(request, run);
+        run.report = buildReport(read.request, run);
     return run;
 }
 

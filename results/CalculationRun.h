@@ -1,4 +1,4 @@
-// The calculation run: from the texts of the site, Tmax and the chosen class to the hazard
+// The calculation run: from a request read at its edge (results/SiteRequest.h) to the hazard
 // values, the design values and curve of each class, and the text report.
 #pragma once
 
@@ -48,23 +48,6 @@ struct valrec {
     double Sm1 = 0.0;
     double Sds = 0.0;
     double Sd1 = 0.0;
-};
-
-// Where a class found from a soil log came from.
-struct SoilClassSource {
-    std::string logName;
-    SoilClassification classification;
-};
-
-// What a run is asked for: the request as typed, and what its outputs carry besides.
-struct RunRequest : SiteTexts {
-    // Set when the class comes from a soil log: the log's name as the user gave it, and how it
-    // was classified. classIndex holds the class found.
-    std::optional<SoilClassSource> soil;
-    // The grid a run from the grid reads, as its outputs name it.
-    GridIdentity grid = shippedGridIdentity();
-    // What the PDF report prints besides the values: the project block and the language.
-    ReportPrint print;
 };
 
 // One class of the run: the class, the site's hazard values, and what the class makes of them.
@@ -122,7 +105,7 @@ void refuseRun(const SiteRead& read, RunResult& run);
 // is a TL typed wrong. Nothing when Ts <= TL.
 std::optional<Refusal> periodOrderRefusal(int Kelas, const DesignValues& values, double TL);
 
-// The run of the window's (or kevcalc's) texts: computeRun, and the text report.
-RunResult runCalculation(const HazardGrid& grid, const RunRequest& request);
+// The run of a request read at its edge: refused as read, or computeRun, and the text report.
+RunResult runCalculation(const HazardGrid& grid, const SiteRead& read);
 
 } // namespace kev

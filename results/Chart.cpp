@@ -608,14 +608,14 @@ void drawChartPass(Canvas& canvas, const ChartPass& pass) {
 namespace {
 
 // The caption of an installed grid; none for the shipped grid and for entered values.
-std::string gridCaption(const RunRequest& request) {
+std::string gridCaption(const SiteRequest& request) {
     if (request.entered || request.grid.name == kShippedGridName)
         return {};
     return std::string(request.grid.demonstration ? "DEMONSTRATION hazard " : "Hazard ") +
            dataSourceName(request.grid);
 }
 
-ChartPass classPass(int width, int height, const RunRequest& texts, double Tmax, double TL,
+ChartPass classPass(int width, int height, const SiteRequest& texts, double Tmax, double TL,
                     int Kelas, const ClassSpectrum& spectrum) {
     ChartPass pass;
     pass.width = width;
@@ -639,12 +639,12 @@ bool runHasChart(const RunResult& run) {
     });
 }
 
-void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
+void drawClassChart(Canvas& canvas, int width, int height, const SiteRequest& texts, double Tmax,
                     double TL, int Kelas, const ClassSpectrum& spectrum) {
     drawChartPass(canvas, classPass(width, height, texts, Tmax, TL, Kelas, spectrum));
 }
 
-void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& request,
+void drawRunChart(Canvas& canvas, int width, int height, const SiteRequest& request,
                   const RunResult& run, ChartCurves curves) {
     const bool withMcer = curves == ChartCurves::DesignAndMcer;
     // Only the PDF report's chart takes the report's language.

@@ -59,7 +59,7 @@ struct ChartPass {
 void drawChartPass(Canvas& canvas, const ChartPass& pass);
 
 // The chart of one class's spectrum, with the place and coordinates as `texts` holds them.
-void drawClassChart(Canvas& canvas, int width, int height, const RunRequest& texts, double Tmax,
+void drawClassChart(Canvas& canvas, int width, int height, const SiteRequest& texts, double Tmax,
                     double TL, int Kelas, const ClassSpectrum& spectrum);
 
 // Which curves of each class a chart shows.
@@ -80,7 +80,7 @@ inline constexpr const char* kNoChartMessage =
 // curve, and each class's Sds, Sd1, T0 and Ts are named in the class's colour. Draws nothing for
 // a run without classes. Call again with the same run to draw it at another size. With the MCER
 // curves the acceleration axis reaches their Samax as well, and a key above the frame names them.
-void drawRunChart(Canvas& canvas, int width, int height, const RunRequest& request,
+void drawRunChart(Canvas& canvas, int width, int height, const SiteRequest& request,
                   const RunResult& run, ChartCurves curves = ChartCurves::Design);
 
 } // namespace kev

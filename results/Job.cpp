@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 namespace kev {
 
@@ -32,8 +32,7 @@ std::string path(const std::string& parent, const std::string& name) {
 
 // An object's fields: every one known, the required ones there.
 void checkFields(const ordered_json& object, const std::string& where,
-                 std::initializer_list<const char*> known,
-                 std::initializer_list<const char*> required) {
+                 const std::vector<const char*>& known, const std::vector<const char*>& required) {
     if (!object.is_object())
         refuse(where, "must be an object");
     for (const auto& [name, value] : object.items()) {
@@ -87,6 +86,38 @@ constexpr ProjectField kProjectFields[] = {
     {"note", &ProjectBlock::note},
 };
 
+// The texts of a request that a job keeps, each under its name and up to its longest: the one
+// list the reader and the writer walk. The site's are in "site", the entered values in "entered".
+struct TextField {
+    const char* name;
+    std::string SiteTexts::*member;
+    std::size_t longest;
+};
+constexpr TextField kSiteFields[] = {
+    {"lon", &SiteTexts::lonText, 100},
+    {"lat", &SiteTexts::latText, 100},
+    {"place", &SiteTexts::placeText, 400},
+};
+struct EnteredField {
+    const char* name;
+    std::string EnteredHazard::*member;
+};
+constexpr EnteredField kEnteredFields[] = {
+    {"Ss", &EnteredHazard::Ss},
+    {"S1", &EnteredHazard::S1},
+    {"TL", &EnteredHazard::TL},
+    {"PGA", &EnteredHazard::PGA},
+};
+
+// The names of a list of fields.
+template <typename Field, std::size_t N>
+std::vector<const char*> namesOf(const Field (&fields)[N]) {
+    std::vector<const char*> names;
+    for (const Field& field : fields)
+        names.push_back(field.name);
+    return names;
+}
+
 // The kind and the version first: a newer file may have other fields.
 void checkJobKind(const ordered_json& json) {
     if (!json.is_object())
@@ -115,18 +146,14 @@ Job jobOfJson(const ordered_json& json) {
     job.program = text(json, "", "program", 200);
     if (json.contains("project")) {
         const ordered_json& project = json.at("project");
-        std::initializer_list<const char*> names = {
-            "name",    "buildingUse",    "address", "owner", "engineer", "engineerRegistration",
-            "checker", "documentNumber", "date",    "note"};
-        checkFields(project, "project", names, {});
+        checkFields(project, "project", namesOf(kProjectFields), {});
         for (const ProjectField& field : kProjectFields)
             job.project.*field.member = text(project, "project", field.name);
     }
     const ordered_json& site = json.at("site");
-    checkFields(site, "site", {"lon", "lat", "place"}, {});
-    job.site.lonText = text(site, "site", "lon", 100);
-    job.site.latText = text(site, "site", "lat", 100);
-    job.site.placeText = text(site, "site", "place", 400);
+    checkFields(site, "site", namesOf(kSiteFields), {});
+    for (const TextField& field : kSiteFields)
+        job.site.*field.member = text(site, "site", field.name, field.longest);
     job.site.tmaxText = text(json, "", "Tmax", 100);
     const std::string code = text(json, "", "class", 10);
     job.site.classIndex = jobClassIndex(code);
@@ -140,10 +167,10 @@ Job jobOfJson(const ordered_json& json) {
     }
     if (json.contains("entered")) {
         const ordered_json& entered = json.at("entered");
-        checkFields(entered, "entered", {"Ss", "S1", "TL", "PGA"}, {"Ss", "S1", "TL"});
-        job.site.entered = EnteredHazard{
-            text(entered, "entered", "Ss", 100), text(entered, "entered", "S1", 100),
-            text(entered, "entered", "TL", 100), text(entered, "entered", "PGA", 100)};
+        checkFields(entered, "entered", namesOf(kEnteredFields), {"Ss", "S1", "TL"});
+        job.site.entered.emplace();
+        for (const EnteredField& field : kEnteredFields)
+            *job.site.entered.*field.member = text(entered, "entered", field.name, 100);
         if (!readEnteredValues(*job.site.entered))
             refuse("entered",
                    "the values must be numbers with a point: " + boundsText(kSsRange, "Ss") + ", " +
@@ -209,18 +236,21 @@ std::string jobFileText(const Job& job) {
     for (const ProjectField& field : kProjectFields)
         project[field.name] = job.project.*field.member;
     json["project"] = std::move(project);
-    json["site"] = {
-        {"lon", job.site.lonText}, {"lat", job.site.latText}, {"place", job.site.placeText}};
+    ordered_json site = ordered_json::object();
+    for (const TextField& field : kSiteFields)
+        site[field.name] = job.site.*field.member;
+    json["site"] = std::move(site);
     json["Tmax"] = job.site.tmaxText;
     const std::string_view code = jobClassCode(job.site.classIndex);
     json["class"] = std::string(code.empty() ? jobClassCode(kAllClasses) : code);
     if (job.site.risk)
         json["risk"] = std::string(riskCategoryName(*job.site.risk));
-    if (job.site.entered)
-        json["entered"] = {{"Ss", job.site.entered->Ss},
-                           {"S1", job.site.entered->S1},
-                           {"TL", job.site.entered->TL},
-                           {"PGA", job.site.entered->PGA}};
+    if (job.site.entered) {
+        ordered_json entered = ordered_json::object();
+        for (const EnteredField& field : kEnteredFields)
+            entered[field.name] = *job.site.entered.*field.member;
+        json["entered"] = std::move(entered);
+    }
     if (job.soil)
         json["soil"] = {{"name", job.soil->name},
                         {"log", job.soil->log},
@@ -290,9 +320,9 @@ std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string&
     return SoilClassSource{soil.name, std::move(classification)};
 }
 
-std::optional<RunRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
-                                        std::string& error) {
-    RunRequest request;
+std::optional<SiteRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
+                                         std::string& error) {
+    SiteRequest request;
     static_cast<SiteTexts&>(request) = job.site;
     request.grid = grid;
     if (job.soil) {
@@ -307,7 +337,7 @@ std::optional<RunRequest> jobRunRequest(const Job& job, const GridIdentity& grid
     return request;
 }
 
-Job jobOfRequest(const RunRequest& request, const std::optional<JobSoil>& soil, bool mcer) {
+Job jobOfRequest(const SiteRequest& request, const std::optional<JobSoil>& soil, bool mcer) {
     Job job;
     job.project = request.print.project;
     job.language = request.print.language;

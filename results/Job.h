@@ -75,12 +75,12 @@ std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string&
 // The run request of a job: its site, class, risk and Tmax, the soil log classified again, and its
 // project block for the PDF. Nothing, with the message in `error`, when the log cannot be
 // classified. `grid` is the grid the run reads.
-std::optional<RunRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
-                                        std::string& error);
+std::optional<SiteRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
+                                         std::string& error);
 
 // The job of a request, with its project block and chart choice; a soil log must be given whole,
 // as the request holds only its classification.
-Job jobOfRequest(const RunRequest& request, const std::optional<JobSoil>& soil, bool mcer);
+Job jobOfRequest(const SiteRequest& request, const std::optional<JobSoil>& soil, bool mcer);
 
 // What a run of `job` on `grid` must say before its results when the grid differs from the one
 // the job was saved with; empty when it is the same, or the job names none, or the run takes

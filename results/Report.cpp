@@ -41,11 +41,11 @@ std::string gridNotice(const GridIdentity& grid) {
                      kStandardName + "; check every value before use.";
 }
 
-std::string runNotice(const RunRequest& request) {
+std::string runNotice(const SiteRequest& request) {
     return request.entered ? kEnteredValuesNotice : gridNotice(request.grid);
 }
 
-bool runNeedsNotice(const RunRequest& request) {
+bool runNeedsNotice(const SiteRequest& request) {
     return request.entered || request.grid.demonstration || !isShipped(request.grid);
 }
 
@@ -69,7 +69,7 @@ designCategoryLines(const DesignCategory& category) {
             {labels[4], governing}};
 }
 
-std::string runSourceName(const RunRequest& request) {
+std::string runSourceName(const SiteRequest& request) {
     return request.entered ? kEnteredSourceName : dataSourceName(request.grid);
 }
 
@@ -138,7 +138,7 @@ void appendClassBlock(std::vector<std::string>& lines, const ClassResult& result
 
 } // namespace
 
-std::vector<std::string> buildReport(const RunRequest& request, const RunResult& run) {
+std::vector<std::string> buildReport(const SiteRequest& request, const RunResult& run) {
     std::vector<std::string> lines = {
         kProgramTitle,
         runNotice(request),

@@ -31,10 +31,10 @@ inline constexpr const char* kEnteredValuesNotice =
     "Hazard values entered by the user, not read from the grid; check every value before use.";
 
 // The notice a run's results carry: the publisher's, or kEnteredValuesNotice for entered values.
-std::string runNotice(const RunRequest& request);
+std::string runNotice(const SiteRequest& request);
 // Whether the files of a run that carry only its numbers (spectrum file, JSON) carry the notice
 // too: for a demonstration grid, and for entered values.
-bool runNeedsNotice(const RunRequest& request);
+bool runNeedsNotice(const SiteRequest& request);
 
 // The label of the report's head line that names the soil log a class was found from, also the
 // spectrum file's and the PDF's.
@@ -59,11 +59,11 @@ std::string dataSourceName(const GridIdentity& grid = shippedGridIdentity());
 inline constexpr const char* kEnteredSourceName = "entered by the user";
 
 // The source of a run's hazard values: the grid's name, or kEnteredSourceName.
-std::string runSourceName(const RunRequest& request);
+std::string runSourceName(const SiteRequest& request);
 
 // The lines of the report of a completed run: the head, then one block per class, SA first, each
 // followed by its seismic design category when the run has one.
-std::vector<std::string> buildReport(const RunRequest& request, const RunResult& run);
+std::vector<std::string> buildReport(const SiteRequest& request, const RunResult& run);
 
 // The governing seismic design categories of a run in a few characters, for a field beside the
 // class: "D" when all its classes share one, "C-D" from the least to the most severe otherwise,

@@ -18,7 +18,7 @@ namespace {
 
 // The words and the sources of one sheet.
 struct Wording {
-    const RunRequest& request;
+    const SiteRequest& request;
     ReportLanguage language;
     const ReportWords& words;
 
@@ -42,7 +42,7 @@ SheetRow degreesRow(std::string label, const std::string& value) {
 }
 
 SheetBlock siteBlock(const Wording& w) {
-    const RunRequest& request = w.request;
+    const SiteRequest& request = w.request;
     const SiteLabel site = siteLabel(request);
     SheetBlock block{w.words.siteHeading,
                      {{w.words.place, site.place, "", ""},
@@ -98,7 +98,7 @@ SheetBlock projectBlock(const ProjectBlock& project, ReportLanguage language) {
 
 } // namespace
 
-ReportSheet buildReportSheet(const RunRequest& request, const RunResult& run) {
+ReportSheet buildReportSheet(const SiteRequest& request, const RunResult& run) {
     ReportSheet sheet;
     const ReportLanguage language = request.print.language;
     const ReportWords& words = reportWords(language);

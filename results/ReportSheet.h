@@ -62,6 +62,6 @@ struct ReportSheet {
 };
 
 // The sheet of a completed run. Values and points are formatted as the text report formats them.
-ReportSheet buildReportSheet(const RunRequest& request, const RunResult& run);
+ReportSheet buildReportSheet(const SiteRequest& request, const RunResult& run);
 
 } // namespace kev

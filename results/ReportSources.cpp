@@ -110,7 +110,7 @@ constexpr ReportWords kEnglish = {
 
 } // namespace
 
-std::string valueSource(ValueId id, const RunRequest& request, ReportLanguage language) {
+std::string valueSource(ValueId id, const SiteRequest& request, ReportLanguage language) {
     const bool english = language == ReportLanguage::English;
     if (isHazardValue(id)) {
         if (request.entered)
@@ -167,7 +167,7 @@ const std::vector<ProjectFieldLabel>& projectFieldLabels() {
     return labels;
 }
 
-std::string reportNotice(const RunRequest& request, ReportLanguage language) {
+std::string reportNotice(const SiteRequest& request, ReportLanguage language) {
     if (language == ReportLanguage::English)
         return runNotice(request);
     if (request.entered)

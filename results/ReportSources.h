@@ -43,7 +43,7 @@ enum class ValueId {
 
 // The source of `id` in `language`: for the hazard values "hazard grid NAME" or "entered by the
 // user" as the request says; else the clause or table.
-std::string valueSource(ValueId id, const RunRequest& request, ReportLanguage language);
+std::string valueSource(ValueId id, const SiteRequest& request, ReportLanguage language);
 
 // Every value with a fixed reference, in the table's order, as Indonesian texts: for review.
 std::vector<std::pair<ValueId, std::string>> fixedValueSources();
@@ -101,6 +101,6 @@ const std::vector<ProjectFieldLabel>& projectFieldLabels();
 
 // The notice of the PDF report in `language`: where the values come from, and whether they are
 // fit for design.
-std::string reportNotice(const RunRequest& request, ReportLanguage language);
+std::string reportNotice(const SiteRequest& request, ReportLanguage language);
 
 } // namespace kev

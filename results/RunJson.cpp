@@ -146,7 +146,7 @@ ordered_json classToJson(const ClassResult& result) {
 }
 
 // Every value of the run; the schema's run object.
-ordered_json runToJson(const RunRequest& request, const RunResult& run, bool layersInPlace) {
+ordered_json runToJson(const SiteRequest& request, const RunResult& run, bool layersInPlace) {
     ordered_json json;
     json["version"] = kVersion;
     json["standard"] = kStandardName;
@@ -215,7 +215,7 @@ bool writeJson(const ordered_json& json, const std::vector<SoilLayer>* layers,
 
 } // namespace
 
-std::string runJsonText(const RunRequest& request, const RunResult& run) {
+std::string runJsonText(const SiteRequest& request, const RunResult& run) {
     return jsonText(runToJson(request, run, false));
 }
 
@@ -223,7 +223,7 @@ std::string soilOnlyJsonText(const SoilClassSource& soil) {
     return jsonText(soilOnlyToJson(soil, false));
 }
 
-bool writeRunJson(const RunRequest& request, const RunResult& run, const JsonSink& sink) {
+bool writeRunJson(const SiteRequest& request, const RunResult& run, const JsonSink& sink) {
     return writeJson(runToJson(request, run, true),
                      request.soil ? &request.soil->classification.layers : nullptr, sink);
 }

@@ -19,7 +19,7 @@ using JsonSink = std::function<bool(std::string_view)>;
 // The JSON of a run that went through, with the classification of its soil log when the class
 // came from one; the schema's run object. Two blanks an indent, a line end at the end; texts
 // that are not UTF-8 have U+FFFD in place of their bad bytes.
-std::string runJsonText(const RunRequest& request, const RunResult& run);
+std::string runJsonText(const SiteRequest& request, const RunResult& run);
 
 // The JSON of a soil log classified without a site: the program and the standard, then the
 // classification; the schema's "soilOnly".
@@ -27,7 +27,7 @@ std::string soilOnlyJsonText(const SoilClassSource& soil);
 
 // The same texts handed to `sink` in pieces, the soil log's layers one at a time, so that a long
 // log's JSON is never held whole. False when the sink refused a piece.
-bool writeRunJson(const RunRequest& request, const RunResult& run, const JsonSink& sink);
+bool writeRunJson(const SiteRequest& request, const RunResult& run, const JsonSink& sink);
 bool writeSoilOnlyJson(const SoilClassSource& soil, const JsonSink& sink);
 
 } // namespace kev

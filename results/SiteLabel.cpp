@@ -21,7 +21,7 @@ std::string SiteLabel::line() const {
     return place.empty() ? tail.empty() ? std::string() : tail.substr(1) : place + tail;
 }
 
-SiteLabel siteLabel(const RunRequest& request) {
+SiteLabel siteLabel(const SiteRequest& request) {
     SiteLabel label{cleaned(request.placeText), cleaned(request.lonText), cleaned(request.latText)};
     label.withCoordinates = !request.entered || !label.lon.empty() || !label.lat.empty();
     return label;

@@ -25,6 +25,6 @@ struct SiteLabel {
     std::string coordinatesTail() const;
 };
 
-SiteLabel siteLabel(const RunRequest& request);
+SiteLabel siteLabel(const SiteRequest& request);
 
 } // namespace kev

@@ -37,26 +37,27 @@ std::optional<Refusal> classRefusal(int Kelas) {
     return std::nullopt;
 }
 
-SiteRead readSiteRequest(const SiteTexts& typed) {
+SiteRead readSiteRequest(SiteRequest request) {
     SiteRead read;
-    SiteRequest& request = read.request;
-    request.Kelas = typed.classIndex < 0 ? kAllClasses : typed.classIndex;
-    const auto Tmax = readTmax(typed.tmaxText);
-    request.Tmax = Tmax.value_or(0.0);
-    const auto lon = readCoordinate(typed.lonText);
-    const auto lat = readCoordinate(typed.latText);
-    request.lon = lon.value_or(0.0);
-    request.lat = lat.value_or(0.0);
-    request.risk = typed.risk;
-    if ((read.refusal = classRefusal(request.Kelas)))
+    read.request = std::move(request);
+    SiteRequest& r = read.request;
+    r.Kelas = r.classIndex < 0 ? kAllClasses : r.classIndex;
+    const auto Tmax = readTmax(r.tmaxText);
+    r.Tmax = Tmax.value_or(0.0);
+    const auto lon = readCoordinate(r.lonText);
+    const auto lat = readCoordinate(r.latText);
+    r.lon = lon.value_or(0.0);
+    r.lat = lat.value_or(0.0);
+    r.enteredValues.reset();
+    if ((read.refusal = classRefusal(r.Kelas)))
         return read;
     if (!Tmax) {
         read.refusal = Refusal{RefusalCode::TmaxOutOfRange};
         return read;
     }
-    if (typed.entered) {
-        request.entered = readEnteredValues(*typed.entered);
-        if (!request.entered)
+    if (r.entered) {
+        r.enteredValues = readEnteredValues(*r.entered);
+        if (!r.enteredValues)
             read.refusal = Refusal{RefusalCode::EnteredOutOfRange};
         return read;
     }

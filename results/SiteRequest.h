@@ -1,14 +1,18 @@
-// The request of a run for one site, read and checked: where its hazard values come from (the
-// grid at a site, or values typed in), the class, Tmax and the risk category. Each edge reads its
-// own texts into one with the readers below, whose ranges are the InputRanges; what is left to
-// refuse depends on the grid or on the values together (a site outside the grid, TL below Ts),
-// and computeRun says it.
+// The request of a run for one site: the texts as typed, which label every output, and the same
+// read and checked: where its hazard values come from (the grid at a site, or values typed in),
+// the class (chosen, or found from a soil log), Tmax, the risk category, the grid and what the
+// outputs print. Each edge reads its own texts into one with readSiteRequest, whose ranges are
+// the InputRanges; what is left to refuse depends on the grid or on the values together (a site
+// outside the grid, TL below Ts), and computeRun says it.
 #pragma once
 
+#include "data/IntegritySums.h"
 #include "results/InputRanges.h"
+#include "results/ProjectBlock.h"
 #include "results/Refusal.h"
 #include "seismic/DesignCategory.h"
 #include "seismic/SiteClass.h"
+#include "seismic/SoilClass.h"
 
 #include <optional>
 #include <string>
@@ -51,17 +55,31 @@ struct EnteredValues {
     bool operator==(const EnteredValues&) const = default;
 };
 
-struct SiteRequest {
+// Where a class found from a soil log came from.
+struct SoilClassSource {
+    std::string logName;
+    SoilClassification classification;
+};
+
+// The one request of a run: the texts as typed (its SiteTexts, the outputs' labels), what the
+// edge knows besides them, and the texts as read (readSiteRequest sets them).
+struct SiteRequest : SiteTexts {
+    // Set when the class comes from a soil log: the log's name as the user gave it, and how it
+    // was classified. classIndex holds the class found.
+    std::optional<SoilClassSource> soil;
+    // The grid a run from the grid reads, as its outputs name it.
+    GridIdentity grid = shippedGridIdentity();
+    // What the outputs print besides the values: the project block and the language.
+    ReportPrint print;
+
+    // Read from the texts.
     int Kelas = kClassSE; // kAllClasses, or a computed class SA to SE
     double Tmax = kDefaultTmax;
     // The site; for entered values only a label, and 0 when its text was no number.
     double lon = 0.0;
     double lat = 0.0;
-    // Set: the run takes these values instead of the grid's.
-    std::optional<EnteredValues> entered;
-    // Set: every class also gets its seismic design category.
-    std::optional<RiskCategory> risk;
-    bool operator==(const SiteRequest&) const = default;
+    // Set: the run takes these values instead of the grid's (read from `entered`).
+    std::optional<EnteredValues> enteredValues;
 };
 
 // A request as read from texts. When a text is refused, `refusal` says why and `request` holds
@@ -83,9 +101,9 @@ std::optional<EnteredValues> readEnteredValues(const EnteredHazard& entered);
 // chosen) is all classes.
 std::optional<Refusal> classRefusal(int Kelas);
 
-// A request from the texts as typed, refused in the order the run has always refused them: class
-// SF, Tmax, entered values out of range, a coordinate that is no number. `entered` set: the run
-// takes those values, and the coordinates are only labels.
-SiteRead readSiteRequest(const SiteTexts& typed);
+// The one way from texts to a request: `request` with its texts read, refused in the order the
+// run has always refused them: class SF, Tmax, entered values out of range, a coordinate that is
+// no number. `entered` set: the run takes those values, and the coordinates are only labels.
+SiteRead readSiteRequest(SiteRequest request);
 
 } // namespace kev

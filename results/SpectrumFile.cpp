@@ -42,7 +42,7 @@ SpectrumFileCurve mcerSpectrumCurve(const ClassResult& result) {
 
 namespace {
 
-std::string csiHeader(const RunRequest& request, const SpectrumFileCurve& curve) {
+std::string csiHeader(const SiteRequest& request, const SpectrumFileCurve& curve) {
     std::string text = "$ " + std::string(curve.title) + "\r\n";
     if (runNeedsNotice(request))
         text += "$ " + runNotice(request) + "\r\n";
@@ -67,7 +67,7 @@ std::string csiHeader(const RunRequest& request, const SpectrumFileCurve& curve)
 
 } // namespace
 
-std::string spectrumFileText(const RunRequest& request, const SpectrumFileCurve& curve,
+std::string spectrumFileText(const SiteRequest& request, const SpectrumFileCurve& curve,
                              SpectrumFormat format) {
     std::string text = format == SpectrumFormat::Csi ? csiHeader(request, curve) : std::string();
     const char* const separator = format == SpectrumFormat::Csi ? "\t" : " ";
@@ -82,7 +82,7 @@ std::string spectrumFileText(const RunRequest& request, const SpectrumFileCurve&
     return text;
 }
 
-std::string spectrumFileText(const RunRequest& request, const ClassResult& result) {
+std::string spectrumFileText(const SiteRequest& request, const ClassResult& result) {
     return spectrumFileText(request, designSpectrumCurve(result), SpectrumFormat::Csi);
 }
 

@@ -49,11 +49,11 @@ SpectrumFileCurve mcerSpectrumCurve(const ClassResult& result);
 // The file of `curve` in `format`. Points go by strictly ascending period (a corner that repeats
 // the period of the sample after it appears once), T with 4 decimals and Sa with 6; every line
 // ends in CR LF, and there is no blank line.
-std::string spectrumFileText(const RunRequest& request, const SpectrumFileCurve& curve,
+std::string spectrumFileText(const SiteRequest& request, const SpectrumFileCurve& curve,
                              SpectrumFormat format);
 
 // The design curve of `result` in the CSI format, as kevcalc --spectrum writes it.
-std::string spectrumFileText(const RunRequest& request, const ClassResult& result);
+std::string spectrumFileText(const SiteRequest& request, const ClassResult& result);
 
 // The format that kevcalc's --spectrum-format names: "csi" or "plain".
 std::optional<SpectrumFormat> spectrumFormatFromName(std::string_view name);

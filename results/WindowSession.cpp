@@ -2,7 +2,7 @@
 
 namespace kev {
 
-bool WindowSession::take(const RunRequest& request, const RunResult& run) {
+bool WindowSession::take(const SiteRequest& request, const RunResult& run) {
     if (!run.ok())
         return false;
     shown_ = Shown{request, run};

@@ -59,24 +59,24 @@ public:
     // Takes the outcome of a run. An accepted run becomes the run shown (result boxes, report,
     // chart): its classes are the only per-class values the window keeps. A refused one
     // changes nothing shown. Returns whether the run was accepted.
-    bool take(const RunRequest& request, const RunResult& run);
+    bool take(const SiteRequest& request, const RunResult& run);
 
     // The run the window shows; null before the first accepted run. A redraw at another size
     // draws this run, whatever was asked since, so the chart never mixes the values of one
     // request with the class or Tmax of another.
     const RunResult* shownRun() const { return shown_ ? &shown_->run : nullptr; }
     // The request of the run shown: the place and coordinate texts are the chart's labels.
-    const RunRequest& labels() const { return shown_ ? shown_->request : kNoLabels; }
+    const SiteRequest& labels() const { return shown_ ? shown_->request : kNoLabels; }
 
     LoadedData data;
     JobState job;
 
 private:
     struct Shown {
-        RunRequest request;
+        SiteRequest request;
         RunResult run;
     };
-    static inline const RunRequest kNoLabels{};
+    static inline const SiteRequest kNoLabels{};
     std::optional<Shown> shown_;
 };
 

@@ -140,7 +140,7 @@ private slots:
             form->edS1->setText("0.4");
             form->edTL->setText("20");
             form->edPGA->setText("");
-            const RunRequest request = panel->request();
+            const SiteRequest request = panel->request();
             SiteTexts expected{"106.9", "-6.3", "7", "Di sini", c.classIndex};
             if (c.risk > 0)
                 expected.risk = static_cast<RiskCategory>(c.risk);

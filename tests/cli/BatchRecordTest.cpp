@@ -104,7 +104,7 @@ Batch batchOf(std::string_view input, unsigned threads = 0, bool draw = false) {
     std::ostringstream err;
     BatchDrawing drawing;
     if (draw)
-        drawing = [&batch](std::string_view stem, const RunRequest& request, const RunResult&) {
+        drawing = [&batch](std::string_view stem, const SiteRequest& request, const RunResult&) {
             batch.drawn.emplace_back(std::string(stem), request.placeText);
             return true;
         };

@@ -73,7 +73,8 @@ TEST_F(Kevcalc, PrintsTheReportOfTheRun) {
         << err.str();
     HazardGrid grid;
     test::setCell(grid, 1068, -62, {0.4, 0.9, 0.3, 0.9, 0.85, 8});
-    const RunResult expected = runCalculation(grid, {"106.8167", "-6.1750", "6", "Jakarta", 4});
+    const RunResult expected =
+        runCalculation(grid, readSiteRequest({"106.8167", "-6.1750", "6", "Jakarta", 4}));
     EXPECT_EQ(out.str(), joinLines(expected.report, "\n"));
     EXPECT_EQ(err.str(), "");
 
@@ -745,8 +746,8 @@ TEST_F(Kevcalc, EnteredValues) {
 // A chart is never written blank: a site whose spectrum has no value above 0 g (a node of the
 // fixture without values) gets no chart, and the file stays as it was.
 TEST_F(Kevcalc, NoBlankChart) {
-    drawing.draw = [](RenderKind, int, int, const RunRequest&, const RunResult&, std::string& bytes,
-                      std::string&) {
+    drawing.draw = [](RenderKind, int, int, const SiteRequest&, const RunResult&,
+                      std::string& bytes, std::string&) {
         bytes = "drawn";
         return true;
     };
@@ -812,7 +813,7 @@ TEST_F(Kevcalc, BatchThreadsLeaveTheRowsAsTheyAre) {
 // A batch with --pdf-dir and --chart-dir: one file of each per good row and class, named by the
 // row's id made safe, or its line number; a bad row gets none; the CSV is as without them.
 TEST_F(Kevcalc, BatchDrawsAFilePerRowAndClass) {
-    drawing.draw = [](RenderKind kind, int width, int height, const RunRequest& request,
+    drawing.draw = [](RenderKind kind, int width, int height, const SiteRequest& request,
                       const RunResult& run, std::string& bytes, std::string&) {
         bytes = (kind == RenderKind::ReportPdf ? "report " : "chart ") + request.placeText + " " +
                 std::to_string(run.Kelas) + " " + std::to_string(width) + "x" +
@@ -1049,9 +1050,9 @@ TEST_F(Kevcalc, BatchRowsAreRefusedAsTheRunRefuses) {
     ASSERT_EQ(table.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
-        RunRequest request{"", "", "6", "", static_cast<int>(*siteClassFromCode(c.code))};
+        SiteRequest request{"", "", "6", "", static_cast<int>(*siteClassFromCode(c.code))};
         request.entered = c.values;
-        const RunResult refused = runCalculation(HazardGrid{}, request);
+        const RunResult refused = runCalculation(HazardGrid{}, readSiteRequest(request));
         ASSERT_FALSE(refused.ok()) << i;
         EXPECT_EQ(refused.refusal->code, c.refusal) << i;
         EXPECT_EQ(refusalText(refused.refusal, Language::English), c.words) << i;
@@ -1085,11 +1086,12 @@ TEST_F(Kevcalc, BatchOfEnteredValuesWithRisk) {
                                "," + std::string(kBatchCategoryColumns) + ",data,error";
     const auto table = tableOf(out.str(), header);
     ASSERT_EQ(table.size(), 5u);
-    const RunResult a = runCalculation(HazardGrid{}, [] {
-        RunRequest request{"", "", "6", "", 4};
-        request.entered = EnteredHazard{"0.9", "0.3", "8", "0.4"};
-        return request;
-    }());
+    const RunResult a =
+        runCalculation(HazardGrid{}, readSiteRequest([] {
+                           SiteRequest request{"", "", "6", "", 4};
+                           request.entered = EnteredHazard{"0.9", "0.3", "8", "0.4"};
+                           return request;
+                       }()));
     ASSERT_TRUE(a.ok());
     EXPECT_EQ(table[0].at("id"), "a");
     EXPECT_EQ(table[0].at("lon"), "");
@@ -1237,7 +1239,7 @@ TEST_F(Kevcalc, SpectrumFileDropsARepeatedPeriod) {
     result.spectrum.curve.push({0.2, 1.0});
     result.spectrum.curve.push({0.2, 1.0});
     result.spectrum.curve.push({0.25, 1.0});
-    const RunRequest request{"100", "-5", "6", "", 1};
+    const SiteRequest request{"100", "-5", "6", "", 1};
     const std::string text = spectrumFileText(request, result);
     EXPECT_NE(text.find("0.1500\t0.900000\r\n0.2000\t1.000000\r\n0.2500\t1.000000\r\n"),
               std::string::npos)

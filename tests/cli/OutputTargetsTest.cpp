@@ -23,7 +23,7 @@ protected:
         std::string error;
         ASSERT_TRUE(measureGridProof(data.path(), sums, error)) << error;
         // A drawing that needs no program beside the tests.
-        drawing.draw = [](RenderKind, int, int, const RunRequest& request, const RunResult&,
+        drawing.draw = [](RenderKind, int, int, const SiteRequest& request, const RunResult&,
                           std::string& bytes, std::string&) {
             bytes = "drawn " + request.placeText;
             return true;

@@ -110,7 +110,7 @@ TEST(TextEncoding, AJobKeepsItsTextsAsTheyAre) {
 
 // The PDF report's coordinates carry the degree sign, in UTF-8.
 TEST(TextEncoding, TheReportSheetsDegreeSignIsUtf8) {
-    RunRequest request;
+    SiteRequest request;
     request.lonText = "106.8167";
     request.latText = "-6.1750";
     request.entered = EnteredHazard{"0.9", "0.4", "8", "0.4"};

@@ -25,8 +25,8 @@ using namespace kev;
 
 namespace {
 
-RunResult defaultSiteRun(const RunRequest& request) {
-    return runCalculation(test::defaultSiteGrid(), request);
+RunResult defaultSiteRun(const SiteRequest& request) {
+    return runCalculation(test::defaultSiteGrid(), readSiteRequest(request));
 }
 
 QString saved(const test::TempDir& dir, const char* name, const QByteArray& bytes) {
@@ -112,7 +112,7 @@ private slots:
     }
     void svgHoldsEachCurveAsOneLine() {
         QFETCH(int, classIndex);
-        const RunRequest request{"106.8167", "-6.1750", "6", "Jakarta", classIndex};
+        const SiteRequest request{"106.8167", "-6.1750", "6", "Jakarta", classIndex};
         const RunResult run = defaultSiteRun(request);
         QVERIFY(run.ok());
         const QByteArray svg = chartSvg(kDefaultChartSize, request, &run);
@@ -173,10 +173,10 @@ private slots:
         QFETCH(QString, lon);
         QFETCH(QString, place);
         QFETCH(QString, description);
-        RunRequest request{lon.toStdString(), lon.isEmpty() ? "" : "-6.2", "6", place.toStdString(),
-                           4};
+        SiteRequest request{lon.toStdString(), lon.isEmpty() ? "" : "-6.2", "6",
+                            place.toStdString(), 4};
         request.entered = EnteredHazard{"0.9", "0.3", "8", ""};
-        const RunResult run = runCalculation(HazardGrid{}, request);
+        const RunResult run = runCalculation(HazardGrid{}, readSiteRequest(request));
         QVERIFY(run.ok());
         const QByteArray svg = chartSvg(kDefaultChartSize, request, &run);
         QVERIFY2(svg.contains(description.toUtf8()), svg.left(800).constData());
@@ -184,7 +184,7 @@ private slots:
     }
 
     void chartPdfIsOnePageOfTheChart() {
-        const RunRequest request{"106.8167", "-6.1750", "6", "", 4};
+        const SiteRequest request{"106.8167", "-6.1750", "6", "", 4};
         const RunResult run = defaultSiteRun(request);
         const test::TempDir dir;
         const QString pdf = saved(dir, "chart.pdf", chartPdf(kDefaultChartSize, request, run));
@@ -218,8 +218,8 @@ private slots:
         QFETCH(int, classIndex);
         QFETCH(QString, tmax);
         QFETCH(int, pages);
-        const RunRequest request{"106.8167", "-6.1750", tmax.toStdString(), "Kota Jakarta Pusat",
-                                 classIndex};
+        const SiteRequest request{"106.8167", "-6.1750", tmax.toStdString(), "Kota Jakarta Pusat",
+                                  classIndex};
         const RunResult run = defaultSiteRun(request);
         QVERIFY(run.ok());
         const test::TempDir dir;
@@ -263,9 +263,8 @@ private slots:
                     QVERIFY2(hasRow(row), (sheetClass.name + " " + row.label).c_str());
             for (const SheetPoint& point : sheetClass.points) {
                 ++points;
-                QVERIFY2(
-                    pairs.contains(utf8(point.period) + QLatin1Char(' ') + utf8(point.value)),
-                    (sheetClass.name + " " + point.period).c_str());
+                QVERIFY2(pairs.contains(utf8(point.period) + QLatin1Char(' ') + utf8(point.value)),
+                         (sheetClass.name + " " + point.period).c_str());
             }
         }
         QVERIFY(points > 120);

@@ -12,14 +12,14 @@ namespace {
 
 using test::defaultSiteGrid;
 
-RunRequest defaultRequest(int classIndex) {
+SiteRequest defaultRequest(int classIndex) {
     return {"106.8167", "-6.1750", "6", "Jakarta", classIndex};
 }
 
 TEST(CalculationRun, RefusalsChangeNoResult) {
     const HazardGrid grid = defaultSiteGrid();
     const struct {
-        RunRequest request;
+        SiteRequest request;
         RefusalCode code;
     } cases[] = {
         {{"106.8167", "-6.1750", "6", "", 6}, RefusalCode::ClassSF},
@@ -39,7 +39,7 @@ TEST(CalculationRun, RefusalsChangeNoResult) {
         {{"", "", "abc", "", 6}, RefusalCode::ClassSF},
     };
     for (const auto& c : cases) {
-        const RunResult run = runCalculation(grid, c.request);
+        const RunResult run = runCalculation(grid, readSiteRequest(c.request));
         EXPECT_EQ(run.refusal, Refusal{c.code})
             << c.request.lonText << " " << c.request.latText << " " << c.request.tmaxText
             << " class " << c.request.classIndex;
@@ -49,7 +49,7 @@ TEST(CalculationRun, RefusalsChangeNoResult) {
         EXPECT_EQ(run.hazard.PGA, 0.0);
     }
     // What the window keeps even from a refused run.
-    const RunResult sf = runCalculation(grid, {"106.8167", "-6.1750", "7", "", 6});
+    const RunResult sf = runCalculation(grid, readSiteRequest({"106.8167", "-6.1750", "7", "", 6}));
     EXPECT_EQ(sf.Kelas, 6);
     EXPECT_EQ(sf.Tmax, 7.0);
     EXPECT_EQ(sf.Bujur, 106.8167);
@@ -59,24 +59,27 @@ TEST(CalculationRun, RefusalsChangeNoResult) {
 TEST(CalculationRun, AcceptedInputs) {
     const HazardGrid grid = defaultSiteGrid();
     // Blanks around a coordinate, as pasted text brings them, are dropped.
-    const RunResult blanks = runCalculation(grid, {" 106.8167", " -6.1750 ", " 12.5 ", "", 4});
+    const RunResult blanks =
+        runCalculation(grid, readSiteRequest({" 106.8167", " -6.1750 ", " 12.5 ", "", 4}));
     ASSERT_TRUE(blanks.ok()) << refusalText(blanks.refusal, Language::English);
     EXPECT_EQ(blanks.Lintang, -6.175);
     EXPECT_EQ(blanks.Tmax, 12.5);
     // No class chosen counts as all classes.
-    const RunResult none = runCalculation(grid, {"106.8167", "-6.1750", "1", "", -1});
+    const RunResult none =
+        runCalculation(grid, readSiteRequest({"106.8167", "-6.1750", "1", "", -1}));
     ASSERT_TRUE(none.ok());
     EXPECT_EQ(none.Kelas, 0);
     EXPECT_EQ(none.classes.size(), 5u);
-    EXPECT_TRUE(runCalculation(grid, {"106.8167", "-6.1750", "20", "", 1}).ok());
+    EXPECT_TRUE(runCalculation(grid, readSiteRequest({"106.8167", "-6.1750", "20", "", 1})).ok());
     // Any Tmax above 0 is computed: the curve ends at it.
-    const RunResult short_ = runCalculation(grid, {"106.8167", "-6.1750", "0.5", "", 4});
+    const RunResult short_ =
+        runCalculation(grid, readSiteRequest({"106.8167", "-6.1750", "0.5", "", 4}));
     ASSERT_TRUE(short_.ok()) << refusalText(short_.refusal, Language::English);
     EXPECT_NEAR(short_.classes.front().spectrum.curve.points().back().T, 0.5, 1e-9);
 }
 
 TEST(CalculationRun, OneClass) {
-    const RunResult run = runCalculation(defaultSiteGrid(), defaultRequest(4));
+    const RunResult run = runCalculation(defaultSiteGrid(), readSiteRequest(defaultRequest(4)));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     EXPECT_EQ(run.Kelas, 4);
     EXPECT_DOUBLE_EQ(run.hazard.PGA, 0.4);
@@ -91,11 +94,12 @@ TEST(CalculationRun, OneClass) {
     EXPECT_DOUBLE_EQ(sd.record().Sds, 0.684);
     EXPECT_EQ(sd.spectrum.curve.size(), 123);
     EXPECT_DOUBLE_EQ(sd.spectrum.Samax, 0.7);
-    EXPECT_EQ(runCalculation(defaultSiteGrid(), defaultRequest(4)).report, run.report);
+    EXPECT_EQ(runCalculation(defaultSiteGrid(), readSiteRequest(defaultRequest(4))).report,
+              run.report);
 }
 
 TEST(CalculationRun, AllClasses) {
-    const RunResult run = runCalculation(defaultSiteGrid(), defaultRequest(0));
+    const RunResult run = runCalculation(defaultSiteGrid(), readSiteRequest(defaultRequest(0)));
     ASSERT_TRUE(run.ok());
     EXPECT_EQ(run.FPGA, 1.0);
     EXPECT_EQ(run.PGAm, run.hazard.PGA);
@@ -110,8 +114,8 @@ TEST(CalculationRun, AllClasses) {
     }
 }
 
-RunRequest enteredRequest(int classIndex, EnteredHazard values) {
-    RunRequest request = defaultRequest(classIndex);
+SiteRequest enteredRequest(int classIndex, EnteredHazard values) {
+    SiteRequest request = defaultRequest(classIndex);
     request.entered = std::move(values);
     return request;
 }
@@ -121,10 +125,10 @@ RunRequest enteredRequest(int classIndex, EnteredHazard values) {
 TEST(CalculationRun, EnteredValuesGiveTheGridRunsReport) {
     const HazardGrid grid = defaultSiteGrid();
     for (const int Kelas : {0, 1, 4, 5}) {
-        const RunResult fromGrid = runCalculation(grid, defaultRequest(Kelas));
+        const RunResult fromGrid = runCalculation(grid, readSiteRequest(defaultRequest(Kelas)));
         // Nothing is read from the grid: an empty one gives the same.
-        const RunResult entered =
-            runCalculation(HazardGrid{}, enteredRequest(Kelas, {"0.9", "0.3", "8", "0.4"}));
+        const RunResult entered = runCalculation(
+            HazardGrid{}, readSiteRequest(enteredRequest(Kelas, {"0.9", "0.3", "8", "0.4"})));
         ASSERT_TRUE(entered.ok()) << refusalText(entered.refusal, Language::English);
         EXPECT_EQ(entered.source, HazardSource::Entered);
         ASSERT_EQ(entered.report.size(), fromGrid.report.size());
@@ -149,9 +153,9 @@ TEST(CalculationRun, EnteredValuesGiveTheGridRunsReport) {
 }
 
 TEST(CalculationRun, EnteredValuesWithoutPgaOrSite) {
-    RunRequest request = enteredRequest(4, {" 0.9", "0.3 ", "8", ""});
+    SiteRequest request = enteredRequest(4, {" 0.9", "0.3 ", "8", ""});
     request.lonText = request.latText = request.placeText = "";
-    const RunResult run = runCalculation(HazardGrid{}, request);
+    const RunResult run = runCalculation(HazardGrid{}, readSiteRequest(request));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     EXPECT_TRUE(std::isnan(run.hazard.PGA));
     EXPECT_TRUE(std::isnan(run.PGAm));
@@ -187,7 +191,8 @@ TEST(CalculationRun, EnteredValuesOutOfRangeAreRefused) {
         {{"0.9", "0.3", "8", "inf"}, false},
     };
     for (const auto& c : cases) {
-        const RunResult run = runCalculation(HazardGrid{}, enteredRequest(4, c.values));
+        const RunResult run =
+            runCalculation(HazardGrid{}, readSiteRequest(enteredRequest(4, c.values)));
         EXPECT_EQ(run.ok(), c.accepted)
             << c.values.Ss << " " << c.values.S1 << " " << c.values.TL << " " << c.values.PGA;
         if (!c.accepted) {
@@ -197,7 +202,8 @@ TEST(CalculationRun, EnteredValuesOutOfRangeAreRefused) {
         }
     }
     // SF is refused before the values are looked at, as for the grid.
-    EXPECT_EQ(runCalculation(HazardGrid{}, enteredRequest(6, {"0", "0", "0", ""})).refusal,
+    EXPECT_EQ(runCalculation(HazardGrid{}, readSiteRequest(enteredRequest(6, {"0", "0", "0", ""})))
+                  .refusal,
               Refusal{RefusalCode::ClassSF});
 }
 
@@ -229,9 +235,9 @@ TEST(CalculationRun, TheDesignCategoryAgreesWithTheValueShown) {
         {"0.1", "0.125625", 1, RiskCategory::IV, "   Sd1  = 0.067000 g", 'C'},
     };
     for (const auto& c : cases) {
-        RunRequest request = enteredRequest(c.Kelas, {c.Ss, c.S1, "6", ""});
+        SiteRequest request = enteredRequest(c.Kelas, {c.Ss, c.S1, "6", ""});
         request.risk = c.risk;
-        const RunResult run = runCalculation(HazardGrid{}, request);
+        const RunResult run = runCalculation(HazardGrid{}, readSiteRequest(request));
         ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
         const std::string shown(c.shown);
         EXPECT_EQ(reportLine(run, shown.substr(0, 8)), shown) << c.Ss << " " << c.S1;
@@ -248,22 +254,26 @@ TEST(CalculationRun, TheDesignCategoryAgreesWithTheValueShown) {
 // taken. A run of all classes is refused as a whole.
 TEST(CalculationRun, TLBelowTsIsRefused) {
     const RunResult refused =
-        runCalculation(HazardGrid{}, enteredRequest(5, {"1.0", "0.6", "1", ""}));
+        runCalculation(HazardGrid{}, readSiteRequest(enteredRequest(5, {"1.0", "0.6", "1", ""})));
     EXPECT_EQ(refusalText(refused.refusal, Language::English),
               "TL (1 s) is below Ts (1.091 s) of site class SE; the design spectrum needs TL >= "
               "Ts. Check the value of TL.");
     EXPECT_TRUE(refused.classes.empty());
     EXPECT_TRUE(refused.report.empty());
-    EXPECT_FALSE(runCalculation(HazardGrid{}, enteredRequest(0, {"1.0", "0.6", "1", ""})).ok());
+    EXPECT_FALSE(
+        runCalculation(HazardGrid{}, readSiteRequest(enteredRequest(0, {"1.0", "0.6", "1", ""})))
+            .ok());
     // SE at Ss = 1, S1 = 0.6: Fa 1.1, Fv 2.0, Ts = 1.2 / 1.1 s. SD at Ss = 1, S1 = 0.5: Fa 1.1,
     // Fv 1.8, Ts = 0.9 / 1.1 s, below a TL of 1 s.
-    EXPECT_TRUE(runCalculation(HazardGrid{}, enteredRequest(4, {"1.0", "0.5", "1", ""})).ok());
+    EXPECT_TRUE(
+        runCalculation(HazardGrid{}, readSiteRequest(enteredRequest(4, {"1.0", "0.5", "1", ""})))
+            .ok());
 }
 
 // "-0" is 0: the report never shows a negative zero.
 TEST(CalculationRun, NegativeZeroIsZero) {
     const RunResult run =
-        runCalculation(HazardGrid{}, enteredRequest(4, {"0.9", "0.3", "8", "-0"}));
+        runCalculation(HazardGrid{}, readSiteRequest(enteredRequest(4, {"0.9", "0.3", "8", "-0"})));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     EXPECT_EQ(reportLine(run, "   PGA "), "   PGA  = 0.000000 g");
     EXPECT_EQ(reportLine(run, "   PGAm"), "   PGAm = 0.000000 g");
@@ -272,10 +282,10 @@ TEST(CalculationRun, NegativeZeroIsZero) {
 // A risk category adds its block after each class block; none leaves the report as it was.
 TEST(CalculationRun, RiskCategoryAddsTheDesignCategory) {
     const HazardGrid grid = defaultSiteGrid();
-    const RunResult plain = runCalculation(grid, defaultRequest(0));
-    RunRequest request = defaultRequest(0);
+    const RunResult plain = runCalculation(grid, readSiteRequest(defaultRequest(0)));
+    SiteRequest request = defaultRequest(0);
     request.risk = RiskCategory::IV;
-    const RunResult run = runCalculation(grid, request);
+    const RunResult run = runCalculation(grid, readSiteRequest(request));
     ASSERT_TRUE(run.ok());
     for (const ClassResult& result : run.classes) {
         ASSERT_TRUE(result.category);

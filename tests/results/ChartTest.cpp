@@ -300,8 +300,8 @@ TEST(ChartPass, ValuesThatAreNotFiniteAreLeftOut) {
 }
 
 TEST(ChartRun, AllClassesToOneScale) {
-    const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kAllClasses};
-    const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+    const SiteRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kAllClasses};
+    const RunResult run = runCalculation(test::defaultSiteGrid(), readSiteRequest(request));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     ASSERT_EQ(run.classes.size(), 5u);
     double Samax = 0.0;
@@ -352,8 +352,8 @@ TEST(ChartRun, AllClassesToOneScale) {
         EXPECT_EQ(classColour(i), colors[i - 1]);
 
     // A run for one class draws that class's chart, to its own scale, in its colour.
-    const RunRequest one = {"106.8167", "-6.1750", "6", "Jakarta", 5};
-    const RunResult oneRun = runCalculation(test::defaultSiteGrid(), one);
+    const SiteRequest one = {"106.8167", "-6.1750", "6", "Jakarta", 5};
+    const RunResult oneRun = runCalculation(test::defaultSiteGrid(), readSiteRequest(one));
     ASSERT_EQ(oneRun.classes.size(), 1u);
     RecordingCanvas single;
     drawRunChart(single, 855, 520, one, oneRun);
@@ -368,8 +368,8 @@ TEST(ChartRun, AllClassesToOneScale) {
 // With the MCER curve the scale reaches its Samax, and the curve is dashed in the class's colour
 // from the design curve's T0 plateau at SMS; without it the chart is as it always was.
 TEST(ChartRun, McerCurveDashedOnItsOwnScale) {
-    const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 4};
-    const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+    const SiteRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 4};
+    const RunResult run = runCalculation(test::defaultSiteGrid(), readSiteRequest(request));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     const ClassResult& sd = run.classes.front();
 
@@ -415,9 +415,9 @@ TEST(ChartRun, McerCurveDashedOnItsOwnScale) {
 
 // Entered values may come without coordinates: the site line then names the place alone.
 TEST(ChartRun, SiteLineWithoutCoordinates) {
-    RunRequest request = {"", "", "6", "Gedung A", 4};
+    SiteRequest request = {"", "", "6", "Gedung A", 4};
     request.entered = EnteredHazard{"0.9", "0.3", "8", ""};
-    const RunResult run = runCalculation(HazardGrid{}, request);
+    const RunResult run = runCalculation(HazardGrid{}, readSiteRequest(request));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     RecordingCanvas canvas;
     drawRunChart(canvas, 855, 520, request, run);
@@ -429,9 +429,9 @@ TEST(ChartRun, SiteLineWithoutCoordinates) {
 // draws it on a scale of its own, with labels that tell its steps apart, and nothing above the
 // frame.
 TEST(ChartRun, TheSmallestEnteredValuesAreDrawn) {
-    RunRequest request = {"", "", "6", "", 1};
+    SiteRequest request = {"", "", "6", "", 1};
     request.entered = EnteredHazard{"0.001", "0.001", "6", ""};
-    const RunResult run = runCalculation(HazardGrid{}, request);
+    const RunResult run = runCalculation(HazardGrid{}, readSiteRequest(request));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     RecordingCanvas canvas;
     drawRunChart(canvas, 855, 520, request, run);
@@ -499,7 +499,7 @@ TEST(ChartTexts, NeverOverprintInAWideFont) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " class " +
                      std::to_string(c.Kelas) + " Tmax " + formatFixed(c.Tmax, 1, 0));
-        const RunRequest request = {"106.8167", "-6.1750", "", c.place, c.Kelas};
+        const SiteRequest request = {"106.8167", "-6.1750", "", c.place, c.Kelas};
         const RunResult run = closeValuesRun(c.Kelas, c.Tmax);
         const DesignValues& SE = run.classes.back().spectrum.values;
         ASSERT_LT(std::abs(SE.Sds - SE.Sd1), 0.02);
@@ -607,8 +607,8 @@ TEST(ChartPass, NothingOutsideTheFrameBelowT0) {
 // Each curve is named by its class where it ends, right of the frame, so that the chart reads
 // in grey print; the names never overprint one another.
 TEST(ChartRun, EachCurveNamedByItsClassAtItsEnd) {
-    const RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kAllClasses};
-    const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+    const SiteRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kAllClasses};
+    const RunResult run = runCalculation(test::defaultSiteGrid(), readSiteRequest(request));
     ASSERT_EQ(run.classes.size(), 5u);
     RecordingCanvas canvas;
     drawRunChart(canvas, 855, 520, request, run);
@@ -642,8 +642,8 @@ namespace {
 // The chart names an installed grid above its frame; the shipped grid's chart stays as it was,
 // and entered values come from no grid.
 TEST(ChartRun, NamesAnInstalledGrid) {
-    const auto captions = [](const RunRequest& request) {
-        const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+    const auto captions = [](const SiteRequest& request) {
+        const RunResult run = runCalculation(test::defaultSiteGrid(), readSiteRequest(request));
         RecordingCanvas canvas;
         drawRunChart(canvas, 855, 520, request, run);
         std::vector<std::string> found;
@@ -652,7 +652,7 @@ TEST(ChartRun, NamesAnInstalledGrid) {
                 found.push_back(t.text);
         return found;
     };
-    RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kClassSE};
+    SiteRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kClassSE};
     EXPECT_TRUE(captions(request).empty());
     request.grid = {"official", "0123456789abcdef" + std::string(48, '0'), false};
     EXPECT_EQ(captions(request),
@@ -674,8 +674,8 @@ namespace {
 // The chart of an English PDF report speaks English: title, period axis, site line and legend.
 // The window's chart and kevcalc's chart files stay Indonesian whatever the report's language.
 TEST(ChartRun, TheEnglishReportsChartIsInEnglish) {
-    const auto texts = [](RunRequest request) {
-        const RunResult run = runCalculation(test::defaultSiteGrid(), request);
+    const auto texts = [](SiteRequest request) {
+        const RunResult run = runCalculation(test::defaultSiteGrid(), readSiteRequest(request));
         RecordingCanvas canvas;
         drawRunChart(canvas, 855, 520, request, run);
         std::vector<std::string> found;
@@ -687,7 +687,7 @@ TEST(ChartRun, TheEnglishReportsChartIsInEnglish) {
         return std::find(found.begin(), found.end(), text) != found.end();
     };
     for (const int Kelas : {kClassSE - 1, kAllClasses}) {
-        RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", Kelas};
+        SiteRequest request = {"106.8167", "-6.1750", "6", "Jakarta", Kelas};
         request.print.language = ReportLanguage::English;
         const std::vector<std::string> chartFile = texts(request);
         request.print.reportChart = true;

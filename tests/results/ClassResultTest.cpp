@@ -38,7 +38,7 @@ TEST(ClassResult, EveryClassOfARunHoldsTheSiteAndItsOwnFpga) {
     SiteRequest query;
     query.Kelas = kAllClasses;
     query.Tmax = 6.0;
-    query.entered = EnteredValues{0.9, 0.3, 8.0, 0.4};
+    query.enteredValues = EnteredValues{0.9, 0.3, 8.0, 0.4};
     RunResult run;
     computeRun(HazardGrid{}, query, run);
     ASSERT_EQ(run.classes.size(), 5u);

@@ -11,9 +11,16 @@ namespace {
 
 Job fullJob() {
     Job job;
-    job.project = {
-        "Gedung \xC3\x89tude", "Kantor",   "Jl. Merdeka 1", "PT Contoh",  "Ir. Siti",
-        "SKA 123",         "Ir. Budi", "KEV/001",       "16-12-2026", "catatan\nbaris dua"};
+    job.project = {"Gedung \xC3\x89tude",
+                   "Kantor",
+                   "Jl. Merdeka 1",
+                   "PT Contoh",
+                   "Ir. Siti",
+                   "SKA 123",
+                   "Ir. Budi",
+                   "KEV/001",
+                   "16-12-2026",
+                   "catatan\nbaris dua"};
     job.site.lonText = "106.8167";
     job.site.latText = "-6.1750";
     job.site.placeText = "Jakarta";
@@ -107,7 +114,7 @@ TEST(JobTest, TheRunRequestCarriesTheProjectAndTheLogsClass) {
     Job job = fullJob();
     job.soil = JobSoil{"log.csv", "bottom,vs\n30,250\n", false};
     std::string error;
-    const std::optional<RunRequest> request = jobRunRequest(job, shippedGridIdentity(), error);
+    const std::optional<SiteRequest> request = jobRunRequest(job, shippedGridIdentity(), error);
     ASSERT_TRUE(request) << error;
     EXPECT_TRUE(request->print.withProject);
     EXPECT_EQ(request->print.project, job.project);

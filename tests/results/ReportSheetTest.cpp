@@ -29,15 +29,15 @@ std::string shown(const SheetRow& row) {
 }
 
 TEST(ReportSheet, OneClassShowsTheReportsValues) {
-    const RunRequest request{" 106.8167", "-6.1750 ", "6", "Jakarta", 4};
-    const RunResult run = runCalculation(defaultSiteGrid(), request);
+    const SiteRequest request{" 106.8167", "-6.1750 ", "6", "Jakarta", 4};
+    const RunResult run = runCalculation(defaultSiteGrid(), readSiteRequest(request));
     ASSERT_TRUE(run.ok());
     const ReportSheet sheet = buildReportSheet(request, run);
 
     // Indonesian by default; in English the text report's title and notice.
     EXPECT_EQ(sheet.title, "Spektrum respons desain, SNI 1726:2019");
     EXPECT_NE(sheet.notice, publisherNotice());
-    RunRequest english = request;
+    SiteRequest english = request;
     english.print.language = ReportLanguage::English;
     EXPECT_EQ(buildReportSheet(english, run).title, "Design response spectrum, SNI 1726:2019");
     EXPECT_EQ(buildReportSheet(english, run).notice, publisherNotice());
@@ -91,8 +91,8 @@ TEST(ReportSheet, OneClassShowsTheReportsValues) {
 }
 
 TEST(ReportSheet, EveryClassWithItsPointsAsTheReportListsThem) {
-    const RunRequest request{"106.8167", "-6.1750", "20", "", 0};
-    const RunResult run = runCalculation(defaultSiteGrid(), request);
+    const SiteRequest request{"106.8167", "-6.1750", "20", "", 0};
+    const RunResult run = runCalculation(defaultSiteGrid(), readSiteRequest(request));
     ASSERT_TRUE(run.ok());
     const ReportSheet sheet = buildReportSheet(request, run);
     ASSERT_EQ(sheet.classes.size(), 5u);
@@ -127,12 +127,12 @@ TEST(ReportSheet, EveryClassWithItsPointsAsTheReportListsThem) {
 TEST(ReportSheet, TheNoticeIsTheReportsOwn) {
     // The English sheet says of its values' source what the text report says, for values from
     // the grid and for values entered by the user.
-    RunRequest fromGrid{"106.8167", "-6.1750", "6", "", 5};
-    RunRequest entered{"", "", "6", "", 5};
+    SiteRequest fromGrid{"106.8167", "-6.1750", "6", "", 5};
+    SiteRequest entered{"", "", "6", "", 5};
     entered.entered = EnteredHazard{"0.9", "0.3", "8", ""};
-    for (RunRequest request : {fromGrid, entered}) {
+    for (SiteRequest request : {fromGrid, entered}) {
         request.print.language = ReportLanguage::English;
-        const RunResult run = runCalculation(defaultSiteGrid(), request);
+        const RunResult run = runCalculation(defaultSiteGrid(), readSiteRequest(request));
         ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
         EXPECT_EQ(buildReportSheet(request, run).notice, run.report[1]);
     }
@@ -148,11 +148,11 @@ namespace {
 // Entered values without a PGA, with a risk category: the English sheet says what the text report
 // says, and each class gets its design category block after its values.
 TEST(ReportSheet, EnteredValuesAndTheDesignCategory) {
-    RunRequest request{"", "", "6", "Gedung A", 4};
+    SiteRequest request{"", "", "6", "Gedung A", 4};
     request.print.language = ReportLanguage::English;
     request.entered = EnteredHazard{"0.9", "0.3", "8", ""};
     request.risk = RiskCategory::IV;
-    const RunResult run = runCalculation(HazardGrid{}, request);
+    const RunResult run = runCalculation(HazardGrid{}, readSiteRequest(request));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     const ReportSheet sheet = buildReportSheet(request, run);
     EXPECT_EQ(sheet.notice, kEnteredValuesNotice);
@@ -198,9 +198,9 @@ std::string sourceOf(const ReportSheet& sheet, const std::string& label) {
 }
 
 TEST(ReportSheet, EveryValueNamesItsSourceInTheReportsLanguage) {
-    RunRequest request{"106.8167", "-6.1750", "6", "Jakarta", 4};
+    SiteRequest request{"106.8167", "-6.1750", "6", "Jakarta", 4};
     request.risk = RiskCategory::III;
-    const RunResult run = runCalculation(defaultSiteGrid(), request);
+    const RunResult run = runCalculation(defaultSiteGrid(), readSiteRequest(request));
     ASSERT_TRUE(run.ok());
     const struct {
         const char* label;
@@ -222,7 +222,7 @@ TEST(ReportSheet, EveryValueNamesItsSourceInTheReportsLanguage) {
         {"KDS dari SD1|KDS from SD1", "SNI 1726:2019 Pasal 6.5, Tabel 9",
          "SNI 1726:2019 clause 6.5, Table 9"},
     };
-    RunRequest english = request;
+    SiteRequest english = request;
     english.print.language = ReportLanguage::English;
     const ReportSheet id = buildReportSheet(request, run);
     const ReportSheet en = buildReportSheet(english, run);
@@ -249,9 +249,9 @@ TEST(ReportSheet, EveryValueNamesItsSourceInTheReportsLanguage) {
     EXPECT_DOUBLE_EQ(id.lat, -6.175);
 
     // Entered values name the user, and without a site there is no map.
-    RunRequest entered{"", "", "6", "", 4};
+    SiteRequest entered{"", "", "6", "", 4};
     entered.entered = EnteredHazard{"0.8", "0.4", "8", ""};
-    const RunResult enteredRun = runCalculation(HazardGrid{}, entered);
+    const RunResult enteredRun = runCalculation(HazardGrid{}, readSiteRequest(entered));
     ASSERT_TRUE(enteredRun.ok());
     const ReportSheet typed = buildReportSheet(entered, enteredRun);
     EXPECT_EQ(sourceOf(typed, "Ss"), "dimasukkan pengguna");
@@ -260,12 +260,12 @@ TEST(ReportSheet, EveryValueNamesItsSourceInTheReportsLanguage) {
 }
 
 TEST(ReportSheet, TheProjectBlockInTheDialogsOrder) {
-    RunRequest request{"106.8167", "-6.1750", "6", "Jakarta", 4};
+    SiteRequest request{"106.8167", "-6.1750", "6", "Jakarta", 4};
     request.print.withProject = true;
     request.print.project.name = "Gedung A";
     request.print.project.engineer = "Ir. Siti";
     request.print.project.note = "baris satu\nbaris dua";
-    const RunResult run = runCalculation(defaultSiteGrid(), request);
+    const RunResult run = runCalculation(defaultSiteGrid(), readSiteRequest(request));
     ASSERT_TRUE(run.ok());
     const ReportSheet sheet = buildReportSheet(request, run);
     EXPECT_TRUE(sheet.withProject);

@@ -17,8 +17,8 @@ using test::defaultSiteGrid;
 const std::string kRule = "  ----------------------------------";
 
 TEST(Report, OneClassLineByLine) {
-    const RunResult run =
-        runCalculation(defaultSiteGrid(), {"106.8167", "-6.1750", "6", "Jakarta", 4});
+    const RunResult run = runCalculation(
+        defaultSiteGrid(), readSiteRequest({"106.8167", "-6.1750", "6", "Jakarta", 4}));
     ASSERT_TRUE(run.ok());
     const std::vector<std::string> expectedStart = {
         "Tarvelin 2021",
@@ -72,7 +72,8 @@ TEST(Report, OneClassLineByLine) {
 }
 
 TEST(Report, AllClassesInOrderWithTheSiteValuesInEachBlock) {
-    const RunResult run = runCalculation(defaultSiteGrid(), {"106.8167", "-6.1750", "6", "", 0});
+    const RunResult run =
+        runCalculation(defaultSiteGrid(), readSiteRequest({"106.8167", "-6.1750", "6", "", 0}));
     ASSERT_TRUE(run.ok());
     std::vector<std::string> classLines;
     int pgaLines = 0;
@@ -91,7 +92,8 @@ TEST(Report, AllClassesInOrderWithTheSiteValuesInEachBlock) {
 TEST(Report, HeadLinesHoldNoControlCharacters) {
     // The texts as typed go into the head; a line end or an escape in them must not reach a file.
     const RunResult run = runCalculation(
-        defaultSiteGrid(), {" 106.8167\t", "-6.1750\r", "6", "Jl. A\r\nB\x1b[1m\x7f", 4});
+        defaultSiteGrid(),
+        readSiteRequest({" 106.8167\t", "-6.1750\r", "6", "Jl. A\r\nB\x1b[1m\x7f", 4}));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     EXPECT_EQ(run.report[3], "  Nama Kota           : Jl. A  B [1m ");
     EXPECT_EQ(run.report[4], "  Bujur   / Longitude :  106.8167  Degrees");
@@ -99,12 +101,12 @@ TEST(Report, HeadLinesHoldNoControlCharacters) {
 }
 
 TEST(Report, SameTextUnderADecimalCommaLocale) {
-    const RunRequest request{"106.8167", "-6.1750", "6", "", 4};
-    const RunResult plain = runCalculation(defaultSiteGrid(), request);
+    const SiteRequest request{"106.8167", "-6.1750", "6", "", 4};
+    const RunResult plain = runCalculation(defaultSiteGrid(), readSiteRequest(request));
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "id_ID.UTF-8") && !std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "no decimal-comma locale is installed";
-    const RunResult comma = runCalculation(defaultSiteGrid(), request);
+    const RunResult comma = runCalculation(defaultSiteGrid(), readSiteRequest(request));
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(comma.report, plain.report);
 }
@@ -122,14 +124,14 @@ namespace {
 
 // Every output of a run from the grid names the grid; the shipped grid's words stay as they were.
 TEST(Report, NamesTheGridTheValuesCameFrom) {
-    RunRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 4};
-    const RunResult shipped = runCalculation(test::defaultSiteGrid(), request);
+    SiteRequest request = {"106.8167", "-6.1750", "6", "Jakarta", 4};
+    const RunResult shipped = runCalculation(test::defaultSiteGrid(), readSiteRequest(request));
     ASSERT_TRUE(shipped.ok());
     EXPECT_EQ(shipped.report[1], kDemonstrationGridNotice);
     EXPECT_EQ(runSourceName(request), "demonstration grid");
 
     request.grid = {"official", "0123456789abcdef" + std::string(48, '7'), false};
-    const RunResult installed = runCalculation(test::defaultSiteGrid(), request);
+    const RunResult installed = runCalculation(test::defaultSiteGrid(), readSiteRequest(request));
     EXPECT_EQ(installed.report[1], "Hazard values from the hazard grid official (digest "
                                    "0123456789abcdef); design response spectra to SNI "
                                    "1726:2019; check every value before use.");

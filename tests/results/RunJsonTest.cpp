@@ -17,8 +17,8 @@ namespace {
 // FPGA = 1.1 (PGA 0.5); SMS = 0.944, SM1 = 0.76, SDS = 2/3 SMS, SD1 = 2/3 SM1,
 // T0 = 0.2 SD1 / SDS = 0.2 * 0.76 / 0.944, Ts = SD1 / SDS = 0.76 / 0.944; Ie = 1.25, and
 // SDS = 0.629 >= 0.50 and SD1 = 0.507 >= 0.20 give category D both ways.
-RunRequest enteredRequest() {
-    RunRequest request;
+SiteRequest enteredRequest() {
+    SiteRequest request;
     request.lonText = "106.8167";
     request.latText = "";
     request.tmaxText = "4";
@@ -38,8 +38,8 @@ nlohmann::json pointAt(const nlohmann::json& curve, double T) {
 }
 
 TEST(RunJson, HoldsTheValuesOfAWorkedRun) {
-    const RunRequest request = enteredRequest();
-    const RunResult run = runCalculation(HazardGrid{}, request);
+    const SiteRequest request = enteredRequest();
+    const RunResult run = runCalculation(HazardGrid{}, readSiteRequest(request));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     const std::string text = runJsonText(request, run);
     ASSERT_TRUE(text.ends_with("}\n"));
@@ -142,10 +142,10 @@ TEST(RunJson, LayersWrittenOneAtATimeMakeTheWholeText) {
         "special": ""})"));
     EXPECT_EQ(json["layers"][599]["bottom"], 30.0);
 
-    RunRequest request = enteredRequest();
+    SiteRequest request = enteredRequest();
     request.soil = soil;
     request.classIndex = soil.classification.Kelas;
-    const RunResult run = runCalculation(HazardGrid{}, request);
+    const RunResult run = runCalculation(HazardGrid{}, readSiteRequest(request));
     ASSERT_TRUE(run.ok()) << refusalText(run.refusal, Language::English);
     Pieces inRun;
     ASSERT_TRUE(writeRunJson(request, run, inRun.sink()));
@@ -158,8 +158,8 @@ TEST(RunJson, LayersWrittenOneAtATimeMakeTheWholeText) {
     EXPECT_FALSE(runJson["soil"].contains("standard")); // the run's, once
 
     // Without a soil log, one piece.
-    RunRequest plain = enteredRequest();
-    const RunResult plainRun = runCalculation(HazardGrid{}, plain);
+    SiteRequest plain = enteredRequest();
+    const RunResult plainRun = runCalculation(HazardGrid{}, readSiteRequest(plain));
     Pieces once;
     ASSERT_TRUE(writeRunJson(plain, plainRun, once.sink()));
     ASSERT_EQ(once.pieces.size(), 1u);

@@ -63,8 +63,8 @@ TEST(SpectrumFile, EachFormatReadsBackAsTheCurve) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(c.format) << ", class "
                                         << c.Kelas << ", Tmax " << c.tmax);
-        const RunRequest request{"106.8167", "-6.1750", c.tmax, "Jakarta", c.Kelas};
-        const RunResult run = runCalculation(defaultSiteGrid(), request);
+        const SiteRequest request{"106.8167", "-6.1750", c.tmax, "Jakarta", c.Kelas};
+        const RunResult run = runCalculation(defaultSiteGrid(), readSiteRequest(request));
         ASSERT_TRUE(run.ok());
         const ClassResult& result = run.classes.front();
         const FileLines file =
@@ -91,8 +91,8 @@ TEST(SpectrumFile, EachFormatReadsBackAsTheCurve) {
 }
 
 TEST(SpectrumFile, TheCsiHeadAsAnalysisProgramsHaveAlwaysReadIt) {
-    const RunRequest request{" 106.8167", "-6.1750", "6", "Jakarta", 4};
-    const RunResult run = runCalculation(defaultSiteGrid(), request);
+    const SiteRequest request{" 106.8167", "-6.1750", "6", "Jakarta", 4};
+    const RunResult run = runCalculation(defaultSiteGrid(), readSiteRequest(request));
     ASSERT_TRUE(run.ok());
     std::string head = "$ Design response spectrum, SNI 1726:2019\r\n";
     if (kDemonstrationGrid)

@@ -98,8 +98,8 @@ TEST(VerificationTable, EveryRowWithinItsTolerance) {
             query.lat = std::stod(row["lat"]);
         } else {
             ASSERT_EQ(row["kind"], "entered") << context;
-            query.entered = readEnteredValues({row["Ss"], row["S1"], row["TL"], row["PGA"]});
-            ASSERT_TRUE(query.entered) << context;
+            query.enteredValues = readEnteredValues({row["Ss"], row["S1"], row["TL"], row["PGA"]});
+            ASSERT_TRUE(query.enteredValues) << context;
         }
         RunResult run;
         computeRun(grid ? shippedGrid() : HazardGrid(), query, run);
