@@ -1,19 +1,12 @@
 #include "app/MapBrowser.h"
 
-#include "app/OfflineMapScheme.h"
+#include "app/OfflineMapData.h"
 #include "data/Format.h"
-#include "data/Version.h"
 #include "location/MapPage.h"
 
-#include <QDesktopServices>
-#include <QPointer>
-#include <QQuickWidget>
+#include <QLabel>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
+
 #include <utility>
 
 namespace kev {
@@ -24,81 +17,13 @@ namespace {
 const QString kCalculateNotice = QStringLiteral("kev:calculate");
 const QString kMapReadyNotice = QStringLiteral("kev:map-ready");
 
-// The host of the OpenStreetMap tiles that the offline map may show.
-const QString kTileHost = QStringLiteral("tile.openstreetmap.org");
-
 bool isOfflineMap(const QUrl& address) {
     return address.scheme() == QLatin1String(offlineMapSchemeName());
 }
 
-// Tile servers ask to be told which program fetches their tiles.
-class TileUserAgent : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (info.requestUrl().host() == kTileHost)
-            info.setHttpHeader("User-Agent",
-                               QByteArray(kProgramName) + '/' + kVersion +
-                                   " (desktop program for seismic design spectra in Indonesia)");
-    }
-};
-
 } // namespace
 
-// A page that passes on the notices the map pages log; every other console line is dropped.
-// The offline map's own notices count only from its own scripts.
-class NotifyingPage : public QWebEnginePage {
-public:
-    NotifyingPage(MapBrowser* browser)
-        : QWebEnginePage(browser), browser_(browser), tileAgent_(this) {
-        setUrlRequestInterceptor(&tileAgent_);
-    }
-
-protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
-                                  const QString& source) override {
-        if (message == QLatin1String(kUpdateCommandsNotice.data(),
-                                     static_cast<qsizetype>(kUpdateCommandsNotice.size())))
-            emit browser_->updateCommands();
-        else if (!isOfflineMap(QUrl(source)))
-            return;
-        else if (message == kCalculateNotice)
-            emit browser_->calculateRequested();
-        else if (const auto view = readViewNotice(message.toStdString()))
-            browser_->takeOfflineView(*view);
-        else if (message == kMapReadyNotice)
-            emit browser_->offlineMapReady();
-    }
-
-    // A link on the offline map (the attribution's) opens in the desktop's browser, so that the
-    // map stays on the sheet.
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        if (type == NavigationTypeLinkClicked && isOfflineMap(this->url())) {
-            if (url.scheme() == QLatin1String("https"))
-                QDesktopServices::openUrl(url);
-            return false;
-        }
-        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-    }
-
-private:
-    MapBrowser* browser_;
-    TileUserAgent tileAgent_;
-};
-
 namespace {
-
-constexpr const char* kReadInputsScript = R"js(
-(function () {
-    if (!(document instanceof HTMLDocument) || !document.body)
-        return null;
-    var inputs = document.body.getElementsByTagName("input");
-    var found = [];
-    for (var i = 0; i < inputs.length; ++i)
-        found.push([String(inputs[i].id), inputs[i].value == null ? "" : String(inputs[i].value)]);
-    return found;
-})()
-)js";
 
 QString pointArguments(MapPoint point) {
     return QString::fromStdString(formatShortest(point.lat) + ", " + formatShortest(point.lon));
@@ -107,42 +32,65 @@ QString pointArguments(MapPoint point) {
 } // namespace
 
 MapBrowser::MapBrowser(bool withEngine, QWidget* parent)
-    : QWidget(parent), withEngine_(withEngine), scheme_(new OfflineMapScheme(this)) {
+    : QWidget(parent), withEngine_(withEngine) {
     setObjectName(QStringLiteral("WebBrowser1"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The engine's view is a Qt Quick widget, drawn into a texture; a window that meets the first
-    // such child once it is on screen is made anew, and goes black for a moment after the start.
-    // A hidden one, which loads nothing, has the window made for them from its start.
-    if (withEngine_)
-        (new QQuickWidget(this))->hide();
     connect(this, &MapBrowser::offlineMapReady, this, &MapBrowser::onOfflineMapReady);
 }
 
-MapBrowser::~MapBrowser() {
-    // Another browser's handler may serve the profile by now; that one stays.
-    if (view_ && view_->page()->profile()->urlSchemeHandler(offlineMapSchemeName()) == scheme_)
-        view_->page()->profile()->removeUrlSchemeHandler(scheme_);
-}
+// The engine and its view go before the widgets it lives in.
+MapBrowser::~MapBrowser() = default;
 
-QWebEngineView* MapBrowser::view() {
+QWidget* MapBrowser::view() {
     createView();
-    return view_;
+    return engine_ ? engine_->view() : nullptr;
 }
 
 void MapBrowser::createView() {
-    if (view_ || !withEngine_)
+    if (engine_ || missingEngine_ || !withEngine_)
         return;
-    view_ = new QWebEngineView(this);
-    view_->setPage(new NotifyingPage(this));
-    installOfflineMapScheme();
-    layout()->addWidget(view_);
+    QString why;
+    const CreateMapEngine create = mapEngineFactory(&why);
+    if (!create) {
+        missingEngine_ = new QLabel(
+            QStringLiteral("The map cannot be shown: its module (%1) was not found or did not "
+                           "load.\n%2")
+                .arg(QLatin1String(kMapModuleFile), why),
+            this);
+        missingEngine_->setObjectName(QStringLiteral("MapModuleMissing"));
+        missingEngine_->setWordWrap(true);
+        missingEngine_->setAlignment(Qt::AlignCenter);
+        layout()->addWidget(missingEngine_);
+        pending_.clear();
+        return;
+    }
+    engine_.reset(create(this, *this));
+    if (writeData_)
+        engine_->setOfflineMapData(writeData_);
+    layout()->addWidget(engine_->view());
     for (const auto& step : std::exchange(pending_, {})) {
         if (const auto* html = std::get_if<QString>(&step))
-            view_->setHtml(*html);
+            engine_->setHtml(*html);
         else
-            view_->setUrl(std::get<QUrl>(step));
+            engine_->setUrl(std::get<QUrl>(step));
     }
+}
+
+// The map pages' notices; every other console line is dropped. The offline map's own notices
+// count only from its own scripts.
+void MapBrowser::consoleMessage(const QString& message, bool fromOfflineMap) {
+    if (message == QLatin1String(kUpdateCommandsNotice.data(),
+                                 static_cast<qsizetype>(kUpdateCommandsNotice.size())))
+        emit updateCommands();
+    else if (!fromOfflineMap)
+        return;
+    else if (message == kCalculateNotice)
+        emit calculateRequested();
+    else if (const auto view = readViewNotice(message.toStdString()))
+        takeOfflineView(*view);
+    else if (message == kMapReadyNotice)
+        emit offlineMapReady();
 }
 
 void MapBrowser::showEvent(QShowEvent* event) {
@@ -154,50 +102,29 @@ void MapBrowser::navigate(const QUrl& address) {
     lastAddress_ = address;
     offline_ = isOfflineMap(address) ? Offline::Opening : Offline::Closed;
     centrePending_ = false;
-    if (view_)
-        view_->setUrl(address);
-    else if (withEngine_)
+    if (engine_)
+        engine_->setUrl(address);
+    else if (withEngine_ && !missingEngine_)
         pending_.emplace_back(address);
 }
 
 void MapBrowser::loadHtml(const QString& html) {
     offline_ = Offline::Closed;
-    if (view_)
-        view_->setHtml(html);
-    else if (withEngine_)
+    if (engine_)
+        engine_->setHtml(html);
+    else if (withEngine_ && !missingEngine_)
         pending_.emplace_back(html);
 }
 
 void MapBrowser::readInputs(std::function<void(const std::vector<PageInput>&)> done) {
-    if (!view_)
-        return;
-    QPointer<MapBrowser> alive(this);
-    view_->page()->runJavaScript(
-        QString::fromLatin1(kReadInputsScript), QWebEngineScript::ApplicationWorld,
-        [alive, done = std::move(done)](const QVariant& result) {
-            if (!alive || result.isNull() || result.typeId() != QMetaType::QVariantList)
-                return;
-            std::vector<PageInput> inputs;
-            for (const QVariant& item : result.toList()) {
-                const QStringList pair = item.toStringList();
-                if (pair.size() == 2)
-                    inputs.push_back(
-                        {pair[0].toUtf8().toStdString(), pair[1].toUtf8().toStdString()});
-            }
-            done(inputs);
-        });
+    if (engine_)
+        engine_->readInputs(std::move(done));
 }
 
 void MapBrowser::setOfflineMapData(std::function<QByteArray()> writeData) {
-    scheme_->setDataWriter(std::move(writeData));
-}
-
-void MapBrowser::installOfflineMapScheme() {
-    // One handler serves the profile: that of the browser whose view was made last (the program
-    // has one).
-    QWebEngineProfile* profile = view_->page()->profile();
-    profile->removeUrlScheme(offlineMapSchemeName());
-    profile->installUrlSchemeHandler(offlineMapSchemeName(), scheme_);
+    writeData_ = std::move(writeData);
+    if (engine_)
+        engine_->setOfflineMapData(writeData_);
 }
 
 void MapBrowser::showOfflineMap(MapPoint centre) {
@@ -250,8 +177,8 @@ void MapBrowser::onOfflineMapReady() {
 }
 
 void MapBrowser::runOnOfflineMap(const QString& script) {
-    if (view_)
-        view_->page()->runJavaScript(script, QWebEngineScript::MainWorld);
+    if (engine_)
+        engine_->runScript(script);
 }
 
 } // namespace kev

@@ -3,6 +3,7 @@
 // point.
 #pragma once
 
+#include "app/MapEngine.h"
 #include "location/MapAddress.h"
 #include "location/MapPicking.h"
 
@@ -10,31 +11,32 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
 
-class QWebEngineView;
+class QLabel;
 
 namespace kev {
 
-class OfflineMapScheme;
-
-class MapBrowser : public QWidget {
+class MapBrowser : public QWidget, private MapEngineHost {
     Q_OBJECT
 public:
     // Without the engine (tests, machines without a display) navigation is only recorded.
     // With it, the engine's view, which blocks the program for about a third of a second, is
-    // created when the sheet is first shown (or view() is asked for): a window whose start-up
-    // navigates answers input at once. What was loaded and navigated before then happens on the
-    // view as it is created, in the same order.
+    // created when the sheet is first shown (or view() is asked for), by the map module loaded
+    // then: a window whose start-up navigates answers input at once, and its start loads none of
+    // the engine. What was loaded and navigated before then happens on the view as it is created,
+    // in the same order. Without the module the sheet says so and navigation is only recorded.
     MapBrowser(bool withEngine, QWidget* parent = nullptr);
     ~MapBrowser() override;
 
     void navigate(const QUrl& address);
     const QUrl& lastAddress() const { return lastAddress_; }
-    // The engine's view, created now if it is not yet; null without the engine.
-    QWebEngineView* view();
+    // The engine's view (a QWebEngineView), created now if it is not yet; null without the
+    // engine.
+    QWidget* view();
 
     // Replaces the shown document by this HTML text.
     void loadHtml(const QString& html);
@@ -83,24 +85,24 @@ private:
     };
 
     void createView();
-    void installOfflineMapScheme();
+    void consoleMessage(const QString& message, bool fromOfflineMap) override;
     void onOfflineMapReady();
     void runOnOfflineMap(const QString& script);
 
     bool withEngine_;
-    QWebEngineView* view_ = nullptr;
+    std::unique_ptr<MapEngine> engine_;
+    QLabel* missingEngine_ = nullptr;
     QUrl lastAddress_;
     // Documents and addresses given before the view exists, in order.
     std::vector<std::variant<QString, QUrl>> pending_;
 
-    OfflineMapScheme* scheme_;
+    std::function<QByteArray()> writeData_;
     Offline offline_ = Offline::Closed;
     std::optional<MapPoint> centre_;
     bool centrePending_ = false; // asked for while the map was opening
     std::optional<MapPoint> site_;
     std::optional<OfflineView> shownView_; // as the page last told it
 
-    friend class NotifyingPage;
     void takeOfflineView(const OfflineView& view);
 };
 

@@ -5,7 +5,7 @@
 #include "app/InformationSheets.h"
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
-#include "app/OfflineMapScheme.h"
+#include "app/OfflineMapData.h"
 #include "app/PlaceCompleter.h"
 #include "app/Prompts.h"
 #include "app/SaveActions.h"

@@ -1,7 +1,6 @@
 // KEV2021: the desktop program. Finds and loads the data files, then shows the main window until
 // it is closed.
 
-#include "app/OfflineMapScheme.h"
 #include "app/Prompts.h"
 #include "app/TForm1.h"
 #include "data/DataFiles.h"
@@ -104,9 +103,9 @@ int main(int argc, char** argv) {
         parser.process(core);
         return 0;
     }
-    // The web map's engine shares its graphics context with the window.
+    // The web map's engine shares its graphics context with the window. The engine itself is
+    // loaded, and registers its kevmap:// scheme, only when the map sheet is first shown.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    kev::registerOfflineMapScheme();
     QApplication application(argc, argv);
     nameApplication();
     // The desktop entry that launches it, for the window's icon.

@@ -15,8 +15,8 @@
 #include "ShippedDataCopy.h"
 #include "SilentPrompts.h"
 #include "app/MapBrowser.h"
-#include "app/OfflineMapScheme.h"
 #include "app/TForm1.h"
+#include "app/map/OfflineMapScheme.h"
 #include "data/IntegritySums.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +45,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// The engine's view of a browser, which the map module made.
+QWebEngineView* webView(kev::MapBrowser& browser) {
+    return qobject_cast<QWebEngineView*>(browser.view());
+}
 
 constexpr double kShownGoalMs = 300;
 constexpr double kFrameGoalMs = 1000.0 / 60;
@@ -103,7 +108,7 @@ std::unique_ptr<kev::MapBrowser> openBrowser() {
     browser->show();
     if (!QTest::qWaitForWindowExposed(browser.get()))
         return nullptr;
-    QSignalSpy loaded(browser->view(), &QWebEngineView::loadFinished);
+    QSignalSpy loaded(webView(*browser), &QWebEngineView::loadFinished);
     browser->navigate(kEmptyPage);
     return loaded.wait(kWaitMs) ? std::move(browser) : nullptr;
 }
@@ -210,11 +215,11 @@ void BM_MemoryAddedByTheMap(benchmark::State& state) {
             break;
         }
         state.counters["first_shown_MB"] = settledMB() - before;
-        showHazard(browser->view(), QStringLiteral("PGA"));
+        showHazard(webView(*browser), QStringLiteral("PGA"));
         for (int zoom = 5; zoom <= 12; ++zoom)
             for (const kev::MapPoint at :
                  {kJava, kev::MapPoint{-2.0, 120.0}, kev::MapPoint{0.5, 101.0}})
-                setView(browser->view(), at, zoom);
+                setView(webView(*browser), at, zoom);
         reportAgainstGoal(state, "added_MB", settledMB() - before, kMemoryGoalMB);
         state.counters["empty_page_MB"] = before;
     }
@@ -241,7 +246,7 @@ void BM_MapShownOnOpeningTheSheet(benchmark::State& state) {
                             kWaitMs) &&
             QTest::qWaitFor(
                 [&form] {
-                    return evaluate(form.WebBrowser1->view(), QStringLiteral("typeof kevMap"))
+                    return evaluate(webView(*form.WebBrowser1), QStringLiteral("typeof kevMap"))
                                .toString() == QLatin1String("object");
                 },
                 kWaitMs);
@@ -273,7 +278,7 @@ void BM_MapOpenedOnTheShownSheet(benchmark::State& state) {
     }
     double slowest = 0;
     for (auto _ : state) {
-        QSignalSpy loaded(browser->view(), &QWebEngineView::loadFinished);
+        QSignalSpy loaded(webView(*browser), &QWebEngineView::loadFinished);
         browser->navigate(kEmptyPage);
         if (!loaded.wait(kWaitMs)) {
             state.SkipWithError("the empty page did not load");
@@ -358,7 +363,7 @@ void BM_DragWithAllPlacesAndTheHazardField(benchmark::State& state) {
         state.SkipWithError("the offline map was not drawn");
         return;
     }
-    QWebEngineView* view = browser->view();
+    QWebEngineView* view = webView(*browser);
     showHazard(view, QStringLiteral("PGA"));
     setView(view, kJava, zoom);
     Drags drags;

@@ -3,11 +3,11 @@
 //   "TABVAL.BIN" is present, beside a fresh process that maps and touches that 4.6 MB file;
 // - the text load of a first start: both grid text files read into a grid with their sums, beside
 //   reading the same files and converting every number in them with std::from_chars once;
-// - the window's fresh start to its first exposure (offscreen), the web map included, beside the
-//   same start without the web map (kevstart_window);
-// - the same start until the event loop is free once the window is on screen (two zero-timer
-//   round trips answered), beside the same without the web map: the window looks ready at its
-//   exposure, and this is when it answers;
+// - the window's fresh start to its first exposure (offscreen), as the program builds it
+//   (kevstart_window), beside the fresh start of a bare Qt Widgets window of the same size built
+//   the same way (kevstart_bare; goal: at most 1.5 times it);
+// - the same starts until the event loop is free once the window is on screen (two zero-timer
+//   round trips answered): the window looks ready at its exposure, and this is when it answers;
 // - many PDF reports: a batch of 50 sites with --pdf-dir, its time per PDF ("ms", the amortised
 //   cost; goal 25 ms) beside a fresh kevcalc process writing one PDF with --pdf (the floor, what
 //   a PDF cost before).
@@ -84,6 +84,7 @@ public:
     fs::path kevcalc; // ../kevcalc from the folder of this benchmark
     fs::path touch;   // the floor's helper, beside this benchmark
     fs::path window;  // the window's start, beside this benchmark; empty when not built
+    fs::path bare;    // the bare Qt window's start, beside this benchmark
     std::string error;
 
 private:
@@ -94,6 +95,8 @@ private:
         touch = self.parent_path() / "kevstart_touch";
         if (fs::exists(self.parent_path() / "kevstart_window"))
             window = self.parent_path() / "kevstart_window";
+        if (fs::exists(self.parent_path() / "kevstart_bare"))
+            bare = self.parent_path() / "kevstart_bare";
         if (ec || !fs::exists(kevcalc) || !fs::exists(touch)) {
             error = "kevcalc or kevstart_touch not found beside " + self.string();
             return;
@@ -170,25 +173,23 @@ void BM_WarmStartReport(benchmark::State& state) {
 }
 BENCHMARK(BM_WarmStartReport)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The window's fresh start without the web map beside the same start with it, up to the point
-// `until` names ("" for the first exposure, "free" for the event loop answering).
+// The window's fresh start beside a bare Qt Widgets window's, up to the point `until` names (""
+// for the first exposure, "free" for the event loop answering).
 void timeWindowStarts(benchmark::State& state, const char* until) {
     StartFixture* fixture = fixtureFor(state);
     if (!fixture)
         return;
-    if (fixture->window.empty()) {
-        state.SkipWithError("kevstart_window was not built (no window)");
+    if (fixture->window.empty() || fixture->bare.empty()) {
+        state.SkipWithError("kevstart_window or kevstart_bare was not built (no window)");
         return;
     }
-    const std::string program = fixture->window.string();
-    const std::string dir = fixture->dir.string();
-    std::vector<std::string> without = {program, dir, "without"};
-    std::vector<std::string> with = {program, dir, "with"};
+    std::vector<std::string> bare = {fixture->bare.string()};
+    std::vector<std::string> window = {fixture->window.string(), fixture->dir.string(), "with"};
     if (*until != '\0') {
-        without.emplace_back(until);
-        with.emplace_back(until);
+        bare.emplace_back(until);
+        window.emplace_back(until);
     }
-    timeProcesses(state, without, with);
+    timeProcesses(state, bare, window);
 }
 
 void BM_WindowStartToExposure(benchmark::State& state) {

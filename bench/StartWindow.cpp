@@ -3,49 +3,22 @@
 // default) or, "free", as soon as the event loop is free once it is: two zero-timer round trips
 // in a row answered after the first exposure, so that whatever the start-up queued for then
 // (FormShow, its navigation) has run. "with" builds the window as the program does, its web map
-// included; "without" leaves the web map out, the floor of the figure. Runs offscreen unless told
+// included (its engine is loaded only when the map sheet is first shown); "without" leaves the
+// web map out. The floor is kevstart_bare, a bare Qt Widgets window. Runs offscreen unless told
 // otherwise.
 //
 // Usage: kevstart_window DATA_DIR with|without [exposed|free]
 
+#include "ExitOnExposure.h"
 #include "app/Prompts.h"
 #include "app/TForm1.h"
 #include "render/Fonts.h"
 
 #include <QApplication>
-#include <QEvent>
-#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
 #include <string_view>
-#include <utility>
-
-namespace {
-
-// Ends the process the moment the window it watches is exposed, or once the event loop is free
-// after that.
-class ExitOnExposure : public QObject {
-public:
-    explicit ExitOnExposure(bool awaitFreeLoop) : awaitFreeLoop_(awaitFreeLoop) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Expose || !static_cast<QWindow*>(watched)->isExposed())
-            return false;
-        if (!awaitFreeLoop_)
-            std::_Exit(0);
-        if (!std::exchange(exposed_, true))
-            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, [] { std::_Exit(0); }); });
-        return false;
-    }
-
-private:
-    bool awaitFreeLoop_;
-    bool exposed_ = false;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4)
@@ -63,7 +36,7 @@ int main(int argc, char** argv) {
     kev::TForm1 form(config, prompts);
     if (form.FormCreate() != 0)
         return 1;
-    ExitOnExposure exit(argc == 4 && std::string_view(argv[3]) == "free");
+    kev::bench::ExitOnExposure exit(argc == 4 && std::string_view(argv[3]) == "free");
     form.winId(); // creates the window, to be watched before it is shown
     form.windowHandle()->installEventFilter(&exit);
     form.show();

@@ -154,8 +154,9 @@ BENCHMARK(BM_ResizeRedrawAt1920x1080)
     ->ArgsProduct({{4, 0}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
 
-// From creating the window to its being on screen, the binary grid present; without the web map's
-// engine (the floor), and with it.
+// From creating the window to its being on screen, the binary grid present, beside the floor:
+// a bare Qt Widgets window of the same size created and shown in the same process, each
+// iteration ("floor_ms", and the ratio to it).
 void BM_StartUpToWindowShown(benchmark::State& state) {
     if (!openWindow(state, {855, 520})) // writes the binary grid
         return;
@@ -163,27 +164,46 @@ void BM_StartUpToWindowShown(benchmark::State& state) {
         state.SkipWithError("no binary grid");
         return;
     }
-    kev::StartupConfig config = fixture().config;
-    config.withBrowser = state.range(0) != 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration floor{};
+    Clock::duration figure{};
     for (auto _ : state) {
-        kev::TForm1 form(config, fixture().prompts);
-        if (form.FormCreate() != 0) {
-            state.SkipWithError("start-up failed");
-            break;
+        auto start = Clock::now();
+        {
+            QWidget bare;
+            bare.resize(1050, 584);
+            bare.show();
+            if (!QTest::qWaitForWindowExposed(&bare)) {
+                state.SkipWithError("the bare window was not shown");
+                break;
+            }
         }
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form)) {
-            state.SkipWithError("the window was not shown");
-            break;
+        floor += Clock::now() - start;
+        start = Clock::now();
+        {
+            kev::TForm1 form(fixture().config, fixture().prompts);
+            if (form.FormCreate() != 0) {
+                state.SkipWithError("start-up failed");
+                break;
+            }
+            form.show();
+            if (!QTest::qWaitForWindowExposed(&form)) {
+                state.SkipWithError("the window was not shown");
+                break;
+            }
         }
+        const Clock::duration once = Clock::now() - start;
+        figure += once;
+        state.SetIterationTime(std::chrono::duration<double>(once).count());
     }
+    const double n =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor).count() / n;
+    state.counters["ratio"] =
+        floor.count() > 0 ? static_cast<double>(figure.count()) / static_cast<double>(floor.count())
+                          : 0.0;
 }
-BENCHMARK(BM_StartUpToWindowShown)
-    ->ArgName("withBrowser")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_StartUpToWindowShown)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The first showing of a map sheet, which decodes its picture (the time reported is per sheet);
 // and the program's peak memory after all twelve sheets of a window have been shown.

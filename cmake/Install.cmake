@@ -36,6 +36,8 @@ endif()
 
 if(TARGET KEV2021)
   install(TARGETS KEV2021 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The map sheet's web engine, which the window loads from here when the sheet is first shown.
+  install(TARGETS kev2021_map LIBRARY DESTINATION ${KEV_MAP_MODULE_INSTALL_DIR})
   # Desktop entry, AppStream data and icons, all named by the program's id (KEV_APP_ID).
   install(FILES ${KEV_DESKTOP_DIR}/${KEV_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

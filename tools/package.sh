@@ -53,7 +53,7 @@ step "building the Release configuration in $build_dir"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEV_BUILD_TESTS=OFF \
     -DKEV_BUILD_BENCH=OFF -DKEV_BUILD_TOOLS=ON -DKEV_BUILD_UI=ON \
     -DKEV_PACKAGE_MAINTAINER="$maintainer" -DCMAKE_CXX_FLAGS="$cxxflags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+    -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_POSITION_INDEPENDENT_CODE=ON
 timeout 3600 cmake --build "$build_dir"
 
 step "making the package"
@@ -97,6 +97,7 @@ step "checking the list of files"
 expected_files=(
     ./usr/bin/KEV2021
     ./usr/bin/kevcalc
+    "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/kev2021/kev2021-map.so"
     ./usr/libexec/kevcalc-render
     "./usr/share/applications/$app_id.desktop"
     ./usr/share/bash-completion/completions/kevcalc

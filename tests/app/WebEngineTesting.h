@@ -5,8 +5,8 @@
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
 #include "app/MapBrowser.h"
-#include "app/OfflineMapScheme.h"
 #include "app/TForm1.h"
+#include "app/map/OfflineMapScheme.h"
 #include "data/GridLoader.h"
 #include "data/PlaceTable.h"
 
@@ -24,6 +24,11 @@
 #include <string_view>
 
 namespace kev::test {
+
+// The engine's view of a browser, which the map module made.
+inline QWebEngineView* engineView(MapBrowser& browser) {
+    return qobject_cast<QWebEngineView*>(browser.view());
+}
 
 // Lets through only what the program serves itself; blocks the rest and remembers it.
 class LocalOnly : public QWebEngineUrlRequestInterceptor {
@@ -75,7 +80,7 @@ struct EngineWindow {
         config.mapKey = std::move(mapKey);
         form = std::make_unique<TForm1>(config, prompts);
     }
-    QWebEngineView* view() { return form->WebBrowser1->view(); }
+    QWebEngineView* view() { return engineView(*form->WebBrowser1); }
 
     TempDir dir;
     StartupConfig config;

@@ -3,30 +3,19 @@
 // script written from what the program has loaded. Nothing of it comes from the network.
 #pragma once
 
-#include "data/HazardGrid.h"
-#include "data/IntegritySums.h"
-#include "data/PlaceTable.h"
+#include "app/OfflineMapData.h"
 
 #include <QByteArray>
 #include <QWebEngineUrlSchemeHandler>
 
 #include <functional>
-#include <string>
-#include <vector>
 
 namespace kev {
 
-// Makes the scheme known to the web engine. Must run before the application object is made.
+// Makes the scheme known to the web engine, once. It must run before the engine's first profile
+// is made (the engine fixes its schemes then); the map module runs it before it makes its first
+// view, so the window need not load the engine before its application object.
 void registerOfflineMapScheme();
-
-// The scheme's name, kOfflineMapScheme, as the engine takes it.
-QByteArray offlineMapSchemeName();
-
-// The data script of the offline map: the places and the grid as the window loaded them (no
-// grid when it did not load), and the land of the coastline file the program carries.
-QByteArray offlineMapData(const std::vector<std::string>& placeList, const PlaceTable& places,
-                          const HazardGrid* grid,
-                          const GridIdentity& identity = shippedGridIdentity());
 
 class OfflineMapScheme : public QWebEngineUrlSchemeHandler {
     Q_OBJECT

@@ -1,11 +1,6 @@
-#include "app/OfflineMapScheme.h"
+#include "app/map/OfflineMapScheme.h"
 
-#include "data/IntegritySums.h"
-#include "location/Coastline.h"
-#include "location/Land.h"
 #include "location/MapAddress.h"
-#include "location/OfflineMapData.h"
-#include "results/Report.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -50,11 +45,10 @@ void reply(QWebEngineUrlRequestJob* job, const QByteArray& type, const QByteArra
 
 } // namespace
 
-QByteArray offlineMapSchemeName() {
-    return latin1(kOfflineMapScheme);
-}
-
 void registerOfflineMapScheme() {
+    // Once: the engine warns of a scheme registered again.
+    if (!QWebEngineUrlScheme::schemeByName(offlineMapSchemeName()).name().isEmpty())
+        return;
     QWebEngineUrlScheme scheme(offlineMapSchemeName());
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Secure, so that its pages may load the online tiles over HTTPS. Not a local scheme: the
@@ -62,17 +56,6 @@ void registerOfflineMapScheme() {
     // content security policy allows no other.
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
     QWebEngineUrlScheme::registerScheme(scheme);
-}
-
-QByteArray offlineMapData(const std::vector<std::string>& placeList, const PlaceTable& places,
-                          const HazardGrid* grid, const GridIdentity& identity) {
-    QFile file(QStringLiteral(":/coast/coastline.txt"));
-    const QByteArray coastText = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const CoastlineReadResult coast = parseCoastline(
-        std::string_view(coastText.constData(), static_cast<std::size_t>(coastText.size())));
-    const LandShapes land = assembleLand(coast.ok ? coast.coast : Coastline{}, kCoastBox);
-    return QByteArray::fromStdString(offlineMapScript(
-        placeList, places, land, grid, {gridNotice(identity), identity.demonstration}));
 }
 
 OfflineMapScheme::OfflineMapScheme(QObject* parent) : QWebEngineUrlSchemeHandler(parent) {}

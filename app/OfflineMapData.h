@@ -1,0 +1,28 @@
+// The offline map's data script, written by the window from what it loaded, and the name of the
+// scheme the map module serves the offline map under.
+#pragma once
+
+#include "data/HazardGrid.h"
+#include "data/IntegritySums.h"
+#include "data/PlaceTable.h"
+#include "location/MapAddress.h"
+
+#include <QByteArray>
+
+#include <string>
+#include <vector>
+
+namespace kev {
+
+// The scheme's name, kOfflineMapScheme, as the engine takes it.
+inline QByteArray offlineMapSchemeName() {
+    return QByteArray(kOfflineMapScheme.data(), static_cast<qsizetype>(kOfflineMapScheme.size()));
+}
+
+// The data script of the offline map: the places and the grid as the window loaded them (no
+// grid when it did not load), and the land of the coastline file the program carries.
+QByteArray offlineMapData(const std::vector<std::string>& placeList, const PlaceTable& places,
+                          const HazardGrid* grid,
+                          const GridIdentity& identity = shippedGridIdentity());
+
+} // namespace kev
