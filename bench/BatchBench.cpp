@@ -2,7 +2,7 @@
 //
 // - in process: 1e5 sites read, computed and formatted into an output that takes everything,
 //   on one thread and on as many as the batch takes by itself, beside the same bytes made on as
-//   many threads from values computed beforehand, with the batch's own number writer, a MiB at
+//   many threads from values computed beforehand, with the batch's own number writer, 64 KiB at
 //   a time;
 // - the semicolon dialect in process beside its peer, the comma dialect, on the same threads;
 // - end to end: 1e6 sites through kevcalcMain with --output FILE, with --threads 1 and 2, beside
@@ -157,7 +157,7 @@ struct SiteValues {
 // The floor: the batch's bytes from values already computed, every number made once with the
 // batch's own writer (kev::writeShortest), on as many threads as the batch has, each thread
 // making the rows of one contiguous share of the sites. write() puts them out in order (to check
-// them against the batch's); discard() makes them a MiB at a time into a buffer of the thread's
+// them against the batch's); discard() makes them 64 KiB at a time into a buffer of the thread's
 // own that an output taking everything takes, the least work that makes the bytes.
 class FloorWriter {
 public:
@@ -183,12 +183,13 @@ public:
     }
 
     void discard() {
-        onEveryShare([this](std::size_t, std::size_t first, std::size_t last) {
-            std::vector<char> block(kBlock + kSiteRoom);
+        onEveryShare([this](std::size_t share, std::size_t first, std::size_t last) {
+            std::vector<char>& block = buffers_[share].block;
+            block.resize(kFloorBlock + kSiteRoom);
             char* at = block.data();
             for (std::size_t i = first; i < last; ++i) {
                 at = site(at, static_cast<std::int64_t>(i + 1), sites_[i]);
-                if (at >= block.data() + kBlock || i + 1 == last) {
+                if (at >= block.data() + kFloorBlock || i + 1 == last) {
                     benchmark::DoNotOptimize(block.data());
                     benchmark::ClobberMemory();
                     at = block.data();
@@ -199,6 +200,8 @@ public:
 
 private:
     static constexpr std::size_t kSiteRoom = 2048; // five rows of at most 400 bytes
+    // discard()'s block, small enough to stay in a core's cache with the sites it reads.
+    static constexpr std::size_t kFloorBlock = std::size_t{64} << 10;
 
     // Runs make(share, first site, end of its sites) for every share, each on a thread.
     template <typename Make> void onEveryShare(const Make& make) {
@@ -220,6 +223,7 @@ private:
     struct Share {
         std::vector<char> bytes;
         std::size_t used = 0;
+        std::vector<char> block; // discard()'s MiB, kept from one call to the next
     };
 
     char* site(char* at, std::int64_t line, const SiteValues& site) const {
