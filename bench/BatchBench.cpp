@@ -1,8 +1,10 @@
 // Speed of the batch ("kevcalc --csv"), every class of every site, each figure beside its floor:
 //
 // - in process: 1e5 sites read, computed and formatted into an output that takes everything,
-//   beside the same bytes made from values computed beforehand with std::to_chars into a buffer
-//   and handed on per MiB;
+//   on one thread and on as many as the batch takes by itself, beside the same bytes made on as
+//   many threads from values computed beforehand, with the batch's own number writer, 64 KiB at
+//   a time;
+// - the semicolon dialect in process beside its peer, the comma dialect, on the same threads;
 // - end to end: 1e6 sites through kevcalcMain with --output FILE, with --threads 1 and 2, beside
 //   copying the output file as cp does (std::filesystem::copy_file: the kernel copies). The
 //   program flushes its output file to the disk before putting it in place, so a second floor
@@ -18,6 +20,7 @@
 #include "cli/Kevcalc.h"
 #include "data/CsvFields.h"
 #include "data/FileIO.h"
+#include "data/Format.h"
 #include "data/GridLoader.h"
 #include "data/HazardGrid.h"
 #include "data/IntegritySums.h"
@@ -31,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -45,6 +49,7 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -128,13 +133,16 @@ private:
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-kev::BatchOutcome runBatchOn(const Fixture& fixture, std::ostream& out) {
+kev::BatchOutcome runBatchOn(const Fixture& fixture, std::ostream& out, unsigned threads,
+                             kev::CsvDialect dialect = kev::CsvDialect::Comma) {
     File file(std::fopen(fixture.smallSites.c_str(), "rb"), &std::fclose);
     if (!file)
         return {0, true, false};
     kev::LineReader input(file.get());
     std::ostringstream err;
-    return kev::runBatch(fixture.grid, input, "sites", kev::kAllClasses, out, err);
+    const kev::HazardGrid* grid = &fixture.grid;
+    return kev::runBatch([grid] { return grid; }, input, "sites", kev::kAllClasses, out, err,
+                         std::nullopt, kev::shippedGridIdentity(), dialect, {}, threads);
 }
 
 // The values of one site, computed beforehand.
@@ -146,68 +154,121 @@ struct SiteValues {
     std::array<kev::DesignValues, kev::kClassCount> values{};
 };
 
-// The floor: the batch's bytes from values already computed, every number made once with
-// std::to_chars, into a buffer handed on per MiB.
+// The floor: the batch's bytes from values already computed, every number made once with the
+// batch's own writer (kev::writeShortest), on as many threads as the batch has, each thread
+// making the rows of one contiguous share of the sites. write() puts them out in order (to check
+// them against the batch's); discard() makes them 64 KiB at a time into a buffer of the thread's
+// own that an output taking everything takes, the least work that makes the bytes.
 class FloorWriter {
 public:
-    explicit FloorWriter(const std::vector<SiteValues>& sites)
-        : sites_(sites), data_(kev::csvField(kev::dataSourceName())), buffer_(2 * kBlock) {}
+    FloorWriter(const std::vector<SiteValues>& sites, unsigned threads)
+        : sites_(sites), data_(kev::csvField(kev::dataSourceName())),
+          buffers_(std::max(threads, 1U)) {}
 
     void write(std::ostream& out) {
-        char* at = buffer_.data();
-        char* const flushAt = buffer_.data() + kBlock;
-        at = copy(at, kev::kBatchColumns);
-        *at++ = '\n';
-        std::int64_t line = 0;
-        for (const SiteValues& site : sites_) {
-            char prefix[128];
-            char* p = std::to_chars(prefix, prefix + sizeof prefix, ++line).ptr;
-            *p++ = ',';
-            *p++ = ',';
-            p = number(p, site.lon);
-            p = number(p, site.lat);
-            const kev::SiteHazard& s = site.hazard;
-            char hazard[160];
-            char* h = hazard;
-            for (const double value : {s.PGA, s.Ss, s.S1, s.CRs, s.CR1, s.TL})
-                h = number(h, value);
-            for (int i = kev::kClassSA; i <= kev::kClassSE; ++i) {
-                const std::size_t k = static_cast<std::size_t>(i - 1);
-                const kev::DesignValues& r = site.values[k];
-                const double FPGA = site.FPGA[k];
-                at = copy(at, std::string_view(prefix, static_cast<std::size_t>(p - prefix)));
-                at = copy(at, kev::siteClass(i).code);
-                *at++ = ',';
-                at = copy(at, std::string_view(hazard, static_cast<std::size_t>(h - hazard)));
-                for (const double value :
-                     {FPGA, FPGA * s.PGA, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts})
-                    at = number(at, value);
-                at = copy(at, data_);
-                *at++ = ',';
-                *at++ = '\n';
+        onEveryShare([this](std::size_t share, std::size_t first, std::size_t last) {
+            Share& rows = buffers_[share];
+            if (rows.bytes.size() < (last - first) * kSiteRoom)
+                rows.bytes.resize((last - first) * kSiteRoom);
+            char* at = rows.bytes.data();
+            for (std::size_t i = first; i < last; ++i)
+                at = site(at, static_cast<std::int64_t>(i + 1), sites_[i]);
+            rows.used = static_cast<std::size_t>(at - rows.bytes.data());
+        });
+        out.write(kev::kBatchColumns.data(),
+                  static_cast<std::streamsize>(kev::kBatchColumns.size()));
+        out.put('\n');
+        for (const Share& share : buffers_)
+            out.write(share.bytes.data(), static_cast<std::streamsize>(share.used));
+    }
+
+    void discard() {
+        onEveryShare([this](std::size_t share, std::size_t first, std::size_t last) {
+            std::vector<char>& block = buffers_[share].block;
+            block.resize(kFloorBlock + kSiteRoom);
+            char* at = block.data();
+            for (std::size_t i = first; i < last; ++i) {
+                at = site(at, static_cast<std::int64_t>(i + 1), sites_[i]);
+                if (at >= block.data() + kFloorBlock || i + 1 == last) {
+                    benchmark::DoNotOptimize(block.data());
+                    benchmark::ClobberMemory();
+                    at = block.data();
+                }
             }
-            if (at >= flushAt) {
-                out.write(buffer_.data(), at - buffer_.data());
-                at = buffer_.data();
-            }
-        }
-        out.write(buffer_.data(), at - buffer_.data());
+        });
     }
 
 private:
+    static constexpr std::size_t kSiteRoom = 2048; // five rows of at most 400 bytes
+    // discard()'s block, small enough to stay in a core's cache with the sites it reads.
+    static constexpr std::size_t kFloorBlock = std::size_t{64} << 10;
+
+    // Runs make(share, first site, end of its sites) for every share, each on a thread.
+    template <typename Make> void onEveryShare(const Make& make) {
+        const std::size_t shares = buffers_.size();
+        const std::size_t per = (sites_.size() + shares - 1) / shares;
+        const auto range = [&](std::size_t share) {
+            const std::size_t first = std::min(share * per, sites_.size());
+            make(share, first, std::min(first + per, sites_.size()));
+        };
+        std::vector<std::thread> workers;
+        for (std::size_t t = 1; t < shares; ++t)
+            workers.emplace_back(range, t);
+        range(0);
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+
+    // A thread's rows: room for all of them, and the bytes written.
+    struct Share {
+        std::vector<char> bytes;
+        std::size_t used = 0;
+        std::vector<char> block; // discard()'s MiB, kept from one call to the next
+    };
+
+    char* site(char* at, std::int64_t line, const SiteValues& site) const {
+        char prefix[128];
+        char* p = std::to_chars(prefix, prefix + sizeof prefix, line).ptr;
+        *p++ = ',';
+        *p++ = ',';
+        p = number(p, site.lon);
+        p = number(p, site.lat);
+        const kev::SiteHazard& s = site.hazard;
+        char hazard[160];
+        char* h = hazard;
+        for (const double value : {s.PGA, s.Ss, s.S1, s.CRs, s.CR1, s.TL})
+            h = number(h, value);
+        for (int i = kev::kClassSA; i <= kev::kClassSE; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i - 1);
+            const kev::DesignValues& r = site.values[k];
+            const double FPGA = site.FPGA[k];
+            at = copy(at, std::string_view(prefix, static_cast<std::size_t>(p - prefix)));
+            at = copy(at, kev::siteClass(i).code);
+            *at++ = ',';
+            at = copy(at, std::string_view(hazard, static_cast<std::size_t>(h - hazard)));
+            for (const double value :
+                 {FPGA, FPGA * s.PGA, r.Fa, r.Fv, r.Sms, r.Sm1, r.Sds, r.Sd1, r.T0, r.Ts})
+                at = number(at, value);
+            at = copy(at, data_);
+            *at++ = ',';
+            *at++ = '\n';
+        }
+        return at;
+    }
+
     static char* copy(char* at, std::string_view text) {
         std::memcpy(at, text.data(), text.size());
         return at + text.size();
     }
     static char* number(char* at, double value) {
-        at = std::to_chars(at, at + 32, value).ptr;
+        at = kev::writeShortest(at, value);
         *at = ',';
         return at + 1;
     }
 
     const std::vector<SiteValues>& sites_;
     std::string data_;
-    std::vector<char> buffer_;
+    std::vector<Share> buffers_;
 };
 
 std::vector<SiteValues> computeSites(const Fixture& fixture, std::string& error) {
@@ -263,11 +324,12 @@ void BM_BatchInProcess(benchmark::State& state) {
         state.SkipWithError(("sites not computed: " + error).c_str());
         return;
     }
-    FloorWriter floor(sites);
+    const auto threads = static_cast<unsigned>(state.range(0));
+    FloorWriter floor(sites, threads);
     {
         std::ostringstream batchBytes;
         std::ostringstream floorBytes;
-        runBatchOn(fixture, batchBytes);
+        runBatchOn(fixture, batchBytes, threads);
         floor.write(floorBytes);
         if (batchBytes.str() != floorBytes.str()) {
             state.SkipWithError("the floor does not make the bytes of the batch");
@@ -280,22 +342,74 @@ void BM_BatchInProcess(benchmark::State& state) {
     double floorSeconds = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const kev::BatchOutcome outcome = runBatchOn(fixture, out);
+        const kev::BatchOutcome outcome = runBatchOn(fixture, out, threads);
         const double batch = secondsSince(start);
         if (outcome.badRows != 0 || outcome.inputFailed || outcome.outputFailed) {
             state.SkipWithError("the batch failed");
             return;
         }
         const auto floorStart = Clock::now();
-        floor.write(out);
+        floor.discard();
         floorSeconds += secondsSince(floorStart);
         seconds += batch;
         state.SetIterationTime(batch);
     }
     const double rows = static_cast<double>(state.iterations()) * kInProcessSites * 5;
     report(state, rows, seconds, floorSeconds);
+    state.counters["threads"] = threads;
+    state.SetLabel("floor: the same bytes from values computed beforehand, on as many threads");
 }
-BENCHMARK(BM_BatchInProcess)->Unit(benchmark::kMillisecond)->UseManualTime();
+// The batch on one thread and on as many as it takes by itself, each beside a floor on as many.
+BENCHMARK(BM_BatchInProcess)
+    ->Arg(1)
+    ->Arg(static_cast<std::int64_t>(kev::batchThreads(0)))
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The semicolon dialect (';' between the fields, decimal commas) beside its peer, the comma
+// dialect, on the same sites and threads; each repetition runs both, a pair under the same load.
+// "ratio" is the semicolon dialect's time over the comma dialect's.
+void BM_BatchSemicolonDialect(benchmark::State& state) {
+    Fixture& fixture = Fixture::instance();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    const auto threads = static_cast<unsigned>(state.range(0));
+    NullBuffer nothing;
+    std::ostream out(&nothing);
+    double seconds = 0.0;
+    double commaSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        const kev::BatchOutcome semicolon =
+            runBatchOn(fixture, out, threads, kev::CsvDialect::Semicolon);
+        const double once = secondsSince(start);
+        start = Clock::now();
+        const kev::BatchOutcome comma = runBatchOn(fixture, out, threads);
+        commaSeconds += secondsSince(start);
+        if (semicolon.badRows != 0 || semicolon.inputFailed || semicolon.outputFailed ||
+            comma.badRows != 0 || comma.inputFailed || comma.outputFailed) {
+            state.SkipWithError("the batch failed");
+            return;
+        }
+        seconds += once;
+        state.SetIterationTime(once);
+    }
+    const double rows = static_cast<double>(state.iterations()) * kInProcessSites * 5;
+    state.counters["rows/s"] = rows / seconds;
+    state.counters["comma rows/s"] = rows / commaSeconds;
+    state.counters["ratio"] = seconds / commaSeconds;
+    state.counters["threads"] = threads;
+    state.SetLabel("peer: the comma dialect, the same sites and threads");
+}
+BENCHMARK(BM_BatchSemicolonDialect)
+    ->Arg(1)
+    ->Arg(static_cast<std::int64_t>(kev::batchThreads(0)))
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // Copies `from` to `to` as cp does, and flushes the copy to the disk; the seconds of each step.
 // False on an error.

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -204,18 +205,51 @@ void BM_LoadBinaryGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBinaryGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first start: both text files parsed, their sums checked and "TABVAL.BIN" written.
+// The floor of a first start: both text files read whole and every number of theirs read with
+// std::from_chars, nothing checked, summed or kept; NaN when a file cannot be read.
+double fromCharsPass(const fs::path& textDir) {
+    double total = 0.0;
+    for (const char* name : {kev::kPgaFileName, kev::kTlFileName}) {
+        std::string text;
+        std::string error;
+        if (!kev::readWholeFile(textDir / name, text, error))
+            return std::numeric_limits<double>::quiet_NaN();
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        at = std::find(at, end, '\n'); // the header
+        while (at != end) {
+            ++at; // past ',' or the line end
+            while (at != end && (*at == '\r' || *at == '\n'))
+                ++at;
+            double value = 0.0;
+            const std::from_chars_result read = std::from_chars(at, end, value);
+            if (read.ec == std::errc())
+                total += value;
+            at = read.ptr;
+            while (at != end && *at != ',' && *at != '\n')
+                ++at;
+        }
+    }
+    return total;
+}
+
+// The first start: both text files parsed, their sums checked, the values' SHA-256 taken and
+// "TABVAL.BIN" written. Its floor, measured in turn with it, is a bare std::from_chars pass over
+// both files (fromCharsPass); "ratio" is the start over that floor.
 void BM_LoadTextGrid(benchmark::State& state) {
     GridFixture* fixture = fixtureFor(state);
     if (!fixture)
         return;
+    using Clock = std::chrono::steady_clock;
     const fs::path binaryPath = fixture->textDir / kev::kBinaryGridFileName;
+    double loadMs = 0.0;
+    double floorMs = 0.0;
     for (auto _ : state) {
-        state.PauseTiming();
         std::error_code ec;
         fs::remove(binaryPath, ec);
-        state.ResumeTiming();
+        auto start = Clock::now();
         kev::GridLoadResult result = kev::loadHazardGrid(fixture->textDir, fixture->sums);
+        const double once = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (result.status != kev::GridLoadStatus::Loaded || result.fromBinary ||
             !result.binaryWriteError.empty()) {
             state.SkipWithError(
@@ -224,13 +258,27 @@ void BM_LoadTextGrid(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(result.grid.values().data());
         benchmark::ClobberMemory();
+        start = Clock::now();
+        const double total = fromCharsPass(fixture->textDir);
+        floorMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (std::isnan(total)) {
+            state.SkipWithError("the floor cannot read the text files");
+            break;
+        }
+        benchmark::DoNotOptimize(total);
+        loadMs += once;
+        state.SetIterationTime(once / 1000);
     }
     std::error_code ec;
     fs::remove(binaryPath, ec);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fixture->textBytes));
+    const auto n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["ratio"] = floorMs > 0 ? loadMs / floorMs : 0.0;
+    state.SetLabel("floor: a bare from_chars pass over both text files");
 }
-BENCHMARK(BM_LoadTextGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadTextGrid)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The lines of both text files as their sums take them: the coordinates and the five values of a
 // PGA line (the sums leave the coordinates out), the coordinates and TL of a TL line.

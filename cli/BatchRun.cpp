@@ -345,8 +345,12 @@ char* writeValue(char* at, double value, const OutputForm& form) {
     if (std::isnan(value))
         return at;
     char* const end = writeShortest(at, value);
-    if (form.decimalComma)
-        std::replace(at, end, '.', ',');
+    if (form.decimalComma) {
+        // The shortest text has one point at most, and a mantissa of at most 17 digits before it.
+        char* const point = std::find(at, end, '.');
+        if (point != end)
+            *point = ',';
+    }
     return end;
 }
 

@@ -1,4 +1,5 @@
 // SHA-256 (FIPS 180-4): the digest that names a hazard grid's values, position by position.
+// The rounds are nettle's (its SHA-NI / assembly code where the processor has it).
 #pragma once
 
 #include <array>
@@ -21,12 +22,8 @@ public:
     Sha256Digest finish();
 
 private:
-    void compress(const std::uint8_t* block);
-
-    std::array<std::uint32_t, 8> state_;
-    std::array<std::uint8_t, 64> block_{};
-    std::size_t blockFill_ = 0;
-    std::uint64_t length_ = 0; // bytes
+    // Nettle's context, kept opaque so that nothing which includes this header needs nettle's.
+    alignas(8) std::array<std::byte, 128> context_;
 };
 
 Sha256Digest sha256(std::string_view bytes);

@@ -83,7 +83,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section is '$(field Section)', not science"
 [ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer is '$(field Maintainer)'"
 depends=$(field Depends)
-for needed in fonts-dejavu-core fonts-wine libqt6widgets6 libqt6webenginewidgets6 libqt6gui6 libqt6svg6 libc6; do
+for needed in fonts-dejavu-core fonts-wine libqt6widgets6 libqt6webenginewidgets6 libqt6gui6 libqt6svg6 libc6 libnettle8; do
     [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
         fail "Depends lacks $needed: $depends"
 done
@@ -134,11 +134,11 @@ for program in bin/KEV2021 bin/kevcalc libexec/kevcalc-render; do
     [[ $description == ELF*executable* ]] || fail "usr/$program is not a program: $description"
     [[ $description != *"not stripped"* ]] || fail "usr/$program is not stripped"
 done
-# kevcalc loads the C library and nothing else, Qt least (the C++ runtime is linked in); only the
-# drawing program, started for a chart or a PDF, brings Qt.
+# kevcalc loads the C library and nettle (the grid's SHA-256) and nothing else, Qt least (the C++
+# runtime is linked in); only the drawing program, started for a chart or a PDF, brings Qt.
 needed=$(readelf -d "$root/usr/bin/kevcalc" | sed -n 's/.*NEEDED.*\[\(.*\)\]/\1/p' |
-    grep -vx 'libc\.so\.6\|libm\.so\.6\|ld-linux.*' || true)
-[ -z "$needed" ] || fail "kevcalc loads shared libraries besides the C library: $needed"
+    grep -vx 'libc\.so\.6\|libm\.so\.6\|libnettle\.so\.8\|ld-linux.*' || true)
+[ -z "$needed" ] || fail "kevcalc loads shared libraries besides the C library and nettle: $needed"
 for program in bin/KEV2021 bin/kevcalc libexec/kevcalc-render; do
     ! readelf -S "$root/usr/$program" | grep -q '\.comment' ||
         fail "usr/$program has a .comment section"
