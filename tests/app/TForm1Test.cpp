@@ -1118,8 +1118,8 @@ private slots:
         QCOMPARE(image.pixel(313, 200), grey);
         // The Sds marker at Y(0.72) = 88.
         QCOMPARE(image.pixel(700, 88), qRgb(192, 220, 192));
-        // The SD swatch on y = 471 from x = 493, in dark orange, two pixels wide.
-        QCOMPARE(image.pixel(510, 471), qRgb(255, 140, 0));
+        // The SD swatch, the legend's only entry, on y = 471 from x = 102, in dark orange.
+        QCOMPARE(image.pixel(120, 471), qRgb(255, 140, 0));
         // The curve reaches (X(1), Y(0.72)) = (199, 88).
         QCOMPARE(image.pixel(198, 88), qRgb(255, 140, 0));
     }
