@@ -350,7 +350,11 @@ private slots:
         open();
         chooseClass(0);
         form->btnHitungClick();
-        QCOMPARE(form->edPGAm->text(), form->edPGA->text());
+        // PGAm = FPGA x PGA differs by class: a run of all classes has none to show, and the
+        // box says that it depends on the class.
+        QVERIFY(!form->edPGA->text().isEmpty());
+        QCOMPARE(form->edPGAm->text(), QString());
+        QCOMPARE(form->edPGAm->placeholderText(), QStringLiteral("per kelas"));
         QCOMPARE(form->Memo1->toPlainText().count("  Kelas Situs"), 5);
         QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{5});
         for (const ClassResult& result : form->state().shownRun()->classes)
