@@ -454,6 +454,25 @@ private slots:
         QCOMPARE(form->edKDS->text(), QString());
     }
 
+    // The chart the window shows, copies and saves names the demonstration grid below its
+    // legend: ink in the band from below the legend's row (0.905 of the height, its text half
+    // a line high) to the bottom, where nothing else is drawn.
+    void chartCarriesTheGridsNotice() {
+        open();
+        chooseClass(4);
+        form->btnHitungClick();
+        const QImage chart = form->ImgRsg->bitmap();
+        const qreal ratio = chart.devicePixelRatio();
+        const int height = form->ImgRsg->chartSize().height();
+        const int from = static_cast<int>((0.905 * height + 9) * ratio);
+        int ink = 0;
+        for (int y = from; y < chart.height(); ++y)
+            for (int x = 0; x < chart.width(); ++x)
+                if (qGray(chart.pixel(x, y)) < 128)
+                    ++ink;
+        QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
+    }
+
     void refusalsKeepThePreviousResults() {
         open();
         chooseClass(4);
