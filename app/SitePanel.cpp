@@ -459,7 +459,12 @@ void SitePanel::showRun(const RunResult& run) {
     const auto show = [](QLineEdit* box, double value) {
         box->setText(std::isnan(value) ? QString() : fromUtf8(formatFixed(value, 8, 6)));
     };
-    show(edPGAm, run.PGAm);
+    // PGAm = FPGA x PGA is a class's: a run of all classes has none to show.
+    if (run.classes.size() == 1)
+        show(edPGAm, run.PGAm);
+    else
+        edPGAm->clear();
+    edPGAm->setPlaceholderText(run.classes.size() == 1 ? QString() : QStringLiteral("per kelas"));
     if (run.source == HazardSource::Grid) {
         show(edPGA, run.hazard.PGA);
         show(edSs, run.hazard.Ss);

@@ -13,6 +13,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cctype>
@@ -95,6 +96,29 @@ public:
     QString elided(const QFont& font, const QString& text, qreal room) const {
         return QFontMetricsF(font, &device_).elidedText(text, Qt::ElideRight, room);
     }
+    // `text` whole, in as many lines of `room` as it takes: broken at blanks, and within a word
+    // only where the word alone is wider than the room. One line for a text that fits.
+    QStringList wrapped(const QFont& font, const QString& text, qreal room) const {
+        if (text.isEmpty() || textWidth(font, text) <= room)
+            return {text};
+        QTextLayout lines(text, font, &device_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        lines.setTextOption(option);
+        QStringList found;
+        lines.beginLayout();
+        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+            line.setLineWidth(std::max<qreal>(room, 1));
+            QString part = text.mid(line.textStart(), line.textLength());
+            while (part.endsWith(QLatin1Char(' ')))
+                part.chop(1);
+            found << part;
+        }
+        lines.endLayout();
+        return found;
+    }
+    // The head of the pages after the first, and the rule below it.
+    void setPageHead(const QString& head) { pageHead_ = head; }
 
     void text(qreal x, qreal y, const QString& text, const QFont& font, QColor color = kInk,
               bool alignRight = false) {
@@ -109,6 +133,16 @@ public:
     void newPage() {
         pages_.emplace_back();
         y = 0;
+        if (pageHead_.isEmpty())
+            return;
+        for (const QString& part : pageHead_.split(QLatin1Char('\n')))
+            for (const QString& line : wrapped(fonts_.source, part, width())) {
+                text(0, y, line, fonts_.source, kSourceInk);
+                y += lineHeight(fonts_.source);
+            }
+        y += lineHeight(fonts_.source) * 0.3;
+        rule(0, y, width(), y);
+        y += lineHeight(fonts_.body) * 0.6;
     }
     const std::vector<Page>& pages() const { return pages_; }
 
@@ -119,6 +153,7 @@ private:
     QSizeF area_;
     const Fonts& fonts_;
     std::vector<Page> pages_;
+    QString pageHead_;
 };
 
 bool isNumber(const std::string& value) {
@@ -164,10 +199,15 @@ qreal layBlock(Layout& layout, const Fonts& fonts, const SheetBlock& block, qrea
             layout.text(valueX + numbers, y, value, fonts.body, kInk, true);
             end = valueX + numbers;
         } else {
-            const QString shown = layout.elided(
+            // A text is never cut: it takes the lines it needs, the unit after the last.
+            const QStringList lines = layout.wrapped(
                 fonts.body, value, x + room - valueX - layout.textWidth(fonts.body, unit));
-            layout.text(valueX, y, shown, fonts.body);
-            end = valueX + layout.textWidth(fonts.body, shown);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    y += layout.lineHeight(fonts.body) * kRowSpacing;
+                layout.text(valueX, y, lines[i], fonts.body);
+            }
+            end = valueX + layout.textWidth(fonts.body, lines.back());
         }
         if (!unit.isEmpty())
             layout.text(end, y, unit, fonts.body);
@@ -370,6 +410,7 @@ void laySiteMap(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
 std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& fonts,
                          const ReportSheet& sheet) {
     Layout layout(device, area, fonts);
+    layout.setPageHead(fromUtf8(sheet.pageHead));
     layout.text(0, 0, fromUtf8(sheet.title), fonts.title);
     layout.y = layout.lineHeight(fonts.title) * 1.1;
     if (!sheet.notice.empty()) {
@@ -427,7 +468,7 @@ std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& f
             std::vector<const SheetBlock*> blocks[2];
             for (std::size_t i = 0; i < sheetClass.blocks.size(); ++i)
                 blocks[i % 2].push_back(&sheetClass.blocks[i]);
-            layout.y = layColumns(layout, fonts, blocks[0], blocks[1], 0);
+            layout.y = layColumns(layout, fonts, blocks[0], blocks[1], layout.y);
         }
         layPoints(layout, fonts, sheet, sheetClass);
     }

@@ -1,6 +1,7 @@
 #include "results/Chart.h"
 
 #include "data/Format.h"
+#include "data/IntegritySums.h"
 #include "results/Report.h"
 #include "results/ReportSources.h"
 #include "seismic/SiteClass.h"
@@ -30,6 +31,9 @@ constexpr std::string_view kMcerKey = " MCER";
 // The dashes of an MCER curve: pixels drawn, then pixels left out, along its length.
 constexpr double kDashLength = 8.0;
 constexpr double kDashGap = 5.0;
+
+// The pen of SA's curve on a chart of several classes, wider than the others' 2.
+constexpr int kWideCurvePen = 5;
 
 // What stands for the part of a place name left out of a site line too long for its room.
 constexpr std::string_view kEllipsis = "...";
@@ -122,7 +126,6 @@ struct Sheet {
     double Samax = 0.0; // g, the top of the acceleration axis
     const SiteLabel* site = nullptr;
     std::string_view gridCaption;
-    bool legendOfTracesOnly = false; // the legend names the drawn classes, not all five
     ReportLanguage language = ReportLanguage::Indonesian; // of the title, axis, site and legend
 };
 
@@ -267,13 +270,40 @@ const SpectrumPoint* lastFinitePoint(std::span<const SpectrumPoint> curve) {
     return nullptr;
 }
 
-// Two decimals for the scales of tenths of a g; a scale below that (a curve of a few thousandths
-// of a g) gets what its quarter steps need, so that the labels do not all read "0.00".
+// The step of the acceleration grid, a round one: 1, 2, 2.5 or 5 times a power of ten. The
+// largest that divides Samax into 4 to 12 steps, so that the frame's top has its label (Samax 0.9:
+// 0.1); else the largest that gives four steps at least (and so fewer than ten).
+double accelerationStep(double Samax) {
+    constexpr int kMostSteps = 12;
+    const double top = std::pow(10.0, std::floor(std::log10(Samax)));
+    for (const bool dividing : {true, false})
+        for (double base = top; base > top * 1e-3; base /= 10.0)
+            for (const double multiple : {5.0, 2.5, 2.0, 1.0}) {
+                const double steps = Samax / (multiple * base);
+                if (steps < 4.0 * (1.0 - 1e-9))
+                    continue;
+                if (!dividing)
+                    return multiple * base;
+                if (steps <= kMostSteps + 1e-9 &&
+                    std::abs(steps - std::nearbyint(steps)) <= 1e-9 * steps)
+                    return multiple * base;
+            }
+    return Samax / 4.0;
+}
+
+// Two decimals, or as many more as write every multiple of `step` exactly (0.025 g: three), so
+// that the labels of a scale of a few thousandths of a g do not all read "0.00".
 int accelerationLabelDecimals(double step) {
     constexpr int kDecimals = 2;
-    if (!(step < 0.025) || !(step > 0.0))
+    constexpr int kMostDecimals = 8;
+    if (!(step > 0.0))
         return kDecimals;
-    return std::clamp(static_cast<int>(std::ceil(-std::log10(step))) + 1, kDecimals, 8);
+    for (int decimals = kDecimals; decimals < kMostDecimals; ++decimals) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::abs(scaled - std::nearbyint(scaled)) <= 1e-6 * scaled)
+            return decimals;
+    }
+    return kMostDecimals;
 }
 
 // A design value's name and value as the chart writes it, measured in the canvas's font.
@@ -315,20 +345,33 @@ void drawFrame(Canvas& canvas, const Mapping& m) {
     canvas.lineTo(m.xs1, m.ys1);
 }
 
-// The title above the frame, in the font colour the canvas has, and an installed grid's caption
-// below it. Returns the title's top.
+// The title above the frame, in the font colour the canvas has. Returns the title's top.
 int drawTitle(Canvas& canvas, const Sheet& sheet, const Mapping& m) {
     const std::string_view title = reportWords(sheet.language).chartTitle;
     canvas.setFontBold(true);
     canvas.setFontSize(12);
     const int titleY = m.ys1 - 2 * textHeight(canvas);
     canvas.textOut((m.xs1 + m.xs2) / 2 - canvas.textWidth(title) / 2, titleY, title);
-    if (!sheet.gridCaption.empty()) {
-        canvas.setFontBold(false);
-        canvas.setFontSize(8);
-        canvas.textOut(m.xs1, m.ys1 - (3 * textHeight(canvas)) / 2, std::string(sheet.gridCaption));
-    }
     return titleY;
+}
+
+// The row of the legend's swatches, below the frame.
+int legendY(const Mapping& m) {
+    return m.Y(m.yw1 - 0.15 * m.rwy);
+}
+
+// The grid's caption, whole, on a line of its own below the legend: from where the site line
+// starts, moved left where it would leave the chart.
+void drawCaption(Canvas& canvas, const Sheet& sheet, const Mapping& m) {
+    if (sheet.gridCaption.empty())
+        return;
+    canvas.setFontBold(false);
+    canvas.setFontSize(8);
+    const int height = textHeight(canvas);
+    const int width = canvas.textWidth(sheet.gridCaption);
+    const int x = std::max(0, std::min(m.xs1 + m.mgx / 10, sheet.width - width));
+    canvas.textOut(x, legendY(m) - height / 2 + height + height / 4,
+                   std::string(sheet.gridCaption));
 }
 
 // The site line below the frame. It ends a blank short of the period axis's title, which it may
@@ -364,20 +407,24 @@ void drawPeriodAxis(Canvas& canvas, const Sheet& sheet, const Mapping& m, int pe
     canvas.setFontSize(8);
 }
 
-// The acceleration grid, the scale in quarters, its labels and the axis's title.
+// The acceleration grid at round steps, its labels and the axis's title.
 void drawAccelerationAxis(Canvas& canvas, const Sheet& sheet, const Mapping& m) {
-    const double dy = sheet.Samax / 4.0;
+    const double dy = accelerationStep(sheet.Samax);
     const int labelDecimals = accelerationLabelDecimals(dy);
-    int lines = 0;
-    for (double y = 0.0; y <= sheet.Samax + std::min(0.001, dy / 4) && lines < kMaxGridLines;
-         y += dy, ++lines) {
+    for (int k = 0; k < kMaxGridLines && k * dy <= sheet.Samax * (1.0 + 1e-9); ++k) {
+        const double y = k * dy;
         line(canvas, m.xs1, m.Y(y), m.X(sheet.Tmax), m.Y(y));
         canvas.textOut(m.xs1 - (3 * canvas.textWidth(kAccelerationLabelTemplate)) / 2,
                        m.Y(y) - textHeight(canvas), formatFixed(y, 4, labelDecimals));
     }
+    // The axis's title above the top label, ending short of the frame: at the left of the
+    // scale, whose labels may be as many as thirteen, it would meet one of them.
+    const int labelTop = m.Y(sheet.Samax) - textHeight(canvas);
     canvas.setFontSize(10);
-    canvas.textOut(std::max(0, m.xs1 - 6 * canvas.textWidth("A")),
-                   (m.ys1 + m.ys2) / 2 - 4 * textHeight(canvas), kAccelerationAxisTitle);
+    const int titleHeight = textHeight(canvas);
+    canvas.textOut(
+        std::max(0, m.xs1 - canvas.textWidth(kAccelerationAxisTitle) - canvas.textWidth("A") / 2),
+        std::max(0, labelTop - titleHeight - titleHeight / 4), kAccelerationAxisTitle);
     canvas.setFontSize(8);
 }
 
@@ -392,7 +439,7 @@ std::vector<Marker> rowMarkers(Canvas& canvas, const Sheet& sheet, std::span<con
     for (const Trace& trace : traces) {
         const Rgb color = classColors ? classColour(trace.Kelas) : kBlack;
         for (const auto& [value, name] :
-             {std::pair{trace.values.T0, "To="}, std::pair{trace.values.Ts, "Ts="}})
+             {std::pair{trace.values.T0, "T0="}, std::pair{trace.values.Ts, "Ts="}})
             if (onAxis(value))
                 periods.push_back(valueMarker(canvas, value, name, color));
     }
@@ -459,8 +506,8 @@ void drawMarkers(Canvas& canvas, const Sheet& sheet, const Mapping& m,
         canvas.setFontColor(kBlack);
 }
 
-// The legend names all five classes below the site line, whichever are drawn (or only the drawn
-// ones, where the sheet asks so): each entry a swatch and the class's name, set off from the
+// The legend names the classes drawn below the site line, in the places the first of five
+// would take: each entry a swatch and the class's name, set off from the
 // entry before by a blank at least; the classes' letters alone where their names do not fit the
 // width side by side.
 void drawLegend(Canvas& canvas, const Sheet& sheet, const Mapping& m, std::span<const Trace> traces,
@@ -471,15 +518,18 @@ void drawLegend(Canvas& canvas, const Sheet& sheet, const Mapping& m, std::span<
     };
     std::vector<int> named;
     for (int i = kClassSA; i <= kClassSE; ++i)
-        if (!sheet.legendOfTracesOnly ||
-            std::any_of(traces.begin(), traces.end(),
+        if (std::any_of(traces.begin(), traces.end(),
                         [i](const Trace& trace) { return trace.Kelas == i; }))
             named.push_back(i);
     std::array<Entry, kClassSE + 1> entries{};
     int legendWidth = 0;
-    for (const int i : named) {
-        const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
-        entries[i] = {m.X(x1 + 0.05 * m.rwx) - m.X(x1), m.Y(m.yw1 - 0.15 * m.rwy)};
+    const auto entryX = [&](std::size_t k) {
+        return m.xw1 + 0.025 * m.rwx + static_cast<double>(k) * 0.19 * m.rwx;
+    };
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        const int i = named[k];
+        const double x1 = entryX(k);
+        entries[i] = {m.X(x1 + 0.05 * m.rwx) - m.X(x1), legendY(m)};
         legendWidth +=
             entries[i].swatch + canvas.textWidth(siteClassLegend(i, sheet.language)) + gap;
     }
@@ -488,9 +538,10 @@ void drawLegend(Canvas& canvas, const Sheet& sheet, const Mapping& m, std::span<
         return longLabels ? siteClassLegend(i, sheet.language) : siteClass(i).legendShort;
     };
     std::vector<Slot> slots;
-    for (const int i : named) {
-        const double x1 = m.xw1 + 0.025 * m.rwx + (i - 1) * 0.19 * m.rwx;
-        slots.push_back({m.X(x1), entries[i].swatch + canvas.textWidth(legendLabel(i)), 0.0});
+    for (std::size_t k = 0; k < named.size(); ++k) {
+        const int i = named[k];
+        slots.push_back(
+            {m.X(entryX(k)), entries[i].swatch + canvas.textWidth(legendLabel(i)), 0.0});
     }
     spread(slots, gap, 0, sheet.width);
     for (std::size_t k = 0; k < named.size(); ++k) {
@@ -523,11 +574,13 @@ void drawMcerKey(Canvas& canvas, const Mapping& m, std::span<const Trace> traces
 }
 
 // The curves, as separate segments; one with an end that is not finite is left out. A canvas
-// that keeps fractions gets the points as they map, between pixels.
+// that keeps fractions gets the points as they map, between pixels. Among several curves, SA's
+// is drawn first and wider, so that it shows either side of a curve that runs on it or close to
+// it (SBC's, drawn next).
 void drawCurves(Canvas& canvas, const Mapping& m, std::span<const Trace> traces) {
     const bool exact = canvas.keepsFractions();
     for (const Trace& trace : traces) {
-        canvas.setPenWidth(2);
+        canvas.setPenWidth(traces.size() > 1 && trace.Kelas == kClassSA ? kWideCurvePen : 2);
         canvas.setPenColor(classColour(trace.Kelas));
         for (std::size_t j = 0; j + 1 < trace.curve.size(); ++j) {
             const SpectrumPoint& a = trace.curve[j];
@@ -585,6 +638,7 @@ void drawChart(Canvas& canvas, const Sheet& sheet, std::span<const Trace> traces
     drawMarkers(canvas, sheet, m, levels, periods);
 
     drawLegend(canvas, sheet, m, traces, gap);
+    drawCaption(canvas, sheet, m);
     drawMcerKey(canvas, m, traces, titleY);
     drawCurves(canvas, m, traces);
 }
@@ -598,21 +652,26 @@ bool validScale(double Samax, double Tmax) {
 void drawChartPass(Canvas& canvas, const ChartPass& pass) {
     if (!validScale(pass.Samax, pass.Tmax) || !isComputedClass(pass.Kelas))
         return;
-    const Sheet sheet{pass.width,   pass.height, pass.Tmax,        pass.TL,
-                      pass.Samax,   &pass.site,  pass.gridCaption, pass.legendOfDrawnClassesOnly,
-                      pass.language};
+    const Sheet sheet{pass.width, pass.height, pass.Tmax,        pass.TL,
+                      pass.Samax, &pass.site,  pass.gridCaption, pass.language};
     const Trace trace{pass.Kelas, pass.values, pass.curve, pass.mcerCurve};
     drawChart(canvas, sheet, {&trace, 1}, false);
 }
 
 namespace {
 
-// The caption of an installed grid; none for the shipped grid and for entered values.
+// The caption that names the grid the values came from: a demonstration grid's notice whole
+// (it names the grid, and for an installed one its digest), an installed grid's name and digest,
+// the shipped national grid's name. None for entered values, which come from no grid.
 std::string gridCaption(const SiteRequest& request) {
-    if (request.entered || request.grid.name == kShippedGridName)
+    if (request.entered)
         return {};
-    return std::string(request.grid.demonstration ? "DEMONSTRATION hazard " : "Hazard ") +
-           dataSourceName(request.grid);
+    if (request.grid.demonstration)
+        return request.grid.name == kShippedGridName ? std::string(kDemonstrationGridNotice)
+                                                     : gridNotice(request.grid);
+    if (request.grid.name == kShippedGridName)
+        return "Hazard grid: the national hazard map";
+    return "Hazard " + dataSourceName(request.grid);
 }
 
 ChartPass classPass(int width, int height, const SiteRequest& texts, double Tmax, double TL,
@@ -658,7 +717,6 @@ void drawRunChart(Canvas& canvas, int width, int height, const SiteRequest& requ
             pass.mcerCurve = result.mcer.curve.points();
             pass.Samax = std::max(pass.Samax, result.mcer.Samax);
         }
-        pass.legendOfDrawnClassesOnly = request.print.reportChart;
         pass.language = language;
         drawChartPass(canvas, pass);
         return;
@@ -666,8 +724,7 @@ void drawRunChart(Canvas& canvas, int width, int height, const SiteRequest& requ
     // One scale for all: the largest of the classes' rounded Samax.
     const std::string caption = gridCaption(request);
     const SiteLabel site = siteLabel(request);
-    Sheet sheet{width,   height, run.Tmax, 0.0, 0.0, &site, caption, request.print.reportChart,
-                language};
+    Sheet sheet{width, height, run.Tmax, 0.0, 0.0, &site, caption, language};
     std::vector<Trace> traces;
     for (const ClassResult& result : run.classes) {
         if (!isComputedClass(result.Kelas) || !validScale(result.spectrum.Samax, run.Tmax))

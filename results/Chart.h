@@ -1,6 +1,6 @@
 // The chart of the design response spectra, drawn on a Canvas: the frame, the period and
-// acceleration grids, the lines of the design values, the legend of all classes and the curve of
-// one class or the curves of all.
+// acceleration grids, the lines of the design values, the legend of the classes drawn, the curve of
+// one class or the curves of all, and the caption that names the grid.
 #pragma once
 
 #include "results/CalculationRun.h"
@@ -39,11 +39,9 @@ struct ChartPass {
     std::span<const SpectrumPoint> curve;
     std::span<const SpectrumPoint> mcerCurve; // drawn dashed when not empty; Samax must cover it
     SiteLabel site;                           // the site line above the frame
-    // The grid the values came from, shown above the frame's left end; empty for the shipped grid
-    // (its notice stands in the report) and for entered values.
+    // The grid the values came from, and its notice while it is a demonstration grid: a line
+    // below the legend; empty for none (entered values).
     std::string gridCaption;
-    // The legend names the class drawn only, not all five (the PDF report's chart).
-    bool legendOfDrawnClassesOnly = false;
     // The language of the title, the period axis, the site line and the legend: Indonesian but
     // for the chart of an English PDF report.
     ReportLanguage language = ReportLanguage::Indonesian;

@@ -36,9 +36,8 @@ struct ReportPrint {
     bool withProject = false;
     ProjectBlock project;
     ReportLanguage language = ReportLanguage::Indonesian;
-    // The chart is the PDF report's: its legend names the classes the run computed only, and its
-    // words are in the report's language. The window's chart and the chart files name all five
-    // classes, in Indonesian.
+    // The chart is the PDF report's: its words are in the report's language. The window's chart
+    // and the chart files are in Indonesian.
     bool reportChart = false;
 };
 

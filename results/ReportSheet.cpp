@@ -110,6 +110,13 @@ ReportSheet buildReportSheet(const SiteRequest& request, const RunResult& run) {
         language == ReportLanguage::English ? runNotice(request) : reportNotice(request, language);
     sheet.withProject = request.print.withProject;
     sheet.project = projectBlock(request.print.project, language);
+    if (sheet.withProject)
+        for (const ProjectFieldLabel& field : projectFieldLabels())
+            if (field.field == &ProjectBlock::documentNumber)
+                sheet.pageHead =
+                    blankControls(trimControls(request.print.project.name)) + "\n" +
+                    (language == ReportLanguage::English ? field.english : field.indonesian) +
+                    ": " + blankControls(trimControls(request.print.project.documentNumber));
     sheet.damping = words.damping;
     sheet.curveSource = valueSource(ValueId::Curve, request, language);
     if (!request.entered) {

@@ -53,6 +53,9 @@ struct ReportSheet {
     ReportLanguage language = ReportLanguage::Indonesian;
     bool withProject = false;
     SheetBlock project;
+    // The head of the second page and those after it, with `withProject`: the project's name, and
+    // its document number on a line of its own.
+    std::string pageHead;
     std::string damping; // the spectrum's damping and the units, below the chart
     std::string curveSource;
     // The site on the map, when the run has one: longitude and latitude in degrees.

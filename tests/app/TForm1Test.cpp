@@ -350,7 +350,11 @@ private slots:
         open();
         chooseClass(0);
         form->btnHitungClick();
-        QCOMPARE(form->edPGAm->text(), form->edPGA->text());
+        // PGAm = FPGA x PGA differs by class: a run of all classes has none to show, and the
+        // box says that it depends on the class.
+        QVERIFY(!form->edPGA->text().isEmpty());
+        QCOMPARE(form->edPGAm->text(), QString());
+        QCOMPARE(form->edPGAm->placeholderText(), QStringLiteral("per kelas"));
         QCOMPARE(form->Memo1->toPlainText().count("  Kelas Situs"), 5);
         QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{5});
         for (const ClassResult& result : form->state().shownRun()->classes)
@@ -448,6 +452,25 @@ private slots:
         emit form->CBKategoriRisiko->activated(0);
         QCOMPARE(form->Memo1->toPlainText(), report);
         QCOMPARE(form->edKDS->text(), QString());
+    }
+
+    // The chart the window shows, copies and saves names the demonstration grid below its
+    // legend: ink in the band from below the legend's row (0.905 of the height, its text half
+    // a line high) to the bottom, where nothing else is drawn.
+    void chartCarriesTheGridsNotice() {
+        open();
+        chooseClass(4);
+        form->btnHitungClick();
+        const QImage chart = form->ImgRsg->bitmap();
+        const qreal ratio = chart.devicePixelRatio();
+        const int height = form->ImgRsg->chartSize().height();
+        const int from = static_cast<int>((0.905 * height + 9) * ratio);
+        int ink = 0;
+        for (int y = from; y < chart.height(); ++y)
+            for (int x = 0; x < chart.width(); ++x)
+                if (qGray(chart.pixel(x, y)) < 128)
+                    ++ink;
+        QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
     }
 
     void refusalsKeepThePreviousResults() {
@@ -1118,8 +1141,8 @@ private slots:
         QCOMPARE(image.pixel(313, 200), grey);
         // The Sds marker at Y(0.72) = 88.
         QCOMPARE(image.pixel(700, 88), qRgb(192, 220, 192));
-        // The SD swatch on y = 471 from x = 493, in dark orange, two pixels wide.
-        QCOMPARE(image.pixel(510, 471), qRgb(255, 140, 0));
+        // The SD swatch, the legend's only entry, on y = 471 from x = 102, in dark orange.
+        QCOMPARE(image.pixel(120, 471), qRgb(255, 140, 0));
         // The curve reaches (X(1), Y(0.72)) = (199, 88).
         QCOMPARE(image.pixel(198, 88), qRgb(255, 140, 0));
     }

@@ -42,11 +42,11 @@ QString utf8(const std::string& text) {
 }
 
 // The points of the longest run of joined segments drawn in `color` at width 2: a class's curve.
-QList<QPoint> recordedCurve(const test::RecordingCanvas& canvas, Rgb color) {
+QList<QPoint> recordedCurve(const test::RecordingCanvas& canvas, Rgb color, int width = 2) {
     QList<QPoint> longest;
     QList<QPoint> chain;
     for (const test::RecordedLine& line : canvas.lines) {
-        if (line.width != 2 || line.color != color)
+        if (line.width != width || line.color != color)
             continue;
         if (chain.isEmpty() || chain.last() != QPoint(line.x1, line.y1))
             chain = {QPoint(line.x1, line.y1)};
@@ -125,6 +125,9 @@ private slots:
         QVERIFY(svg.contains("font-family=\"Tahoma, DejaVu Sans, sans-serif\""));
         QVERIFY(!svg.contains("font-family=\"Tahoma\""));
         QVERIFY(svg.contains(">Lokasi : Jakarta (Long: 106.8167, Lat: -6.1750)</text>"));
+        // The shipped demonstration grid's notice names the grid the chart came from.
+        QVERIFY(svg.contains(
+            ">DEMONSTRATION hazard grid, not the national hazard map: not for design.</text>"));
 
         // Each class's curve, as the chart draws it segment by segment on a bitmap, is one line
         // of the SVG, its points where they map, between pixels: within half a pixel of the
@@ -133,11 +136,13 @@ private slots:
         drawRunChart(recorded, kDefaultChartSize.width(), kDefaultChartSize.height(), request, run);
         for (const ClassResult& result : run.classes) {
             const Rgb color = classColour(result.Kelas);
-            const QList<QPoint> curve = recordedCurve(recorded, color);
+            // Among several curves SA's is drawn wider, to show either side of SBC's.
+            const int width = run.classes.size() > 1 && result.Kelas == kClassSA ? 5 : 2;
+            const QList<QPoint> curve = recordedCurve(recorded, color, width);
             QVERIFY(curve.size() >= 120);
             const QString stroke = QColor(color.red, color.green, color.blue).name();
             const auto same = std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
-                if (line.stroke != stroke || line.width != QStringLiteral("2") ||
+                if (line.stroke != stroke || line.width != QString::number(width) ||
                     line.points.size() != curve.size())
                     return false;
                 for (qsizetype i = 0; i < curve.size(); ++i)

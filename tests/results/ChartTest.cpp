@@ -101,12 +101,8 @@ const std::vector<RecordedLine> kWorkedLines = {
     {95, 416, 95, 52, kMarker, 1},
     {133, 416, 133, 52, kMarker, 1},
     {770, 416, 770, 52, kMarker, 1},
-    // legend at a = -0.12 (-54.6); t from 0.15 + 1.14 (i - 1) to 0.3 s further
-    {102, 471, 136, 471, {0, 255, 0}, 2},
-    {232, 471, 267, 471, {0, 0, 255}, 2},
-    {362, 471, 397, 471, {0, 128, 0}, 2},
-    {493, 471, 527, 471, kOrange, 2},
-    {623, 471, 657, 471, {255, 0, 0}, 2},
+    // legend at a = -0.12 (-54.6): the class drawn alone, in the first place, t 0.15 to 0.45 s
+    {102, 471, 136, 471, kOrange, 2},
     // curve: Sa 0.288 (131.04), 0.05 (22.75)
     {85, 285, 95, 88, kOrange, 2},
     {95, 88, 133, 88, kOrange, 2},
@@ -136,24 +132,20 @@ const std::vector<RecordedText> kWorkedTexts = {
     text8(55, 223, "0.40"),
     text8(55, 132, "0.60"),
     text8(55, 41, "0.80"),
-    // 85 - 6 x 7, (52 + 416) div 2 - 4 x 13
-    {43, 182, "SA (g)", 10, false, kBlack},
+    // above the top label, short of the frame: 85 - 6 x 7 - 7 div 2, 41 - 13 - 13 div 4
+    {40, 25, "SA (g)", 10, false, kBlack},
     // 770 + 5, line - 11
     text8(775, 77, "Sds=0.72"),
     text8(775, 269, "Sd1=0.30"),
     // the curve's class, level with its end: 393 - 11 div 2
     text8(775, 388, "SD"),
-    // line, 52 - 11; Ts's line at 133 is within To's text, which ends at 95 + 35: Ts follows a
+    // line, 52 - 11; Ts's line at 133 is within T0's text, which ends at 95 + 35: Ts follows a
     // blank after it
-    text8(95, 41, "To=0.08"),
+    text8(95, 41, "T0=0.08"),
     text8(135, 41, "Ts=0.42"),
     text8(770, 41, "TL=6.00"),
     // swatch end, 471 - 11 div 2
-    text8(136, 466, " Batuan Keras (A)"),
-    text8(267, 466, " Batuan (BC)"),
-    text8(397, 466, " Tanah Keras (C)"),
-    text8(527, 466, " Tanah Sedang (D)"),
-    text8(657, 466, " Tanah Lunak (E)"),
+    text8(136, 466, " Tanah Sedang (D)"),
 };
 
 TEST(ChartPass, WorkedExample) {
@@ -296,7 +288,7 @@ TEST(ChartPass, ValuesThatAreNotFiniteAreLeftOut) {
         if (t.text.find('=') != std::string::npos)
             markers.push_back(t.text);
     EXPECT_EQ(markers, (std::vector<std::string>{"Sds=0.00", "TL=6.00"}));
-    EXPECT_EQ(canvas.lines.size(), 4u + 7u + 5u + 2u + 5u + 3u);
+    EXPECT_EQ(canvas.lines.size(), 4u + 7u + 5u + 2u + 1u + 3u);
 }
 
 TEST(ChartRun, AllClassesToOneScale) {
@@ -331,10 +323,12 @@ TEST(ChartRun, AllClassesToOneScale) {
         SCOPED_TRACE(result.Kelas);
         const Rgb color = classColour(result.Kelas);
         const double Sds = result.spectrum.values.Sds;
+        // SA's curve is wider than the others', so that it shows either side of SBC's.
+        const int pen = result.Kelas == kClassSA ? 5 : 2;
         int highest = 520;
         int segments = 0;
         for (const RecordedLine& l : canvas.lines)
-            if (l.color == color && l.width == 2 && l.call > canvas.texts.back().call) {
+            if (l.color == color && l.width == pen && l.call > canvas.texts.back().call) {
                 highest = std::min({highest, l.y1, l.y2});
                 ++segments;
             }
@@ -346,6 +340,12 @@ TEST(ChartRun, AllClassesToOneScale) {
                         [&](const RecordedText& t) { return t.text == name && t.color == color; }));
     }
     EXPECT_EQ(canvas.fontColor, kBlack);
+    // SA's curve comes first, under SBC's.
+    const auto firstCurve =
+        std::find_if(canvas.lines.begin(), canvas.lines.end(),
+                     [&](const RecordedLine& l) { return l.call > canvas.texts.back().call; });
+    ASSERT_NE(firstCurve, canvas.lines.end());
+    EXPECT_EQ(firstCurve->color, classColour(kClassSA));
 
     const Rgb colors[] = {{0, 255, 0}, {0, 0, 255}, {0, 128, 0}, {255, 140, 0}, {255, 0, 0}};
     for (int i = 1; i <= 5; ++i)
@@ -442,9 +442,11 @@ TEST(ChartRun, TheSmallestEnteredValuesAreDrawn) {
     for (const RecordedText& t : canvas.texts)
         if (t.text.starts_with("0.0"))
             labels.push_back(t.text);
-    const std::vector<std::string> quarters = {"0.00000", "0.00015", "0.00030", "0.00045",
-                                               "0.00060"};
-    EXPECT_EQ(labels, quarters);
+    // Samax 0.0006 g: 0.0002 g would give three steps, 0.0001 g gives six, written with four
+    // decimals.
+    const std::vector<std::string> steps = {"0.0000", "0.0001", "0.0002", "0.0003",
+                                            "0.0004", "0.0005", "0.0006"};
+    EXPECT_EQ(labels, steps);
 }
 
 // The run of all classes, or of one, at a site whose Sds and Sd1 lie close: class SE has
@@ -617,7 +619,7 @@ TEST(ChartRun, EachCurveNamedByItsClassAtItsEnd) {
         const Rgb color = classColour(result.Kelas);
         const auto last =
             std::find_if(canvas.lines.rbegin(), canvas.lines.rend(), [&](const RecordedLine& l) {
-                return l.color == color && l.width == 2 && l.x2 == 770;
+                return l.color == color && l.width >= 2 && l.x2 == 770;
             });
         ASSERT_NE(last, canvas.lines.rend());
         const auto name =
@@ -639,30 +641,71 @@ TEST(ChartRun, EachCurveNamedByItsClassAtItsEnd) {
 namespace kev {
 namespace {
 
-// The chart names an installed grid above its frame; the shipped grid's chart stays as it was,
-// and entered values come from no grid.
-TEST(ChartRun, NamesAnInstalledGrid) {
+// Every chart names the grid its values came from on a line below the legend, and a
+// demonstration grid's caption is its notice whole; entered values come from no grid.
+TEST(ChartRun, NamesTheGridItCameFrom) {
     const auto captions = [](const SiteRequest& request) {
         const RunResult run = runCalculation(test::defaultSiteGrid(), readSiteRequest(request));
-        RecordingCanvas canvas;
+        RecordingCanvas canvas = sizedCanvas();
         drawRunChart(canvas, 855, 520, request, run);
-        std::vector<std::string> found;
+        std::vector<RecordedText> found;
         for (const RecordedText& t : canvas.texts)
             if (t.text.find("grid") != std::string::npos)
-                found.push_back(t.text);
+                found.push_back(t);
+        return found;
+    };
+    const auto texts = [&](const SiteRequest& request) {
+        std::vector<std::string> found;
+        for (const RecordedText& t : captions(request))
+            found.push_back(t.text);
         return found;
     };
     SiteRequest request = {"106.8167", "-6.1750", "6", "Jakarta", kClassSE};
-    EXPECT_TRUE(captions(request).empty());
+    ASSERT_TRUE(request.grid.demonstration);
+    // 85 + 85 div 10; the legend's row at 471, 471 - 11 div 2 + 11 + 11 div 4
+    EXPECT_EQ(
+        captions(request),
+        std::vector<RecordedText>{text8(
+            93, 479, "DEMONSTRATION hazard grid, not the national hazard map: not for design.")});
     request.grid = {"official", "0123456789abcdef" + std::string(48, '0'), false};
-    EXPECT_EQ(captions(request),
-              std::vector<std::string>{"Hazard grid official (0123456789abcdef)"});
+    EXPECT_EQ(texts(request), std::vector<std::string>{"Hazard grid official (0123456789abcdef)"});
     request.classIndex = kAllClasses;
     request.grid.demonstration = true;
-    EXPECT_EQ(captions(request),
-              std::vector<std::string>{"DEMONSTRATION hazard grid official (0123456789abcdef)"});
+    EXPECT_EQ(texts(request),
+              std::vector<std::string>{"DEMONSTRATION hazard grid official (digest "
+                                       "0123456789abcdef), not the national hazard map: not for "
+                                       "design."});
     request.entered = EnteredHazard{"0.8", "0.4", "8", ""};
-    EXPECT_TRUE(captions(request).empty());
+    EXPECT_TRUE(texts(request).empty());
+}
+
+// The acceleration scale steps by 1, 2, 2.5 or 5 times a power of ten: the largest that divides
+// Samax into 4 to 12 steps, else the largest that gives four at least.
+TEST(ChartPass, AccelerationScaleInRoundSteps) {
+    const struct {
+        double Samax;
+        std::vector<std::string> labels;
+    } cases[] = {
+        {0.7, {"0.00", "0.10", "0.20", "0.30", "0.40", "0.50", "0.60", "0.70"}},
+        {0.8, {"0.00", "0.20", "0.40", "0.60", "0.80"}},
+        {1.2, {"0.00", "0.20", "0.40", "0.60", "0.80", "1.00", "1.20"}},
+        {1.5, {"0.00", "0.25", "0.50", "0.75", "1.00", "1.25", "1.50"}},
+        {2.5, {"0.00", "0.50", "1.00", "1.50", "2.00", "2.50"}},
+        // 13 tenths are too many: 0.25 g, and the frame's top has no label
+        {1.3, {"0.00", "0.25", "0.50", "0.75", "1.00", "1.25"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Samax);
+        ChartPass pass = workedPass();
+        pass.Samax = c.Samax;
+        RecordingCanvas canvas = sizedCanvas();
+        drawChartPass(canvas, pass);
+        std::vector<std::string> labels; // 85 - (3 x 20) div 2
+        for (const RecordedText& t : canvas.texts)
+            if (t.x == 55)
+                labels.push_back(t.text);
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 } // namespace
