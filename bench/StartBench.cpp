@@ -7,10 +7,8 @@
 //   (kevstart_window), beside the fresh start of a bare Qt Widgets window of the same size built
 //   the same way (kevstart_bare; goal: at most 1.5 times it);
 // - the same starts until the event loop is free once the window is on screen (two zero-timer
-//   round trips answered): the window looks ready at its exposure, and this is when it answers;
-// - many PDF reports: a batch of 50 sites with --pdf-dir, its time per PDF ("ms", the amortised
-//   cost; goal 25 ms) beside a fresh kevcalc process writing one PDF with --pdf (the floor, what
-//   a PDF cost before).
+//   round trips answered): the window looks ready at its exposure, and this is when it answers.
+// The PDFs of a batch are kevpdf_bench's, beside one PDF page drawn in process.
 //
 // kevcalc checks the shipped sums, so the shipped data files are copied into a temporary folder,
 // removed when the process ends; a first kevcalc run there writes "TABVAL.BIN".
@@ -201,57 +199,6 @@ void BM_WindowStartToEventLoopFree(benchmark::State& state) {
     timeWindowStarts(state, "free");
 }
 BENCHMARK(BM_WindowStartToEventLoopFree)->Unit(benchmark::kMillisecond)->UseManualTime();
-
-void BM_BatchPdfs(benchmark::State& state) {
-    StartFixture* fixture = fixtureFor(state);
-    if (!fixture)
-        return;
-    constexpr int kSites = 50;
-    const fs::path sites = fixture->dir / "bench-sites.csv";
-    const fs::path folder = fixture->dir / "bench-pdfs";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    {
-        std::string text = "id,lon,lat,class\n";
-        for (int i = 0; i < kSites; ++i)
-            text += "site" + std::to_string(i) + "," + std::to_string(106.0 + i * 0.01) +
-                    ",-6.175,SD\n";
-        std::string error;
-        if (kev::writeOutputFile(sites, text, error) != kev::WriteStatus::Written) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-    }
-    std::vector<std::string> single = fixture->reportArgs();
-    single.insert(single.end(), {"--pdf", (folder / "one.pdf").string()});
-    const std::vector<std::string> batch = {fixture->kevcalc.string(),
-                                            "--data",
-                                            fixture->dir.string(),
-                                            "--csv",
-                                            sites.string(),
-                                            "--pdf-dir",
-                                            folder.string()};
-    double figureMs = 0;
-    double floorMs = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        const bool floorRan = runProcess(single);
-        const double floorOnce = millisecondsSince(start);
-        start = Clock::now();
-        const bool figureRan = runProcess(batch);
-        const double figureOnce = millisecondsSince(start) / kSites;
-        if (!floorRan || !figureRan || !fs::exists(folder / "site49-SD.pdf")) {
-            state.SkipWithError("kevcalc did not write the PDFs");
-            return;
-        }
-        floorMs += floorOnce;
-        figureMs += figureOnce;
-        state.SetIterationTime(figureOnce / 1000);
-    }
-    report(state, figureMs, floorMs);
-    state.counters["goal_ms"] = 25;
-}
-BENCHMARK(BM_BatchPdfs)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Every number of both files through std::from_chars once: what any reader of them must do.
 double fromCharsPass(const fs::path& dir, std::string& error) {
