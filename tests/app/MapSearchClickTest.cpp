@@ -1,7 +1,8 @@
 // A place found with the offline map's search and chosen with the mouse: the window's boxes take
 // the place's own point and name, as Enter does, and the click never reaches the map under the
-// list (which would pick the map's point there, or run the calculation on a double click). The
-// mouse events are real ones, sent to the view's focus proxy where the page draws the result.
+// list (which would pick the map's point there, or run the calculation on a double click); the
+// result stays listed until the map is clicked. The mouse events are real ones, sent to the
+// view's focus proxy (a double click through the window) where the page draws the result.
 
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
@@ -128,6 +129,15 @@ private slots:
         QCOMPARE(form->EdLintang->text().trimmed(), lat);
         QCOMPARE(form->EdBujur->text().trimmed(), lon);
         QVERIFY(form->Memo1->toPlainText().isEmpty());
+
+        // The chosen result stays listed until the map is clicked, which picks the map's point.
+        QVERIFY(evaluate("document.querySelectorAll('.kev-search li').length").toInt() > 0);
+        QTest::mouseClick(target, Qt::LeftButton, {},
+                          QPoint(view()->width() / 2, view()->height() * 3 / 4));
+        QTRY_COMPARE_WITH_TIMEOUT(evaluate("window.mapClicks").toInt(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(form->EdLintang->text().trimmed() != lat, 10000);
+        QCOMPARE(evaluate("document.querySelectorAll('.kev-search li').length").toInt(), 0);
+        QVERIFY(form->CBLokasi->currentText().isEmpty());
     }
 };
 
