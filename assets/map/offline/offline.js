@@ -583,6 +583,11 @@
             this._input.placeholder = text.search;
             this._input.autocomplete = 'off';
             this._list = L.DomUtil.create('ul', '', panel);
+            // A press, click or double click on a result is the list's alone. Leaflet tells a
+            // control's click from the map's by walking up from the target, which fails once the
+            // chosen item has left the page, so the list stops these events from reaching the map.
+            L.DomEvent.on(this._list, 'mousedown touchstart click dblclick contextmenu',
+                          L.DomEvent.stopPropagation);
             this._found = [];
             this._chosen = 0;
             this._input.addEventListener('input', () => this._fill());
@@ -599,7 +604,7 @@
             }
             this._found.forEach((place, i) => {
                 const item = textElement(place.name, 'li');
-                item.addEventListener('click', () => this.choose(i));
+                item.addEventListener('click', () => this.choose(i, true));
                 this._list.appendChild(item);
             });
             this._mark();
@@ -621,15 +626,28 @@
                 this._fill();
             }
         },
-        choose(i) {
+        // A result chosen with the mouse stays listed, marked, so that the second click of a
+        // double click lands on it again and not on the map the list covered; the list closes on
+        // the next click on the map or the next thing typed.
+        choose(i, byMouse) {
             const place = this._found[i];
             this._input.value = place.name;
-            this._list.replaceChildren();
+            if (byMouse) {
+                this._chosen = i;
+                this._mark();
+            } else {
+                this.close();
+            }
             showPlace(place);
             pickPlace(place);
         },
+        close() {
+            this._found = [];
+            this._chosen = 0;
+            this._list.replaceChildren();
+        },
     });
-    new Search().addTo(map);
+    const search = new Search().addTo(map);
 
     // Picking -------------------------------------------------------------------------------------
 
@@ -669,6 +687,7 @@
 
     // A click on a place takes the place's point; on a mark of several, the map goes closer.
     map.on('click', (e) => {
+        search.close();
         map.removeLayer(placeLabel);
         const mark = markAt(e.latlng);
         if (mark && mark.count > 1)
