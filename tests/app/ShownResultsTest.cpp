@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +40,19 @@ struct FixtureData {
     StartupConfig config;
 };
 
+const QString kStale =
+    QStringLiteral("Nothing is saved: the results shown are not those of the input on screen. "
+                   "Compute them first with \"Hitung !\".");
+
+bool isBlank(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (rgb.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -64,6 +78,36 @@ private:
     }
     QString file(const char* name) const {
         return QString::fromStdString((data->dir / name).string());
+    }
+    QStringList files() const {
+        return QDir(QString::fromStdString(data->dir.path().string())).entryList(QDir::Files);
+    }
+    // Every save and the chart's copy, each with a file offered should its dialog be asked:
+    // each refuses with the message, asks for no file and writes none.
+    void everySaveRefuses() {
+        const QStringList before = files();
+        const auto asked = prompts->requests.size();
+        const auto told = prompts->messages.size();
+        prompts->answers = {file("r.txt"), file("c.png")};
+        form->btnSaveClick();
+        prompts->answers = {file("r.pdf")};
+        form->SavePdf1Click();
+        prompts->answers = {file("s.csv")};
+        form->SaveSpectrum1Click();
+        form->showSheet(u"TabSpektra");
+        QGuiApplication::clipboard()->clear();
+        form->CopytoClipboard1Click();
+        QVERIFY(QGuiApplication::clipboard()->image().isNull());
+        QCOMPARE(prompts->requests.size(), asked);
+        QCOMPARE(prompts->messages.mid(told), QStringList(4, kStale));
+        QCOMPARE(files(), before);
+    }
+    void resultsAreCleared() {
+        for (QLineEdit* box :
+             {form->edPGA, form->edSs, form->edS1, form->edTL, form->edPGAm, form->edKDS})
+            QCOMPARE(box->text(), QString());
+        QCOMPARE(form->Memo1->toPlainText(), QString());
+        QVERIFY(isBlank(form->ImgRsg->bitmap()));
     }
 
 private slots:
@@ -107,6 +151,59 @@ private slots:
         prompts->answers = {file("after.txt"), QString()};
         form->btnSaveClick();
         QCOMPARE(fileBytes(file("after.txt")), programs);
+    }
+
+    // SE computed, then SF chosen in the list (refused with its note): the results of SE are
+    // cleared and nothing of them is saved or copied.
+    void classSFRefusedThenSaved() {
+        open();
+        form->CBKelasSitus->setCurrentIndex(5);
+        form->btnHitungClick();
+        QCOMPARE(form->edPGA->text(), QString("0.400000"));
+        form->CBKelasSitus->setCurrentIndex(6);
+        emit form->CBKelasSitus->activated(6);
+        QVERIFY(prompts->messages.last().startsWith("Untuk Kelas Situs SF"));
+        resultsAreCleared();
+        everySaveRefuses();
+    }
+
+    // A coordinate outside the grid refused: the old site's values leave the boxes; computed
+    // again for a good site, every save writes again.
+    void refusedCoordinatesThenAGoodRun() {
+        open();
+        form->CBKelasSitus->setCurrentIndex(4);
+        form->btnHitungClick();
+        QCOMPARE(form->edSs->text(), QString("0.900000"));
+        form->EdBujur->setText("150");
+        form->btnHitungClick();
+        resultsAreCleared();
+        everySaveRefuses();
+
+        form->EdBujur->setText("106.8167");
+        form->btnHitungClick();
+        QCOMPARE(form->edSs->text(), QString("0.900000"));
+        prompts->answers = {file("good.txt"), file("good.png")};
+        form->btnSaveClick();
+        prompts->answers = {file("good.pdf")};
+        form->SavePdf1Click();
+        QVERIFY(fileBytes(file("good.txt")).startsWith("Tarvelin 2021\r\n"));
+        QVERIFY(fileBytes(file("good.png")).startsWith("\x89PNG"));
+        QVERIFY(fileBytes(file("good.pdf")).startsWith("%PDF"));
+    }
+
+    // An input changed on screen but not computed: the results shown answer the input before,
+    // and are not saved until the input is theirs again.
+    void anInputNotYetComputed() {
+        open();
+        form->CBKelasSitus->setCurrentIndex(4);
+        form->btnHitungClick();
+        const QString tmax = form->edTmax->text();
+        form->edTmax->setText("7");
+        everySaveRefuses();
+        form->edTmax->setText(tmax);
+        prompts->answers = {file("back.pdf")};
+        form->SavePdf1Click();
+        QVERIFY(fileBytes(file("back.pdf")).startsWith("%PDF"));
     }
 };
 
