@@ -50,6 +50,9 @@ QPlainTextEdit* addMemoSheet(QTabWidget* tabs, const char* sheetName, const char
     auto* text = new QPlainTextEdit;
     text->setObjectName(QString::fromLatin1(name));
     text->setFont(font);
+    // What the program wrote: read, selected and copied, by mouse or keyboard, never edited.
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     addSheet(tabs, sheetName, caption, text);
     return text;
 }

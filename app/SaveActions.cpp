@@ -10,15 +10,28 @@
 #include <QFileInfo>
 #include <QToolButton>
 
+#include <utility>
+
 namespace kev {
 
 SaveActions::SaveActions(QWidget* window, Prompts& prompts, const WindowSession& session,
-                         ChartImage& chart, QToolButton* saveMenu)
-    : window_(window), prompts_(prompts), session_(session), chart_(chart) {
+                         ChartImage& chart, QToolButton* saveMenu,
+                         std::function<bool()> shownIsCurrent)
+    : window_(window), prompts_(prompts), session_(session), chart_(chart),
+      shownIsCurrent_(std::move(shownIsCurrent)) {
     saveMenu->addActions({chart.SavePdf1, chart.SaveSpectrum1});
 }
 
+bool SaveActions::shownIsCurrent() {
+    if (shownIsCurrent_())
+        return true;
+    prompts_.message(window_, kStaleResultsMessage);
+    return false;
+}
+
 void SaveActions::saveGraphAndText(const QString& reportText, bool chartDrawn, ChartCurves curves) {
+    if (!shownIsCurrent())
+        return;
     const QString textPath = askSavePath(reportDialog(lastReportName_), lastReportName_).path;
     if (!textPath.isEmpty()) {
         QString error;
@@ -59,6 +72,8 @@ void SaveActions::saveSpectrum() {
 
 void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastName,
                                const Writer& write) {
+    if (!shownIsCurrent())
+        return;
     const RunResult* run = session_.shownRun();
     if (!run) {
         prompts_.message(window_, kNothingToSaveMessage);

@@ -25,9 +25,10 @@ struct SaveDialogRequest;
 class SaveActions {
 public:
     // The saves read the run shown from `session` and the chart from `chart`; the chart's saves
-    // go into the menu of `saveMenu`.
+    // go into the menu of `saveMenu`. Each refuses, with a message, while `shownIsCurrent` says
+    // that the results shown do not belong to the input on screen.
     SaveActions(QWidget* window, Prompts& prompts, const WindowSession& session, ChartImage& chart,
-                QToolButton* saveMenu);
+                QToolButton* saveMenu, std::function<bool()> shownIsCurrent);
 
     // The report as `reportText` holds it, then the chart's picture: drawn anew as a drawing
     // from the run shown when `chartDrawn`, else as the bitmap shows it.
@@ -47,11 +48,14 @@ private:
     // Asks for a file by `request`: the answer's path has the chosen type's suffix and is kept in
     // `lastName`; it is empty when the user chose no file.
     SaveDialogAnswer askSavePath(const SaveDialogRequest& request, QString& lastName);
+    // False, with the message shown, while the results shown answer another input.
+    bool shownIsCurrent();
 
     QWidget* window_;
     Prompts& prompts_;
     const WindowSession& session_;
     ChartImage& chart_;
+    std::function<bool()> shownIsCurrent_;
     QString lastReportName_;
     QString lastPictureName_;
     QString lastPdfName_;

@@ -17,6 +17,9 @@ const QString kMcerPlainFilter = QStringLiteral("MCER spectrum, plain columns: T
 
 const QString kNothingToSaveMessage =
     QStringLiteral("Nothing to save yet: compute a spectrum first with \"Hitung !\".");
+const QString kStaleResultsMessage =
+    QStringLiteral("Nothing is saved: the results shown are not those of the input on screen. "
+                   "Compute them first with \"Hitung !\".");
 const QString kSavePdfCaption = QStringLiteral("Save PDF\u2026");
 const QString kSaveSpectrumCaption = QStringLiteral("Save spectrum\u2026");
 

@@ -11,6 +11,8 @@ namespace kev {
 
 // Told when a save is asked for before any run has been shown.
 extern const QString kNothingToSaveMessage;
+// A save or copy while the input on screen is not the one the results shown answer.
+extern const QString kStaleResultsMessage;
 // The captions of the chart's menu entries that save the PDF and the spectrum.
 extern const QString kSavePdfCaption;
 extern const QString kSaveSpectrumCaption;

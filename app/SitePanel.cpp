@@ -474,6 +474,15 @@ void SitePanel::showRun(const RunResult& run) {
     edKDS->setText(fromUtf8(designCategoryText(run)));
 }
 
+void SitePanel::clearRun() {
+    edPGAm->clear();
+    edPGAm->setPlaceholderText(QString());
+    edKDS->clear();
+    if (!CBInputManual->isChecked())
+        for (QLineEdit* box : {edPGA, edSs, edS1, edTL})
+            box->clear();
+}
+
 void SitePanel::showJob(const Job& job) {
     EdBujur->setText(fromUtf8(job.site.lonText));
     EdLintang->setText(fromUtf8(job.site.latText));

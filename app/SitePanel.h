@@ -76,6 +76,8 @@ public:
     // run from the grid. A value the run does not have leaves its box empty; entered values stay
     // as they were typed.
     void showRun(const RunResult& run);
+    // No run shown: the result boxes empty; entered values stay as they were typed.
+    void clearRun();
     // The site, Tmax, the risk category, the MCER curves and the entered values of a job; the
     // class is set by the window, which knows whether it comes from a soil log.
     void showJob(const Job& job);

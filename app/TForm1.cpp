@@ -9,6 +9,7 @@
 #include "app/PlaceCompleter.h"
 #include "app/Prompts.h"
 #include "app/SaveActions.h"
+#include "app/SaveDialogs.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
 #include "data/Format.h"
@@ -176,7 +177,8 @@ void TForm1::createChartSheet() {
     connect(ImgRsg->CopytoClipboard1, &QAction::triggered, this, &TForm1::CopytoClipboard1Click);
     connect(ImgRsg->SavePdf1, &QAction::triggered, this, &TForm1::SavePdf1Click);
     connect(ImgRsg->SaveSpectrum1, &QAction::triggered, this, &TForm1::SaveSpectrum1Click);
-    saves_ = std::make_unique<SaveActions>(this, prompts_, session_, *ImgRsg, btnSaveMore);
+    saves_ = std::make_unique<SaveActions>(this, prompts_, session_, *ImgRsg, btnSaveMore,
+                                           [this] { return shownIsCurrent(); });
 }
 
 int TForm1::FormCreate() {
@@ -250,12 +252,7 @@ void TForm1::btnHitungClick() {
         prompts_.message(this, kGridNotLoadedMessage.arg(fromUtf8(session_.data.gridLoadFailure)));
         return;
     }
-    SiteRequest request = SitePanel1->request();
-    request.grid = config_.gridIdentity;
-    const std::string typedPlace = request.placeText;
-    request.placeText = placeNameOfText(session_.data.placeList, session_.data.placeNames,
-                                        CBLokasi->currentIndex(), typedPlace);
-    request.soil = classFromLog_;
+    SiteRequest request = screenRequest();
     // The map moves to the site even when the run is refused; entered values name no site.
     if (!request.entered)
         MapSheet1->showSite(request.lonText, request.latText);
@@ -264,6 +261,7 @@ void TForm1::btnHitungClick() {
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
     if (!session_.take(read.request, run)) {
+        clearShownRun();
         prompts_.message(this, fromUtf8(refusalText(*run.refusal, Language::Indonesian)));
         return;
     }
@@ -274,6 +272,27 @@ void TForm1::btnHitungClick() {
     Memo1->setPlainText(fromUtf8(joinLines(run.report, "\n")));
     ResizeImage();
     drawShownRun();
+}
+
+SiteRequest TForm1::screenRequest() const {
+    SiteRequest request = SitePanel1->request();
+    request.grid = config_.gridIdentity;
+    const std::string typedPlace = request.placeText;
+    request.placeText = placeNameOfText(session_.data.placeList, session_.data.placeNames,
+                                        CBLokasi->currentIndex(), typedPlace);
+    request.soil = classFromLog_;
+    return request;
+}
+
+bool TForm1::shownIsCurrent() const {
+    return session_.showsResultsOf(screenRequest());
+}
+
+void TForm1::clearShownRun() {
+    SitePanel1->clearRun();
+    Memo1->clear();
+    ResizeImage();
+    ImgRsg->update();
 }
 
 void TForm1::CBInputManualClick(bool checked) {
@@ -300,10 +319,13 @@ void TForm1::btnSoilUseClick(int Kelas) {
     classFromLog_ = SoilSheet1->classified();
     CBKelasSitus->setCurrentIndex(Kelas);
     showClassSource();
-    if (Kelas == kClassSF)
+    if (Kelas == kClassSF) {
+        session_.refuse();
+        clearShownRun();
         prompts_.message(this, kSFNote);
-    else
+    } else {
         btnHitungClick();
+    }
 }
 
 void TForm1::showClassSource() {
@@ -318,6 +340,8 @@ void TForm1::CBKelasSitusClick(int index) {
     }
     // SF has no spectrum: its note says why, and a run would only refuse it again.
     if (index == kClassSF) {
+        session_.refuse();
+        clearShownRun();
         prompts_.message(this, kSFNote);
         return;
     }
@@ -352,8 +376,13 @@ QString TForm1::shownSheet() const {
 }
 
 void TForm1::CopytoClipboard1Click() {
-    if (shownSheet() == u"TabSpektra")
-        QGuiApplication::clipboard()->setImage(ImgRsg->bitmap());
+    if (shownSheet() != u"TabSpektra")
+        return;
+    if (!shownIsCurrent()) {
+        prompts_.message(this, kStaleResultsMessage);
+        return;
+    }
+    QGuiApplication::clipboard()->setImage(ImgRsg->bitmap());
 }
 
 void TForm1::btnClrscrClick() {

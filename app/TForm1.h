@@ -145,6 +145,15 @@ private:
     QSize chartSheetSize() const;
     // The chart of the run shown, on the current bitmap.
     void drawShownRun();
+    // The request of a run as the controls hold it now, with the window's grid, place name and
+    // soil log.
+    SiteRequest screenRequest() const;
+    // Whether the results shown belong to the input on screen; the saves and the chart's copy
+    // refuse otherwise.
+    bool shownIsCurrent() const;
+    // A refused input: the result boxes, the report and the chart of the run it replaces are
+    // emptied.
+    void clearShownRun();
     // The curves the chart shows: with the MCER curves when "MCER" is ticked.
     ChartCurves chartCurves() const;
     // The point picked on the map page goes into the boxes, with the place it names.

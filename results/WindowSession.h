@@ -57,13 +57,20 @@ private:
 class WindowSession {
 public:
     // Takes the outcome of a run. An accepted run becomes the run shown (result boxes, report,
-    // chart): its classes are the only per-class values the window keeps. A refused one
-    // changes nothing shown. Returns whether the run was accepted.
+    // chart): its classes are the only per-class values the window keeps. A refused one clears
+    // the run shown, which answered another input. Returns whether the run was accepted.
     bool take(const SiteRequest& request, const RunResult& run);
+    // An input refused before it is run (class SF chosen): the run shown is cleared.
+    void refuse();
+    // Whether the results on screen belong to `onScreen`, the input the controls hold now: the
+    // request of the run shown has these texts, with the class box on the class the run computed.
+    // Before the first run nothing is shown and nothing is owed; after a refusal nothing belongs
+    // to any input until a run is accepted.
+    bool showsResultsOf(const SiteTexts& onScreen) const;
 
-    // The run the window shows; null before the first accepted run. A redraw at another size
-    // draws this run, whatever was asked since, so the chart never mixes the values of one
-    // request with the class or Tmax of another.
+    // The run the window shows; null before the first accepted run and after a refusal. A redraw at
+    // another size draws this run, whatever was asked since, so the chart never mixes the values of
+    // one request with the class or Tmax of another.
     const RunResult* shownRun() const { return shown_ ? &shown_->run : nullptr; }
     // The request of the run shown: the place and coordinate texts are the chart's labels.
     const SiteRequest& labels() const { return shown_ ? shown_->request : kNoLabels; }
@@ -78,6 +85,7 @@ private:
     };
     static inline const SiteRequest kNoLabels{};
     std::optional<Shown> shown_;
+    bool refused_ = false; // the last input was refused; nothing shown answers it
 };
 
 } // namespace kev

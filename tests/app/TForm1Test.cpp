@@ -396,14 +396,16 @@ private slots:
         QCOMPARE(form->edPGAm->text(), QString());
         QCOMPARE(form->edURL->text(), address); // the map stays where it was
 
-        // A value outside its range: one message, nothing changed.
+        // A value outside its range: one message; the report of the values before is cleared,
+        // the values stay as typed.
         form->edS1->setText("2.5");
         form->btnHitungClick();
         QCOMPARE(
             prompts->messages.last(),
             QString("Hazard values must be decimal numbers with a point: 0.001 <= Ss <= 4 g, "
                     "0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, and 0 <= PGA <= 3 g or left empty."));
-        QCOMPARE(form->Memo1->toPlainText(), entered);
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QCOMPARE(form->edS1->text(), QString("2.5"));
         // TL below Ts of the class (SD: Ts = 1.7 / 0.4 s): the words name both, as kevcalc's do.
         form->edSs->setText("0.25");
         form->edS1->setText("1.0");
@@ -412,7 +414,7 @@ private slots:
         QCOMPARE(prompts->messages.last(),
                  QString("TL (2 s) is below Ts (4.25 s) of site class SD; the design spectrum "
                          "needs TL >= Ts. Check the value of TL."));
-        QCOMPARE(form->Memo1->toPlainText(), entered);
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
 
         QTest::mouseClick(form->CBInputManual, Qt::LeftButton);
         for (QLineEdit* box : {form->edPGA, form->edSs, form->edS1, form->edTL})
@@ -473,28 +475,34 @@ private slots:
         QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
     }
 
-    void refusalsKeepThePreviousResults() {
+    void refusalsClearThePreviousResults() {
         open();
         chooseClass(4);
         form->btnHitungClick();
         const QString report = form->Memo1->toPlainText();
         const QImage chart = form->ImgRsg->bitmap();
 
-        // SF chosen in the list: its note alone, no second message; nothing else changes. Asked
-        // for with "Hitung !", the run refuses it.
+        // SF chosen in the list: its note alone, no second message; the results of SD are
+        // cleared. Asked for with "Hitung !", the run refuses it.
         form->CBKelasSitus->setCurrentIndex(6);
         emit form->CBKelasSitus->activated(6);
         QCOMPARE(prompts->messages.size(), 2);
         QVERIFY(prompts->messages[1].startsWith("Untuk Kelas Situs SF"));
-        QCOMPARE(form->Memo1->toPlainText(), report);
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QVERIFY(isBlank(form->ImgRsg->bitmap()));
         form->btnHitungClick();
         QCOMPARE(prompts->messages.size(), 3);
         QCOMPARE(prompts->messages[2], QString("Kelas F memerlukan Site Specific Analysis."));
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QCOMPARE(form->edPGA->text(), QString());
+        QVERIFY(isBlank(form->ImgRsg->bitmap()));
+        chooseClass(4);
+        form->btnHitungClick();
         QCOMPARE(form->Memo1->toPlainText(), report);
         QVERIFY(form->ImgRsg->bitmap() == chart);
 
         // An empty longitude: the map goes to the default place, then the range message; the
-        // marked site stays the last one computed.
+        // marked site stays the last one computed; its values are cleared.
         chooseClass(4);
         form->EdBujur->clear();
         form->btnHitungClick();
@@ -503,8 +511,8 @@ private slots:
                          "example 106.8167 and -6.1750."));
         QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.95, 107.6167}));
         QCOMPARE(form->WebBrowser1->markedSite(), std::optional(MapPoint{-6.175, 106.8167}));
-        QCOMPARE(form->Memo1->toPlainText(), report);
-        QCOMPARE(form->edPGA->text(), QString("0.400000"));
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        QCOMPARE(form->edPGA->text(), QString());
     }
 
     void resizeRedrawsTheRunShown() {
@@ -535,15 +543,17 @@ private slots:
         form->resize(1000, 650);
         QTRY_VERIFY(form->ImgRsg->bitmap() == all);
 
-        // A refused request changes nothing a resize draws.
+        // A refused request clears the chart, and a resize draws nothing of the run before.
         form->edTmax->setText("30");
         chooseClass(4);
         form->btnHitungClick();
         QCOMPARE(prompts->messages.last(),
                  QString("Tmax must be a number above 0, up to 20 seconds."));
+        QVERIFY(isBlank(form->ImgRsg->bitmap()));
         form->resize(1000, 600);
         form->resize(1000, 650);
-        QTRY_VERIFY(form->ImgRsg->bitmap() == all);
+        QTRY_COMPARE(form->ImgRsg->bitmap().size(), all.size());
+        QVERIFY(isBlank(form->ImgRsg->bitmap()));
     }
 
     void typingInTheClassAndTmaxBoxes() {

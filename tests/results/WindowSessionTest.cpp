@@ -7,7 +7,7 @@
 namespace kev {
 namespace {
 
-TEST(WindowSession, ARefusedRunChangesNothingShown) {
+TEST(WindowSession, ARefusedRunClearsTheRunShown) {
     const HazardGrid grid = test::defaultSiteGrid();
     WindowSession state;
     EXPECT_EQ(state.shownRun(), nullptr);
@@ -17,14 +17,28 @@ TEST(WindowSession, ARefusedRunChangesNothingShown) {
     const double sdSds = state.shownRun()->classes.at(0).record().Sds;
     EXPECT_GT(sdSds, 0.0);
 
-    // Refused: another class and Tmax, a place outside the grid. The run shown and its labels
-    // (what a redraw at another size draws) stay.
+    EXPECT_TRUE(state.showsResultsOf(sd));
+    SiteTexts otherTmax = sd;
+    otherTmax.tmaxText = "9";
+    EXPECT_FALSE(state.showsResultsOf(otherTmax));
+
+    // Refused: another class and Tmax, a place outside the grid. Nothing is shown (nothing a
+    // redraw at another size draws), and nothing belongs to any input, the one before included.
     const SiteRequest refused{"150", "-6.1750", "12", "Elsewhere", 2};
     EXPECT_FALSE(state.take(refused, runCalculation(grid, readSiteRequest(refused))));
-    EXPECT_EQ(state.shownRun()->Kelas, 4);
-    EXPECT_EQ(state.shownRun()->Tmax, 8.0);
-    EXPECT_EQ(state.shownRun()->classes.at(0).record().Sds, sdSds);
-    EXPECT_EQ(state.labels().placeText, "Jakarta");
+    EXPECT_EQ(state.shownRun(), nullptr);
+    EXPECT_EQ(state.labels().placeText, "");
+    EXPECT_FALSE(state.showsResultsOf(refused));
+    EXPECT_FALSE(state.showsResultsOf(sd));
+
+    // The next accepted run is shown again; a class text that named none shows all classes.
+    SiteRequest all = sd;
+    all.classIndex = -1;
+    ASSERT_TRUE(state.take(all, runCalculation(grid, readSiteRequest(all))));
+    EXPECT_EQ(state.shownRun()->classes.size(), 5u);
+    SiteTexts boxShowsAll = all;
+    boxShowsAll.classIndex = kAllClasses;
+    EXPECT_TRUE(state.showsResultsOf(boxShowsAll));
 }
 
 // The mark of unsaved changes: what the controls do while a job is applied is no change, and the
