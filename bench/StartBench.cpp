@@ -13,6 +13,7 @@
 // kevcalc checks the shipped sums, so the shipped data files are copied into a temporary folder,
 // removed when the process ends; a first kevcalc run there writes "TABVAL.BIN".
 
+#include "BenchProcess.h"
 #include "ShippedDataCopy.h"
 #include "data/FileIO.h"
 #include "data/GridLoader.h"
@@ -34,38 +35,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
-// Runs `args` as a fresh process with its output thrown away; true when it exits with 0.
-bool runProcess(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-double millisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::millisecondsSince;
+using bench::runProcess;
 
 // The data folder with a warm "TABVAL.BIN", and the programs beside this benchmark.
 class StartFixture {
