@@ -4,6 +4,7 @@
 #include "FileReading.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
+#include "WindowData.h"
 #include "app/ProjectDialog.h"
 #include "app/TForm1.h"
 #include "data/FileIO.h"
@@ -27,21 +28,7 @@ using namespace kev;
 
 namespace {
 
-struct FixtureData {
-    FixtureData() {
-        test::writeDefaultSiteGridFiles(dir.path());
-        test::writeFile(dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\r\n"
-                                              "1,DKI Jakarta,Provinsi,106.8451,-6.2146\r\n");
-        std::string error;
-        measureGridProof(dir.path(), config.gridProof, error);
-        config.gridIdentity.digestHex = digestHex(config.gridProof.digest);
-        config.placeSum = loadPlaceTable(dir.path(), 0).sum;
-        config.dataDir = dir.path();
-        config.withBrowser = false;
-    }
-    test::TempDir dir;
-    StartupConfig config;
-};
+using FixtureData = test::WindowData;
 
 // Scripted prompts that can look at the window when a message is shown.
 struct WatchingPrompts : test::ScriptedPrompts {
@@ -81,9 +68,16 @@ private:
         form.edTmax->setText("8");
         form.CBKelasSitus->setCurrentIndex(4);
         form.CBKategoriRisiko->setCurrentIndex(2);
-        scripted.projectAnswer =
-            ProjectBlock{"Gedung \xC3\x89tude", "Kantor",   "Jl. Merdeka 1", "PT A",       "Ir. Siti",
-                         "SKA 42",          "Ir. Budi", "DOC-7",         "16-12-2026", "catatan"};
+        scripted.projectAnswer = ProjectBlock{"Gedung \xC3\x89tude",
+                                              "Kantor",
+                                              "Jl. Merdeka 1",
+                                              "PT A",
+                                              "Ir. Siti",
+                                              "SKA 42",
+                                              "Ir. Budi",
+                                              "DOC-7",
+                                              "16-12-2026",
+                                              "catatan"};
         form.ProjectData1->trigger();
         form.btnHitungClick();
     }
@@ -209,9 +203,16 @@ private slots:
     }
 
     void theProjectDialogKeepsEveryField() {
-        const ProjectBlock block{
-            "Gedung \xC3\x89tude", "Kantor",   "Jl. Merdeka 1", "PT A",       "Ir. Siti",
-            "SKA 42",          "Ir. Budi", "DOC-7",         "16-12-2026", "baris satu\nbaris dua"};
+        const ProjectBlock block{"Gedung \xC3\x89tude",
+                                 "Kantor",
+                                 "Jl. Merdeka 1",
+                                 "PT A",
+                                 "Ir. Siti",
+                                 "SKA 42",
+                                 "Ir. Budi",
+                                 "DOC-7",
+                                 "16-12-2026",
+                                 "baris satu\nbaris dua"};
         ProjectDialog dialog;
         dialog.setProject(block);
         QCOMPARE(dialog.project(), block);

@@ -4,6 +4,7 @@
 #include "FileReading.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
+#include "WindowData.h"
 #include "app/ChartImage.h"
 #include "app/TForm1.h"
 #include "data/GridLoader.h"
@@ -25,19 +26,9 @@ using namespace kev;
 namespace {
 
 // A data folder whose grid covers the cell of the default site, and one place.
-struct FixtureData {
-    FixtureData() {
-        test::writeDefaultSiteGridFiles(dir.path());
-        test::writeFile(dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\r\n"
-                                              "1,DKI Jakarta,Provinsi,106.8451,-6.2146\r\n");
-        std::string error;
-        measureGridProof(dir.path(), config.gridProof, error);
-        config.placeSum = loadPlaceTable(dir.path(), 0).sum;
-        config.dataDir = dir.path();
-        config.withBrowser = false;
-    }
-    test::TempDir dir;
-    StartupConfig config;
+// The grid keeps the shipped grid's identity, as a start without a job has it.
+struct FixtureData : test::WindowData {
+    FixtureData() : WindowData(test::kJakartaPlaceTable, false) {}
 };
 
 const QString kStale =

@@ -5,6 +5,7 @@
 #include "FileReading.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
+#include "WindowData.h"
 #include "WorkedChart.h"
 #include "app/ChartImage.h"
 #include "app/LazyPicture.h"
@@ -56,20 +57,11 @@ using namespace kev;
 namespace {
 
 // A data folder whose grid covers the cell of the default site, and a small place table.
-struct FixtureData {
-    FixtureData() {
-        test::writeDefaultSiteGridFiles(dir.path());
-        test::writeFile(dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\r\n"
-                                              "1,DKI Jakarta,Provinsi,106.8451,-6.2146\r\n"
-                                              "2,Bogor,Kabupaten,106.8,-6.6\r\n");
-        std::string error;
-        measureGridProof(dir.path(), config.gridProof, error);
-        config.placeSum = loadPlaceTable(dir.path(), 0).sum;
-        config.dataDir = dir.path();
-        config.withBrowser = false;
-    }
-    test::TempDir dir;
-    StartupConfig config;
+// Jakarta and Bogor; the grid keeps the shipped grid's identity, as a start without a job has it.
+struct FixtureData : test::WindowData {
+    FixtureData()
+        : WindowData(std::string(test::kJakartaPlaceTable) + "2,Bogor,Kabupaten,106.8,-6.6\r\n",
+                     false) {}
 };
 
 bool isBlank(const QImage& image) {

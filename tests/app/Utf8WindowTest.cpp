@@ -5,6 +5,7 @@
 #include "FileReading.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
+#include "WindowData.h"
 #include "app/ProjectDialog.h"
 #include "app/TForm1.h"
 #include "data/GridLoader.h"
@@ -27,21 +28,7 @@ namespace {
 
 const char* const kMixed = "Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC \xE2\x80\x94 Gedung";
 
-struct FixtureData {
-    FixtureData() {
-        test::writeDefaultSiteGridFiles(dir.path());
-        test::writeFile(dir / kPlaceFileName, "id,namakota,kategori,bujur,lintang\r\n"
-                                              "1,DKI Jakarta,Provinsi,106.8451,-6.2146\r\n");
-        std::string error;
-        measureGridProof(dir.path(), config.gridProof, error);
-        config.gridIdentity.digestHex = digestHex(config.gridProof.digest);
-        config.placeSum = loadPlaceTable(dir.path(), 0).sum;
-        config.dataDir = dir.path();
-        config.withBrowser = false;
-    }
-    test::TempDir dir;
-    StartupConfig config;
-};
+using FixtureData = test::WindowData;
 
 // Types `text` into `widget` a key at a time, as a keyboard that gives its characters does
 // (QTest::keyClicks knows ASCII only).

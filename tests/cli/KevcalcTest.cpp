@@ -1,4 +1,5 @@
 #include "cli/Kevcalc.h"
+#include "KevcalcFixture.h"
 
 #include "TestGrid.h"
 #include "cli/BatchRun.h"
@@ -45,27 +46,7 @@ const std::string kEnteredWords =
 const std::string kOutsideGridWords = "Selected Coordinate is out of range.";
 
 // A data folder whose grid covers the cell of the default site, and the sums it gives.
-class Kevcalc : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::writeDefaultSiteGridFiles(data.path());
-        std::string error;
-        ASSERT_TRUE(measureGridProof(data.path(), sums, error)) << error;
-    }
-
-    int run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        args.insert(args.begin(), {"--data", data.path().string()});
-        return kevcalcMain(args, out, err, sums, drawing);
-    }
-
-    TempDir data;
-    GridProof sums;
-    Drawing drawing;
-    std::ostringstream out;
-    std::ostringstream err;
-};
+class Kevcalc : public test::KevcalcFixture {};
 
 TEST_F(Kevcalc, PrintsTheReportOfTheRun) {
     ASSERT_EQ(run({"--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--place", "Jakarta"}),

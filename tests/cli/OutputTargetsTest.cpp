@@ -1,4 +1,5 @@
 // kevcalc's outputs never replace its inputs, and a batch's folders are checked before it begins.
+#include "KevcalcFixture.h"
 #include "cli/Kevcalc.h"
 
 #include "TestGrid.h"
@@ -16,12 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-class OutputTargets : public ::testing::Test {
+class OutputTargets : public test::KevcalcFixture {
 protected:
     void SetUp() override {
-        test::writeDefaultSiteGridFiles(data.path());
-        std::string error;
-        ASSERT_TRUE(measureGridProof(data.path(), sums, error)) << error;
+        KevcalcFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // A drawing that needs no program beside the tests.
         drawing.draw = [](RenderKind, int, int, const SiteRequest& request, const RunResult&,
                           std::string& bytes, std::string&) {
@@ -30,19 +31,7 @@ protected:
         };
     }
 
-    int run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        args.insert(args.begin(), {"--data", data.path().string()});
-        return kevcalcMain(args, out, err, sums, drawing);
-    }
-
-    TempDir data;
     TempDir files;
-    GridProof sums;
-    Drawing drawing;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 const std::vector<std::string> kSite = {"--lon", "106.8167", "--lat", "-6.1750"};

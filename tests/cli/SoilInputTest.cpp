@@ -1,5 +1,6 @@
 // kevcalc's soil log and job as inputs: read from standard input with "-", a soil-only JSON that
 // is an output like the others, and one limit on the log a job holds, checked when it is saved.
+#include "KevcalcFixture.h"
 #include "cli/Kevcalc.h"
 
 #include "TestGrid.h"
@@ -23,21 +24,14 @@ namespace {
 
 using test::TempDir;
 
-class SoilInput : public ::testing::Test {
+class SoilInput : public test::KevcalcFixture {
 protected:
     void SetUp() override {
-        test::writeDefaultSiteGridFiles(data.path());
-        std::string error;
-        ASSERT_TRUE(measureGridProof(data.path(), sums, error)) << error;
+        KevcalcFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // 0-10 m vs 200, 10-30 m vs 500: vs = 30 / (10/200 + 20/500) = 333.3 m/s, SD.
         test::writeFile(log, "bottom,vs\n10,200\n30,500\n");
-    }
-
-    int run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        args.insert(args.begin(), {"--data", data.path().string()});
-        return kevcalcMain(args, out, err, sums, drawing);
     }
 
     // Runs `args` in a child whose standard input is the file `input`; the child exits with 0
@@ -57,11 +51,6 @@ protected:
             << expected;
     }
 
-    TempDir data;
-    GridProof sums;
-    Drawing drawing;
-    std::ostringstream out;
-    std::ostringstream err;
     const std::filesystem::path log = data / "log.csv";
 };
 

@@ -1,6 +1,7 @@
 // "Café 東京 — Gedung" through every output of kevcalc that holds a text: the report, the JSON,
 // a job saved and run again, the batch's CSV and the spectrum file; a byte that is not UTF-8 and
 // the control and direction characters typed with a place never reach them raw.
+#include "KevcalcFixture.h"
 #include "cli/Kevcalc.h"
 
 #include "TestGrid.h"
@@ -19,31 +20,14 @@ using test::TempDir;
 const std::string kMixed = "Caf\xC3\xA9 \xE6\x9D\xB1\xE4\xBA\xAC \xE2\x80\x94 Gedung";
 const std::string kReplacement = "\xEF\xBF\xBD";
 
-class Utf8Outputs : public ::testing::Test {
+class Utf8Outputs : public test::KevcalcFixture {
 protected:
-    void SetUp() override {
-        test::writeDefaultSiteGridFiles(data.path());
-        std::string error;
-        ASSERT_TRUE(measureGridProof(data.path(), sums, error)) << error;
-    }
-
-    int run(std::vector<std::string> args) {
-        out.str("");
-        err.str("");
-        args.insert(args.begin(), {"--data", data.path().string()});
-        return kevcalcMain(args, out, err, sums, drawing);
-    }
     int runSite(std::vector<std::string> args) {
         args.insert(args.begin(), {"--lon", "106.8167", "--lat", "-6.1750", "--class", "SD"});
         return run(std::move(args));
     }
 
-    TempDir data;
     TempDir files;
-    GridProof sums;
-    Drawing drawing;
-    std::ostringstream out;
-    std::ostringstream err;
 };
 
 TEST_F(Utf8Outputs, TheReportAndTheJsonHoldThePlaceAsTyped) {
