@@ -4,6 +4,7 @@
 #include "cli/ChunkPipeline.h"
 #include "data/CsvFields.h"
 #include "data/Format.h"
+#include "data/TextEncoding.h"
 #include "results/CalculationRun.h"
 #include "results/Report.h"
 #include "results/Words.h"

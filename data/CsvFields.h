@@ -45,10 +45,6 @@ std::string csvField(std::string_view text);
 // The same for a line separated by `separator`: quoted also when it holds the separator.
 std::string csvField(std::string_view text, char separator);
 
-// Whether the text is well-formed UTF-8: no stray continuation byte, no overlong form, no
-// surrogate, nothing above U+10FFFF.
-bool isUtf8(std::string_view text);
-
 // The text read as Windows-1252, the code page of spreadsheets on Windows set to Indonesian or
 // English, written as UTF-8; its five unassigned bytes become U+FFFD.
 std::string windows1252ToUtf8(std::string_view text);

@@ -4,8 +4,9 @@ namespace kev {
 
 namespace {
 
-// The length of the well-formed UTF-8 sequence that starts `text`, or 0.
-std::size_t sequenceLength(std::string_view text) {
+// The length of the well-formed UTF-8 sequence that starts `text` (not empty), or 0: a stray
+// byte, a sequence cut short, an overlong form, a surrogate, a code beyond U+10FFFF.
+std::size_t utf8SequenceLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     if (lead < 0x80)
         return 1;
@@ -55,6 +56,16 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 } // namespace
 
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8SequenceLength(text.substr(i));
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::string latin1ToUtf8(std::string_view text) {
     std::string utf8;
     utf8.reserve(text.size());
@@ -74,7 +85,7 @@ std::string validUtf8(std::string_view text) {
     std::string valid;
     valid.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = sequenceLength(text.substr(i));
+        const std::size_t length = utf8SequenceLength(text.substr(i));
         if (length == 0) {
             valid += kReplacement;
             ++i;
@@ -89,7 +100,7 @@ std::string validUtf8(std::string_view text) {
 std::u32string utf8CodePoints(std::string_view text) {
     std::u32string codes;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = sequenceLength(text.substr(i));
+        const std::size_t length = utf8SequenceLength(text.substr(i));
         codes += length == 0 ? char32_t{0xFFFD} : codePoint(text.substr(i, length));
         i += length == 0 ? 1 : length;
     }
@@ -100,7 +111,7 @@ Latin1Text utf8ToLatin1(std::string_view text) {
     Latin1Text result;
     result.bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = sequenceLength(text.substr(i));
+        const std::size_t length = utf8SequenceLength(text.substr(i));
         if (length == 0) {
             result.beyond = Beyond8Bit{std::string(kReplacement), 0xFFFD};
             return result;

@@ -8,6 +8,9 @@
 
 namespace kev {
 
+// Whether the text is well-formed UTF-8 throughout.
+bool isUtf8(std::string_view text);
+
 // Latin-1 bytes as UTF-8: every byte is the character of the same code.
 std::string latin1ToUtf8(std::string_view text);
 

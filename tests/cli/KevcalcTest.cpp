@@ -7,6 +7,7 @@
 #include "data/Format.h"
 #include "data/GridLoader.h"
 #include "data/Routines.h"
+#include "data/TextEncoding.h"
 #include "data/Version.h"
 #include "location/PlaceListExport.h"
 #include "results/CalculationRun.h"

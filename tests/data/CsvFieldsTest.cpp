@@ -1,4 +1,5 @@
 #include "data/CsvFields.h"
+#include "data/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
