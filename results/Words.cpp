@@ -65,13 +65,62 @@ std::vector<std::string> refusalArguments(const Refusal& refusal) {
     return {};
 }
 
+// The words of a suite of records; "{n}" as in the refusals.
+constexpr MotionWords kIndonesianMotions = {
+    "Rekaman Gempa",
+    "Spektrum rekaman gempa terhadap target MCER",
+    "rekaman, diskalakan",
+    "rekaman, dicocokkan",
+    "rata-rata",
+    "target MCER",
+    "{1} % target",
+    "rentang periode",
+    "id",
+    "berkas",
+    "dt (detik)",
+    "durasi (detik)",
+    "PGA (g)",
+    "faktor",
+    "Target: spektrum MCER kelas situs {1}",
+    "Tmax dinaikkan dari {1} ke {2} detik agar target mencakup rentang periode",
+    "Rentang periode: {1} sampai {2} detik",
+    "dari T = {1} detik: {2} T sampai {3} T",
+    "Redaman {1} %",
+    "Rasio terendah rata-rata terhadap target dalam rentang: {1} pada T = {2} detik",
+    "Suite berisi {1} pasang rekaman; ASCE 7-16 16.2.2 meminta {2}.",
+    "Semua faktor dikalikan {1} agar rata-rata mencapai batas terendahnya.",
+    "Aturan",
+};
+
+constexpr MotionWords kEnglishMotions = {
+    "Ground-motion records",
+    "Spectra of the ground-motion records against the MCER target",
+    "records, scaled",
+    "records, matched",
+    "mean",
+    "MCER target",
+    "{1} % of target",
+    "period range",
+    "id",
+    "files",
+    "dt (s)",
+    "duration (s)",
+    "PGA (g)",
+    "factor",
+    "Target: the MCER spectrum of site class {1}",
+    "Tmax raised from {1} to {2} s so that the target covers the period range",
+    "Period range: {1} to {2} s",
+    "from T = {1} s: {2} T to {3} T",
+    "Damping {1} %",
+    "Lowest ratio of the mean to the target over the range: {1} at T = {2} s",
+    "The suite holds {1} pairs of records; ASCE 7-16 16.2.2 asks for {2}.",
+    "Every factor multiplied by {1} so that the mean reaches its least value.",
+    "Rules",
+};
+
 } // namespace
 
-std::string refusalText(const Refusal& refusal, Language language) {
-    const RefusalWords& table =
-        language == Language::English ? kEnglishRefusals : kIndonesianRefusals;
-    const std::string_view words = table.at(static_cast<std::size_t>(refusal.code));
-    const std::vector<std::string> arguments = refusalArguments(refusal);
+std::string fillWords(std::string_view words, const std::vector<std::string>& arguments) {
     std::string text;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::size_t n = i + 2 < words.size() && words[i] == '{' && words[i + 2] == '}'
@@ -87,8 +136,18 @@ std::string refusalText(const Refusal& refusal, Language language) {
     return text;
 }
 
+std::string refusalText(const Refusal& refusal, Language language) {
+    const RefusalWords& table =
+        language == Language::English ? kEnglishRefusals : kIndonesianRefusals;
+    return fillWords(table.at(static_cast<std::size_t>(refusal.code)), refusalArguments(refusal));
+}
+
 std::string refusalText(const std::optional<Refusal>& refusal, Language language) {
     return refusal ? refusalText(*refusal, language) : std::string();
+}
+
+const MotionWords& motionWords(Language language) {
+    return language == Language::English ? kEnglishMotions : kIndonesianMotions;
 }
 
 } // namespace kev
