@@ -49,11 +49,13 @@ MotionRead readMotionTexts(const MotionTexts& texts) {
         return read;
     }
     if (period) {
-        r.period = readWithin(texts.period, kMotionPeriodRange);
-        if (!r.period) {
+        // The period of each direction: the range is the largest's.
+        const auto periods = readList(texts.period, kMotionPeriodRange, 2);
+        if (!periods || periods->empty()) {
             read.refusal = Refusal{RefusalCode::MotionPeriodOutOfRange};
             return read;
         }
+        r.period = *std::max_element(periods->begin(), periods->end());
         r.rangeLower = 0.2 * *r.period;
         r.rangeUpper = 2.0 * *r.period;
     } else {

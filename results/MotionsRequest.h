@@ -14,8 +14,10 @@ namespace kev {
 
 // The records of a request as the user typed them.
 struct MotionTexts {
-    std::string suite;   // the suite's CSV file, as typed; relative paths in it are its folder's
-    std::string period;  // T, s: the range is 0.2 T to 2.0 T; empty when `range` is given
+    std::string suite; // the suite's CSV file, as typed; relative paths in it are its folder's
+    // T, s, or "TX,TY", the first-mode periods of the building's two directions: the range is
+    // 0.2 T to 2.0 T of the larger; empty when `range` is given.
+    std::string period;
     std::string range;   // "A,B", s; empty when `period` is given
     std::string periods; // periods the spectra are also computed at, "T1,T2,..." (s); may be empty
     std::string damping; // %, empty for the default 5 %
@@ -35,7 +37,7 @@ inline constexpr std::size_t kMostExtraPeriods = 200;
 // The records as read.
 struct MotionRequest {
     std::string suite;
-    std::optional<double> period; // s, when the range came from it
+    std::optional<double> period; // s, when the range came from it: the larger of the two
     double rangeLower = 0.0;      // s
     double rangeUpper = 0.0;      // s
     std::vector<double> extraPeriods;

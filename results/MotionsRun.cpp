@@ -54,8 +54,8 @@ MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const S
         return motions;
     }
     motions.grid = std::move(grid.grid);
-    motions.result = runSuite(motions.suite, motions.grid,
-                              SuiteRunOptions{request.damping, threads}, progress);
+    motions.result =
+        runSuite(motions.suite, motions.grid, SuiteRunOptions{request.damping, threads}, progress);
     if (motions.result.status == SuiteRunStatus::Cancelled)
         motions.cancelled = true;
     else if (motions.result.error)
@@ -83,8 +83,7 @@ void fillMotionsChart(const MotionsRun& motions, ReportLanguage language,
     const auto& records = motions.result.records;
     const auto& scaled = motions.result.scaling.records;
     for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i)
-        curves.records.push_back(
-            motionCurve(grid, records[i].scalingSpectrum(), scaled[i].factor));
+        curves.records.push_back(motionCurve(grid, records[i].scalingSpectrum(), scaled[i].factor));
     curves.mean = motionCurve(grid, motions.result.scaling.mean);
     MotionsChart& chart = curves.chart;
     chart = MotionsChart{};
@@ -128,30 +127,30 @@ std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language 
     std::string range = fillWords(words.rangeLine, {shortest(motions.grid.range.lower, 4),
                                                     shortest(motions.grid.range.upper, 4)});
     if (request.period)
-        range += ", " + fillWords(words.rangeOfPeriod,
-                                  {formatShortest(*request.period), formatShortest(kRangeLowerShare),
-                                   formatShortest(kRangeUpperShare)});
+        range += ", " + fillWords(words.rangeOfPeriod, {formatShortest(*request.period),
+                                                        formatShortest(kRangeLowerShare),
+                                                        formatShortest(kRangeUpperShare)});
     lines.push_back(range + " (" + std::string(kPeriodRangeClause) + ")");
     lines.push_back(fillWords(words.damping, {shortest(request.damping * 100.0, 4)}));
     const auto& records = motions.result.records;
     for (std::size_t i = 0; i < scaling.records.size() && i < records.size(); ++i) {
         const ScaledRecord& record = scaling.records[i];
         if (record.limit != FactorLimit::None)
-            lines.push_back(fillWords(words.limitHeld,
-                                      {records[i].id, record.limit == FactorLimit::Min
-                                                          ? std::string("scale_min")
-                                                          : std::string("scale_max")}));
+            lines.push_back(
+                fillWords(words.limitHeld, {records[i].id, record.limit == FactorLimit::Min
+                                                               ? std::string("scale_min")
+                                                               : std::string("scale_max")}));
         if (record.aboveLimit)
             lines.push_back(fillWords(words.aboveLimit, {records[i].id}));
     }
     if (scaling.commonFactor != 1.0)
         lines.push_back(fillWords(words.liftedBy, {fixed(scaling.commonFactor, 4)}) + " (" +
                         std::string(kAmplitudeClause) + ")");
-    lines.push_back(fillWords(words.minRatio, {fixed(scaling.minRatio, 3),
-                                               shortest(scaling.minRatioPeriod, 4)}));
+    lines.push_back(fillWords(words.minRatio,
+                              {fixed(scaling.minRatio, 3), shortest(scaling.minRatioPeriod, 4)}));
     if (scaling.fewerThanWanted)
-        lines.push_back(fillWords(
-            words.fewerPairs, {formatInt(motions.pairs(), 0), formatInt(kSuiteSizeWanted, 0)}));
+        lines.push_back(fillWords(words.fewerPairs,
+                                  {formatInt(motions.pairs(), 0), formatInt(kSuiteSizeWanted, 0)}));
     lines.emplace_back(words.clauses);
     const std::array<std::pair<std::string_view, const char*>, 6> rules = {{
         {kAdoptingClause, words.ruleAdopted},

@@ -108,7 +108,8 @@ std::optional<Refusal> classRefusal(int Kelas);
 
 // The one way from texts to a request: `request` with its texts read, refused in the order the
 // run has always refused them: class SF, Tmax, the records (all classes at once, their periods
-// and damping), entered values out of range, a coordinate that is no number. `entered` set: the run takes those values, and the coordinates are only labels.
+// and damping), entered values out of range, a coordinate that is no number. `entered` set: the run
+// takes those values, and the coordinates are only labels.
 SiteRead readSiteRequest(SiteRequest request);
 
 } // namespace kev

@@ -52,6 +52,15 @@ struct MotionWords {
     const char* fewerPairs;    // "{1}" the pairs of the suite, "{2}" the pairs asked for
     const char* liftedBy;      // "{1}" the common factor
     const char* clauses;       // the head of the list of rules
+    // The rules, each after its clause.
+    const char* ruleAdopted;
+    const char* ruleTarget;
+    const char* ruleSize;
+    const char* ruleRange;
+    const char* ruleFactor;
+    const char* ruleMean;
+    const char* limitHeld;  // "{1}" the record, "{2}" the limit: "scale_min" or "scale_max"
+    const char* aboveLimit; // "{1}" the record
 };
 
 const MotionWords& motionWords(Language language);
