@@ -90,8 +90,8 @@ public:
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode) const override {
         std::string text = make_usage(app, name);
-        for (const char* group : {kGroupSite, kGroupHazard, kGroupOutputs, kGroupMotions,
-                                  kGroupJob, kGroupBatch, kGroupData, kGroupHelp}) {
+        for (const char* group : {kGroupSite, kGroupHazard, kGroupOutputs, kGroupMotions, kGroupJob,
+                                  kGroupBatch, kGroupData, kGroupHelp}) {
             const auto options = app->get_options([group](const CLI::Option* option) {
                 return option->get_group() == group && option->nonpositional();
             });

@@ -1,6 +1,7 @@
 #include "results/MotionsRequest.h"
 
 #include "data/Routines.h"
+#include "motions/SuiteScaling.h"
 
 #include <algorithm>
 #include <string_view>
@@ -56,8 +57,9 @@ MotionRead readMotionTexts(const MotionTexts& texts) {
             return read;
         }
         r.period = *std::max_element(periods->begin(), periods->end());
-        r.rangeLower = 0.2 * *r.period;
-        r.rangeUpper = 2.0 * *r.period;
+        const PeriodRange from = rangeFromPeriod(*r.period);
+        r.rangeLower = from.lower;
+        r.rangeUpper = from.upper;
     } else {
         const auto ends = readList(texts.range, kMotionRangeEnd, 2);
         if (!ends || ends->size() != 2 || !((*ends)[0] < (*ends)[1])) {

@@ -1,5 +1,6 @@
 #include "results/MotionsRun.h"
 
+#include "data/CsvFields.h"
 #include "data/DataFiles.h"
 #include "data/Format.h"
 #include "results/Words.h"
@@ -59,9 +60,8 @@ MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const S
     if (motions.result.status == SuiteRunStatus::Cancelled)
         motions.cancelled = true;
     else if (motions.result.error)
-        motions.failure = motions.result.error->message;
-    else if (!motions.result.scaling.ok())
-        motions.failure = request.suite + ": " + motions.result.scaling.error;
+        motions.failure = request.suite + ": " + motions.result.error->message;
+
     return motions;
 }
 
@@ -165,9 +165,37 @@ std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language 
     return lines;
 }
 
+std::string motionSummaryCsv(const MotionsRun& motions, RecordFormat format) {
+    std::string text = "id,file1,file2,scaled1,scaled2,factor,own_factor,limit,pga,scaled_pga,dt,"
+                       "npts\n";
+    const auto& records = motions.result.records;
+    const auto& scaled = motions.result.scaling.records;
+    for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i) {
+        const RecordResult& record = records[i];
+        const ScaledRecord& factor = scaled[i];
+        const auto file = [&](std::size_t k) {
+            return k < record.files.size() ? csvField(record.files[k]) : std::string();
+        };
+        const auto written = [&](std::size_t k) {
+            return k < record.files.size()
+                       ? csvField(recordFileName(record.id, static_cast<int>(k) + 1, format))
+                       : std::string();
+        };
+        const char* limit = factor.limit == FactorLimit::Min   ? "scale_min"
+                            : factor.limit == FactorLimit::Max ? "scale_max"
+                                                               : "";
+        text += csvField(record.id) + ',' + file(0) + ',' + file(1) + ',' + written(0) + ',' +
+                written(1) + ',' + formatShortest(factor.factor) + ',' +
+                formatShortest(factor.ownFactor) + ',' + limit + ',' + formatShortest(record.pga) +
+                ',' + formatShortest(factor.scaledPga) + ',' + formatShortest(record.dt) + ',' +
+                formatInt(static_cast<long long>(record.npts), 0) + '\n';
+    }
+    return text;
+}
+
 std::vector<std::string> motionReportLines(const MotionsRun& motions, Language language) {
     const MotionWords& words = motionWords(language);
-    std::vector<std::string> lines = {"", words.heading};
+    std::vector<std::string> lines = {words.heading};
     const std::vector<MotionTableRow> rows = motionTableRows(motions);
     const MotionTableRow head{words.id,       words.files, words.timeStep,
                               words.duration, words.pga,   words.factor};
@@ -176,9 +204,8 @@ std::vector<std::string> motionReportLines(const MotionsRun& motions, Language l
         return std::array<const std::string*, 6>{&row.id,       &row.files, &row.dt,
                                                  &row.duration, &row.pga,   &row.factor};
     };
-    for (const MotionTableRow* row : {&head})
-        for (std::size_t k = 0; k < 6; ++k)
-            widths[k] = std::max(widths[k], fields(*row)[k]->size());
+    for (std::size_t k = 0; k < 6; ++k)
+        widths[k] = fields(head)[k]->size();
     for (const MotionTableRow& row : rows)
         for (std::size_t k = 0; k < 6; ++k)
             widths[k] = std::max(widths[k], fields(row)[k]->size());

@@ -73,6 +73,13 @@ std::vector<MotionTableRow> motionTableRows(const MotionsRun& motions);
 // pairs; then the clause of each rule.
 std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language language);
 
+// The summary of a suite scaled, as a CSV (comma, decimal point, a header line): a row per record
+// with its id, its files as the suite gives them, the names its scaled components are written
+// under in `format`, its factor and the own factor before the limits and the common factor, the
+// limit that held it, its PGA before and after scaling, its time step and samples.
+std::string motionSummaryCsv(const MotionsRun& motions, RecordFormat format);
+inline constexpr const char* kMotionSummaryName = "summary.csv";
+
 // The suite as kevcalc's text report shows it: the heading, the table in columns, the lines
 // above.
 std::vector<std::string> motionReportLines(const MotionsRun& motions, Language language);
