@@ -53,7 +53,7 @@ TEST(RecordWriter, At2HeaderHasItsFourLines) {
     const Record record = sample();
     const std::string text =
         recordFileText(record, {record.id, 1, record.source, 2.0}, RecordFormat::At2);
-    EXPECT_EQ(text.substr(0, text.find("\n  ")), "KEV2021 SCALED RECORD GM 07/east COMPONENT 1\n"
+    EXPECT_EQ(text.substr(0, text.find("\n  ")), "KEV2021 RECORD GM 07/east COMPONENT 1\n"
                                                  "SOURCE records/GM07-1.AT2, SCALE FACTOR 2\n"
                                                  "ACCELERATION TIME SERIES IN UNITS OF G\n"
                                                  "NPTS= 7, DT= 0.005 SEC");
