@@ -62,6 +62,36 @@ TEST(ResponseSpectrum, StepResponseIsExactAtEverySample) {
     }
 }
 
+// A ground acceleration rising steadily, a = s t, is linear between samples too: once the
+// free vibration has died the oscillator lags the ground by u = -(s/ω²)(t - 2ζ/ω).
+TEST(ResponseSpectrum, RampResponseSettlesOnItsParticularSolution) {
+    struct Case {
+        double period;
+        double dt;
+        double damping;
+        std::size_t settled; // samples after which e^{-ζωt} is below 1e-12
+    };
+    const Case cases[] = {
+        {0.05, 0.01, 0.05, 500}, // ωΔt = 1.3
+        {0.1, 0.01, 0.10, 500},  // 0.63
+        {1.0, 0.01, 0.05, 9000}, // 0.063
+    };
+    constexpr double kSlope = 0.02; // g/s
+    for (const Case& c : cases) {
+        const double omega = 2.0 * kPi / c.period;
+        const std::size_t n = c.settled + 500;
+        std::vector<double> a(n);
+        for (std::size_t i = 0; i < n; ++i)
+            a[i] = kSlope * c.dt * static_cast<double>(i);
+        const std::vector<double> u = relativeDisplacement(a, c.dt, c.period, c.damping);
+        for (std::size_t i = c.settled; i < n; i += 7) {
+            const double t = c.dt * static_cast<double>(i);
+            const double expected = -(kSlope / (omega * omega)) * (t - 2.0 * c.damping / omega);
+            EXPECT_NEAR(u[i], expected, 1e-9 * std::fabs(expected)) << "T " << c.period;
+        }
+    }
+}
+
 // The coefficients of one step are one smooth function of the period: either side of the
 // ωΔt where their computation changes they agree.
 TEST(ResponseSpectrum, StepCoefficientsAreContinuous) {
