@@ -184,6 +184,20 @@ TEST(SuiteRun, ScaledRecordsAreWrittenAndReadBackScaled) {
         writeScaledRecords(example.suite, run, out / "none", RecordFormat::At2, {});
     EXPECT_EQ(nowhere.status, SuiteRunStatus::Refused);
     EXPECT_TRUE(nowhere.written.empty());
+    // Into the suite's own folder as AT2, GM01-1.AT2 would replace the record it was read from.
+    std::string before;
+    std::string error;
+    ASSERT_TRUE(readWholeFile(example.dir / "GM01-1.AT2", before, error));
+    const SuiteWriteResult over =
+        writeScaledRecords(example.suite, run, example.dir.path(), RecordFormat::At2, {});
+    EXPECT_EQ(over.status, SuiteRunStatus::Refused);
+    EXPECT_TRUE(over.written.empty());
+    ASSERT_TRUE(over.error);
+    EXPECT_NE(over.error->message.find("is the file GM01-1.AT2 of the suite"), std::string::npos)
+        << over.error->message;
+    std::string after;
+    ASSERT_TRUE(readWholeFile(example.dir / "GM01-1.AT2", after, error));
+    EXPECT_EQ(before, after);
 }
 
 } // namespace
