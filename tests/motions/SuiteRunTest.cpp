@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,55 @@ TEST(SuiteRun, ProgressCountsAndCancels) {
     EXPECT_EQ(cancelled.status, SuiteRunStatus::Cancelled);
     EXPECT_TRUE(cancelled.records.empty());
     EXPECT_EQ(calls.load(), 1);
+}
+
+// Runs on 2 to 8 threads, each cancelled after a count of reports drawn at random (or never),
+// for two seconds: every finished run gives the one-thread factors exactly, every cancelled one
+// gives nothing, and a cancelled run reports no more after it said no.
+TEST(SuiteRun, RepeatedRunsAgreeOrCancelCleanly) {
+    ExampleFixture example(8);
+    SuiteRunOptions one;
+    one.threads = 1;
+    const SuiteRunResult reference = runSuite(example.suite, example.grid, one);
+    ASSERT_EQ(reference.status, SuiteRunStatus::Done);
+    SplitMix64 draw(99);
+    int rounds = 0;
+    int cancelled = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
+        ++rounds;
+        SuiteRunOptions options;
+        options.threads = 2 + static_cast<int>(draw.next() % 7);
+        const int stopAfter = static_cast<int>(draw.next() % 12); // 8 and more: never
+        std::atomic<int> reports{0};
+        std::atomic<bool> saidNo{false};
+        std::atomic<int> afterNo{0};
+        Progress progress{[&](int done, int total) {
+            EXPECT_LE(done, total);
+            if (saidNo)
+                ++afterNo;
+            if (++reports > stopAfter && stopAfter < 8) {
+                saidNo = true;
+                return false;
+            }
+            return true;
+        }};
+        const SuiteRunResult run = runSuite(example.suite, example.grid, options, progress);
+        EXPECT_EQ(afterNo.load(), 0);
+        if (run.status == SuiteRunStatus::Cancelled) {
+            ++cancelled;
+            EXPECT_TRUE(saidNo);
+            EXPECT_TRUE(run.records.empty());
+            continue;
+        }
+        ASSERT_EQ(run.status, SuiteRunStatus::Done);
+        ASSERT_EQ(run.scaling.records.size(), reference.scaling.records.size());
+        for (std::size_t i = 0; i < run.scaling.records.size(); ++i)
+            EXPECT_EQ(run.scaling.records[i].factor, reference.scaling.records[i].factor);
+    }
+    std::cout << "[ figures  ] " << rounds << " runs, " << cancelled << " cancelled\n";
+    EXPECT_GT(cancelled, 0);
+    EXPECT_LT(cancelled, rounds);
 }
 
 TEST(SuiteRun, ScaledRecordsAreWrittenAndReadBackScaled) {
