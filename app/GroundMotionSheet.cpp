@@ -135,7 +135,7 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     MotionTable = new QTableWidget(0, kColumns, this);
     MotionTable->setObjectName(QStringLiteral("MotionTable"));
     MotionTable->setHorizontalHeaderLabels({tr("id"), tr("berkas"), tr("dt (detik)"),
-                                            tr("durasi (detik)"), tr("PGA (g)"), tr("faktor")});
+                                            tr("durasi (detik)"), tr("PGA terskala (g)"), tr("faktor")});
     MotionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     MotionTable->horizontalHeader()->setStretchLastSection(true);
     MotionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
