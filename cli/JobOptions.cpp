@@ -4,7 +4,6 @@
 #include "cli/Kevcalc.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
-#include "data/Format.h"
 #include "seismic/DesignCategory.h"
 #include "seismic/SiteClass.h"
 
@@ -89,8 +88,7 @@ int applyJobOptions(const Options& options, JobOptions& jobOptions, std::ostream
             << " - cannot both read standard input\n";
         return kExitUsage;
     }
-    jobOptions.request.tmaxText = Job().site.tmaxText; // a job's defaults
-    jobOptions.request.classIndex = Job().site.classIndex;
+    static_cast<SiteTexts&>(jobOptions.request) = Job().site; // a job's defaults
     if (options.job) {
         std::string text;
         std::string error;
