@@ -525,6 +525,11 @@ TEST(LateralForces, CsFloors) {
         // D.3 at 240 m, the analysis at 5 s: T = Cu Ta = 4.1658755 > TL = 4, cap
         // 0.4 * 4 / (17.354519 * 7) = 0.0131707, 0.044 * 0.6 = 0.0264 governs.
         {"D.3", 0.6, 0.4, 0.3, 4, 240, 5, 0.0264, CsGoverning::Minimum},
+        // C.1 at 80 m: T = Ta = 2.4110741, cap 0.3 / (2.4110741 * 8) = 0.0155532, 0.044 * 0.5 =
+        // 0.022. S1 = 0.5999999 is shown as 0.600000: its floor 0.5 * 0.5999999 / 8 =
+        // 0.03749999375 governs; S1 = 0.599999 is below 0.6 as shown, and 0.022 governs.
+        {"C.1", 0.5, 0.3, 0.5999999, 8, 80, 0, 0.03749999375, CsGoverning::NearFault},
+        {"C.1", 0.5, 0.3, 0.599999, 8, 80, 0, 0.022, CsGoverning::Minimum},
     };
     for (const auto& c : cases) {
         ForceInput in;

@@ -132,6 +132,9 @@ TEST(StructuralSystem, PermittedAtACategoryAndHeight) {
         {"C.6", 'C', 300, kTB, true},
         {"C.6", 'D', 10, kTI, false},
         {"B.4", 'D', 48, upTo(48), true}, // on the limit: within it
+        // Fifteen stories of 3.2 m added up: 48 m to the millimetre.
+        {"B.4", 'D', 48.00000000000001, upTo(48), true},
+        {"B.4", 'D', 48.002, upTo(48), false},
         {"B.4", 'D', 48.01, upTo(48), false},
         {"B.4", 'F', 31, upTo(30), false},
         {"C.10", 'B', 48, upTo(48), true},
