@@ -135,7 +135,8 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     MotionTable = new QTableWidget(0, kColumns, this);
     MotionTable->setObjectName(QStringLiteral("MotionTable"));
     MotionTable->setHorizontalHeaderLabels({tr("id"), tr("berkas"), tr("dt (detik)"),
-                                            tr("durasi (detik)"), tr("PGA terskala (g)"), tr("faktor")});
+                                            tr("durasi (detik)"), tr("PGA terskala (g)"),
+                                            tr("faktor")});
     MotionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     MotionTable->horizontalHeader()->setStretchLastSection(true);
     MotionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -284,7 +285,7 @@ void GroundMotionSheet::addRecord(const QString& first, const QString& second) {
 }
 
 MotionTexts GroundMotionSheet::motionTexts() const {
-    MotionTexts texts;
+    MotionTexts texts = keptTexts_;
     texts.suite = toUtf8(suitePath_);
     texts.period = toUtf8(EdMotionPeriod->text());
     texts.range = toUtf8(EdMotionRange->text());
@@ -292,24 +293,35 @@ MotionTexts GroundMotionSheet::motionTexts() const {
 }
 
 std::vector<MotionFactor> GroundMotionSheet::factors() const {
-    if (!result_)
-        return keptFactors_;
-    std::vector<MotionFactor> factors;
-    const auto& records = result_->result.records;
-    const auto& scaled = result_->result.scaling.records;
-    for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i)
-        factors.push_back({records[i].id, scaled[i].factor});
-    return factors;
+    return result_ ? motionFactors(*result_) : keptFactors_;
 }
 
-void GroundMotionSheet::showMotions(const MotionTexts& texts,
+std::optional<MotionTexts> GroundMotionSheet::jobMotions() const {
+    if (suitePath_.isEmpty())
+        return std::nullopt;
+    MotionTexts texts = motionTexts();
+    if (readMotionTexts(texts).refusal)
+        return std::nullopt;
+    return texts;
+}
+
+void GroundMotionSheet::showMotions(const std::optional<MotionTexts>& texts,
                                     const std::vector<MotionFactor>& factors) {
-    EdMotionPeriod->setText(fromUtf8(texts.period));
-    EdMotionRange->setText(fromUtf8(texts.range));
-    if (!texts.suite.empty())
-        openSuite(fromUtf8(texts.suite));
+    keptTexts_ = texts.value_or(MotionTexts{});
+    EdMotionPeriod->setText(fromUtf8(keptTexts_.period));
+    EdMotionRange->setText(fromUtf8(keptTexts_.range));
+    suite_ = Suite{};
+    suitePath_.clear();
+    EdMotionSuite->clear();
+    result_.reset();
+    if (!keptTexts_.suite.empty() && !openSuite(fromUtf8(keptTexts_.suite))) {
+        suitePath_ = fromUtf8(keptTexts_.suite);
+        EdMotionSuite->setText(suitePath_);
+    }
     keptFactors_ = factors;
     showSuiteRows();
+    drawChart();
+    showSelectedHistory();
 }
 
 void GroundMotionSheet::btnMotionRunClick() {

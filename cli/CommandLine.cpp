@@ -489,9 +489,7 @@ void OptionParser::relateOptions() {
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
 
-    for (CLI::Option* option : {period, periodRange, periods, damping, recordsOut})
-        option->needs(records);
-    recordFormat->needs(recordsOut);
+    // Without --records they stand over a job's records (applyJobOptions).
     period->excludes(periodRange);
     for (CLI::Option* other : {csv, printSums, exportPlaces, installGrid, listGrids, removeGrid})
         records->excludes(other);

@@ -87,8 +87,7 @@ struct CommandLine {
 // --chart-format need --chart.
 // --install-grid and --grid-name go together; they, --list-grids and --remove-grid take no site,
 // --csv, --grid or one another.
-// --period, --period-range, --periods, --damping and --records-out need --records, which takes no
-// --csv; --period and --period-range exclude one another; --record-format needs --records-out.
+// --records takes no --csv; --period and --period-range exclude one another.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 } // namespace kev

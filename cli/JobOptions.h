@@ -111,8 +111,9 @@ int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std:
 int checkJobToSave(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
                    std::ostream& err);
 
-// Writes the job of a completed run to --save-job's file; the exit code, with a message on `err`.
+// Writes the job of a completed run to --save-job's file, with the factors of its ground-motion
+// records when `run` scaled them; the exit code, with a message on `err`.
 int saveJob(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
-            std::ostream& err);
+            std::ostream& err, const RunResult* run = nullptr);
 
 } // namespace kev

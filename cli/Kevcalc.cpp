@@ -241,6 +241,17 @@ int readSiteOptions(const Options& options, const SiteTexts& typed, ToolPlan& pl
         err << "kevcalc: entered hazard values need --ss, --s1 and --tl; --pga may be left out\n";
         return kExitUsage;
     }
+    // The records' options stand over a job's records, or need --records.
+    if (typed.motions && typed.motions->suite.empty()) {
+        err << "kevcalc: --period, --period-range, --periods, --damping, --records-out and "
+               "--record-format need --records, or a job with records\n";
+        return kExitUsage;
+    }
+    if (typed.motions && !typed.motions->recordFormat.empty() &&
+        typed.motions->recordsOut.empty()) {
+        err << "kevcalc: --record-format needs --records-out\n";
+        return kExitUsage;
+    }
     plan.entered = typed.entered.has_value();
     plan.site = plan.entered || coordinatesGiven(options, typed);
     if (!plan.batch && !plan.site && !options.soil) {
@@ -576,7 +587,7 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
         if (spectrumToOut)
             writeOut(out, spectrum);
     }
-    if (const int code = saveJob(options, *outputs.job, request, err); code != kExitSuccess)
+    if (const int code = saveJob(options, *outputs.job, request, err, &run); code != kExitSuccess)
         return code;
     if (outputs.files.needsDrawing())
         if (const int code = writeDrawnFiles(outputs.files, outputs.draw, request, run, out, err);

@@ -30,6 +30,15 @@ int MotionsRun::pairs() const {
                                           [](const SuiteEntry& entry) { return entry.isPair(); }));
 }
 
+std::vector<MotionFactor> motionFactors(const MotionsRun& motions) {
+    std::vector<MotionFactor> factors;
+    const auto& records = motions.result.records;
+    const auto& scaled = motions.result.scaling.records;
+    for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i)
+        factors.push_back({records[i].id, scaled[i].factor});
+    return factors;
+}
+
 MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const SpectrumPoint> mcer,
                       const Progress& progress, int threads) {
     const std::filesystem::path suitePath(request.suite);
