@@ -167,8 +167,9 @@ std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language 
     lines.push_back(fillWords(words.targetLine, {std::string(siteClass(motions.Kelas).code)}) +
                     " (" + std::string(kTargetClause) + ")");
     if (request.tmaxAsked)
-        lines.push_back(fillWords(words.tmaxRaised, {formatShortest(*request.tmaxAsked),
-                                                     formatShortest(motions.grid.range.upper)}));
+        lines.push_back(
+            fillWords(words.tmaxRaised, {formatShortest(*request.tmaxAsked),
+                                         formatShortest(motionLongestPeriod(request))}));
     std::string range = fillWords(words.rangeLine, {shortest(motions.grid.range.lower, 4),
                                                     shortest(motions.grid.range.upper, 4)});
     if (request.period)
