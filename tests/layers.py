@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The folders form layers: an include runs from a folder to itself or to a lower layer, never up
-and never in a circle. The core (data, seismic, forces, motions, location, results) comes first,
-then the drawing code, the command-line tool and the window."""
+and never in a circle. The core (data, seismic, forces, motions, location, results) comes
+first, then the drawing code, the command-line tool and the window."""
 import pathlib
 import re
 import sys
