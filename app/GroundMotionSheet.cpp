@@ -203,19 +203,36 @@ GroundMotionSheet::~GroundMotionSheet() {
 }
 
 void GroundMotionSheet::setRun(const RunResult& run) {
-    if (run.ok() && run.classes.size() == 1) {
-        const ClassResult& result = run.classes.front();
-        values_ = result.spectrum.values;
-        Kelas_ = result.Kelas;
-        TL_ = result.hazard.TL;
-        Tmax_ = run.Tmax;
-    } else {
-        values_.reset();
+    if (!run.ok() || run.classes.size() != 1) {
+        clearRun();
+        return;
     }
+    const ClassResult& result = run.classes.front();
+    // Results shown belong to the target they were scaled to: another MCER curve clears them.
+    const bool sameTarget = values_ && Kelas_ == result.Kelas && TL_ == result.hazard.TL &&
+                            values_->Sms == result.spectrum.values.Sms &&
+                            values_->Sm1 == result.spectrum.values.Sm1;
+    values_ = result.spectrum.values;
+    Kelas_ = result.Kelas;
+    TL_ = result.hazard.TL;
+    Tmax_ = run.Tmax;
+    if (!sameTarget)
+        clearResult();
 }
 
 void GroundMotionSheet::clearRun() {
     values_.reset();
+    clearResult();
+}
+
+void GroundMotionSheet::clearResult() {
+    if (!result_)
+        return;
+    result_.reset();
+    showSuiteRows();
+    drawChart();
+    showSelectedHistory();
+    say(tr("Target berubah: tekan Hitung untuk menskalakan lagi."));
 }
 
 void GroundMotionSheet::say(const QString& text) {

@@ -35,7 +35,7 @@ public:
     ~GroundMotionSheet() override;
 
     // The run shown in the window: its class's MCER curve is the target. A run of several
-    // classes, or none, gives no target.
+    // classes, or none, gives no target. Results scaled to another target are cleared.
     void setRun(const RunResult& run);
     void clearRun();
 
@@ -98,6 +98,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void clearResult();
     void showSuiteRows();
     void showResult();
     void showSelectedHistory();
