@@ -43,11 +43,15 @@ void giveEntered(SiteTexts& texts, const std::string& value) {
 }
 void giveClass(SiteTexts& texts, const std::string& value);
 void giveRisk(SiteTexts& texts, const std::string& value);
-// A text of the request's ground-motion records; the period and the range replace one another.
+// A text of the request's ground-motion records: the suite's starts them; the others stand over
+// the records of --records or of a job, and are left to kevcalc to refuse without them. The
+// period and the range replace one another.
 template <std::string MotionTexts::*text>
 void giveMotion(SiteTexts& texts, const std::string& value) {
-    if (!texts.motions)
+    if (text == &MotionTexts::suite && !texts.motions)
         texts.motions.emplace();
+    if (!texts.motions)
+        return;
     (*texts.motions).*text = value;
     if (text == &MotionTexts::period)
         texts.motions->range.clear();

@@ -231,6 +231,25 @@ struct ToolPlan {
     unsigned threads = 0; // one per processor allowed
 };
 
+// The options of ground-motion records stand over the records of --records or of a job.
+int checkMotionOptions(const Options& options, const SiteTexts& typed, std::ostream& err) {
+    const std::pair<const char*, const std::optional<std::string>*> named[] = {
+        {"--period", &options.period},          {"--period-range", &options.periodRange},
+        {"--periods", &options.periods},        {"--damping", &options.damping},
+        {"--records-out", &options.recordsOut}, {"--record-format", &options.recordFormat}};
+    for (const auto& [name, option] : named)
+        if (*option && !typed.motions) {
+            err << "kevcalc: " << name << " needs --records, or a job with records\n";
+            return kExitUsage;
+        }
+    if (typed.motions && !typed.motions->recordFormat.empty() &&
+        typed.motions->recordsOut.empty()) {
+        err << "kevcalc: --record-format needs --records-out\n";
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
 // The site and the risk category, of the request the options overlay on the job's.
 int readSiteOptions(const Options& options, const SiteTexts& typed, ToolPlan& plan,
                     std::ostream& err) {
@@ -241,17 +260,8 @@ int readSiteOptions(const Options& options, const SiteTexts& typed, ToolPlan& pl
         err << "kevcalc: entered hazard values need --ss, --s1 and --tl; --pga may be left out\n";
         return kExitUsage;
     }
-    // The records' options stand over a job's records, or need --records.
-    if (typed.motions && typed.motions->suite.empty()) {
-        err << "kevcalc: --period, --period-range, --periods, --damping, --records-out and "
-               "--record-format need --records, or a job with records\n";
-        return kExitUsage;
-    }
-    if (typed.motions && !typed.motions->recordFormat.empty() &&
-        typed.motions->recordsOut.empty()) {
-        err << "kevcalc: --record-format needs --records-out\n";
-        return kExitUsage;
-    }
+    if (const int code = checkMotionOptions(options, typed, err); code != kExitSuccess)
+        return code;
     plan.entered = typed.entered.has_value();
     plan.site = plan.entered || coordinatesGiven(options, typed);
     if (!plan.batch && !plan.site && !options.soil) {
