@@ -369,6 +369,12 @@ bool GroundMotionSheet::startRun() {
         return false;
     }
     const ClassSpectrum target = motionTarget(*values_, TL_, Tmax_, read.request);
+    // What was shown belongs to the texts before: a run cancelled leaves nothing of it.
+    result_.reset();
+    keptFactors_.clear();
+    showSuiteRows();
+    drawChart();
+    showSelectedHistory();
     say(tr("Menghitung..."));
     setRunning(true);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
