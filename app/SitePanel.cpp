@@ -192,8 +192,10 @@ QLayout* SitePanel::createLogos() {
         logos->addWidget(picture);
         return picture;
     };
-    Image7 = logo("Image7", "logo-left.png", 85);
-    Image11 = logo("Image11", "logo-right.png", 88);
+    // The logos at twice the size of their places (kevmapgen's "-panel" pictures): a start
+    // decodes and scales a few pixels.
+    Image7 = logo("Image7", "logo-left-panel.png", 85);
+    Image11 = logo("Image11", "logo-right-panel.png", 88);
     Image11->setCursor(Qt::PointingHandCursor);
     Image11->installEventFilter(this);
     logos->addStretch(1);
