@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,7 +189,11 @@ QLayout* SitePanel::createLogos() {
         auto* picture = make<QLabel>(this, name);
         picture->setFixedSize(width, 87);
         picture->setScaledContents(true);
-        picture->setPixmap(QPixmap(QStringLiteral(":/maps/") + QString::fromLatin1(file)));
+        // Read as the PNG it is: a reader left to find the format asks every image plugin
+        // first, and loads them all (SVG with its library) at the start.
+        QImageReader reader(QStringLiteral(":/maps/") + QString::fromLatin1(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        picture->setPixmap(QPixmap::fromImage(reader.read()));
         logos->addWidget(picture);
         return picture;
     };
