@@ -2,8 +2,9 @@
 # Builds the Debian package of the programs and checks it. The package is
 # build-package/kev2021_<version>_<architecture>.deb (KEV_PACKAGE_BUILD_DIR names another folder).
 #
-# The checks: the control fields and the exact list of files; the desktop entry, the AppStream
-# data, the icons, the manual page and the bash completion as installed; kevcalc free of Qt, and
+# The checks: the control fields, the exact list of files and the changelog dated by the last
+# commit; the desktop entry, the AppStream data, the icons, the MIME type of job files (opened
+# by the window), the manual pages and the bash completion as installed; kevcalc free of Qt, and
 # its chart and PDF files drawn by the installed drawing program; then both programs,
 # unpacked into a scratch root and started from an empty folder with an empty home, so that they
 # can only find the data files the package installs. kevcalc is started twice with the installed

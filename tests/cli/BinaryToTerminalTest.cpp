@@ -111,6 +111,7 @@ std::vector<std::string> site(std::vector<std::string> outputs) {
 struct Case {
     std::vector<std::string> outputs;
     std::string refusal; // empty: written to the terminal as to a pipe
+    bool drawn = false;  // drawn by kevcalc-render, which a build may leave out
 };
 
 TEST(BinaryToTerminal, APngOrPdfToATerminalIsRefusedNamingTheOption) {
@@ -125,12 +126,14 @@ TEST(BinaryToTerminal, APngOrPdfToATerminalIsRefusedNamingTheOption) {
          "kevcalc: --chart - writes a PDF chart to standard output, which is a terminal; "
          "redirect it to a file or a pipe (--chart - > chart.pdf)\n"},
         // Text is for a terminal.
-        {{"--chart", "-", "--chart-format", "svg"}, ""},
+        {{"--chart", "-", "--chart-format", "svg"}, "", true},
         {{"--spectrum", "-"}, ""},
         {{}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.outputs));
+        if (c.drawn && !KEV_DRAWS_FILES)
+            continue;
         const Ran ran = run(site(c.outputs), true);
         if (!c.refusal.empty()) {
             EXPECT_EQ(ran.code, 2);
@@ -144,6 +147,8 @@ TEST(BinaryToTerminal, APngOrPdfToATerminalIsRefusedNamingTheOption) {
 }
 
 TEST(BinaryToTerminal, ToAPipeOrIntoOutputsFileTheFilesAreWritten) {
+    if (!KEV_DRAWS_FILES)
+        GTEST_SKIP() << "this build has no kevcalc-render to draw the files";
     const Ran pdf = run(site({"--pdf", "-"}), false);
     EXPECT_EQ(pdf.code, 0) << pdf.err;
     EXPECT_EQ(pdf.out.substr(0, 5), "%PDF-");
