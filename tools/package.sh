@@ -56,6 +56,10 @@ export SOURCE_DATE_EPOCH
 # Debian's hardening: fortified functions, stack protector, read-only relocations bound now, PIE.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+# dpkg-buildflags writes the source folder as "." in the programs' debugging data, which their
+# build IDs sum; the build folder is written as the default one, so that a build in another
+# folder gives the same package.
+cxxflags+=" -ffile-prefix-map=$(realpath -m "$build_dir")=./build-package"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 step "building the Release configuration in $build_dir"
