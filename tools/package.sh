@@ -57,8 +57,9 @@ export SOURCE_DATE_EPOCH
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 # dpkg-buildflags writes the source folder as "." in the programs' debugging data, which their
-# build IDs sum; the build folder is written as the default one, so that a build in another
-# folder gives the same package.
+# build IDs sum, so that a build of one commit in another clone gives the same package; the
+# build folder is written as the default one (the window's moc files still name the sources by
+# their path from the build folder).
 cxxflags+=" -ffile-prefix-map=$(realpath -m "$build_dir")=./build-package"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
