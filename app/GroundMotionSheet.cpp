@@ -99,13 +99,29 @@ QImage historyPicture(QSize size, const MotionHistory& history, const QStringLis
 
 GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     : QWidget(parent), prompts_(prompts) {
-    auto* intro = new QLabel(
+    createControls();
+    layOutControls();
+    connect(btnMotionOpen, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionOpenClick);
+    connect(btnMotionAdd, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionAddClick);
+    connect(btnMotionRun, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionRunClick);
+    connect(btnMotionCancel, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionCancelClick);
+    connect(MotionTable, &QTableWidget::itemSelectionChanged, this,
+            &GroundMotionSheet::showSelectedHistory);
+    for (QLineEdit* box : {EdMotionPeriod, EdMotionRange})
+        connect(box, &QLineEdit::textEdited, this, &GroundMotionSheet::changed);
+    // The pictures are drawn at the size of their labels, again whenever it changes.
+    MotionChart->installEventFilter(this);
+    MotionHistoryView->installEventFilter(this);
+}
+
+void GroundMotionSheet::createControls() {
+    intro_ = new QLabel(
         tr("Rekaman gempa diskalakan ke spektrum MCER kelas situs yang dihitung (ASCE 7-16 16.2.3, "
            "diadopsi SNI 1726:2019 pasal 11). Buka suite CSV (id, file1, file2, units, dt, "
            "scale_min, scale_max) atau tambah rekaman AT2, isi periode bangunan T atau rentang "
            "periode A,B, lalu Hitung."),
         this);
-    intro->setWordWrap(true);
+    intro_->setWordWrap(true);
 
     btnMotionOpen = new QPushButton(tr("Buka suite..."), this);
     btnMotionOpen->setObjectName(QStringLiteral("btnMotionOpen"));
@@ -154,7 +170,12 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     MotionHistoryView->setMinimumSize(320, 120);
     MotionHistoryView->setAlignment(Qt::AlignCenter);
     MotionHistoryView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
 
+// The files and the periods above, the run's buttons and progress; then the table, what the
+// run found and the histories beside the chart. The sheet scrolls where the window leaves it
+// less room than its controls need.
+void GroundMotionSheet::layOutControls() {
     auto* files = new QHBoxLayout;
     files->addWidget(btnMotionOpen);
     files->addWidget(btnMotionAdd);
@@ -179,10 +200,9 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     split->setStretchFactor(1, 1);
     split->setSizes({460, 540});
 
-    // The sheet scrolls where the window leaves it less room than its controls need.
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
-    layout->addWidget(intro);
+    layout->addWidget(intro_);
     layout->addLayout(files);
     layout->addLayout(periods);
     layout->addLayout(run);
@@ -194,18 +214,6 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
-
-    connect(btnMotionOpen, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionOpenClick);
-    connect(btnMotionAdd, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionAddClick);
-    connect(btnMotionRun, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionRunClick);
-    connect(btnMotionCancel, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionCancelClick);
-    connect(MotionTable, &QTableWidget::itemSelectionChanged, this,
-            &GroundMotionSheet::showSelectedHistory);
-    for (QLineEdit* box : {EdMotionPeriod, EdMotionRange})
-        connect(box, &QLineEdit::textEdited, this, &GroundMotionSheet::changed);
-    // The pictures are drawn at the size of their labels, again whenever it changes.
-    MotionChart->installEventFilter(this);
-    MotionHistoryView->installEventFilter(this);
 }
 
 GroundMotionSheet::~GroundMotionSheet() {

@@ -99,6 +99,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createControls();
+    void layOutControls();
     void clearResult();
     void showSuiteRows();
     void showResult();
@@ -109,6 +111,7 @@ private:
     void say(const QString& text);
 
     Prompts& prompts_;
+    QLabel* intro_ = nullptr;
     std::optional<DesignValues> values_; // the run's class: its design values, TL and Tmax
     int Kelas_ = 0;
     double TL_ = 0.0;
