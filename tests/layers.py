@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The folders form layers: an include runs from a folder to itself or to a lower layer, never up
 and never in a circle. The core (data, seismic, location, results) comes first, then the drawing
-code, the command-line tool and the window."""
+code, the command-line tool and the window. Within the core: data, seismic, forces, motions,
+location, results."""
 import pathlib
 import re
 import sys
@@ -10,11 +11,12 @@ import sys
 ALLOWED = {
     "data": set(),
     "seismic": {"data"},
-    "location": {"data", "seismic"},
-    "results": {"data", "seismic", "location"},
-    "render": {"data", "seismic", "location", "results"},
-    "cli": {"data", "seismic", "location", "results", "render"},
-    "app": {"data", "seismic", "location", "results", "render"},
+    "motions": {"data", "seismic", "forces"},
+    "location": {"data", "seismic", "motions"},
+    "results": {"data", "seismic", "motions", "location"},
+    "render": {"data", "seismic", "motions", "location", "results"},
+    "cli": {"data", "seismic", "motions", "location", "results", "render"},
+    "app": {"data", "seismic", "motions", "location", "results", "render"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
