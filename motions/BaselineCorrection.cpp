@@ -1,6 +1,7 @@
-#include "BaselineCorrection.h"
+#include "motions/BaselineCorrection.h"
 
-#include "MotionMeasures.h"
+#include "motions/MotionMeasures.h"
+#include "motions/Record.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +48,7 @@ BaselineCorrection removeBaseline(std::vector<double>& accelerationG, double dt,
     BaselineCorrection out;
     out.order = std::clamp(order, kBaselineOrderLowest, kBaselineOrderHighest);
     const int terms = out.order - kBaselineOrderLowest + 1;
-    const MotionHistories before = integrateMotion(accelerationG, dt);
+    const GroundHistory before = groundHistory(accelerationG, dt);
     const std::size_t n = accelerationG.size();
     if (n > 0) {
         out.finalVelocityBefore = before.velocity.back();
@@ -92,11 +93,11 @@ BaselineCorrection removeBaseline(std::vector<double>& accelerationG, double dt,
             second += static_cast<double>(power * (power - 1)) * out.coefficients[k] *
                       std::pow(t, power - 2);
         }
-        const double removed = second / kMeasureGravity;
+        const double removed = second / kStandardGravity;
         accelerationG[i] -= removed;
         out.largestRemoved = std::max(out.largestRemoved, std::fabs(removed));
     }
-    const MotionHistories after = integrateMotion(accelerationG, dt);
+    const GroundHistory after = groundHistory(accelerationG, dt);
     out.finalVelocityAfter = after.velocity.back();
     out.finalDisplacementAfter = after.displacement.back();
     return out;

@@ -1,25 +1,12 @@
-#include "MotionMeasures.h"
+#include "motions/MotionMeasures.h"
+
+#include "motions/Record.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace kev {
-
-MotionHistories integrateMotion(std::span<const double> accelerationG, double dt) {
-    MotionHistories h;
-    const std::size_t n = accelerationG.size();
-    h.velocity.assign(n, 0.0);
-    h.displacement.assign(n, 0.0);
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const double a0 = accelerationG[i] * kMeasureGravity;
-        const double a1 = accelerationG[i + 1] * kMeasureGravity;
-        h.velocity[i + 1] = h.velocity[i] + 0.5 * dt * (a0 + a1);
-        h.displacement[i + 1] =
-            h.displacement[i] + dt * h.velocity[i] + dt * dt * (2.0 * a0 + a1) / 6.0;
-    }
-    return h;
-}
 
 namespace {
 
@@ -42,20 +29,20 @@ MotionMeasures measureMotion(std::span<const double> accelerationG, double dt) {
     const std::size_t n = accelerationG.size();
     if (n == 0)
         return m;
-    const MotionHistories h = integrateMotion(accelerationG, dt);
+    const GroundHistory h = groundHistory(accelerationG, dt);
     std::vector<double> husid(n, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         m.pga = std::max(m.pga, std::fabs(accelerationG[i]));
         m.pgv = std::max(m.pgv, std::fabs(h.velocity[i]));
         m.pgd = std::max(m.pgd, std::fabs(h.displacement[i]));
         if (i > 0) {
-            const double a0 = accelerationG[i - 1] * kMeasureGravity;
-            const double a1 = accelerationG[i] * kMeasureGravity;
+            const double a0 = accelerationG[i - 1] * kStandardGravity;
+            const double a1 = accelerationG[i] * kStandardGravity;
             husid[i] = husid[i - 1] + 0.5 * dt * (a0 * a0 + a1 * a1);
         }
     }
     const double total = husid.back();
-    m.ariasIntensity = std::numbers::pi / (2.0 * kMeasureGravity) * total;
+    m.ariasIntensity = std::numbers::pi / (2.0 * kStandardGravity) * total;
     if (total > 0.0) {
         m.time5 = timeOfLevel(husid, 0.05 * total, dt);
         m.time95 = timeOfLevel(husid, 0.95 * total, dt);

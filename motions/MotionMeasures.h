@@ -4,24 +4,8 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
 namespace kev {
-
-// The gravity that turns an acceleration in g into m/s².
-inline constexpr double kMeasureGravity = 9.80665;
-
-// Velocity and displacement of an acceleration history sampled at a constant step, starting from
-// rest. The acceleration is taken as linear between samples, as the response spectra take it:
-// velocity is its integral by the trapezoid rule, and displacement the exact integral of that
-// piecewise-quadratic velocity, d[i+1] = d[i] + h v[i] + h² (2 a[i] + a[i+1]) / 6.
-struct MotionHistories {
-    std::vector<double> velocity;     // m/s
-    std::vector<double> displacement; // m
-};
-
-// `accelerationG` in g, `dt` in s.
-MotionHistories integrateMotion(std::span<const double> accelerationG, double dt);
 
 struct MotionMeasures {
     double pga = 0.0;               // g, the largest absolute acceleration
@@ -35,9 +19,11 @@ struct MotionMeasures {
     double finalDisplacement = 0.0; // m, at the last sample
 };
 
-// The measures of `accelerationG` (g) at the step `dt` (s). Integrals by the trapezoid rule on the
-// samples (the Husid curve ∫ a² dt too); the 5 % and 95 % times are read from the Husid curve by
-// linear interpolation between samples. A history of no energy has zero duration.
+// The measures of `accelerationG` (g) at the step `dt` (s). The acceleration is taken as linear
+// between samples, as the response spectra take it: velocity and displacement are groundHistory's
+// (velocity by the trapezoid rule, displacement the exact integral of that velocity). The Husid
+// curve ∫ a² dt is summed by the trapezoid rule on the samples, and its 5 % and 95 % times read
+// from it by linear interpolation between samples. A history of no energy has zero duration.
 MotionMeasures measureMotion(std::span<const double> accelerationG, double dt);
 
 // The relative change of D5-95 beyond which a matched record is said to have lost the character

@@ -1,4 +1,4 @@
-#include "Wavelet.h"
+#include "motions/Wavelet.h"
 
 #include <cmath>
 #include <numbers>
