@@ -11,7 +11,8 @@ namespace kev {
 
 namespace {
 
-constexpr int kMostTerms = kBaselineOrderHighest - kBaselineOrderLowest + 1;
+// The coefficients c2..c<highest> and the two multipliers of the ends.
+constexpr int kMostTerms = kBaselineOrderHighest - 1 + 2;
 
 // Solves the square system `m` x = `rhs` of `n` unknowns by Gaussian elimination with partial
 // pivoting; false when it is singular.
@@ -47,7 +48,7 @@ bool solveSmall(std::array<std::array<double, kMostTerms>, kMostTerms>& m,
 BaselineCorrection removeBaseline(std::vector<double>& accelerationG, double dt, int order) {
     BaselineCorrection out;
     out.order = std::clamp(order, kBaselineOrderLowest, kBaselineOrderHighest);
-    const int terms = out.order - kBaselineOrderLowest + 1;
+    const int terms = out.order - 1; // the powers 2..order
     const GroundHistory before = groundHistory(accelerationG, dt);
     const std::size_t n = accelerationG.size();
     if (n > 0) {
@@ -60,9 +61,10 @@ BaselineCorrection removeBaseline(std::vector<double>& accelerationG, double dt,
         return out;
 
     // Least squares in the time made dimensionless by the record's length, τ = t / L, for a
-    // system that stays well conditioned: d ≈ Σ e_k τ^k, and c_k = e_k / L^k.
+    // system that stays well conditioned: d ≈ Σ e_k τ^k, and c_k = e_k / L^k. The ends are held
+    // by Lagrange multipliers: Σ e_k = d(L) and Σ k e_k = L v(L).
     const double length = static_cast<double>(n - 1) * dt;
-    std::array<std::array<double, kMostTerms>, kMostTerms> normal{};
+    std::array<std::array<double, kMostTerms>, kMostTerms> system{};
     std::array<double, kMostTerms> rhs{};
     for (std::size_t i = 0; i < n; ++i) {
         const double tau = static_cast<double>(i) / static_cast<double>(n - 1);
@@ -75,21 +77,28 @@ BaselineCorrection removeBaseline(std::vector<double>& accelerationG, double dt,
         for (int r = 0; r < terms; ++r) {
             rhs[r] += basis[r] * before.displacement[i];
             for (int c = 0; c < terms; ++c)
-                normal[r][c] += basis[r] * basis[c];
+                system[r][c] += basis[r] * basis[c];
         }
     }
-    if (!solveSmall(normal, rhs, terms))
+    for (int k = 0; k < terms; ++k) {
+        const double slope = static_cast<double>(kBaselineOrderLowest - 1 + k);
+        system[terms][k] = system[k][terms] = 1.0;
+        system[terms + 1][k] = system[k][terms + 1] = slope;
+    }
+    rhs[terms] = before.displacement.back();
+    rhs[terms + 1] = length * before.velocity.back();
+    if (!solveSmall(system, rhs, terms + 2))
         return out;
 
     out.applied = true;
     out.coefficients.resize(terms);
     for (int k = 0; k < terms; ++k)
-        out.coefficients[k] = rhs[k] / std::pow(length, kBaselineOrderLowest + k);
+        out.coefficients[k] = rhs[k] / std::pow(length, kBaselineOrderLowest - 1 + k);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) * dt;
         double second = 0.0; // m/s², the polynomial's second derivative at t
         for (int k = 0; k < terms; ++k) {
-            const int power = kBaselineOrderLowest + k;
+            const int power = kBaselineOrderLowest - 1 + k;
             second += static_cast<double>(power * (power - 1)) * out.coefficients[k] *
                       std::pow(t, power - 2);
         }

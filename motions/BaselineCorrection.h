@@ -1,6 +1,6 @@
 // The baseline correction of a record that drifts: a low-order polynomial fitted to its
-// displacement by least squares and removed from the acceleration by its second derivative, so
-// that velocity and displacement come back towards zero at the end.
+// displacement by least squares, held to the record's final displacement and velocity, and removed
+// from the acceleration by its second derivative, so that the corrected record ends at rest.
 #pragma once
 
 #include <span>
@@ -10,10 +10,12 @@ namespace kev {
 
 // The powers the polynomial may reach. It has no constant and no linear term, d(t) = Σ c_k t^k for
 // k = 2..order, so that removing its second derivative from the acceleration removes exactly the
-// polynomial from the displacement and leaves the record starting from rest.
-inline constexpr int kBaselineOrderLowest = 2;
+// polynomial from the displacement and leaves the record starting from rest. Its value and slope
+// at the end are the record's final displacement and velocity, which takes two of its terms; the
+// others fit the displacement between. A cubic is held by its ends alone.
+inline constexpr int kBaselineOrderLowest = 3;
 inline constexpr int kBaselineOrderHighest = 6;
-inline constexpr int kBaselineOrderDefault = 3;
+inline constexpr int kBaselineOrderDefault = 5;
 
 // When a record drifts: its final velocity beyond this part of its peak velocity, or its final
 // displacement beyond this part of its peak displacement.

@@ -42,7 +42,7 @@ TEST(BaselineCorrection, AnOffsetAndARampAreRemovedExactly) {
     }
 }
 
-// A motion that ends at rest with a drift added: the correction brings its ends back near rest
+// A motion that ends at rest with a drift added: the correction brings it back to rest at its end,
 // and the record no longer drifts; the same motion without the drift is left as it is.
 TEST(BaselineCorrection, ADriftingRecordIsCorrectedAndOneAtRestIsLeftAlone) {
     const double dt = 0.01;
@@ -62,8 +62,9 @@ TEST(BaselineCorrection, ADriftingRecordIsCorrectedAndOneAtRestIsLeftAlone) {
     EXPECT_EQ(b.order, kBaselineOrderDefault);
     EXPECT_DOUBLE_EQ(b.finalVelocityBefore, before.finalVelocity);
     EXPECT_DOUBLE_EQ(b.finalDisplacementBefore, before.finalDisplacement);
-    EXPECT_LT(std::fabs(b.finalVelocityAfter), 0.05 * std::fabs(before.finalVelocity));
-    EXPECT_LT(std::fabs(b.finalDisplacementAfter), 0.05 * std::fabs(before.finalDisplacement));
+    EXPECT_NEAR(b.finalVelocityAfter, 0.0, 1e-9 * std::fabs(before.finalVelocity));
+    EXPECT_NEAR(b.finalDisplacementAfter, 0.0, 1e-9 * std::fabs(before.finalDisplacement));
+    EXPECT_EQ(b.coefficients.size(), 4u);
     EXPECT_FALSE(recordDrifts(drifting, dt));
     EXPECT_GT(b.largestRemoved, 0.0);
 
