@@ -434,7 +434,8 @@ void BM_FullRunAllClasses(benchmark::State& state) {
     // assigning a literal to a std::string here.
     const kev::SiteRequest request{"106.8167",   "-6.1750",        "6",
                                    "Jakarta",    kev::kAllClasses, std::nullopt,
-                                   std::nullopt, std::nullopt,     kev::shippedGridIdentity()};
+                                   std::nullopt, std::nullopt,     std::nullopt,
+                                   kev::shippedGridIdentity()};
     {
         const kev::RunResult check = kev::runCalculation(fixture->grid, readSiteRequest(request));
         if (!check.ok() || check.classes.size() != kev::kClassCount || check.report.empty()) {

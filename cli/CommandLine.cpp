@@ -25,6 +25,7 @@ constexpr const char* kSynopsis =
   or:  kevcalc --soil FILE [--extend-last-layer] [--format text|json] [as above]
   or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV] [batch outputs]
   or:  kevcalc --job FILE [options that replace the job's] [--save-job FILE]
+  or:  kevcalc --records SUITE --period T|--period-range A,B [a site as above]
   or:  kevcalc --print-sums | --export-places
   or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids
   or:  kevcalc --remove-grid NAME
@@ -32,6 +33,8 @@ The outputs of a site: [--tmax T] [--place NAME] [--format text|json]
   [--spectrum FILE|- [--spectrum-format csi|plain] [--spectrum-kind KIND]]
   [--chart FILE|- [--chart-size WxH] [--chart-format png|svg|pdf]]
   [--pdf FILE|-] [--lang id|en] [--output FILE] [--save-job FILE]
+The records of a site: [--periods LIST] [--damping PERCENT]
+  [--records-out DIR [--record-format at2|column|time-value]]
 The outputs of a batch: [--output-dialect comma|semicolon] [--output FILE]
   [--pdf-dir DIR] [--chart-dir DIR] [--chart-format png|svg|pdf] [--threads N]
 Every form takes --data DIR; a site and a batch take --grid NAME.
@@ -69,6 +72,7 @@ Examples:
 constexpr const char* kGroupSite = "Site";
 constexpr const char* kGroupHazard = "Hazard values, in place of the grid's";
 constexpr const char* kGroupOutputs = "Outputs of a site";
+constexpr const char* kGroupMotions = "Ground-motion records, scaled to the MCER curve";
 constexpr const char* kGroupJob = "Job";
 constexpr const char* kGroupBatch = "Batch";
 constexpr const char* kGroupData = "Data";
@@ -86,8 +90,8 @@ public:
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode) const override {
         std::string text = make_usage(app, name);
-        for (const char* group : {kGroupSite, kGroupHazard, kGroupOutputs, kGroupJob, kGroupBatch,
-                                  kGroupData, kGroupHelp}) {
+        for (const char* group : {kGroupSite, kGroupHazard, kGroupOutputs, kGroupMotions, kGroupJob,
+                                  kGroupBatch, kGroupData, kGroupHelp}) {
             const auto options = app->get_options([group](const CLI::Option* option) {
                 return option->get_group() == group && option->nonpositional();
             });
@@ -237,6 +241,8 @@ public:
                 *spectrumKind = nullptr, *chart = nullptr, *chartSize = nullptr,
                 *chartFormat = nullptr, *pdf = nullptr, *output = nullptr;
     CLI::Option *job = nullptr, *saveJob = nullptr, *lang = nullptr;
+    CLI::Option *records = nullptr, *period = nullptr, *periodRange = nullptr, *periods = nullptr,
+                *damping = nullptr, *recordsOut = nullptr, *recordFormat = nullptr;
     CLI::Option *csv = nullptr, *pdfDir = nullptr, *chartDir = nullptr, *threads = nullptr;
     CLI::Option *grid = nullptr, *installGrid = nullptr, *gridName = nullptr, *listGrids = nullptr,
                 *removeGrid = nullptr, *printSums = nullptr, *exportPlaces = nullptr;
@@ -249,6 +255,7 @@ private:
     void declareHazardOptions();
     void declareOutputOptions();
     void declareJobOptions();
+    void declareMotionOptions();
     void declareBatchOptions();
     void declareDataOptions();
     void relateOptions();
@@ -270,6 +277,7 @@ OptionParser::OptionParser(Options& options) : options_(options) {
     declareHazardOptions();
     declareOutputOptions();
     declareJobOptions();
+    declareMotionOptions();
     declareBatchOptions();
     declareDataOptions();
     relateOptions();
@@ -371,6 +379,31 @@ void OptionParser::declareJobOptions() {
                ->check(oneOf({"id", "en"}));
 }
 
+// The suite of ground-motion records, its period range and the scaled records written out.
+void OptionParser::declareMotionOptions() {
+    records = text(options_.records, "--records", "SUITE", kGroupMotions,
+                   "the CSV of a suite of records (id, file1, file2,\n"
+                   "units, dt, scale_min, scale_max), scaled to the\n"
+                   "class's MCER curve (ASCE 7-16 16.2.3)");
+    period = text(options_.period, "--period", "T[,T]", kGroupMotions,
+                  "the building's first-mode period, s (of each\n"
+                  "direction): the range is 0.2 T to 2.0 T of the larger");
+    periodRange = text(options_.periodRange, "--period-range", "A,B", kGroupMotions,
+                       "the period range, s, in place of --period");
+    periods = text(options_.periods, "--periods", "LIST", kGroupMotions,
+                   "periods the spectra are also computed at, s, as\n"
+                   "T1,T2,...");
+    damping = text(options_.damping, "--damping", "PERCENT", kGroupMotions,
+                   "the oscillators' damping, " + rangeText(kDampingRange) + " % (default " +
+                       formatShortest(kDefaultDampingPercent) + ")");
+    recordsOut = text(options_.recordsOut, "--records-out", "DIR", kGroupMotions,
+                      "every component scaled into DIR, as <id>-1, <id>-2,\n"
+                      "and summary.csv");
+    recordFormat = text(options_.recordFormat, "--record-format", "at2|column|time-value",
+                        kGroupMotions, "the scaled records' format (default at2)")
+                       ->check(oneOf({"at2", "column", "time-value"}));
+}
+
 // The batch and its outputs.
 void OptionParser::declareBatchOptions() {
     csv = text(options_.csv, "--csv", "FILE|-", kGroupBatch,
@@ -454,6 +487,13 @@ void OptionParser::relateOptions() {
           chartFormat, pdf, ss, s1, tl, pga, risk, output, soil})
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
+
+    for (CLI::Option* option : {period, periodRange, periods, damping, recordsOut})
+        option->needs(records);
+    recordFormat->needs(recordsOut);
+    period->excludes(periodRange);
+    for (CLI::Option* other : {csv, printSums, exportPlaces, installGrid, listGrids, removeGrid})
+        records->excludes(other);
 }
 
 // The arguments as CLI11 takes them: last first, and "--name=" for "--name" alone as "--name" "".

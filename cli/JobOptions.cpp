@@ -121,6 +121,12 @@ SiteTexts textsOfOptions(const Options& options, bool entered) {
             if (options.*value.option)
                 *texts.entered.*value.text = *(options.*value.option);
     }
+    if (options.records) {
+        texts.motions.emplace();
+        for (const MotionOption& motion : kMotionOptions)
+            if (options.*motion.option)
+                *texts.motions.*motion.text = *(options.*motion.option);
+    }
     return texts;
 }
 

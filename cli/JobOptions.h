@@ -46,8 +46,25 @@ inline constexpr EnteredOption kEnteredOptions[] = {
     {&Options::pga, &EnteredHazard::PGA},
 };
 
+// The options of a suite of ground-motion records, each with the text it gives; --records sets
+// the suite itself.
+struct MotionOption {
+    std::optional<std::string> Options::*option;
+    std::string MotionTexts::*text;
+};
+inline constexpr MotionOption kMotionOptions[] = {
+    {&Options::records, &MotionTexts::suite},
+    {&Options::period, &MotionTexts::period},
+    {&Options::periodRange, &MotionTexts::range},
+    {&Options::periods, &MotionTexts::periods},
+    {&Options::damping, &MotionTexts::damping},
+    {&Options::recordsOut, &MotionTexts::recordsOut},
+    {&Options::recordFormat, &MotionTexts::recordFormat},
+};
+
 // The request's texts as the options give them: Tmax's default when --tmax is not given, entered
-// values when `entered`. The class and the risk category are the plan's, read from their options.
+// values when `entered`, records with --records. The class and the risk category are the plan's,
+// read from their options.
 SiteTexts textsOfOptions(const Options& options, bool entered);
 
 // How messages name standard input, which "-" stands for as --job's and --soil's file.

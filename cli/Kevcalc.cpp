@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/FileOutputs.h"
 #include "cli/JobOptions.h"
+#include "cli/MotionFiles.h"
 #include "data/DataFiles.h"
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
@@ -314,9 +315,9 @@ int readOutputOptions(const Options& options, ToolPlan& plan, std::ostream& err)
         return kExitUsage;
     }
     if (plan.soil && !plan.site &&
-        (options.spectrum || options.chart || options.pdf || options.risk)) {
-        err << "kevcalc: --soil alone gives the site class; the spectrum, its files and --risk "
-               "need a site (--lon and --lat, or --ss, --s1 and --tl)\n";
+        (options.spectrum || options.chart || options.pdf || options.risk || options.records)) {
+        err << "kevcalc: --soil alone gives the site class; the spectrum, its files, --risk and "
+               "--records need a site (--lon and --lat, or --ss, --s1 and --tl)\n";
         return kExitUsage;
     }
     std::string refusal;
@@ -544,9 +545,18 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
         err << '\n';
         return kExitUsage;
     }
+    // A suite that could not be read or scaled is refused before any file is written.
+    if (run.motions && !run.motions->ok()) {
+        err << "kevcalc: " << run.motions->failure << '\n';
+        return kExitUsage;
+    }
     // A job that could not be read back is refused before any file is written.
     if (const int code = checkJobToSave(options, *outputs.job, request, err); code != kExitSuccess)
         return code;
+    if (run.motions)
+        if (const int code = writeScaledSuite(*run.motions, outputs.files.inputs, err);
+            code != kExitSuccess)
+            return code;
     // A spectrum, chart or PDF written to standard output is all that goes there.
     const bool fileToOut =
         options.spectrum == kStandardOutputName || outputs.files.drawingToStandardOutput();
@@ -577,6 +587,8 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
         writeRunJson(request, run, jsonSink(out));
     else
         writeOut(out, joinLines(run.report, "\n"));
+    if (run.motions && options.format.value_or("text") != "json")
+        writeOut(out, joinLines(motionReportLines(*run.motions, Language::English), "\n"));
     return kExitSuccess;
 }
 

@@ -36,6 +36,7 @@ void startRun(const SiteRequest& request, RunResult& run) {
     run.FPGA = run.PGAm = 0.0;
     run.classes.clear();
     run.report.clear();
+    run.motions.reset();
 }
 
 } // namespace
@@ -126,6 +127,9 @@ RunResult runCalculation(const HazardGrid& grid, const SiteRead& read) {
     computeRun(grid, read.request, run);
     if (run.ok())
         run.report = buildReport(read.request, run);
+    if (run.ok() && read.request.motionRequest && run.classes.size() == 1)
+        run.motions = runMotions(*read.request.motionRequest, run.classes.front().Kelas,
+                                 run.classes.front().mcer.curve.points());
     return run;
 }
 

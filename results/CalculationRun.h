@@ -5,6 +5,7 @@
 #include "data/HazardGrid.h"
 #include "data/IntegritySums.h"
 #include "results/InputRanges.h"
+#include "results/MotionsRun.h"
 #include "results/ProjectBlock.h"
 #include "results/Refusal.h"
 #include "results/SiteRequest.h"
@@ -83,6 +84,9 @@ struct RunResult {
     double PGAm = 0.0;                // FPGA x PGA
     std::vector<ClassResult> classes; // SA first
     std::vector<std::string> report;  // the report's lines, without line ends
+    // The suite of ground-motion records scaled to the class's MCER curve, when the request has
+    // one (runCalculation; the window runs it on a thread of its own with runMotions).
+    std::optional<MotionsRun> motions;
 
     bool ok() const { return !refusal; }
 };
@@ -105,7 +109,8 @@ void refuseRun(const SiteRead& read, RunResult& run);
 // is a TL typed wrong. Nothing when Ts <= TL.
 std::optional<Refusal> periodOrderRefusal(int Kelas, const DesignValues& values, double TL);
 
-// The run of a request read at its edge: refused as read, or computeRun, and the text report.
+// The run of a request read at its edge: refused as read, or computeRun, and the text report;
+// and the request's ground-motion records scaled to the class's MCER curve.
 RunResult runCalculation(const HazardGrid& grid, const SiteRead& read);
 
 } // namespace kev

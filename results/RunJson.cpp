@@ -2,6 +2,7 @@
 
 #include "data/Routines.h"
 #include "data/Version.h"
+#include "results/MotionsJson.h"
 #include "results/Report.h"
 #include "results/SoilReport.h"
 #include "seismic/SiteClass.h"
@@ -180,6 +181,8 @@ ordered_json runToJson(const SiteRequest& request, const RunResult& run, bool la
     json["classes"] = std::move(classes);
     if (request.soil)
         json["soil"] = soilToJson(*request.soil, layersInPlace);
+    if (run.motions && run.motions->ok())
+        json["motions"] = motionsToJson(*run.motions);
     return json;
 }
 

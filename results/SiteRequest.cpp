@@ -37,6 +37,28 @@ std::optional<Refusal> classRefusal(int Kelas) {
     return std::nullopt;
 }
 
+namespace {
+
+// The records of a request: one class, and their texts read; Tmax raised to their longest period.
+std::optional<Refusal> readMotions(SiteRequest& r) {
+    r.motionRequest.reset();
+    if (!r.motions)
+        return std::nullopt;
+    if (r.Kelas == kAllClasses)
+        return Refusal{RefusalCode::MotionsNeedOneClass};
+    MotionRead motions = readMotionTexts(*r.motions);
+    if (motions.refusal)
+        return motions.refusal;
+    if (const double longest = motionLongestPeriod(motions.request); longest > r.Tmax) {
+        motions.request.tmaxAsked = r.Tmax;
+        r.Tmax = longest;
+    }
+    r.motionRequest = std::move(motions.request);
+    return std::nullopt;
+}
+
+} // namespace
+
 SiteRead readSiteRequest(SiteRequest request) {
     SiteRead read;
     read.request = std::move(request);
@@ -55,6 +77,8 @@ SiteRead readSiteRequest(SiteRequest request) {
         read.refusal = Refusal{RefusalCode::TmaxOutOfRange};
         return read;
     }
+    if ((read.refusal = readMotions(r)))
+        return read;
     if (r.entered) {
         r.enteredValues = readEnteredValues(*r.entered);
         if (!r.enteredValues)

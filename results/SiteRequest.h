@@ -8,6 +8,7 @@
 
 #include "data/IntegritySums.h"
 #include "results/InputRanges.h"
+#include "results/MotionsRequest.h"
 #include "results/ProjectBlock.h"
 #include "results/Refusal.h"
 #include "seismic/DesignCategory.h"
@@ -43,6 +44,8 @@ struct SiteTexts {
     std::optional<EnteredHazard> entered;
     // Set: every class also gets its seismic design category.
     std::optional<RiskCategory> risk;
+    // Set: a suite of ground-motion records is scaled to the class's MCER curve.
+    std::optional<MotionTexts> motions;
     bool operator==(const SiteTexts&) const = default;
 };
 
@@ -80,6 +83,8 @@ struct SiteRequest : SiteTexts {
     double lat = 0.0;
     // Set: the run takes these values instead of the grid's (read from `entered`).
     std::optional<EnteredValues> enteredValues;
+    // Set: the records read from `motions`; Tmax is raised to cover their periods.
+    std::optional<MotionRequest> motionRequest;
 };
 
 // A request as read from texts. When a text is refused, `refusal` says why and `request` holds
@@ -102,8 +107,9 @@ std::optional<EnteredValues> readEnteredValues(const EnteredHazard& entered);
 std::optional<Refusal> classRefusal(int Kelas);
 
 // The one way from texts to a request: `request` with its texts read, refused in the order the
-// run has always refused them: class SF, Tmax, entered values out of range, a coordinate that is
-// no number. `entered` set: the run takes those values, and the coordinates are only labels.
+// run has always refused them: class SF, Tmax, the records (all classes at once, their periods
+// and damping), entered values out of range, a coordinate that is no number. `entered` set: the run
+// takes those values, and the coordinates are only labels.
 SiteRead readSiteRequest(SiteRequest request);
 
 } // namespace kev
