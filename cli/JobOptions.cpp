@@ -126,6 +126,7 @@ SiteTexts textsOfOptions(const Options& options, bool entered) {
         for (const MotionOption& motion : kMotionOptions)
             if (options.*motion.option)
                 *texts.motions.*motion.text = *(options.*motion.option);
+        texts.motions->match = options.match;
     }
     return texts;
 }

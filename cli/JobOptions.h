@@ -60,6 +60,8 @@ inline constexpr MotionOption kMotionOptions[] = {
     {&Options::damping, &MotionTexts::damping},
     {&Options::recordsOut, &MotionTexts::recordsOut},
     {&Options::recordFormat, &MotionTexts::recordFormat},
+    {&Options::matchTolerance, &MotionTexts::matchTolerance},
+    {&Options::matchIterations, &MotionTexts::matchIterations},
 };
 
 // The request's texts as the options give them: Tmax's default when --tmax is not given, entered

@@ -246,6 +246,27 @@ std::vector<double> rotd100Of(std::span<const double> a1, std::span<const double
     return r;
 }
 
+// exp of the mean of ln(target / Sa) over the periods where Sa is above 0; 1 when none is.
+double levelFactor(std::span<const double> target, std::span<const double> sa) {
+    double sum = 0.0;
+    int count = 0;
+    for (std::size_t i = 0; i < target.size() && i < sa.size(); ++i)
+        if (sa[i] > 0.0 && std::isfinite(sa[i])) {
+            sum += std::log(target[i] / sa[i]);
+            ++count;
+        }
+    return count > 0 ? std::exp(sum / count) : 1.0;
+}
+
+void scaleComponents(MatchResult& result, double factor) {
+    result.scale = factor;
+    if (factor == 1.0)
+        return;
+    for (MatchedComponent& c : result.components)
+        for (double& v : c.accelerationG)
+            v *= factor;
+}
+
 bool stopped(const std::atomic<bool>* stop) {
     return stop != nullptr && stop->load(std::memory_order_relaxed);
 }
@@ -283,6 +304,9 @@ MatchResult matchComponent(std::span<const double> accelerationG, double dt,
     result.components.push_back(startComponent(accelerationG, dt, options));
     MatchedComponent& c = result.components.front();
     const Oscillators osc = makeOscillators(periods, options.damping, dt);
+    result.initial = pseudoSpectrum(c.accelerationG, dt, periods, options.damping);
+    if (options.scaleFirst)
+        scaleComponents(result, levelFactor(target, result.initial));
 
     for (;;) {
         const std::vector<PeakResponse> peaks =
@@ -290,8 +314,6 @@ MatchResult matchComponent(std::span<const double> accelerationG, double dt,
         std::vector<double> sa(peaks.size());
         for (std::size_t i = 0; i < peaks.size(); ++i)
             sa[i] = peaks[i].sa;
-        if (result.iterations == 0)
-            result.initial = sa;
         measureMisfit(periods, target, sa, options.tolerance, result);
         if (result.outside.empty()) {
             result.status = MatchStatus::Matched;
@@ -345,13 +367,15 @@ MatchResult matchPair(std::span<const double> acceleration1G,
         c.accelerationG.resize(samples, 0.0);
     const Oscillators osc = makeOscillators(periods, options.damping, dt);
     std::vector<double> goal(periods.size());
+    result.initial = rotd100Of(result.components[0].accelerationG,
+                               result.components[1].accelerationG, dt, periods, options.damping);
+    if (options.scaleFirst)
+        scaleComponents(result, levelFactor(target, result.initial));
 
     for (;;) {
         const std::vector<double> r =
             rotd100Of(result.components[0].accelerationG, result.components[1].accelerationG, dt,
                       periods, options.damping);
-        if (result.iterations == 0)
-            result.initial = r;
         measureMisfit(periods, target, r, options.tolerance, result);
         if (result.outside.empty()) {
             result.status = MatchStatus::Matched;

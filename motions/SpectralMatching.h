@@ -65,6 +65,10 @@ struct MatchOptions {
     int maxIterations = kDefaultMatchIterations;
     double relaxation = kDefaultRelaxation; // the share of each iteration's step taken, (0, 1]
     double damping = kDefaultDamping;
+    // The record first scaled by the one factor that brings its spectrum (RotD100 of a pair)
+    // nearest the target, the mean of ln(target / Sa) over the periods, so that the wavelets
+    // change its shape and not its level: it keeps more of its character and its duration.
+    bool scaleFirst = true;
     DriftLimits drift; // when an input or a matched record drifts
     int baselineOrder = kBaselineOrderDefault;
 };
@@ -90,13 +94,16 @@ enum class MatchStatus { Matched, NotMatched, Cancelled, Refused };
 
 struct MatchResult {
     MatchStatus status = MatchStatus::Refused;
-    std::string error;            // why it was refused
-    bool pair = false;            // matched by RotD100
-    int iterations = 0;           // adjustments made
-    double dt = 0.0;              // s, the records' time step
-    std::vector<double> periods;  // s, the range
-    std::vector<double> target;   // g
-    std::vector<double> initial;  // g, the input's spectrum (RotD100 of a pair) at `periods`
+    std::string error;           // why it was refused
+    bool pair = false;           // matched by RotD100
+    int iterations = 0;          // adjustments made
+    double dt = 0.0;             // s, the records' time step
+    std::vector<double> periods; // s, the range
+    std::vector<double> target;  // g
+    // g, the input's spectrum (RotD100 of a pair) at `periods`, after any baseline correction and
+    // before the first scaling
+    std::vector<double> initial;
+    double scale = 1.0;           // the factor the input was scaled by first (scaleFirst)
     std::vector<double> matched;  // g, the returned record's, computed by pseudoSpectrum / rotD
     double maxMisfit = 0.0;       // the largest |misfit| over the range, with its sign
     double maxMisfitPeriod = 0.0; // s

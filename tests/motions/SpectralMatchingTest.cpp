@@ -64,7 +64,8 @@ TEST(SpectralMatching, ARecordMatchedToItsOwnSpectrumIsLeftAsItIs) {
     EXPECT_TRUE(r.outside.empty());
 }
 
-// Twice its own spectrum over 100 periods: matched within ±10 % as the spectrum code computes it
+// Twice its own spectrum over 100 periods: scaled first, matched by the factor 2 alone; else
+// matched by wavelets within ±10 % as the spectrum code computes it
 // on the returned record, at the periods matched and halfway between them; the record ends at
 // rest (its final velocity below 0.1 % of its peak, its displacement below 0.5 %); its before and
 // after measures are those of the records.
@@ -72,8 +73,18 @@ TEST(SpectralMatching, ARecordMatchedToTwiceItsSpectrumComesWithinTheTolerance) 
     const std::vector<double> a = restingNoise(5, 4000);
     const std::vector<double> periods = logPeriods(0.1, 2.0, 100);
     const std::vector<double> target = times(pseudoSpectrum(a, kDt, periods), 2.0);
-    const MatchResult r = matchComponent(a, kDt, periods, target);
+    // Scaled first, the record is matched by its factor alone.
+    const MatchResult scaled = matchComponent(a, kDt, periods, target);
+    ASSERT_EQ(scaled.status, MatchStatus::Matched);
+    EXPECT_NEAR(scaled.scale, 2.0, 1e-12);
+    EXPECT_EQ(scaled.iterations, 0);
+    EXPECT_LE(std::fabs(scaled.maxMisfit), 1e-12);
+    // Without, the wavelets do it.
+    MatchOptions options;
+    options.scaleFirst = false;
+    const MatchResult r = matchComponent(a, kDt, periods, target, options);
     ASSERT_EQ(r.status, MatchStatus::Matched);
+    EXPECT_EQ(r.scale, 1.0);
     EXPECT_GE(r.iterations, 1);
     const MatchedComponent& c = r.components[0];
     ASSERT_EQ(c.accelerationG.size(), a.size());
@@ -133,6 +144,7 @@ TEST(SpectralMatching, ATargetNotReachedWithinTheLimitIsSaidWithItsPeriods) {
         SCOPED_TRACE(limit);
         MatchOptions options;
         options.maxIterations = limit;
+        options.scaleFirst = false;
         const MatchResult r = matchComponent(a, kDt, periods, target, options);
         ASSERT_EQ(r.status, MatchStatus::NotMatched);
         EXPECT_EQ(r.iterations, limit);
