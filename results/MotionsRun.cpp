@@ -268,8 +268,9 @@ std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language 
     lines.push_back(fillWords(words.minRatio,
                               {fixed(scaling.minRatio, 3), shortest(scaling.minRatioPeriod, 4)}));
     if (scaling.fewerThanWanted)
-        lines.push_back(fillWords(words.fewerPairs,
-                                  {formatInt(motions.pairs(), 0), formatInt(kSuiteSizeWanted, 0)}));
+        lines.push_back(fillWords(
+            words.fewerPairs, {formatInt(static_cast<long long>(motions.suite.entries.size()), 0),
+                               formatInt(motions.pairs(), 0), formatInt(kSuiteSizeWanted, 0)}));
     lines.emplace_back(words.clauses);
     const std::array<std::pair<std::string_view, const char*>, 6> rules = {{
         {kAdoptingClause, words.ruleAdopted},

@@ -49,7 +49,7 @@ struct MotionWords {
     const char* rangeOfPeriod; // "{1}" T, "{2}" and "{3}" the multiples
     const char* damping;       // "{1}" the percentage
     const char* minRatio;      // "{1}" the ratio, "{2}" its period
-    const char* fewerPairs;    // "{1}" the pairs of the suite, "{2}" the pairs asked for
+    const char* fewerPairs;    // "{1}" the records, "{2}" the pairs among them, "{3}" those asked for
     const char* liftedBy;      // "{1}" the common factor
     const char* clauses;       // the head of the list of rules
     // The rules, each after its clause.
