@@ -219,7 +219,8 @@ std::string refusalOf(std::span<const double> periods, std::span<const double> t
 MatchedComponent startComponent(std::span<const double> accelerationG, double dt,
                                 const MatchOptions& options) {
     MatchedComponent c;
-    c.accelerationG.assign(accelerationG.begin(), accelerationG.end());
+    c.inputG.assign(accelerationG.begin(), accelerationG.end());
+    c.accelerationG = c.inputG;
     c.before = measureMotion(c.accelerationG, dt);
     c.inputBaseline = correctDrift(c.accelerationG, dt, options.drift, options.baselineOrder);
     return c;

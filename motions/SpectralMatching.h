@@ -81,6 +81,7 @@ struct PeriodMisfit {
 
 // One component before and after.
 struct MatchedComponent {
+    std::vector<double> inputG;        // the input as given
     std::vector<double> accelerationG; // the matched record, at the input's time step
     MotionMeasures before;             // of the input as given
     MotionMeasures after;              // of the matched record

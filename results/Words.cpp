@@ -186,6 +186,13 @@ constexpr MatchingWords kIndonesianMatching = {
     "rata-rata spektrum arah maksimum rekaman yang dicocokkan tidak di bawah 110 % target dalam "
     "rentang periode",
     "faktor bersama",
+    "{1} komponen {2}: riwayat waktu sebelum dan sesudah pencocokan",
+    "a (g)",
+    "v (m/detik)",
+    "d (m)",
+    "t (detik)",
+    "sebelum",
+    "sesudah (dicocokkan)",
 };
 
 constexpr MatchingWords kEnglishMatching = {
@@ -203,6 +210,13 @@ constexpr MatchingWords kEnglishMatching = {
     "the mean of the matched records' maximum-direction spectra not below 110 % of the target "
     "over the period range",
     "common factor",
+    "{1} component {2}: time histories before and after matching",
+    "a (g)",
+    "v (m/s)",
+    "d (m)",
+    "t (s)",
+    "before",
+    "after (matched)",
 };
 
 } // namespace

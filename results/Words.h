@@ -49,9 +49,9 @@ struct MotionWords {
     const char* rangeOfPeriod; // "{1}" T, "{2}" and "{3}" the multiples
     const char* damping;       // "{1}" the percentage
     const char* minRatio;      // "{1}" the ratio, "{2}" its period
-    const char* fewerPairs;    // "{1}" the records, "{2}" the pairs among them, "{3}" those asked for
-    const char* liftedBy;      // "{1}" the common factor
-    const char* clauses;       // the head of the list of rules
+    const char* fewerPairs; // "{1}" the records, "{2}" the pairs among them, "{3}" those asked for
+    const char* liftedBy;   // "{1}" the common factor
+    const char* clauses;    // the head of the list of rules
     // The rules, each after its clause.
     const char* ruleAdopted;
     const char* ruleTarget;
@@ -78,6 +78,14 @@ struct MatchingWords {
     const char* margin;      // "{1}" the margin
     const char* ruleMatched; // the criterion after its clause
     const char* factor;      // the table's column: the suite's common factor
+    // The chart of one record's histories before and after.
+    const char* historiesTitle; // "{1}" the record, "{2}" the component
+    const char* acceleration;
+    const char* velocity;
+    const char* displacement;
+    const char* time;
+    const char* before;
+    const char* after;
 };
 
 const MatchingWords& matchingWords(Language language);
