@@ -2,6 +2,7 @@
 
 #include "app/ChartImage.h"
 #include "app/GridInstallDialog.h"
+#include "app/GroundMotionSheet.h"
 #include "app/InformationSheets.h"
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
@@ -146,6 +147,9 @@ QWidget* TForm1::createPages() {
     SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
     PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
+    GroundMotionSheet1 = new GroundMotionSheet(prompts_);
+    GroundMotionSheet1->setObjectName(QStringLiteral("TabMotions"));
+    PageControl1->addTab(GroundMotionSheet1, GroundMotionSheet::tr("Rekaman Gempa"));
     createJobActions();
     showSheet(u"TabSheet1");
 
@@ -269,6 +273,7 @@ void TForm1::btnHitungClick() {
         WebBrowser1->markSite({run.Lintang, run.Bujur});
 
     SitePanel1->showRun(run);
+    GroundMotionSheet1->setRun(run);
     Memo1->setPlainText(fromUtf8(joinLines(run.report, "\n")));
     ResizeImage();
     drawShownRun();
@@ -290,6 +295,7 @@ bool TForm1::shownIsCurrent() const {
 
 void TForm1::clearShownRun() {
     SitePanel1->clearRun();
+    GroundMotionSheet1->clearRun();
     Memo1->clear();
     ResizeImage();
     ImgRsg->update();

@@ -33,6 +33,7 @@ class PlaceCompleter;
 class Prompts;
 class SaveActions;
 struct PageInput;
+class GroundMotionSheet;
 class SoilSheet;
 
 class TForm1 : public QWidget, public SiteControls {
@@ -124,6 +125,7 @@ public:
     SitePanel* SitePanel1 = nullptr; // the left panel, which holds the SiteControls
     MapSheet* MapSheet1 = nullptr;
     SoilSheet* SoilSheet1 = nullptr;
+    GroundMotionSheet* GroundMotionSheet1 = nullptr;
 
     // What lasts from one run to the next: the loaded data, the run shown, the job.
     const WindowSession& state() const { return session_; }

@@ -40,7 +40,7 @@ std::string_view recordFormatName(RecordFormat format);
 
 // One component.
 struct Record {
-    std::string id;     // the suite's id of its pair, or the file's name
+    std::string id;     // the suite's id of its record; empty for a file read alone
     std::string source; // the file's path as it was given
     double dt = 0.0;    // s, constant, above 0
     std::vector<double> accelerationG;

@@ -203,6 +203,14 @@ RecordRead readAt2(std::string_view text) {
                     step = fields[1];
                 }
             }
+            // The same fields of the line as written.
+            const auto original = [&](std::optional<std::string_view>& field) {
+                if (field)
+                    field = line.substr(static_cast<std::size_t>(field->data() - upper.data()),
+                                        field->size());
+            };
+            original(count);
+            original(step);
             if (!count || !step || count->empty() || step->empty()) {
                 read = refused(lineNumber, RecordRule::At2Header, trimControls(line));
                 return;

@@ -48,7 +48,7 @@ std::string recordFileText(const Record& record, const RecordHeader& header, Rec
     text.reserve(64 * 8 + n * 26);
     switch (format) {
     case RecordFormat::At2:
-        text += "KEV2021 SCALED RECORD " + id + " COMPONENT " + component + "\n";
+        text += "KEV2021 RECORD " + id + " COMPONENT " + component + "\n";
         text += "SOURCE " + source + ", SCALE FACTOR " + factor + "\n";
         text += "ACCELERATION TIME SERIES IN UNITS OF G\n";
         text += "NPTS= " + formatInt(static_cast<long long>(n), 0) + ", DT= " + dt + " SEC\n";

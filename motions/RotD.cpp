@@ -71,6 +71,27 @@ double median(std::array<double, kRotDAngles> peaks) {
     return 0.5 * (lower + upper);
 }
 
+// Both components' relative displacements in one loop: the two recurrences are independent, so
+// the processor runs them side by side.
+void integratePair(std::span<const double> a1, std::span<const double> a2, const OscillatorStep& k,
+                   std::span<double> u1, std::span<double> u2) {
+    const std::size_t n = a1.size();
+    if (n == 0)
+        return;
+    double x = 0.0, vx = 0.0, y = 0.0, vy = 0.0;
+    u1[0] = 0.0;
+    u2[0] = 0.0;
+    for (std::size_t i = 1; i < n; ++i) {
+        const double xn = k.a11 * x + k.a12 * vx + (k.b11 * a1[i - 1] + k.b12 * a1[i]);
+        const double vxn = k.a21 * x + k.a22 * vx + (k.b21 * a1[i - 1] + k.b22 * a1[i]);
+        const double yn = k.a11 * y + k.a12 * vy + (k.b11 * a2[i - 1] + k.b12 * a2[i]);
+        const double vyn = k.a21 * y + k.a22 * vy + (k.b21 * a2[i - 1] + k.b22 * a2[i]);
+        x = xn, vx = vxn, y = yn, vy = vyn;
+        u1[i] = x;
+        u2[i] = y;
+    }
+}
+
 } // namespace
 
 void rotatedPeaks(std::span<const double> x, std::span<const double> y, std::span<double> peaks) {
@@ -165,8 +186,8 @@ std::vector<RotDValues> rotD(std::span<const double> acceleration1G,
         } else {
             const double omega = 2.0 * std::numbers::pi / period;
             scale = omega * omega;
-            relativeDisplacement(acceleration1G, dt, period, damping, u1);
-            relativeDisplacement(acceleration2G, dt, period, damping, u2);
+            integratePair(acceleration1G, acceleration2G, oscillatorStep(period, damping, dt), u1,
+                          u2);
             rotatedPeaks(u1, u2, peaks);
         }
         const auto largest = std::max_element(peaks.begin(), peaks.end());

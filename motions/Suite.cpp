@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 namespace kev {
@@ -229,13 +230,16 @@ private:
             fail(SuiteRule::MissingId, "");
             return;
         }
-        const std::string stem = asciiLowerCase(safeFileStem(entry.id));
-        for (const SuiteEntry& other : result_.suite.entries)
-            if (other.id == entry.id || asciiLowerCase(safeFileStem(other.id)) == stem) {
-                fail(SuiteRule::IdTwice, "'" + other.id + "' on line " + formatInt(other.line, 0) +
-                                             " and '" + entry.id + "'");
-                return;
-            }
+        // Ids name the written files: two that give one file name (in any letter case, for
+        // the systems that ignore it) are one id.
+        const auto [known, added] =
+            stems_.emplace(asciiLowerCase(safeFileStem(entry.id)), result_.suite.entries.size());
+        if (!added) {
+            const SuiteEntry& other = result_.suite.entries[known->second];
+            fail(SuiteRule::IdTwice, "'" + other.id + "' on line " + formatInt(other.line, 0) +
+                                         " and '" + entry.id + "'");
+            return;
+        }
         const std::string_view file1 = field(Column::File1);
         if (file1.empty()) {
             fail(SuiteRule::MissingFile, "");
@@ -324,6 +328,7 @@ private:
     long long line_ = 0;
     std::vector<std::pair<std::size_t, Column>> columns_;
     std::vector<std::string> fields_;
+    std::unordered_map<std::string, std::size_t> stems_; // each id's file stem, its entry
 };
 
 } // namespace

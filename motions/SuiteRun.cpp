@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <sched.h>
+#include <sys/stat.h>
 
 namespace kev {
 
@@ -106,6 +107,25 @@ bool shareOut(std::size_t count, int threads, const Progress& progress, Work&& w
     return !cancelled.load();
 }
 
+// The output among `outputs` that is one of the suite's own files (the same regular file by
+// device and inode, by whatever name or link), or nothing.
+std::optional<std::pair<std::filesystem::path, std::string>>
+outputOverInput(const Suite& suite, const std::vector<std::filesystem::path>& outputs) {
+    struct ::stat written {};
+    for (const std::filesystem::path& output : outputs) {
+        if (::stat(output.c_str(), &written) != 0 || !S_ISREG(written.st_mode))
+            continue;
+        for (const SuiteEntry& entry : suite.entries)
+            for (std::size_t f = 0; f < entry.sources.size(); ++f) {
+                struct ::stat read {};
+                if (::stat(entry.sources[f].path.c_str(), &read) == 0 &&
+                    read.st_dev == written.st_dev && read.st_ino == written.st_ino)
+                    return std::pair{output, entry.files[f]};
+            }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 SuiteRunResult runSuite(const Suite& suite, const ScalingGrid& grid, const SuiteRunOptions& options,
@@ -188,6 +208,21 @@ SuiteWriteResult writeScaledRecords(const Suite& suite, const SuiteRunResult& ru
         SuiteRunError error;
         error.file = folder.string();
         error.message = folder.string() + ": not a folder";
+        result.error = std::move(error);
+        return result;
+    }
+    // No scaled record replaces a record the suite reads (the example suite's names are the
+    // scaled records' names): all are refused before one is written.
+    std::vector<std::filesystem::path> outputs;
+    for (const SuiteEntry& entry : suite.entries)
+        for (std::size_t c = 0; c < entry.sources.size(); ++c)
+            outputs.push_back(folder / recordFileName(entry.id, static_cast<int>(c) + 1, format));
+    if (const auto over = outputOverInput(suite, outputs)) {
+        result.status = SuiteRunStatus::Refused;
+        SuiteRunError error;
+        error.file = over->first.string();
+        error.message = over->first.string() + " is the file " + over->second +
+                        " of the suite; a scaled record never replaces a record read";
         result.error = std::move(error);
         return result;
     }

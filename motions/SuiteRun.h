@@ -79,7 +79,8 @@ struct SuiteWriteResult {
 };
 
 // Reads every record again and writes each component scaled by its factor into `folder` (which
-// must exist) under recordFileName, through writeOutputFile.
+// must exist) under recordFileName, through writeOutputFile. Refused before anything is written
+// when a name is one of the suite's own files (as the example suite's are in its folder).
 SuiteWriteResult writeScaledRecords(const Suite& suite, const SuiteRunResult& run,
                                     const std::filesystem::path& folder, RecordFormat format,
                                     const SuiteRunOptions& options, const Progress& progress = {});

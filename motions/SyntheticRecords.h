@@ -35,9 +35,9 @@ std::vector<double> sineBurst(double amplitudeG, double period, double cycles, d
                               double dt, std::size_t n);
 
 // White noise from the seed filtered by a Kanai–Tajimi ground (a damped oscillator of
-// `groundPeriod` and `groundDamping`, its absolute acceleration), shaped by the envelope of
-// Saragoni and Hart with its peak at `peakShare` of the duration, and scaled to the peak
-// `pgaG`.
+// `groundPeriod` and `groundDamping`, its absolute acceleration) and a Clough–Penzien high-pass
+// (periods beyond about 8 s fade), shaped by the envelope of Saragoni and Hart with its peak at
+// `peakShare` of the duration, and scaled to the peak `pgaG`.
 struct NoiseMotion {
     std::uint64_t seed = 1;
     double dt = 0.01;

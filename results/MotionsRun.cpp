@@ -32,22 +32,34 @@ int MotionsRun::pairs() const {
 
 MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const SpectrumPoint> mcer,
                       const Progress& progress, int threads) {
-    MotionsRun motions;
-    motions.request = request;
-    motions.Kelas = Kelas;
     const std::filesystem::path suitePath(request.suite);
     std::string text;
     std::string error;
     if (!readDataFile(suitePath, text, error)) {
+        MotionsRun motions;
+        motions.request = request;
+        motions.Kelas = Kelas;
         motions.failure = error;
         return motions;
     }
     SuiteRead suite = readSuiteCsv(text, suitePath.parent_path());
     if (!suite.ok()) {
+        MotionsRun motions;
+        motions.request = request;
+        motions.Kelas = Kelas;
         motions.failure = request.suite + ": " + suiteErrorText(*suite.error);
         return motions;
     }
-    motions.suite = std::move(suite.suite);
+    return runMotionsOnSuite(request, std::move(suite.suite), Kelas, mcer, progress, threads);
+}
+
+MotionsRun runMotionsOnSuite(const MotionRequest& request, Suite suite, int Kelas,
+                             std::span<const SpectrumPoint> mcer, const Progress& progress,
+                             int threads) {
+    MotionsRun motions;
+    motions.request = request;
+    motions.Kelas = Kelas;
+    motions.suite = std::move(suite);
     ScalingGridRead grid = scalingGrid(mcer, PeriodRange{request.rangeLower, request.rangeUpper},
                                        request.extraPeriods);
     if (!grid.ok()) {
@@ -60,7 +72,8 @@ MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const S
     if (motions.result.status == SuiteRunStatus::Cancelled)
         motions.cancelled = true;
     else if (motions.result.error)
-        motions.failure = request.suite + ": " + motions.result.error->message;
+        motions.failure = (request.suite.empty() ? std::string() : request.suite + ": ") +
+                          motions.result.error->message;
     if (!request.match || !motions.ok())
         return motions;
 
@@ -74,8 +87,33 @@ MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const S
     if (motions.match->status == SuiteRunStatus::Cancelled)
         motions.cancelled = true;
     else if (motions.match->error)
-        motions.failure = request.suite + ": " + motions.match->error->message;
+        motions.failure = (request.suite.empty() ? std::string() : request.suite + ": ") +
+                          motions.match->error->message;
     return motions;
+}
+
+ClassSpectrum motionTarget(const DesignValues& values, double TL, double Tmax,
+                           const MotionRequest& request) {
+    ClassSpectrum mcer;
+    computeMcerSpectrum(values, TL, std::max(Tmax, motionLongestPeriod(request)), mcer);
+    return mcer;
+}
+
+MotionHistory motionHistory(const RecordSource& source, double factor) {
+    MotionHistory history;
+    const RecordRead read = readRecordFile(source);
+    if (!read.ok()) {
+        history.failure = source.path.string() + ": " + recordErrorText(*read.error);
+        return history;
+    }
+    history.dt = read.record.dt;
+    history.acceleration = read.record.accelerationG;
+    for (double& value : history.acceleration)
+        value *= factor;
+    GroundHistory ground = groundHistory(history.acceleration, history.dt);
+    history.velocity = std::move(ground.velocity);
+    history.displacement = std::move(ground.displacement);
+    return history;
 }
 
 std::vector<SpectrumPoint> motionCurve(const ScalingGrid& grid, std::span<const double> sa,

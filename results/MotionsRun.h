@@ -47,6 +47,27 @@ struct MotionsRun {
 MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const SpectrumPoint> mcer,
                       const Progress& progress = {}, int threads = 0);
 
+// The same for a suite already read (the window's, to which records may have been added).
+MotionsRun runMotionsOnSuite(const MotionRequest& request, Suite suite, int Kelas,
+                             std::span<const SpectrumPoint> mcer, const Progress& progress = {},
+                             int threads = 0);
+
+// The MCER curve of a class's design values as the target of `request`: to the run's Tmax, or on
+// to the request's longest period where the run stops short of it.
+ClassSpectrum motionTarget(const DesignValues& values, double TL, double Tmax,
+                           const MotionRequest& request);
+
+// The ground's acceleration (g), velocity (m/s) and displacement (m) of one component of a
+// record after scaling by `factor`, at each sample from the record's start.
+struct MotionHistory {
+    double dt = 0.0;
+    std::vector<double> acceleration;
+    std::vector<double> velocity;
+    std::vector<double> displacement;
+    std::string failure; // empty when the file was read
+};
+MotionHistory motionHistory(const RecordSource& source, double factor);
+
 // The curves of the chart and the JSON, as [T, Sa] points at the grid's periods.
 std::vector<SpectrumPoint> motionCurve(const ScalingGrid& grid, std::span<const double> sa,
                                        double factor = 1.0);

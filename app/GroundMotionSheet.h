@@ -1,0 +1,126 @@
+// The "Rekaman Gempa" sheet: a suite of ground-motion records opened from its CSV file, or
+// records added one by one, scaled to the MCER curve of the run shown over the period range of
+// the building's period (or a range typed in). The suite runs on a thread of its own with a
+// progress bar and a cancel button; the table lists each record with its factor, the chart shows
+// the scaled spectra against the target, and the selected record's acceleration, velocity and
+// displacement are drawn over time.
+#pragma once
+
+#include "results/CalculationRun.h"
+#include "results/MotionsRun.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QThread;
+
+namespace kev {
+
+class Prompts;
+
+// A record's factor as a job keeps it.
+struct MotionFactor {
+    std::string id;
+    double factor = 1.0;
+    bool operator==(const MotionFactor&) const = default;
+};
+
+class GroundMotionSheet : public QWidget {
+    Q_OBJECT
+public:
+    explicit GroundMotionSheet(Prompts& prompts, QWidget* parent = nullptr);
+    ~GroundMotionSheet() override;
+
+    // The run shown in the window: its class's MCER curve is the target. A run of several
+    // classes, or none, gives no target.
+    void setRun(const RunResult& run);
+    void clearRun();
+
+    // Handlers.
+    void btnMotionOpenClick();
+    void btnMotionAddClick();
+    void btnMotionRunClick();
+    void btnMotionCancelClick();
+
+    // Opens the suite at `path`; false (with the message shown) for a file that cannot be read
+    // or is no suite.
+    bool openSuite(const QString& path);
+    // Adds a record of one component, or of two when `second` is not empty, read as AT2 files.
+    void addRecord(const QString& first, const QString& second = {});
+    // Starts the suite's run, as "Hitung" does; false when it could not start (the reason shown).
+    bool startRun();
+    // Whether a run is going on.
+    bool running() const { return worker_ != nullptr; }
+
+    // What a job keeps: the texts of the suite, the period or range; and the factors of the
+    // suite as last scaled.
+    MotionTexts motionTexts() const;
+    std::vector<MotionFactor> factors() const;
+    // Shows a job's records: opens its suite, fills in its period or range; the factors it kept
+    // are shown until the suite is run again.
+    void showMotions(const MotionTexts& texts, const std::vector<MotionFactor>& factors);
+
+    // The suite's last run, when it went through.
+    const std::optional<MotionsRun>& result() const { return result_; }
+    // The pictures as last drawn.
+    const QImage& chartImage() const { return chart_; }
+    const QImage& historyImage() const { return history_; }
+
+    // Controls, found by these names in tests.
+    QPushButton* btnMotionOpen = nullptr;
+    QPushButton* btnMotionAdd = nullptr;
+    QLineEdit* EdMotionSuite = nullptr; // the suite's file, read-only
+    QLineEdit* EdMotionPeriod = nullptr;
+    QLineEdit* EdMotionRange = nullptr;
+    QPushButton* btnMotionRun = nullptr;
+    QPushButton* btnMotionCancel = nullptr;
+    QProgressBar* MotionProgress = nullptr;
+    QLabel* MotionStatus = nullptr;
+    QTableWidget* MotionTable = nullptr;
+    QLabel* MotionChart = nullptr;
+    QLabel* MotionHistoryView = nullptr;
+
+signals:
+    // The suite's run ended: scaled, refused or cancelled.
+    void runFinished();
+    // The records or their texts changed (a job would save something else).
+    void changed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showSuiteRows();
+    void showResult();
+    void showSelectedHistory();
+    void drawChart();
+    void finishRun(MotionsRun motions);
+    void setRunning(bool running);
+    void say(const QString& text);
+
+    Prompts& prompts_;
+    std::optional<DesignValues> values_; // the run's class: its design values, TL and Tmax
+    int Kelas_ = 0;
+    double TL_ = 0.0;
+    double Tmax_ = 0.0;
+    Suite suite_;
+    QString suitePath_; // empty while the suite is records added here
+    std::vector<MotionFactor> keptFactors_;
+    std::optional<MotionsRun> result_;
+    QImage chart_;
+    QImage history_;
+    QThread* worker_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+};
+
+} // namespace kev
