@@ -6,6 +6,7 @@
 #include "render/MotionsCharts.h"
 #include "render/QtCanvas.h"
 #include "render/Utf8Text.h"
+#include "results/MatchHistoryChart.h"
 #include "results/Words.h"
 
 #include <QFileInfo>
@@ -102,7 +103,8 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
         tr("Rekaman gempa diskalakan ke spektrum MCER kelas situs yang dihitung (ASCE 7-16 16.2.3, "
            "diadopsi SNI 1726:2019 pasal 11). Buka suite CSV (id, file1, file2, units, dt, "
            "scale_min, scale_max) atau tambah rekaman AT2, isi periode bangunan T atau rentang "
-           "periode A,B, lalu Hitung."),
+           "periode A,B, lalu Hitung. Cocokkan menyesuaikan setiap rekaman sampai spektrumnya "
+           "mengikuti target (Al Atik dan Abrahamson 2010; ASCE 7-16 16.2.3.3)."),
         this);
     intro->setWordWrap(true);
 
@@ -121,6 +123,10 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     EdMotionRange->setPlaceholderText(tr("A,B"));
     btnMotionRun = new QPushButton(tr("Hitung"), this);
     btnMotionRun->setObjectName(QStringLiteral("btnMotionRun"));
+    btnMotionMatch = new QPushButton(tr("Cocokkan"), this);
+    btnMotionMatch->setObjectName(QStringLiteral("btnMotionMatch"));
+    btnMotionMatch->setToolTip(
+        tr("Cocokkan setiap rekaman ke target MCER dalam ±10 % pada rentang periode"));
     btnMotionCancel = new QPushButton(tr("Batal"), this);
     btnMotionCancel->setObjectName(QStringLiteral("btnMotionCancel"));
     btnMotionCancel->setEnabled(false);
@@ -135,7 +141,8 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     MotionTable = new QTableWidget(0, kColumns, this);
     MotionTable->setObjectName(QStringLiteral("MotionTable"));
     MotionTable->setHorizontalHeaderLabels({tr("id"), tr("berkas"), tr("dt (detik)"),
-                                            tr("durasi (detik)"), tr("PGA terskala (g)"), tr("faktor")});
+                                            tr("durasi (detik)"), tr("PGA terskala (g)"),
+                                            tr("faktor")});
     MotionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     MotionTable->horizontalHeader()->setStretchLastSection(true);
     MotionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -162,6 +169,7 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     periods->addRow(tr("atau rentang periode A,B (detik)"), EdMotionRange);
     auto* run = new QHBoxLayout;
     run->addWidget(btnMotionRun);
+    run->addWidget(btnMotionMatch);
     run->addWidget(btnMotionCancel);
     run->addWidget(MotionProgress, 1);
 
@@ -187,6 +195,7 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     connect(btnMotionOpen, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionOpenClick);
     connect(btnMotionAdd, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionAddClick);
     connect(btnMotionRun, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionRunClick);
+    connect(btnMotionMatch, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionMatchClick);
     connect(btnMotionCancel, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionCancelClick);
     connect(MotionTable, &QTableWidget::itemSelectionChanged, this,
             &GroundMotionSheet::showSelectedHistory);
@@ -298,7 +307,8 @@ std::vector<MotionFactor> GroundMotionSheet::factors() const {
     const auto& records = result_->result.records;
     const auto& scaled = result_->result.scaling.records;
     for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i)
-        factors.push_back({records[i].id, scaled[i].factor});
+        factors.push_back(
+            {records[i].id, result_->match ? result_->match->commonFactor : scaled[i].factor});
     return factors;
 }
 
@@ -316,7 +326,11 @@ void GroundMotionSheet::btnMotionRunClick() {
     startRun();
 }
 
-bool GroundMotionSheet::startRun() {
+void GroundMotionSheet::btnMotionMatchClick() {
+    startRun(true);
+}
+
+bool GroundMotionSheet::startRun(bool match) {
     if (worker_)
         return false;
     if (suite_.entries.empty()) {
@@ -328,13 +342,14 @@ bool GroundMotionSheet::startRun() {
         return false;
     }
     MotionTexts texts = motionTexts();
+    texts.match = match;
     const MotionRead read = readMotionTexts(texts);
     if (read.refusal) {
         say(fromUtf8(refusalText(*read.refusal, Language::Indonesian)));
         return false;
     }
     const ClassSpectrum target = motionTarget(*values_, TL_, Tmax_, read.request);
-    say(tr("Menghitung..."));
+    say(match ? tr("Mencocokkan...") : tr("Menghitung..."));
     setRunning(true);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     const std::shared_ptr<std::atomic<bool>> cancel = cancel_;
@@ -396,6 +411,7 @@ void GroundMotionSheet::finishRun(MotionsRun motions) {
 
 void GroundMotionSheet::setRunning(bool running) {
     btnMotionRun->setEnabled(!running);
+    btnMotionMatch->setEnabled(!running);
     btnMotionOpen->setEnabled(!running);
     btnMotionAdd->setEnabled(!running);
     btnMotionCancel->setEnabled(running);
@@ -452,6 +468,18 @@ void GroundMotionSheet::showSelectedHistory() {
         static_cast<std::size_t>(row) >= result_->result.scaling.records.size()) {
         history_ = QImage();
         MotionHistoryView->setPixmap(QPixmap());
+        return;
+    }
+    if (result_->match) {
+        // A matched record: its first component before and after its matching.
+        const QSize size = MotionHistoryView->size().expandedTo(QSize(320, 150));
+        history_ = QImage(size, QImage::Format_RGB32);
+        history_.fill(Qt::white);
+        CanvasState state;
+        QtCanvas canvas(history_, state);
+        drawMatchHistories(canvas, size.width(), size.height(),
+                           matchHistories(*result_, static_cast<std::size_t>(row), 1));
+        MotionHistoryView->setPixmap(QPixmap::fromImage(history_));
         return;
     }
     const SuiteEntry& entry = result_->suite.entries[static_cast<std::size_t>(row)];

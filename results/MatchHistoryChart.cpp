@@ -93,7 +93,13 @@ void drawMatchHistories(Canvas& canvas, int width, int height, const MatchHistor
     canvas.setFontBold(false);
     canvas.setFontColor(kInk);
     const int line = canvas.textHeight("A");
-    const int left = width / 8;
+    const std::array<const char*, 3> names = {words.acceleration, words.velocity,
+                                              words.displacement};
+    int widest = 0;
+    for (const char* name : names)
+        widest = std::max(widest, canvas.textWidth(name));
+    // The panels' names stand left of their axes, whole.
+    const int left = std::max(width / 10, widest + line);
     const int right = width - width / 25;
     const int top = 2 * line;
     const int axis = height - 4 * line; // the time axis
@@ -103,8 +109,6 @@ void drawMatchHistories(Canvas& canvas, int width, int height, const MatchHistor
         fillWords(words.historiesTitle, {histories.id, formatInt(histories.component, 0)});
     canvas.textOut((width - canvas.textWidth(title)) / 2, line / 2, title);
 
-    const std::array<const char*, 3> names = {words.acceleration, words.velocity,
-                                              words.displacement};
     for (int k = 0; k < 3; ++k) {
         const int panelTop = top + k * panel;
         const int middle = panelTop + panel / 2;
