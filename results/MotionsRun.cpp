@@ -172,16 +172,25 @@ void addMatchingLines(const MotionsRun& motions, Language language,
         else
             lines.push_back(fillWords(words.notMatched,
                                       {id, formatInt(record.iterations, 0), outsideText(record)}));
+        // The components whose input drifted, on one line.
+        std::string drifted;
+        double removed = 0.0;
+        int order = 0;
+        for (std::size_t c = 0; c < record.components.size(); ++c)
+            if (const BaselineCorrection& b = record.components[c].inputBaseline; b.applied) {
+                drifted +=
+                    (drifted.empty() ? "" : ", ") + formatInt(static_cast<long long>(c) + 1, 0);
+                removed = std::max(removed, b.largestRemoved);
+                order = b.order;
+            }
+        if (!drifted.empty())
+            lines.push_back(fillWords(words.baseline,
+                                      {id, drifted, formatInt(order, 0), shortest(removed, 6)}));
         for (std::size_t c = 0; c < record.components.size(); ++c) {
             const MatchedComponent& component = record.components[c];
-            const std::string number = formatInt(static_cast<long long>(c) + 1, 0);
-            if (component.inputBaseline.applied)
-                lines.push_back(fillWords(words.baseline,
-                                          {id, number, formatInt(component.inputBaseline.order, 0),
-                                           shortest(component.inputBaseline.largestRemoved, 6)}));
             if (component.durationChanged)
                 lines.push_back(
-                    fillWords(words.duration, {id, number,
+                    fillWords(words.duration, {id, formatInt(static_cast<long long>(c) + 1, 0),
                                                (component.durationChange >= 0.0 ? "+" : "") +
                                                    fixed(component.durationChange * 100.0, 1)}));
         }

@@ -178,7 +178,7 @@ constexpr MatchingWords kIndonesianMatching = {
     "{1} tidak cocok setelah {2} iterasi; di luar toleransi: {3}",
     "{1} cocok dalam {2} iterasi, selisih terbesar {3} %",
     "{1} komponen {2}: D5-95 berubah {3} % (lebih dari 20 %)",
-    "{1} komponen {2} hanyut; polinomial orde {3} dikeluarkan dari garis dasarnya (sampai {4} g)",
+    "{1} komponen {2}: hanyut, polinomial orde {3} dikeluarkan dari garis dasar (sampai {4} g)",
     "Rasio terendah rata-rata rekaman yang dicocokkan terhadap target dalam rentang: {1} pada T = "
     "{2} detik",
     "Semua rekaman yang dicocokkan dikalikan {1} agar rata-rata mencapai 110 % target",
@@ -203,7 +203,8 @@ constexpr MatchingWords kEnglishMatching = {
     "{1} not matched after {2} iterations; outside the tolerance: {3}",
     "{1} matched in {2} iterations, largest misfit {3} %",
     "{1} component {2}: D5-95 changed by {3} % (more than 20 %)",
-    "{1} component {2} drifted; a polynomial of order {3} removed from its baseline (up to {4} g)",
+    "{1} component {2}: drifted, a polynomial of order {3} removed from the baseline (up to {4} "
+    "g)",
     "Lowest ratio of the matched records' mean to the target over the range: {1} at T = {2} s",
     "Every matched record multiplied by {1} so that the mean reaches 110 % of the target",
     "Margin over 110 % of the target: {1}",
