@@ -55,10 +55,6 @@ inline constexpr double kMatchedMeanShare = 1.10;
 inline constexpr double kDefaultMatchTolerance = 0.10;
 inline constexpr int kDefaultMatchIterations = 30;
 inline constexpr double kDefaultRelaxation = 0.7;
-// The bounds of what a user may ask for.
-inline constexpr double kMatchToleranceLowest = 0.01;
-inline constexpr double kMatchToleranceHighest = 0.5;
-inline constexpr int kMatchIterationsHighest = 1000;
 
 struct MatchOptions {
     double tolerance = kDefaultMatchTolerance; // every period within ± this share of the target

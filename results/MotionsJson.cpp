@@ -72,7 +72,8 @@ ordered_json matchedJson(const SuiteMatch& match, const MatchResult& r) {
         ordered_json component = {{"before", measuresJson(c.before)},
                                   {"after", measuresJson(c.after)},
                                   {"durationChange", c.durationChange},
-                                  {"durationChanged", c.durationChanged}};
+                                  {"durationChanged", c.durationChanged},
+                                  {"correctedWhileMatched", c.matchBaseline}};
         if (c.inputBaseline.applied)
             component["baseline"] = {
                 {"order", c.inputBaseline.order},

@@ -178,6 +178,7 @@ constexpr MatchingWords kIndonesianMatching = {
     "{1} tidak cocok setelah {2} iterasi; di luar toleransi: {3}",
     "{1} cocok dalam {2} iterasi, selisih terbesar {3} %",
     "{1} komponen {2}: D5-95 berubah {3} % (lebih dari 20 %)",
+    "{1} komponen {2}: hanyut selama pencocokan dan garis dasarnya dikoreksi",
     "{1} komponen {2}: hanyut, polinomial orde {3} dikeluarkan dari garis dasar (sampai {4} g)",
     "Rasio terendah rata-rata rekaman yang dicocokkan terhadap target dalam rentang: {1} pada T = "
     "{2} detik",
@@ -203,6 +204,7 @@ constexpr MatchingWords kEnglishMatching = {
     "{1} not matched after {2} iterations; outside the tolerance: {3}",
     "{1} matched in {2} iterations, largest misfit {3} %",
     "{1} component {2}: D5-95 changed by {3} % (more than 20 %)",
+    "{1} component {2}: drifted while matched, its baseline corrected",
     "{1} component {2}: drifted, a polynomial of order {3} removed from the baseline (up to {4} "
     "g)",
     "Lowest ratio of the matched records' mean to the target over the range: {1} at T = {2} s",

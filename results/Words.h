@@ -72,6 +72,7 @@ struct MatchingWords {
     const char* notMatched; // "{1}" the record, "{2}" the iterations, "{3}" the periods outside
     const char* matchedIn;  // "{1}" the record, "{2}" the iterations, "{3}" the largest misfit
     const char* duration;   // "{1}" the record, "{2}" the component, "{3}" the change in %
+    const char* corrected;  // "{1}" the record, "{2}" the component
     // "{1}" the record, "{2}" the components ("1, 2"), "{3}" the order, "{4}" the most removed, g
     const char* baseline;
     const char* minRatio;    // "{1}" the ratio, "{2}" its period
