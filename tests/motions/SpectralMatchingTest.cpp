@@ -184,6 +184,27 @@ TEST(SpectralMatching, ADriftingInputIsCorrectedFirstAndSaidSo) {
     EXPECT_LT(std::fabs(c.after.finalDisplacement), 5e-3 * c.after.pgd);
 }
 
+// Periods of 1 to 4 s on a record of 10 s: their wavelets reach past its ends, are cut there, and
+// the record comes to drift; it is corrected while matched and said so, and still ends matched
+// and at rest.
+TEST(SpectralMatching, ARecordThatDriftsWhileMatchedIsCorrectedAndSaidSo) {
+    const std::vector<double> a = restingNoise(4, 1000);
+    const std::vector<double> periods = logPeriods(1.0, 4.0, 30);
+    std::vector<double> target(periods.size());
+    for (std::size_t i = 0; i < periods.size(); ++i)
+        target[i] = 0.5 / periods[i];
+    MatchOptions options;
+    options.scaleFirst = false;
+    const MatchResult r = matchComponent(a, kDt, periods, target, options);
+    ASSERT_EQ(r.status, MatchStatus::Matched);
+    const MatchedComponent& c = r.components[0];
+    EXPECT_TRUE(c.matchBaseline);
+    EXPECT_FALSE(c.inputBaseline.applied);
+    EXPECT_LE(largestMisfit(pseudoSpectrum(c.accelerationG, kDt, periods), target), 0.10);
+    EXPECT_LT(std::fabs(c.after.finalVelocity), 1e-6 * c.after.pgv);
+    EXPECT_LT(std::fabs(c.after.finalDisplacement), 1e-4 * c.after.pgd);
+}
+
 TEST(SpectralMatching, RefusalsAndCancel) {
     const std::vector<double> a = restingNoise(3, 1000);
     const std::vector<double> periods = {0.2, 0.5, 1.0};
