@@ -211,19 +211,36 @@ GroundMotionSheet::~GroundMotionSheet() {
 }
 
 void GroundMotionSheet::setRun(const RunResult& run) {
-    if (run.ok() && run.classes.size() == 1) {
-        const ClassResult& result = run.classes.front();
-        values_ = result.spectrum.values;
-        Kelas_ = result.Kelas;
-        TL_ = result.hazard.TL;
-        Tmax_ = run.Tmax;
-    } else {
-        values_.reset();
+    if (!run.ok() || run.classes.size() != 1) {
+        clearRun();
+        return;
     }
+    const ClassResult& result = run.classes.front();
+    // Results shown belong to the target they were scaled to: another MCER curve clears them.
+    const bool sameTarget = values_ && Kelas_ == result.Kelas && TL_ == result.hazard.TL &&
+                            values_->Sms == result.spectrum.values.Sms &&
+                            values_->Sm1 == result.spectrum.values.Sm1;
+    values_ = result.spectrum.values;
+    Kelas_ = result.Kelas;
+    TL_ = result.hazard.TL;
+    Tmax_ = run.Tmax;
+    if (!sameTarget)
+        clearResult();
 }
 
 void GroundMotionSheet::clearRun() {
     values_.reset();
+    clearResult();
+}
+
+void GroundMotionSheet::clearResult() {
+    if (!result_)
+        return;
+    result_.reset();
+    showSuiteRows();
+    drawChart();
+    showSelectedHistory();
+    say(tr("Target berubah: tekan Hitung untuk menskalakan lagi."));
 }
 
 void GroundMotionSheet::say(const QString& text) {
@@ -293,7 +310,7 @@ void GroundMotionSheet::addRecord(const QString& first, const QString& second) {
 }
 
 MotionTexts GroundMotionSheet::motionTexts() const {
-    MotionTexts texts;
+    MotionTexts texts = keptTexts_;
     texts.suite = toUtf8(suitePath_);
     texts.period = toUtf8(EdMotionPeriod->text());
     texts.range = toUtf8(EdMotionRange->text());
@@ -301,25 +318,35 @@ MotionTexts GroundMotionSheet::motionTexts() const {
 }
 
 std::vector<MotionFactor> GroundMotionSheet::factors() const {
-    if (!result_)
-        return keptFactors_;
-    std::vector<MotionFactor> factors;
-    const auto& records = result_->result.records;
-    const auto& scaled = result_->result.scaling.records;
-    for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i)
-        factors.push_back(
-            {records[i].id, result_->match ? result_->match->commonFactor : scaled[i].factor});
-    return factors;
+    return result_ ? motionFactors(*result_) : keptFactors_;
 }
 
-void GroundMotionSheet::showMotions(const MotionTexts& texts,
+std::optional<MotionTexts> GroundMotionSheet::jobMotions() const {
+    if (suitePath_.isEmpty())
+        return std::nullopt;
+    MotionTexts texts = motionTexts();
+    if (readMotionTexts(texts).refusal)
+        return std::nullopt;
+    return texts;
+}
+
+void GroundMotionSheet::showMotions(const std::optional<MotionTexts>& texts,
                                     const std::vector<MotionFactor>& factors) {
-    EdMotionPeriod->setText(fromUtf8(texts.period));
-    EdMotionRange->setText(fromUtf8(texts.range));
-    if (!texts.suite.empty())
-        openSuite(fromUtf8(texts.suite));
+    keptTexts_ = texts.value_or(MotionTexts{});
+    EdMotionPeriod->setText(fromUtf8(keptTexts_.period));
+    EdMotionRange->setText(fromUtf8(keptTexts_.range));
+    suite_ = Suite{};
+    suitePath_.clear();
+    EdMotionSuite->clear();
+    result_.reset();
+    if (!keptTexts_.suite.empty() && !openSuite(fromUtf8(keptTexts_.suite))) {
+        suitePath_ = fromUtf8(keptTexts_.suite);
+        EdMotionSuite->setText(suitePath_);
+    }
     keptFactors_ = factors;
     showSuiteRows();
+    drawChart();
+    showSelectedHistory();
 }
 
 void GroundMotionSheet::btnMotionRunClick() {

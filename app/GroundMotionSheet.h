@@ -30,13 +30,6 @@ namespace kev {
 
 class Prompts;
 
-// A record's factor as a job keeps it.
-struct MotionFactor {
-    std::string id;
-    double factor = 1.0;
-    bool operator==(const MotionFactor&) const = default;
-};
-
 class GroundMotionSheet : public QWidget {
     Q_OBJECT
 public:
@@ -44,7 +37,7 @@ public:
     ~GroundMotionSheet() override;
 
     // The run shown in the window: its class's MCER curve is the target. A run of several
-    // classes, or none, gives no target.
+    // classes, or none, gives no target. Results scaled to another target are cleared.
     void setRun(const RunResult& run);
     void clearRun();
 
@@ -66,13 +59,18 @@ public:
     // Whether a run is going on.
     bool running() const { return worker_ != nullptr; }
 
-    // What a job keeps: the texts of the suite, the period or range; and the factors of the
-    // suite as last scaled.
+    // The records' texts: the suite's file, the period or range typed here, the job's other
+    // texts as it kept them; and the factors of the suite as last scaled.
     MotionTexts motionTexts() const;
     std::vector<MotionFactor> factors() const;
-    // Shows a job's records: opens its suite, fills in its period or range; the factors it kept
-    // are shown until the suite is run again.
-    void showMotions(const MotionTexts& texts, const std::vector<MotionFactor>& factors);
+    // What a job keeps of the sheet: its texts when there is a suite's file and they read (a job
+    // is refused whole otherwise); nothing for a sheet without a suite's file.
+    std::optional<MotionTexts> jobMotions() const;
+    // Shows a job's records (none: an empty sheet): opens its suite, fills in its period or
+    // range; the factors it kept are shown until the suite is run again. A suite's file that
+    // cannot be opened stays named, with its rows empty.
+    void showMotions(const std::optional<MotionTexts>& texts,
+                     const std::vector<MotionFactor>& factors);
 
     // The suite's last run, when it went through.
     const std::optional<MotionsRun>& result() const { return result_; }
@@ -105,6 +103,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void clearResult();
     void showSuiteRows();
     void showResult();
     void showSelectedHistory();
@@ -119,7 +118,8 @@ private:
     double TL_ = 0.0;
     double Tmax_ = 0.0;
     Suite suite_;
-    QString suitePath_; // empty while the suite is records added here
+    QString suitePath_;     // empty while the suite is records added here
+    MotionTexts keptTexts_; // a job's texts that the sheet does not show
     std::vector<MotionFactor> keptFactors_;
     std::optional<MotionsRun> result_;
     QImage chart_;

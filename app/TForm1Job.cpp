@@ -2,6 +2,7 @@
 // language, the last five jobs, and the title's mark of unsaved changes.
 #include "app/TForm1.h"
 
+#include "app/GroundMotionSheet.h"
 #include "app/MapBrowser.h"
 #include "app/Prompts.h"
 #include "app/SoilSheet.h"
@@ -91,6 +92,7 @@ void TForm1::createJobActions() {
         connect(box, &QCheckBox::toggled, this, changed);
     connect(UDTmax, &UpDown::clicked, this, changed);
     connect(SoilSheet1, &SoilSheet::classChosen, this, changed);
+    connect(GroundMotionSheet1, &GroundMotionSheet::changed, this, changed);
 
     if (!config_.recentJobsSetting.empty())
         recentJobs_ = QSettings()
@@ -124,7 +126,11 @@ Job TForm1::currentJob() const {
             soil = JobSoil{classFromLog_->logName, log, SoilSheet1->extendLastLayer()};
     }
     Job job = jobOfRequest(request, soil, CBMCER->isChecked());
-    job.project = session_.job.project();
+    // The records of the sheet "Rekaman Gempa", when they can be read back.
+    if (const std::optional<MotionTexts> motions = GroundMotionSheet1->jobMotions()) {
+        job.site.motions = motions;
+        job.motionFactors = GroundMotionSheet1->factors();
+    }
     return job;
 }
 
@@ -246,14 +252,15 @@ bool TForm1::openJob(const QString& path) {
     }
     const Job& job = *read.job;
     session_.job.beginApplying();
-    session_.job.setProject(job.project);
-    ReportEnglish1->setChecked(job.language == ReportLanguage::English);
+    session_.job.setProject(job.print.project);
+    ReportEnglish1->setChecked(job.print.language == ReportLanguage::English);
     SitePanel1->showJob(job);
     if (request->soil) {
         const SoilLogRead log = readSoilLog(job.soil->log);
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
     }
     classFromLog_ = request->soil;
+    GroundMotionSheet1->showMotions(job.site.motions, job.motionFactors);
     CBKelasSitus->setCurrentIndex(request->classIndex);
     showClassSource();
     session_.job.endApplying();

@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/JobOptions.h"
 #include "cli/Kevcalc.h"
 #include "data/Format.h"
 #include "data/Routines.h"
@@ -502,9 +503,7 @@ void OptionParser::relateOptions() {
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
 
-    for (CLI::Option* option : {period, periodRange, periods, damping, recordsOut, match})
-        option->needs(records);
-    recordFormat->needs(recordsOut);
+    // Without --records they stand over a job's records (applyJobOptions).
     matchTolerance->needs(match);
     matchIterations->needs(match);
     period->excludes(periodRange);
@@ -535,14 +534,12 @@ std::string chartOptionsAlone(const OptionParser& parser) {
     return {};
 }
 
-// The texts a run prints, in UTF-8: bytes of an argument that are not UTF-8 become U+FFFD.
-// File names and the options' words are left as given.
+// The texts a run prints, the request's (kSiteTextOptions), in UTF-8: bytes of an argument that
+// are not UTF-8 become U+FFFD. File names are left as given; the options' words were checked.
 void keepUtf8(Options& options) {
-    for (std::optional<std::string>* text :
-         {&options.lon, &options.lat, &options.tmax, &options.place, &options.ss, &options.s1,
-          &options.tl, &options.pga})
-        if (*text)
-            **text = validUtf8(**text);
+    for (const SiteTextOption& text : kSiteTextOptions)
+        if (std::optional<std::string>& value = options.*text.option)
+            *value = validUtf8(*value);
 }
 
 } // namespace

@@ -92,9 +92,8 @@ struct CommandLine {
 // --chart-format need --chart.
 // --install-grid and --grid-name go together; they, --list-grids and --remove-grid take no site,
 // --csv, --grid or one another.
-// --period, --period-range, --periods, --damping, --records-out and --match need --records, which
-// takes no --csv; --period and --period-range exclude one another; --record-format needs
-// --records-out; --match-tolerance and --match-iterations need --match.
+// --records takes no --csv; --period and --period-range exclude one another; --match-tolerance and
+// --match-iterations need --match.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 } // namespace kev

@@ -231,23 +231,51 @@ struct ToolPlan {
     unsigned threads = 0; // one per processor allowed
 };
 
-// The site and the risk category.
-int readSiteOptions(const Options& options, ToolPlan& plan, std::ostream& err) {
+// The options of ground-motion records stand over the records of --records or of a job.
+int checkMotionOptions(const Options& options, const SiteTexts& typed, std::ostream& err) {
+    const std::pair<const char*, const std::optional<std::string>*> named[] = {
+        {"--period", &options.period},          {"--period-range", &options.periodRange},
+        {"--periods", &options.periods},        {"--damping", &options.damping},
+        {"--records-out", &options.recordsOut}, {"--record-format", &options.recordFormat}};
+    for (const auto& [name, option] : named)
+        if (*option && !typed.motions) {
+            err << "kevcalc: " << name << " needs --records, or a job with records\n";
+            return kExitUsage;
+        }
+    if (options.match && !typed.motions) {
+        err << "kevcalc: --match needs --records, or a job with records\n";
+        return kExitUsage;
+    }
+    if (typed.motions && !typed.motions->recordFormat.empty() &&
+        typed.motions->recordsOut.empty()) {
+        err << "kevcalc: --record-format needs --records-out\n";
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
+// The site and the risk category, of the request the options overlay on the job's.
+int readSiteOptions(const Options& options, const SiteTexts& typed, ToolPlan& plan,
+                    std::ostream& err) {
     plan.batch = options.csv.has_value();
-    plan.entered = options.ss || options.s1 || options.tl || options.pga;
-    if (plan.entered && !(options.ss && options.s1 && options.tl)) {
+    // Entered values on the command line replace the job's whole: all three are needed there.
+    if ((options.ss || options.s1 || options.tl || options.pga) &&
+        !(options.ss && options.s1 && options.tl)) {
         err << "kevcalc: entered hazard values need --ss, --s1 and --tl; --pga may be left out\n";
         return kExitUsage;
     }
-    plan.site = plan.entered || (options.lon && options.lat);
+    if (const int code = checkMotionOptions(options, typed, err); code != kExitSuccess)
+        return code;
+    plan.entered = typed.entered.has_value();
+    plan.site = plan.entered || coordinatesGiven(options, typed);
     if (!plan.batch && !plan.site && !options.soil) {
         err << "kevcalc: give --lon and --lat, --ss, --s1 and --tl, --csv, --soil, --print-sums "
                "or --export-places (see kevcalc --help)\n";
         return kExitUsage;
     }
+    plan.risk = typed.risk;
     if (options.risk) {
-        plan.risk = riskCategoryFromText(*options.risk);
-        if (!plan.risk) {
+        if (!riskCategoryFromText(*options.risk)) {
             err << "kevcalc: unknown risk category '" << blankControls(*options.risk)
                 << "' (I, II, III or IV)\n";
             return kExitUsage;
@@ -281,13 +309,12 @@ int readClassOptions(const Options& options, JobOptions& jobOptions, ToolPlan& p
         if (const int code = keepSoilLogForJob(options, jobOptions, logName, text, err);
             code != kExitSuccess)
             return code;
-    } else if (jobOptions.request && jobOptions.request->soil) {
-        plan.soil = jobOptions.request->soil; // classified as the job was read
+    } else if (jobOptions.request.soil) {
+        plan.soil = jobOptions.request.soil; // classified as the job was read
     }
     const std::optional<SoilClassSource>& soil = plan.soil;
-    const std::optional<SiteClass> named =
-        soil ? std::nullopt : siteClassFromCode(options.siteClass.value_or("SE"));
-    plan.Kelas = soil ? soil->classification.Kelas : named ? static_cast<int>(*named) : -1;
+    const bool named = !options.siteClass || siteClassFromCode(*options.siteClass);
+    plan.Kelas = soil ? soil->classification.Kelas : named ? jobOptions.request.classIndex : -1;
     if (plan.Kelas == kClassSF && soil && plan.site) {
         for (const std::string& rule : soil->classification.rules)
             err << "kevcalc: " << soil->logName << ": " << rule << '\n';
@@ -315,7 +342,7 @@ int readOutputOptions(const Options& options, ToolPlan& plan, std::ostream& err)
         return kExitUsage;
     }
     if (plan.soil && !plan.site &&
-        (options.spectrum || options.chart || options.pdf || options.risk || options.records)) {
+        (options.spectrum || options.chart || options.pdf || plan.risk || options.records)) {
         err << "kevcalc: --soil alone gives the site class; the spectrum, its files, --risk and "
                "--records need a site (--lon and --lat, or --ss, --s1 and --tl)\n";
         return kExitUsage;
@@ -358,14 +385,12 @@ int writeSoilAlone(const SoilClassSource& soil, const std::string& format, std::
     return kExitSuccess;
 }
 
-// The request of the options, which stand over the job's (see applyJobOptions).
-SiteRequest requestOfOptions(const Options& options, const ToolPlan& plan,
-                             const JobOptions& jobOptions) {
-    SiteRequest request{textsOfOptions(options, plan.entered)};
+// The request of the run: the job's with the options over it (see applyJobOptions), and the
+// class of the soil log given.
+SiteRequest requestOfOptions(const ToolPlan& plan, const JobOptions& jobOptions) {
+    SiteRequest request = jobOptions.request;
     request.classIndex = plan.Kelas;
-    request.risk = plan.risk;
     request.soil = plan.soil;
-    request.print = jobOptions.print;
     return request;
 }
 
@@ -398,7 +423,7 @@ struct ToolRun {
             return writeSoilAlone(*plan.soil, plan.format, to);
         const SiteOutputs outputs{options, plan.spectrumKind == "mcer", *plan.files, drawing.draw,
                                   &jobOptions};
-        SiteRequest request = requestOfOptions(options, plan, jobOptions);
+        SiteRequest request = requestOfOptions(plan, jobOptions);
         if (plan.entered)
             return reportRun(HazardGrid{}, request, outputs, to, err); // nothing read from the grid
         if (plan.batch)
@@ -443,7 +468,7 @@ struct ToolRun {
             drawFiles = [&](std::string_view stem, const SiteRequest& row, const RunResult& run) {
                 // The rows' PDFs carry the job's project block.
                 SiteRequest printed = row;
-                printed.print = jobOptions.print;
+                printed.print = jobOptions.request.print;
                 drawingCode = writeBatchDrawing(*plan.files, drawing.draw, stem, printed, run, err);
                 return drawingCode == kExitSuccess;
             };
@@ -509,7 +534,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return exportPlaces(data.dataDir, err);
 
     ToolPlan plan;
-    if (const int code = readSiteOptions(options, plan, err); code != kExitSuccess)
+    if (const int code = readSiteOptions(options, jobOptions.request, plan, err);
+        code != kExitSuccess)
         return code;
     if (const int code = readClassOptions(options, jobOptions, plan, err); code != kExitSuccess)
         return code;
@@ -575,7 +601,7 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
         if (spectrumToOut)
             writeOut(out, spectrum);
     }
-    if (const int code = saveJob(options, *outputs.job, request, err); code != kExitSuccess)
+    if (const int code = saveJob(options, *outputs.job, request, err, &run); code != kExitSuccess)
         return code;
     if (outputs.files.needsDrawing())
         if (const int code = writeDrawnFiles(outputs.files, outputs.draw, request, run, out, err);

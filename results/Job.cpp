@@ -2,6 +2,7 @@
 
 #include "data/Version.h"
 #include "results/Report.h"
+#include "results/Words.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SoilLog.h"
 
@@ -109,6 +110,22 @@ constexpr EnteredField kEnteredFields[] = {
     {"PGA", &EnteredHazard::PGA},
 };
 
+// The texts of a request's ground-motion records, in "motions".
+struct MotionField {
+    const char* name;
+    std::string MotionTexts::*member;
+    std::size_t longest;
+};
+constexpr MotionField kMotionFields[] = {
+    {"suite", &MotionTexts::suite, kJobPathBytes},
+    {"period", &MotionTexts::period, 100},
+    {"range", &MotionTexts::range, 100},
+    {"periods", &MotionTexts::periods, kJobPathBytes},
+    {"damping", &MotionTexts::damping, 100},
+    {"recordsOut", &MotionTexts::recordsOut, kJobPathBytes},
+    {"recordFormat", &MotionTexts::recordFormat, 20},
+};
+
 // The names of a list of fields.
 template <typename Field, std::size_t N>
 std::vector<const char*> namesOf(const Field (&fields)[N]) {
@@ -136,11 +153,42 @@ void checkJobKind(const ordered_json& json) {
                               "): open it with a newer KEV2021");
 }
 
+// The records' texts and the factors they were last scaled by. The texts are read as a run
+// reads them: a file is refused whole or not at all.
+void readJobMotions(const ordered_json& motions, Job& job) {
+    std::vector<const char*> names = namesOf(kMotionFields);
+    names.insert(names.end(), {"match", "matchTolerance", "matchIterations", "factors"});
+    checkFields(motions, "motions", names, {"suite"});
+    MotionTexts& texts = job.site.motions.emplace();
+    for (const MotionField& field : kMotionFields)
+        texts.*field.member = text(motions, "motions", field.name, field.longest);
+    // The records matched to the target, with the matching's texts; only a job that matches
+    // has them.
+    texts.match = flag(motions, "motions", "match");
+    texts.matchTolerance = text(motions, "motions", "matchTolerance", 100);
+    texts.matchIterations = text(motions, "motions", "matchIterations", 100);
+    if (const MotionRead read = readMotionTexts(texts); read.refusal)
+        refuse("motions", refusalText(*read.refusal, Language::English));
+    if (!motions.contains("factors"))
+        return;
+    const ordered_json& factors = motions.at("factors");
+    if (!factors.is_array())
+        refuse("motions.factors", "must be a list");
+    for (const ordered_json& factor : factors) {
+        checkFields(factor, "motions.factors", {"id", "factor"}, {"id", "factor"});
+        const ordered_json& value = factor.at("factor");
+        if (!value.is_number() || !(value.get<double>() > 0.0))
+            refuse("motions.factors.factor", "must be a number above 0");
+        job.motionFactors.push_back(
+            {text(factor, "motions.factors", "id", 400), value.get<double>()});
+    }
+}
+
 Job jobOfJson(const ordered_json& json) {
     checkJobKind(json);
     checkFields(json, "",
                 {"format", "version", "program", "project", "site", "Tmax", "class", "risk",
-                 "entered", "soil", "grid", "mcer", "language"},
+                 "entered", "soil", "grid", "mcer", "language", "motions"},
                 {"format", "version", "site", "Tmax", "class"});
     Job job;
     job.program = text(json, "", "program", 200);
@@ -148,7 +196,7 @@ Job jobOfJson(const ordered_json& json) {
         const ordered_json& project = json.at("project");
         checkFields(project, "project", namesOf(kProjectFields), {});
         for (const ProjectField& field : kProjectFields)
-            job.project.*field.member = text(project, "project", field.name);
+            job.print.project.*field.member = text(project, "project", field.name);
     }
     const ordered_json& site = json.at("site");
     checkFields(site, "site", namesOf(kSiteFields), {});
@@ -198,12 +246,15 @@ Job jobOfJson(const ordered_json& json) {
         if (!hex)
             refuse("grid.digest", "must be the grid's SHA-256: 64 hex digits, lower case");
     }
+    if (json.contains("motions"))
+        readJobMotions(json.at("motions"), job);
     job.mcer = flag(json, "", "mcer");
     if (json.contains("language")) {
         const std::string language = text(json, "", "language", 10);
         if (language != "id" && language != "en")
             refuse("language", "\"" + language + "\" is neither id nor en");
-        job.language = language == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
+        job.print.language =
+            language == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
     }
     // The run refuses a Tmax out of range too, but a file is refused whole or not at all.
     if (!readTmax(job.site.tmaxText))
@@ -234,7 +285,7 @@ std::string jobFileText(const Job& job) {
     json["program"] = std::string(kProgramName) + ' ' + kVersion;
     ordered_json project = ordered_json::object();
     for (const ProjectField& field : kProjectFields)
-        project[field.name] = job.project.*field.member;
+        project[field.name] = job.print.project.*field.member;
     json["project"] = std::move(project);
     ordered_json site = ordered_json::object();
     for (const TextField& field : kSiteFields)
@@ -257,8 +308,23 @@ std::string jobFileText(const Job& job) {
                         {"extendLastLayer", job.soil->extendLastLayer}};
     if (!job.gridDigest.empty())
         json["grid"] = {{"name", job.gridName}, {"digest", job.gridDigest}};
+    if (job.site.motions) {
+        ordered_json motions = ordered_json::object();
+        for (const MotionField& field : kMotionFields)
+            motions[field.name] = (*job.site.motions).*field.member;
+        if (job.site.motions->match) {
+            motions["match"] = true;
+            motions["matchTolerance"] = job.site.motions->matchTolerance;
+            motions["matchIterations"] = job.site.motions->matchIterations;
+        }
+        ordered_json factors = ordered_json::array();
+        for (const MotionFactor& factor : job.motionFactors)
+            factors.push_back({{"id", factor.id}, {"factor", factor.factor}});
+        motions["factors"] = std::move(factors);
+        json["motions"] = std::move(motions);
+    }
     json["mcer"] = job.mcer;
-    json["language"] = job.language == ReportLanguage::English ? "en" : "id";
+    json["language"] = job.print.language == ReportLanguage::English ? "en" : "id";
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
 }
 
@@ -331,17 +397,15 @@ std::optional<SiteRequest> jobRunRequest(const Job& job, const GridIdentity& gri
             return std::nullopt;
         request.classIndex = request.soil->classification.Kelas;
     }
+    static_cast<ProjectPrint&>(request.print) = job.print;
     request.print.withProject = true;
-    request.print.project = job.project;
-    request.print.language = job.language;
     return request;
 }
 
 Job jobOfRequest(const SiteRequest& request, const std::optional<JobSoil>& soil, bool mcer) {
     Job job;
-    job.project = request.print.project;
-    job.language = request.print.language;
     job.site = request;
+    job.print = request.print;
     if (job.site.classIndex < 0)
         job.site.classIndex = kAllClasses;
     job.soil = soil;

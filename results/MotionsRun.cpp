@@ -30,6 +30,17 @@ int MotionsRun::pairs() const {
                                           [](const SuiteEntry& entry) { return entry.isPair(); }));
 }
 
+std::vector<MotionFactor> motionFactors(const MotionsRun& motions) {
+    std::vector<MotionFactor> factors;
+    const auto& records = motions.result.records;
+    const auto& scaled = motions.result.scaling.records;
+    // A matched suite's records are written times its common factor.
+    for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i)
+        factors.push_back(
+            {records[i].id, motions.match ? motions.match->commonFactor : scaled[i].factor});
+    return factors;
+}
+
 MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const SpectrumPoint> mcer,
                       const Progress& progress, int threads) {
     const std::filesystem::path suitePath(request.suite);
@@ -271,8 +282,9 @@ std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language 
     lines.push_back(fillWords(words.targetLine, {std::string(siteClass(motions.Kelas).code)}) +
                     " (" + std::string(kTargetClause) + ")");
     if (request.tmaxAsked)
-        lines.push_back(fillWords(words.tmaxRaised, {formatShortest(*request.tmaxAsked),
-                                                     formatShortest(motions.grid.range.upper)}));
+        lines.push_back(
+            fillWords(words.tmaxRaised, {formatShortest(*request.tmaxAsked),
+                                         formatShortest(motionLongestPeriod(request))}));
     std::string range = fillWords(words.rangeLine, {shortest(motions.grid.range.lower, 4),
                                                     shortest(motions.grid.range.upper, 4)});
     if (request.period)

@@ -41,6 +41,16 @@ struct MotionsRun {
     int pairs() const;
 };
 
+// A record's factor, as a job keeps it.
+struct MotionFactor {
+    std::string id;
+    double factor = 1.0;
+    bool operator==(const MotionFactor&) const = default;
+};
+
+// The factors of a suite scaled, in its order.
+std::vector<MotionFactor> motionFactors(const MotionsRun& motions);
+
 // Reads the suite of `request` and scales it to `mcer`, the MCER curve of class Kelas, through
 // the core's suite run, and matches it to that curve when the request asks; `progress` reports
 // each record (of the scaling, then of the matching) and may cancel.

@@ -129,6 +129,19 @@ private slots:
         QVERIFY(sheet.historyImage() != first);
         QVERIFY(pixelsOf(sheet.historyImage(), {0, 90, 200}) > 50);
 
+        // The same run shown again keeps the results; another class's clears them.
+        sheet.setRun(run);
+        QVERIFY(sheet.result());
+        SiteRequest other;
+        other.tmaxText = "6";
+        other.classIndex = static_cast<int>(SiteClass::SE);
+        other.entered = EnteredHazard{"0.8", "0.4", "8", ""};
+        sheet.setRun(runCalculation(HazardGrid{}, readSiteRequest(other)));
+        QVERIFY(!sheet.result());
+        QVERIFY(sheet.chartImage().isNull());
+        QCOMPARE(sheet.MotionTable->rowCount(), 3);
+        QCOMPARE(sheet.MotionTable->item(0, 5)->text(), QString());
+
         // What a job keeps.
         const MotionTexts texts = sheet.motionTexts();
         QCOMPARE(QString::fromStdString(texts.suite), suite);

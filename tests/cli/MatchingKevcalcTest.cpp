@@ -174,7 +174,7 @@ TEST_F(MatchingKevcalc, RefusedOptions) {
          "whole number from 1 to 1000"},
         {{"--records", s, "--period", "1", "--match-tolerance", "5"},
          "--match-tolerance requires --match"},
-        {{"--match"}, "--match requires --records"},
+        {{"--match"}, "--match needs --records, or a job with records"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -18,13 +18,41 @@ import tempfile
 
 import jsonschema
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from validate_json_output import write_suite  # noqa: E402  the suite the JSON's test makes
+
 # Runs saved as jobs and run again from them.
 RUNS = [
     ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--place", "Jakarta", "--risk", "II"],
     ["--lon", "110.4203", "--lat", "-6.9932", "--class", "all", "--tmax", "10"],
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SC"],
     ["--soil", "{log}", "--lon", "106.8167", "--lat", "-6.1750"],
+    ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
+     "--period", "1"],
 ]
+
+
+# Refused by kevcalc's reader of the texts, which the schema leaves to it.
+READER_ONLY = {"records with a period and a range", "records with a period out of range"}
+
+
+def broken_motions(job):
+    """Jobs with records kevcalc must refuse, with the field named; the schema too but for
+    READER_ONLY."""
+    cases = {}
+
+    def case(name, field, change):
+        broken = copy.deepcopy(job)
+        change(broken["motions"])
+        cases[name] = (broken, field)
+
+    case("records without their suite", "motions.suite", lambda m: m.pop("suite"))
+    case("records of an unknown field", "motions.colour", lambda m: m.update(colour="red"))
+    case("records with a period and a range", "motions", lambda m: m.update(range="1,2"))
+    case("records with a period out of range", "motions", lambda m: m.update(period="11"))
+    case("a factor that is a text", "motions.factors.factor",
+         lambda m: m["factors"][0].update(factor="1.5"))
+    return cases
 
 SOIL_LOG = "bottom,vs,N,su,PI,w,soil\n3,150,4,20,30,50,lempung\n10.5,250,18,,,,pasir\n30,,40,,,,pasir\n"
 
@@ -84,9 +112,11 @@ def main():
     log = os.path.join(scratch, "log.csv")
     with open(log, "w", encoding="utf-8") as log_file:
         log_file.write(SOIL_LOG)
+    suite = write_suite(scratch)
     saved_job = None
+    motions_job = None
     for number, args in enumerate(RUNS):
-        args = [arg.replace("{log}", log) for arg in args]
+        args = [arg.replace("{log}", log).replace("{suite}", suite) for arg in args]
         job_path = os.path.join(scratch, f"run{number}.kevjob")
         first = run(kevcalc, data_dir, [*args, "--format", "json", "--save-job", job_path])
         if first.returncode != 0:
@@ -100,9 +130,17 @@ def main():
             failures.append(f"--job of {' '.join(args)} gives other results: "
                             f"{again.stderr.decode(errors='replace')}")
         saved_job = saved_job or job
+        if "motions" in job:
+            motions_job = job
+            if len(job["motions"].get("factors", [])) != 2:
+                failures.append(f"the job of {' '.join(args)} keeps no factor per record")
+    if motions_job is None:
+        failures.append("no job kept its records")
 
-    for name, (broken, field) in broken_jobs(saved_job or {}).items():
-        if validator.is_valid(broken):
+    broken = broken_jobs(saved_job or {})
+    broken.update(broken_motions(motions_job or {"motions": {"factors": [{}]}}))
+    for name, (broken, field) in broken.items():
+        if name not in READER_ONLY and validator.is_valid(broken):
             failures.append(f"the schema takes a job with {name}")
         path = os.path.join(scratch, "broken.kevjob")
         with open(path, "w", encoding="utf-8") as broken_file:

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
 
 using namespace kev;
@@ -113,6 +114,42 @@ private slots:
         // The SVG names the chart.
         const QByteArray svg = motionsChartSvg(QSize(855, 520), *run.motions);
         QVERIFY(svg.contains("terhadap target MCER"));
+    }
+
+    // kevcalc --records hands its chart and PDF to the drawing program: the chart is the
+    // records', and the report has their page.
+    void kevcalcDrawsTheRecords() {
+#ifndef KEV_KEVCALC
+        QSKIP("kevcalc is not built");
+#else
+        const test::TempDir dir;
+        ExampleSuite example;
+        example.pairs = 2;
+        example.n = 1000;
+        std::filesystem::path suite;
+        std::string error;
+        QVERIFY(writeExampleSuite(example, dir.path(), suite, error));
+        const QString chart = QString::fromStdString((dir / "chart.svg").string());
+        const QString pdf = QString::fromStdString((dir / "report.pdf").string());
+        QProcess kevcalc;
+        kevcalc.start(KEV_KEVCALC,
+                      {"--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records",
+                       QString::fromStdString(suite.string()), "--period", "1", "--chart", chart,
+                       "--pdf", pdf, "--data", KEV_PROGRAM_DIR});
+        QVERIFY(kevcalc.waitForFinished(60000));
+        QVERIFY2(kevcalc.exitCode() == 0, kevcalc.readAllStandardError().constData());
+        QVERIFY(kevcalc.readAllStandardOutput().contains("Ground-motion records\nid"));
+        QFile svg(chart);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray drawing = svg.readAll();
+        QVERIFY(drawing.contains("<title>Spektrum rekaman gempa terhadap target MCER</title>"));
+        QString failure;
+        const QString text = QString::fromUtf8(
+            test::toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &failure));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(text.contains(QStringLiteral("Rekaman Gempa")));
+        QVERIFY(text.contains(QStringLiteral("GM02")));
+#endif
     }
 };
 
