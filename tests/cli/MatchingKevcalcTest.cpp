@@ -161,6 +161,19 @@ TEST_F(MatchingKevcalc, ARecordNotMatchedWithinTheLimitIsSaidSo) {
     EXPECT_EQ(j["motions"]["matching"]["tolerance"], 0.01);
 }
 
+// A job saved with --match matches its records when it is run again.
+TEST_F(MatchingKevcalc, AJobSavedWithMatchMatchesAgain) {
+    const std::string job = (suiteDir / "matched.kevjob").string();
+    ASSERT_EQ(runWith({"--records", suite.string(), "--period", "1", "--match", "--match-tolerance",
+                       "8", "--save-job", job}),
+              kExitSuccess)
+        << err.str();
+    ASSERT_EQ(run({"--job", job, "--format", "json"}), kExitSuccess) << err.str();
+    const json j = json::parse(out.str());
+    EXPECT_EQ(j["motions"]["kind"], "matched");
+    EXPECT_EQ(j["motions"]["matching"]["tolerance"], 0.08);
+}
+
 TEST_F(MatchingKevcalc, RefusedOptions) {
     const std::string s = suite.string();
     struct Case {
