@@ -9,6 +9,7 @@
 #include "results/MatchHistoryChart.h"
 #include "results/Words.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,10 +21,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QThread>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -185,12 +186,21 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     split->setStretchFactor(1, 1);
     split->setSizes({460, 540});
 
-    auto* layout = new QVBoxLayout(this);
+    // The sheet scrolls where the window leaves it less room than its controls need.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->addWidget(intro);
     layout->addLayout(files);
     layout->addLayout(periods);
     layout->addLayout(run);
     layout->addWidget(split, 1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     connect(btnMotionOpen, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionOpenClick);
     connect(btnMotionAdd, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionAddClick);
@@ -201,6 +211,9 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
             &GroundMotionSheet::showSelectedHistory);
     for (QLineEdit* box : {EdMotionPeriod, EdMotionRange})
         connect(box, &QLineEdit::textEdited, this, &GroundMotionSheet::changed);
+    // The pictures are drawn at the size of their labels, again whenever it changes.
+    MotionChart->installEventFilter(this);
+    MotionHistoryView->installEventFilter(this);
 }
 
 GroundMotionSheet::~GroundMotionSheet() {
@@ -247,15 +260,8 @@ void GroundMotionSheet::say(const QString& text) {
     MotionStatus->setText(text);
     // Every line of what the run found stays in view: the label takes the height its text
     // wraps to at the sheet's width.
-    const int height = MotionStatus->heightForWidth(std::max(MotionTable->width(), 200));
-    if (height != MotionStatus->minimumHeight()) {
-        MotionStatus->setMinimumHeight(height);
-        // The pictures follow the room the text leaves them, once the layout has given it.
-        QTimer::singleShot(0, this, [this] {
-            drawChart();
-            showSelectedHistory();
-        });
-    }
+    MotionStatus->setMinimumHeight(
+        MotionStatus->heightForWidth(std::max(MotionTable->width(), 200)));
 }
 
 void GroundMotionSheet::btnMotionOpenClick() {
@@ -376,6 +382,12 @@ bool GroundMotionSheet::startRun(bool match) {
         return false;
     }
     const ClassSpectrum target = motionTarget(*values_, TL_, Tmax_, read.request);
+    // What was shown belongs to the texts before: a run cancelled leaves nothing of it.
+    result_.reset();
+    keptFactors_.clear();
+    showSuiteRows();
+    drawChart();
+    showSelectedHistory();
     say(match ? tr("Mencocokkan...") : tr("Menghitung..."));
     setRunning(true);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -527,8 +539,16 @@ void GroundMotionSheet::showSelectedHistory() {
 void GroundMotionSheet::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     say(MotionStatus->text());
-    drawChart();
-    showSelectedHistory();
+}
+
+bool GroundMotionSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        if (watched == MotionChart)
+            drawChart();
+        else if (watched == MotionHistoryView)
+            showSelectedHistory();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kev

@@ -537,9 +537,13 @@ std::string chartOptionsAlone(const OptionParser& parser) {
 // The texts a run prints, the request's (kSiteTextOptions), in UTF-8: bytes of an argument that
 // are not UTF-8 become U+FFFD. File names are left as given; the options' words were checked.
 void keepUtf8(Options& options) {
-    for (const SiteTextOption& text : kSiteTextOptions)
+    for (const SiteTextOption& text : kSiteTextOptions) {
+        // The records' suite and folder are file names: left as given.
+        if (text.option == &Options::records || text.option == &Options::recordsOut)
+            continue;
         if (std::optional<std::string>& value = options.*text.option)
             *value = validUtf8(*value);
+    }
 }
 
 } // namespace

@@ -43,24 +43,21 @@ std::vector<MotionFactor> motionFactors(const MotionsRun& motions) {
 
 MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const SpectrumPoint> mcer,
                       const Progress& progress, int threads) {
+    const auto refused = [&](std::string failure) {
+        MotionsRun motions;
+        motions.request = request;
+        motions.Kelas = Kelas;
+        motions.failure = std::move(failure);
+        return motions;
+    };
     const std::filesystem::path suitePath(request.suite);
     std::string text;
     std::string error;
-    if (!readDataFile(suitePath, text, error)) {
-        MotionsRun motions;
-        motions.request = request;
-        motions.Kelas = Kelas;
-        motions.failure = error;
-        return motions;
-    }
+    if (!readDataFile(suitePath, text, error))
+        return refused(error);
     SuiteRead suite = readSuiteCsv(text, suitePath.parent_path());
-    if (!suite.ok()) {
-        MotionsRun motions;
-        motions.request = request;
-        motions.Kelas = Kelas;
-        motions.failure = request.suite + ": " + suiteErrorText(*suite.error);
-        return motions;
-    }
+    if (!suite.ok())
+        return refused(request.suite + ": " + suiteErrorText(*suite.error));
     return runMotionsOnSuite(request, std::move(suite.suite), Kelas, mcer, progress, threads);
 }
 

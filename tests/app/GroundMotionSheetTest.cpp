@@ -10,6 +10,7 @@
 #include "seismic/SiteClass.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -198,6 +199,48 @@ private slots:
         QCOMPARE(sheet.MotionStatus->text(), QStringLiteral("Dibatalkan."));
         QVERIFY(sheet.MotionProgress->value() < pairs);
         QVERIFY(sheet.btnMotionRun->isEnabled());
+    }
+
+    // Runs cancelled at varied moments for two seconds: each ends, the sheet is ready again, and
+    // a run either went through whole, with a factor per record, or left no results.
+    void runsCancelledAtAnyMomentEndCleanly() {
+        test::TempDir dir;
+        const int pairs = 2 * QThread::idealThreadCount();
+        const QString suite = suiteOf(dir, pairs, 3000);
+        test::ScriptedPrompts prompts;
+        GroundMotionSheet sheet(prompts);
+        sheet.setRun(classRun());
+        QVERIFY(sheet.openSuite(suite));
+        sheet.EdMotionPeriod->setText(QStringLiteral("1"));
+        QSignalSpy finished(&sheet, &GroundMotionSheet::runFinished);
+        QElapsedTimer clock;
+        clock.start();
+        int rounds = 0, completed = 0, cancelled = 0;
+        while (clock.elapsed() < 2000) {
+            const qsizetype ended = finished.size();
+            QVERIFY(sheet.startRun());
+            constexpr int kWaits[] = {0, 2, 10, 40, 150, 400}; // ms, some past a whole run
+            QTest::qWait(kWaits[rounds % std::size(kWaits)]);
+            sheet.btnMotionCancelClick();
+            QVERIFY(finished.size() > ended || finished.wait(60000));
+            QVERIFY(!sheet.running());
+            QVERIFY(sheet.btnMotionRun->isEnabled());
+            // A run cancelled shows nothing, not even what an earlier run found.
+            if (sheet.MotionStatus->text() == QStringLiteral("Dibatalkan.")) {
+                ++cancelled;
+                QVERIFY(!sheet.result());
+                QVERIFY(sheet.chartImage().isNull());
+                QVERIFY(sheet.factors().empty());
+            } else {
+                ++completed;
+                QVERIFY2(sheet.result(), qPrintable(sheet.MotionStatus->text()));
+                QCOMPARE(sheet.factors().size(), static_cast<std::size_t>(pairs));
+            }
+            ++rounds;
+        }
+        qInfo("%d rounds in 2 s: %d cancelled, %d through", rounds, cancelled, completed);
+        QVERIFY(cancelled > 0);
+        QVERIFY(completed > 0);
     }
 
     void addedRecordsMakeASuite() {

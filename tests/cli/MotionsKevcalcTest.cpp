@@ -196,6 +196,23 @@ TEST_F(MotionsKevcalc, RefusalsSayTheirRuleAndLineWithExitCode) {
         << err.str();
 }
 
+// The suite's path and the folder of the scaled records are file names: bytes that are no UTF-8
+// stay as they are, as a file system takes them.
+TEST_F(MotionsKevcalc, PathsAreTakenAsGiven) {
+    const std::filesystem::path latin1 = suiteDir / "su\xe9";
+    std::filesystem::create_directory(latin1);
+    for (const char* name : {"suite.csv", "GM01-1.AT2", "GM01-2.AT2", "GM02-1.AT2", "GM02-2.AT2",
+                             "GM03-1.AT2", "GM03-2.AT2"})
+        std::filesystem::copy_file(suiteDir / name, latin1 / name);
+    const std::filesystem::path out = suiteDir / "keluar\xe9";
+    std::filesystem::create_directory(out);
+    EXPECT_EQ(runWith({"--records", (latin1 / "suite.csv").string(), "--period", "1",
+                       "--records-out", out.string()}),
+              kExitSuccess)
+        << err.str();
+    EXPECT_TRUE(std::filesystem::exists(out / "GM03-2.AT2"));
+}
+
 // The scaled files, read back by the core's reader in each format, hold the factor times each
 // value of the record read, and the summary names them with their factors.
 TEST_F(MotionsKevcalc, RecordsOutHoldEachComponentTimesItsFactor) {
