@@ -434,7 +434,8 @@ void GroundMotionSheet::finishRun(MotionsRun motions) {
     } else {
         result_ = std::move(motions);
         keptFactors_.clear();
-        const std::vector<std::string> lines = motionSummaryLines(*result_, Language::Indonesian);
+        const std::vector<std::string> lines =
+            motionSummaryLines(*result_, Language::Indonesian, true);
         QString text;
         for (const std::string& line : lines) {
             if (line == motionWords(Language::Indonesian).clauses)

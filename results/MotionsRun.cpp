@@ -162,7 +162,7 @@ std::string outsideText(const MatchResult& record) {
 
 // The lines of a matched suite: the method, each record's outcome, its duration changed and its
 // baseline corrected, the criterion of 16.2.3.3 with its factor and margin.
-void addMatchingLines(const MotionsRun& motions, Language language,
+void addMatchingLines(const MotionsRun& motions, Language language, bool brief,
                       std::vector<std::string>& lines) {
     const MatchingWords& words = matchingWords(language);
     const SuiteMatch& match = *motions.match;
@@ -170,16 +170,20 @@ void addMatchingLines(const MotionsRun& motions, Language language,
     lines.push_back(fillWords(words.method, {shortest(request.matchTolerance * 100.0, 2),
                                              formatInt(request.matchIterations, 0)}));
     lines.push_back(fillWords(words.reference, {std::string(kMatchingReference)}));
+    if (brief)
+        lines.push_back(fillWords(words.matchedCount,
+                                  {formatInt(match.matchedCount, 0),
+                                   formatInt(static_cast<long long>(match.records.size()), 0)}));
     for (std::size_t i = 0; i < match.records.size() && i < match.ids.size(); ++i) {
         const MatchResult& record = match.records[i];
         const std::string& id = match.ids[i];
-        if (record.status == MatchStatus::Matched)
+        if (record.status != MatchStatus::Matched)
+            lines.push_back(fillWords(words.notMatched,
+                                      {id, formatInt(record.iterations, 0), outsideText(record)}));
+        else if (!brief)
             lines.push_back(fillWords(words.matchedIn, {id, formatInt(record.iterations, 0),
                                                         (record.maxMisfit >= 0.0 ? "+" : "") +
                                                             fixed(record.maxMisfit * 100.0, 1)}));
-        else
-            lines.push_back(fillWords(words.notMatched,
-                                      {id, formatInt(record.iterations, 0), outsideText(record)}));
         // The components whose input drifted, on one line.
         std::string drifted;
         double removed = 0.0;
@@ -191,7 +195,7 @@ void addMatchingLines(const MotionsRun& motions, Language language,
                 removed = std::max(removed, b.largestRemoved);
                 order = b.order;
             }
-        if (!drifted.empty())
+        if (!drifted.empty() && !brief)
             lines.push_back(fillWords(words.baseline,
                                       {id, drifted, formatInt(order, 0), shortest(removed, 6)}));
         for (std::size_t c = 0; c < record.components.size(); ++c) {
@@ -271,7 +275,8 @@ std::vector<MotionTableRow> motionTableRows(const MotionsRun& motions) {
     return rows;
 }
 
-std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language language) {
+std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language language,
+                                            bool brief) {
     const MotionWords& words = motionWords(language);
     const MotionRequest& request = motions.request;
     const SuiteScaling& scaling = motions.result.scaling;
@@ -291,10 +296,12 @@ std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language 
     lines.push_back(range + " (" + std::string(kPeriodRangeClause) + ")");
     lines.push_back(fillWords(words.damping, {shortest(request.damping * 100.0, 4)}));
     if (motions.match) {
-        addMatchingLines(motions, language, lines);
+        addMatchingLines(motions, language, brief, lines);
         if (motions.match->fewerThanWanted)
-            lines.push_back(fillWords(
-                words.fewerPairs, {formatInt(motions.pairs(), 0), formatInt(kSuiteSizeWanted, 0)}));
+            lines.push_back(
+                fillWords(words.fewerPairs,
+                          {formatInt(static_cast<long long>(motions.suite.entries.size()), 0),
+                           formatInt(motions.pairs(), 0), formatInt(kSuiteSizeWanted, 0)}));
         lines.emplace_back(words.clauses);
         const std::array<std::pair<std::string_view, const char*>, 5> rules = {{
             {kAdoptingClause, words.ruleAdopted},

@@ -177,6 +177,7 @@ constexpr MatchingWords kIndonesianMatching = {
     "Metode: {1}",
     "{1} tidak cocok setelah {2} iterasi; di luar toleransi: {3}",
     "{1} cocok dalam {2} iterasi, selisih terbesar {3} %",
+    "{1} dari {2} rekaman cocok dengan target",
     "{1} komponen {2}: D5-95 berubah {3} % (lebih dari 20 %)",
     "{1} komponen {2}: hanyut selama pencocokan dan garis dasarnya dikoreksi",
     "{1} komponen {2}: hanyut, polinomial orde {3} dikeluarkan dari garis dasar (sampai {4} g)",
@@ -203,6 +204,7 @@ constexpr MatchingWords kEnglishMatching = {
     "Method: {1}",
     "{1} not matched after {2} iterations; outside the tolerance: {3}",
     "{1} matched in {2} iterations, largest misfit {3} %",
+    "{1} of {2} records matched to the target",
     "{1} component {2}: D5-95 changed by {3} % (more than 20 %)",
     "{1} component {2}: drifted while matched, its baseline corrected",
     "{1} component {2}: drifted, a polynomial of order {3} removed from the baseline (up to {4} "

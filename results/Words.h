@@ -67,12 +67,13 @@ const MotionWords& motionWords(Language language);
 
 // The words of a suite matched to its target (motions/SpectralMatching.h), below its table.
 struct MatchingWords {
-    const char* method;     // "{1}" the tolerance in %, "{2}" the iteration limit
-    const char* reference;  // "{1}" the reference
-    const char* notMatched; // "{1}" the record, "{2}" the iterations, "{3}" the periods outside
-    const char* matchedIn;  // "{1}" the record, "{2}" the iterations, "{3}" the largest misfit
-    const char* duration;   // "{1}" the record, "{2}" the component, "{3}" the change in %
-    const char* corrected;  // "{1}" the record, "{2}" the component
+    const char* method;       // "{1}" the tolerance in %, "{2}" the iteration limit
+    const char* reference;    // "{1}" the reference
+    const char* notMatched;   // "{1}" the record, "{2}" the iterations, "{3}" the periods outside
+    const char* matchedIn;    // "{1}" the record, "{2}" the iterations, "{3}" the largest misfit
+    const char* matchedCount; // "{1}" the records matched, "{2}" the records
+    const char* duration;     // "{1}" the record, "{2}" the component, "{3}" the change in %
+    const char* corrected;    // "{1}" the record, "{2}" the component
     // "{1}" the record, "{2}" the components ("1, 2"), "{3}" the order, "{4}" the most removed, g
     const char* baseline;
     const char* minRatio;    // "{1}" the ratio, "{2}" its period

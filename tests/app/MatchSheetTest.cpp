@@ -94,7 +94,14 @@ private slots:
             QCOMPARE(sheet.factors()[static_cast<std::size_t>(r)].factor, match.commonFactor);
         }
         const QString status = sheet.MotionStatus->text();
-        QVERIFY2(status.contains(QStringLiteral("GM01 cocok dalam")), qPrintable(status));
+        // Brief: how many matched, not each record's iterations nor its baseline.
+        QVERIFY2(status.contains(QStringLiteral("2 dari 2 rekaman cocok dengan target")),
+                 qPrintable(status));
+        QVERIFY2(!status.contains(QStringLiteral("GM01 cocok dalam")), qPrintable(status));
+        QVERIFY2(!status.contains(QStringLiteral("hanyut")), qPrintable(status));
+        QVERIFY2(status.contains(QStringLiteral("Suite berisi 2 rekaman, 2 di antaranya "
+                                                "berpasangan; ASCE 7-16 16.2.2 meminta 11.")),
+                 qPrintable(status));
         QVERIFY2(status.contains(QStringLiteral("Margin di atas 110 % target")),
                  qPrintable(status));
 

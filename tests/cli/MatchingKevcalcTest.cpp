@@ -140,6 +140,10 @@ TEST_F(MatchingKevcalc, TheTextStatesTheMethodAndTheCriterion) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("16.2.3.2"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("The suite holds 2 records, 2 of them pairs; ASCE 7-16 16.2.2 asks for 11."),
+        std::string::npos)
+        << text;
 }
 
 // Held to one iteration at a tolerance of 1 %, no record gets there: each is said not matched with
