@@ -167,8 +167,9 @@ void addMatchingLines(const MotionsRun& motions, Language language, bool brief,
     const MatchingWords& words = matchingWords(language);
     const SuiteMatch& match = *motions.match;
     const MotionRequest& request = motions.request;
-    lines.push_back(fillWords(words.method, {shortest(request.matchTolerance * 100.0, 2),
-                                             formatInt(request.matchIterations, 0)}));
+    if (!brief)
+        lines.push_back(fillWords(words.method, {shortest(request.matchTolerance * 100.0, 2),
+                                                 formatInt(request.matchIterations, 0)}));
     lines.push_back(fillWords(words.reference, {std::string(kMatchingReference)}));
     if (brief)
         lines.push_back(fillWords(words.matchedCount,

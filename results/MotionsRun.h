@@ -108,8 +108,9 @@ std::vector<MotionTableRow> motionTableRows(const MotionsRun& motions);
 // The lines that follow the table: the target and its class, Tmax raised, the range and where
 // it came from, the damping, the common factor, the lowest ratio and where it is, fewer than 11
 // pairs; then the clause of each rule. A matched suite's lines say each record's outcome; `brief`
-// keeps of those only what went wrong (a record not matched, a duration changed), for the
-// window's status, whose table lists the records.
+// gives the method by its reference alone and keeps of those lines only how many matched and what
+// went wrong (a record not matched, a duration changed), for the window's status, whose table
+// lists the records.
 std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language language,
                                             bool brief = false);
 
