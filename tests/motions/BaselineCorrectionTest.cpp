@@ -15,26 +15,31 @@ namespace {
 constexpr double kG = 9.80665;
 
 // A drift in acceleration a0 + a1 t (g) integrates to the displacement g (a0 t²/2 + a1 t³/6), a
-// cubic of no constant or linear term: the cubic fit takes it whole, and removing it leaves
-// nothing.
+// cubic of no constant or linear term: the fit of a cubic, or of the default quintic, takes it
+// whole (the higher terms 0), and removing it leaves nothing.
 TEST(BaselineCorrection, AnOffsetAndARampAreRemovedExactly) {
     struct Case {
         double offset, ramp; // g, g/s
+        int order;
     };
-    for (const Case c : {Case{0.01, 0.0}, Case{0.0, 0.002}, Case{-0.005, 0.001}}) {
+    for (const Case c : {Case{0.01, 0.0, 3}, Case{0.0, 0.002, 3}, Case{-0.005, 0.001, 3},
+                         Case{0.01, 0.0, 5}, Case{-0.005, 0.001, 5}}) {
         SCOPED_TRACE(c.offset);
+        SCOPED_TRACE(c.order);
         const double dt = 0.01;
         std::vector<double> a(2001);
         for (std::size_t i = 0; i < a.size(); ++i)
             a[i] = c.offset + c.ramp * static_cast<double>(i) * dt;
         const double largest = std::max(std::fabs(a.front()), std::fabs(a.back()));
-        const BaselineCorrection b = removeBaseline(a, dt, 3);
+        const BaselineCorrection b = removeBaseline(a, dt, c.order);
         ASSERT_TRUE(b.applied);
-        ASSERT_EQ(b.coefficients.size(), 2u);
+        ASSERT_EQ(b.coefficients.size(), static_cast<std::size_t>(c.order - 1));
         EXPECT_NEAR(b.coefficients[0], kG * c.offset / 2.0, 1e-9);
         EXPECT_NEAR(b.coefficients[1], kG * c.ramp / 6.0, 1e-9);
+        for (std::size_t k = 2; k < b.coefficients.size(); ++k)
+            EXPECT_NEAR(b.coefficients[k], 0.0, 1e-9);
         for (const double v : a)
-            ASSERT_NEAR(v, 0.0, 1e-12);
+            ASSERT_NEAR(v, 0.0, c.order == 3 ? 1e-12 : 1e-10);
         EXPECT_NEAR(b.largestRemoved, largest, 1e-12);
         EXPECT_NEAR(b.finalVelocityBefore, kG * (c.offset * 20.0 + c.ramp * 200.0), 1e-9);
         EXPECT_NEAR(b.finalVelocityAfter, 0.0, 1e-9);
