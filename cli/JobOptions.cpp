@@ -73,6 +73,9 @@ SiteTexts overlayOptions(const Options& options, SiteTexts texts) {
     for (const SiteTextOption& text : kSiteTextOptions)
         if (options.*text.option)
             text.give(texts, *(options.*text.option));
+    // --match stands over the records as the texts do; without it a job's own choice stays.
+    if (options.match && texts.motions)
+        texts.motions->match = true;
     return texts;
 }
 

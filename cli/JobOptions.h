@@ -79,6 +79,8 @@ inline constexpr SiteTextOption kSiteTextOptions[] = {
     {&Options::damping, giveMotion<&MotionTexts::damping>, false},
     {&Options::recordsOut, giveMotion<&MotionTexts::recordsOut>, false},
     {&Options::recordFormat, giveMotion<&MotionTexts::recordFormat>, false},
+    {&Options::matchTolerance, giveMotion<&MotionTexts::matchTolerance>, false},
+    {&Options::matchIterations, giveMotion<&MotionTexts::matchIterations>, false},
 };
 
 // `texts` with the options given over them: each option given replaces its text, and an option

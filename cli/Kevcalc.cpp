@@ -242,6 +242,10 @@ int checkMotionOptions(const Options& options, const SiteTexts& typed, std::ostr
             err << "kevcalc: " << name << " needs --records, or a job with records\n";
             return kExitUsage;
         }
+    if (options.match && !typed.motions) {
+        err << "kevcalc: --match needs --records, or a job with records\n";
+        return kExitUsage;
+    }
     if (typed.motions && !typed.motions->recordFormat.empty() &&
         typed.motions->recordsOut.empty()) {
         err << "kevcalc: --record-format needs --records-out\n";

@@ -31,6 +31,11 @@ RUNS = [
      "--period", "1.2"],
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SC", "--records", "{suite}",
      "--period-range", "0.5,8", "--periods", "0.05", "--damping", "2"],
+    # The same suite matched to the target, and held to one iteration so that some record is not.
+    ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
+     "--period", "1", "--match"],
+    ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
+     "--period", "1", "--match", "--match-tolerance", "1", "--match-iterations", "1"],
 ]
 
 
@@ -105,6 +110,13 @@ def broken_copies(output):
         broken.update({"with a record of both kinds of spectrum": both,
                        "with a record without its scale": no_scale,
                        "without the lowest ratio": no_ratio})
+    if "matching" in output.get("motions", {}):
+        no_margin = copy.deepcopy(output)
+        del no_margin["motions"]["matching"]["margin"]
+        no_status = copy.deepcopy(output)
+        no_status["motions"]["records"][0]["matched"]["status"] = "nearly"
+        broken.update({"without the matching's margin": no_margin,
+                       "with a record's matching of no known status": no_status})
     return broken
 
 
