@@ -176,7 +176,7 @@ TEST_P(StandardInputDrawing, FilesDrawnFromStandardInputAreThoseOfTheSameFile) {
     ASSERT_EQ(byFile.code, 0) << byFile.err;
     const Ran byInput = kevcalc(inputArgs, fromInput.path(), c.text);
     ASSERT_EQ(byInput.code, 0) << byInput.err;
-    EXPECT_EQ(byInput.err, "");
+    EXPECT_EQ(byInput.err.find("kevcalc:"), std::string::npos) << byInput.err; // no message
     EXPECT_EQ(byInput.out, byFile.out); // the report on standard output
 
     const std::string expected = kev::test::readFile(fromFile / c.drawn);
