@@ -100,6 +100,8 @@ int applyJobOptions(const Options& options, JobOptions& jobOptions, std::ostream
             return kExitUsage;
         }
         JobRead read = readJobFile(text);
+        if (*options.job == "-")
+            jobOptions.standardInput = std::move(text);
         if (!read.ok()) {
             err << "kevcalc: " << (*options.job == "-" ? kStandardInputName : *options.job) << ": "
                 << read.error << '\n';

@@ -19,6 +19,9 @@ struct JobOptions {
     // batch takes only the job's project block and language.
     SiteRequest request;
     std::optional<JobSoil> soil; // the soil log of the run, whole, for --save-job
+    // What was read of standard input, --job's or --soil's file "-": the drawing program is
+    // handed it, since standard input cannot be read twice.
+    std::optional<std::string> standardInput;
 };
 
 // An option that gives one of a request's texts, and how it gives it.

@@ -309,6 +309,8 @@ int readClassOptions(const Options& options, JobOptions& jobOptions, ToolPlan& p
         if (const int code = keepSoilLogForJob(options, jobOptions, logName, text, err);
             code != kExitSuccess)
             return code;
+        if (*options.soil == "-")
+            jobOptions.standardInput = std::move(text);
     } else if (jobOptions.request.soil) {
         plan.soil = jobOptions.request.soil; // classified as the job was read
     }
@@ -554,11 +556,12 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (const int code = readOutputOptions(options, plan, err); code != kExitSuccess)
         return code;
     // Handed over before anything is read or written, this message too (the hand-over returns
-    // only when it failed): the drawing program starts the run afresh, and a missing one changes
-    // nothing.
+    // only when it failed): the drawing program starts the run afresh, on what was read of
+    // standard input, and a missing one changes nothing.
     if (plan.files->needsDrawing() && !drawing.draw) {
-        const std::string failure =
-            drawing.handOver ? drawing.handOver(args) : "this build draws no chart or PDF";
+        const std::string failure = drawing.handOver
+                                        ? drawing.handOver(args, jobOptions.standardInput)
+                                        : "this build draws no chart or PDF";
         err << "kevcalc: " << failure << '\n';
         return kExitUsage;
     }
