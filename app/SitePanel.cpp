@@ -50,6 +50,10 @@ const QString kClassLabel = QStringLiteral("Kelas");
 const QString kClassFromLogLabel = QStringLiteral("Log");
 const QString kClassFromLogHint = QStringLiteral(
     "Kelas situs dari log tanah %1 (lembar Klasifikasi Situs); memilih kelas lain membatalkannya.");
+// The class came from a soil log that has changed since and gives no class.
+const QString kStaleClassLabel = QStringLiteral("Kelas ?");
+const QString kStaleClassHint =
+    QStringLiteral("Log tanah telah diubah dan tidak memberi kelas: pilih kelas situs.");
 
 // The panel is as wide as it has always been, or as its texts need; its height is what its rows
 // take.
@@ -536,11 +540,15 @@ void SitePanel::setEnteredValues(bool entered) {
         edSs->setFocus();
 }
 
-void SitePanel::showClassSource(const std::optional<SoilClassSource>& fromLog) {
+void SitePanel::showClassSource(const std::optional<SoilClassSource>& fromLog, bool stale) {
     auto* name = GroupBox1->findChild<QLabel*>(QStringLiteral("Label10"));
-    name->setText(fromLog ? kClassFromLogLabel : kClassLabel);
-    name->setStyleSheet(fromLog ? QStringLiteral("color: #0000a0; font-weight: bold;") : QString());
-    name->setToolTip(fromLog ? kClassFromLogHint.arg(fromUtf8(fromLog->logName)) : QString());
+    name->setText(fromLog ? kClassFromLogLabel : stale ? kStaleClassLabel : kClassLabel);
+    name->setStyleSheet(fromLog ? QStringLiteral("color: #0000a0; font-weight: bold;")
+                        : stale ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                : QString());
+    name->setToolTip(fromLog ? kClassFromLogHint.arg(fromUtf8(fromLog->logName))
+                     : stale ? kStaleClassHint
+                             : QString());
 }
 
 SitePanelScroll::SitePanelScroll(SitePanel* panel, QWidget* parent) : QScrollArea(parent) {

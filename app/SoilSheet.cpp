@@ -143,6 +143,7 @@ void SoilSheet::updateClassification() {
     }
     SoilResult->setPlainText(fromUtf8(shown));
     btnSoilUse->setEnabled(classified_.has_value());
+    emit logChanged();
 }
 
 void SoilSheet::btnSoilUseClick() {

@@ -58,6 +58,8 @@ public:
 signals:
     // The user chose to use the class found: Kelas 1..5, or 6 for SF.
     void classChosen(int Kelas);
+    // The table, its log's name or its last layer changed: classified() may give another class.
+    void logChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

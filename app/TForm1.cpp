@@ -50,6 +50,9 @@ const QString kFormShowNote = QStringLiteral(
 const QString kSFNote = QStringLiteral(
     "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, karena "
     "memerlukan test tambahan dan perhitungan khusus.");
+const QString kStaleLogClassMessage = QStringLiteral(
+    "Kelas situs dari log tanah tidak berlaku lagi: log tanah telah diubah dan tidak memberi "
+    "kelas. Pilih kelas situs, atau lengkapi log dan tekan \"Gunakan kelas ini\".");
 const QString kSoilSheetCaption = QStringLiteral("Klasifikasi Situs");
 // Room for the window manager's frame and title bar.
 constexpr QSize kWindowFrame(16, 48);
@@ -146,6 +149,7 @@ QWidget* TForm1::createPages() {
     SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
     PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
+    connect(SoilSheet1, &SoilSheet::logChanged, this, &TForm1::SoilLogChange);
     createJobActions();
     showSheet(u"TabSheet1");
 
@@ -252,6 +256,8 @@ void TForm1::btnHitungClick() {
         prompts_.message(this, kGridNotLoadedMessage.arg(fromUtf8(session_.data.gridLoadFailure)));
         return;
     }
+    if (refuseStaleClass())
+        return;
     SiteRequest request = screenRequest();
     // The map moves to the site even when the run is refused; entered values name no site.
     if (!request.entered)
@@ -317,6 +323,7 @@ void TForm1::btnCloseClick() {
 
 void TForm1::btnSoilUseClick(int Kelas) {
     classFromLog_ = SoilSheet1->classified();
+    logClassStale_ = false;
     CBKelasSitus->setCurrentIndex(Kelas);
     showClassSource();
     if (Kelas == kClassSF) {
@@ -328,14 +335,39 @@ void TForm1::btnSoilUseClick(int Kelas) {
     }
 }
 
+void TForm1::SoilLogChange() {
+    if (!classFromLog_ && !logClassStale_)
+        return;
+    const std::optional<SoilClassSource>& found = SoilSheet1->classified();
+    if (found) {
+        btnSoilUseClick(found->classification.Kelas);
+    } else {
+        // The log no longer gives a class: the one in the box is not taken until one is chosen.
+        classFromLog_.reset();
+        logClassStale_ = true;
+        showClassSource();
+        session_.refuse();
+        clearShownRun();
+    }
+    jobChanged();
+}
+
+bool TForm1::refuseStaleClass() {
+    if (!logClassStale_)
+        return false;
+    prompts_.message(this, kStaleLogClassMessage);
+    return true;
+}
+
 void TForm1::showClassSource() {
-    SitePanel1->showClassSource(classFromLog_);
+    SitePanel1->showClassSource(classFromLog_, logClassStale_);
 }
 
 void TForm1::CBKelasSitusClick(int index) {
     // A class chosen by hand no longer comes from the soil log.
-    if (classFromLog_) {
+    if (classFromLog_ || logClassStale_) {
         classFromLog_.reset();
+        logClassStale_ = false;
         showClassSource();
     }
     // SF has no spectrum: its note says why, and a run would only refuse it again.

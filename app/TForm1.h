@@ -62,6 +62,10 @@ public:
     // "Gunakan kelas ini" on the soil log's sheet: the class box takes the class found, which
     // the runs name as coming from the log until a class is chosen by hand.
     void btnSoilUseClick(int Kelas);
+    // The soil log's sheet changed while the class box holds its class: the box takes the class
+    // the log gives now, or, while the log gives none, holds a stale class that no run or save
+    // takes until a class is chosen.
+    void SoilLogChange();
     void UDTmaxClick();
     void btnSaveClick();
     void CopytoClipboard1Click();
@@ -174,6 +178,10 @@ private:
     PlaceCompleter* places_ = nullptr; // the place box's completion
     // Set while the class box holds the class of the soil log's sheet.
     std::optional<SoilClassSource> classFromLog_;
+    // Set while the class box holds the class of a soil log that no longer gives one.
+    bool logClassStale_ = false;
+    // The refusal of a run or save while the class box's class is stale; false when it is not.
+    bool refuseStaleClass();
 
     // The job (TForm1Job.cpp).
     void createJobActions();

@@ -168,6 +168,9 @@ void TForm1::showRecentJobs() {
 }
 
 bool TForm1::saveJob() {
+    // The class of a log that gives none is not saved beside it.
+    if (refuseStaleClass())
+        return false;
     // A job that could not be opened again is not written; nobody is asked for a file name.
     const Job job = currentJob();
     if (const std::string refusal = jobSaveRefusal(job); !refusal.empty()) {
@@ -250,10 +253,13 @@ bool TForm1::openJob(const QString& path) {
     ReportEnglish1->setChecked(job.language == ReportLanguage::English);
     SitePanel1->showJob(job);
     if (request->soil) {
+        // The job's class is taken below, with the log that gave it.
+        const QSignalBlocker quiet(SoilSheet1);
         const SoilLogRead log = readSoilLog(job.soil->log);
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
     }
     classFromLog_ = request->soil;
+    logClassStale_ = false;
     CBKelasSitus->setCurrentIndex(request->classIndex);
     showClassSource();
     session_.job.endApplying();
