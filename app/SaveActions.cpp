@@ -7,6 +7,7 @@
 #include "results/WindowSession.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QToolButton>
 
@@ -32,7 +33,10 @@ bool SaveActions::shownIsCurrent() {
 void SaveActions::saveGraphAndText(const QString& reportText, bool chartDrawn, ChartCurves curves) {
     if (!shownIsCurrent())
         return;
-    const QString textPath = askSavePath(reportDialog(lastReportName_), lastReportName_).path;
+    const QString textPath =
+        askSavePath(reportDialog(proposedPath(lastReportFolder_, QStringLiteral("TXT"))),
+                    lastReportFolder_)
+            .path;
     if (!textPath.isEmpty()) {
         QString error;
         if (!writeReportFile(textPath, reportText, error)) {
@@ -40,7 +44,10 @@ void SaveActions::saveGraphAndText(const QString& reportText, bool chartDrawn, C
             return;
         }
     }
-    const QString picturePath = askSavePath(pictureDialog(lastPictureName_), lastPictureName_).path;
+    const QString picturePath =
+        askSavePath(pictureDialog(proposedPath(lastPictureFolder_, QStringLiteral("png"))),
+                    lastPictureFolder_)
+            .path;
     if (picturePath.isEmpty())
         return;
     QString error;
@@ -51,7 +58,7 @@ void SaveActions::saveGraphAndText(const QString& reportText, bool chartDrawn, C
 }
 
 void SaveActions::savePdf(const ReportPrint& print, ChartCurves curves) {
-    saveShownRun(pdfDialog(lastPdfName_), lastPdfName_,
+    saveShownRun(pdfDialog(proposedPath(lastPdfFolder_, QStringLiteral("pdf"))), lastPdfFolder_,
                  [&](const QString& path, const QString&, const RunResult& run, QString& error) {
                      SiteRequest labels = session_.labels();
                      labels.print = print;
@@ -62,7 +69,9 @@ void SaveActions::savePdf(const ReportPrint& print, ChartCurves curves) {
 void SaveActions::saveSpectrum() {
     const RunResult* run = session_.shownRun();
     saveShownRun(
-        spectrumDialog(lastSpectrumName_, run && run->classes.size() > 1), lastSpectrumName_,
+        spectrumDialog(proposedPath(lastSpectrumFolder_, QStringLiteral("txt")),
+                       run && run->classes.size() > 1),
+        lastSpectrumFolder_,
         [this](const QString& path, const QString& filter, const RunResult& shown, QString& error) {
             const SpectrumChoice choice = spectrumChoiceOfFilter(filter);
             return writeSpectrumFiles(path, choice.format, choice.mcer, session_.labels(), shown,
@@ -70,7 +79,7 @@ void SaveActions::saveSpectrum() {
         });
 }
 
-void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastName,
+void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastFolder,
                                const Writer& write) {
     if (!shownIsCurrent())
         return;
@@ -79,7 +88,7 @@ void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastNa
         prompts_.message(window_, kNothingToSaveMessage);
         return;
     }
-    const SaveDialogAnswer answer = askSavePath(request, lastName);
+    const SaveDialogAnswer answer = askSavePath(request, lastFolder);
     if (answer.path.isEmpty())
         return;
     QString error;
@@ -87,19 +96,23 @@ void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastNa
         prompts_.message(window_, error);
 }
 
-SaveDialogAnswer SaveActions::askSavePath(const SaveDialogRequest& request, QString& lastName) {
+SaveDialogAnswer SaveActions::askSavePath(const SaveDialogRequest& request, QString& lastFolder) {
     SaveDialogRequest asked = request;
-    asked.folder = lastSaveFolder_;
+    asked.folder = QFileInfo(request.proposedName).absolutePath();
     SaveDialogAnswer answer = prompts_.saveFile(window_, asked);
     answer.path = withDefaultSuffix(answer.path, suffixForFilter(request, answer.filter));
     if (!answer.path.isEmpty()) {
-        lastName = answer.path;
         // A folder that is not there is no place to open the next dialog in.
         const QFileInfo folder(QFileInfo(answer.path).absolutePath());
         if (folder.isDir())
-            lastSaveFolder_ = folder.absoluteFilePath();
+            lastFolder = folder.absoluteFilePath();
     }
     return answer;
+}
+
+QString SaveActions::proposedPath(const QString& lastFolder, const QString& suffix) const {
+    const QString folder = lastFolder.isEmpty() ? documentsFolder() : lastFolder;
+    return QDir(folder).filePath(defaultFileBase(session_) + u'.' + suffix);
 }
 
 } // namespace kev

@@ -9,6 +9,8 @@
 
 namespace kev {
 
+class WindowSession;
+
 // Told when a save is asked for before any run has been shown.
 extern const QString kNothingToSaveMessage;
 // A save or copy while the input on screen is not the one the results shown answer.
@@ -20,13 +22,20 @@ extern const QString kSaveSpectrumCaption;
 // `path` with `suffix` added when it has no extension of its own; an empty path stays empty.
 QString withDefaultSuffix(const QString& path, const QString& suffix);
 
-// The text report, proposed as "KEV2018" as the window always has.
-SaveDialogRequest reportDialog(const QString& lastName);
-// The chart's picture: JPEG proposed, as the window always has; SVG beside the bitmaps.
-SaveDialogRequest pictureDialog(const QString& lastName);
-SaveDialogRequest pdfDialog(const QString& lastName);
+// The user's documents folder, or the home folder where there is none.
+QString documentsFolder();
+// The name of the files of the run shown, without extension: the project's name, else the
+// place's, else the program's, with the class's code for a run of one class ("Palu-SD").
+QString defaultFileBase(const WindowSession& session);
+
+// The dialogs propose `proposedName`, a path.
+// The text report.
+SaveDialogRequest reportDialog(const QString& proposedName);
+// The chart's picture: PNG proposed; SVG beside the bitmaps.
+SaveDialogRequest pictureDialog(const QString& proposedName);
+SaveDialogRequest pdfDialog(const QString& proposedName);
 // For a run of all classes the title tells that a file is written per class.
-SaveDialogRequest spectrumDialog(const QString& lastName, bool allClasses);
+SaveDialogRequest spectrumDialog(const QString& proposedName, bool allClasses);
 // What the user chose with the spectrum dialog's file type: the format, and the design or the
 // MCER curve.
 struct SpectrumChoice {

@@ -443,10 +443,19 @@ bool SitePanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// A coordinate box holds one number: a comma in it, where it has no point, is a decimal comma
+// ("106,8" is 106.8).
+std::string coordinateText(const QString& typed) {
+    QString text = typed;
+    if (text.count(u',') == 1 && !text.contains(u'.'))
+        text.replace(u',', u'.');
+    return toUtf8(text);
+}
+
 SiteRequest SitePanel::request() const {
     SiteRequest request;
-    request.lonText = toUtf8(EdBujur->text());
-    request.latText = toUtf8(EdLintang->text());
+    request.lonText = coordinateText(EdBujur->text());
+    request.latText = coordinateText(EdLintang->text());
     request.placeText = toUtf8(CBLokasi->currentText());
     request.tmaxText = toUtf8(edTmax->text());
     // A typed text that names no entry selects none, which counts as all classes.
@@ -460,8 +469,16 @@ SiteRequest SitePanel::request() const {
 }
 
 void SitePanel::showRun(const RunResult& run) {
+    // Up to six decimals, without the zeros that say nothing: TL = 20, PGA = 0.4, Ss = 0.812345.
     const auto show = [](QLineEdit* box, double value) {
-        box->setText(std::isnan(value) ? QString() : fromUtf8(formatFixed(value, 8, 6)));
+        QString text = std::isnan(value) ? QString() : fromUtf8(formatFixed(value, 1, 6));
+        if (text.contains(u'.')) {
+            while (text.endsWith(u'0'))
+                text.chop(1);
+            if (text.endsWith(u'.'))
+                text.chop(1);
+        }
+        box->setText(text);
     };
     // PGAm = FPGA x PGA is a class's: a run of all classes has none to show.
     if (run.classes.size() == 1)

@@ -1,6 +1,7 @@
 #include "app/SoilSheet.h"
 
 #include "app/Prompts.h"
+#include "app/SaveDialogs.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "render/Utf8Text.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -185,7 +187,10 @@ void SoilSheet::btnSoilSaveClick() {
     }
     SaveDialogRequest request;
     request.title = QString::fromLatin1(kSaveTitle);
-    request.proposedName = lastLogPath_.isEmpty() ? QStringLiteral("log-tanah.csv") : lastLogPath_;
+    request.proposedName = lastLogPath_.isEmpty()
+                               ? QDir(documentsFolder()).filePath(QStringLiteral("log-tanah.csv"))
+                               : lastLogPath_;
+    request.folder = QFileInfo(request.proposedName).absolutePath();
     request.filters = {QString::fromLatin1(kLogFilter)};
     request.selectedFilter = request.filters.constFirst();
     request.defaultSuffix = QStringLiteral("csv");

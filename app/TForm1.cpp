@@ -70,7 +70,7 @@ const QString kGridNotLoadedMessage =
 TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(kProgramTitle) + QStringLiteral(", ") +
+    setWindowTitle(QString::fromLatin1(kProgramName) + QStringLiteral(", ") +
                    fromUtf8(gridNotice(config_.gridIdentity)));
     setFont(sansFont(8));
     // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
@@ -104,7 +104,7 @@ QWidget* TForm1::createLeftPanel() {
     SitePanel1 = new SitePanel(fromUtf8(gridNotice(config_.gridIdentity)), this);
     static_cast<SiteControls&>(*this) = *SitePanel1;
     connect(SitePanel1, &SitePanel::logoClicked, this, &TForm1::Image11Click);
-    connect(btnHitung, &QPushButton::clicked, this, &TForm1::btnHitungClick);
+    connect(btnHitung, &QPushButton::clicked, this, &TForm1::btnHitungPress);
     connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
     connect(btnClrscr, &QPushButton::clicked, this, &TForm1::btnClrscrClick);
     connect(btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
@@ -124,7 +124,7 @@ QWidget* TForm1::createLeftPanel() {
         connect(box, &QLineEdit::textEdited, this, &TForm1::EdKoordinatEdited);
     // Enter in a box of the run's input calculates, as "Hitung !" does.
     for (QLineEdit* box : {EdBujur, EdLintang, edTmax, edPGA, edSs, edS1, edTL})
-        connect(box, &QLineEdit::returnPressed, this, &TForm1::btnHitungClick);
+        connect(box, &QLineEdit::returnPressed, this, &TForm1::btnHitungPress);
     return SitePanel1;
 }
 
@@ -151,7 +151,8 @@ QWidget* TForm1::createPages() {
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
     connect(SoilSheet1, &SoilSheet::logChanged, this, &TForm1::SoilLogChange);
     createJobActions();
-    showSheet(u"TabSheet1");
+    // The chart and the report are what the window is for: it opens on the chart.
+    showSheet(u"TabSpektra");
 
     // All sheets share the page area; the chart bitmap follows its size.
     PageControl1->findChild<QStackedWidget*>()->installEventFilter(this);
@@ -278,6 +279,13 @@ void TForm1::btnHitungClick() {
     Memo1->setPlainText(fromUtf8(joinLines(run.report, "\n")));
     ResizeImage();
     drawShownRun();
+}
+
+void TForm1::btnHitungPress() {
+    btnHitungClick();
+    // The result is shown: the chart, unless the report already is.
+    if (session_.shownRun() && shownSheet() != u"TabResult")
+        showSheet(u"TabSpektra");
 }
 
 SiteRequest TForm1::screenRequest() const {

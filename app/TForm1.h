@@ -57,6 +57,9 @@ public:
     void FormShow();
     void FormResize();
     void btnHitungClick();
+    // "Hitung !" pressed, or Enter in a box of the run's input: the run, and its result shown
+    // on the chart's sheet (or the report's, where that is shown).
+    void btnHitungPress();
     void btnCloseClick();
     void CBKelasSitusClick(int index);
     // "Gunakan kelas ini" on the soil log's sheet: the class box takes the class found, which

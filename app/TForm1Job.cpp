@@ -4,6 +4,7 @@
 
 #include "app/MapBrowser.h"
 #include "app/Prompts.h"
+#include "app/SaveDialogs.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
 #include "data/DataFiles.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -34,7 +36,6 @@ const QString kProjectDataCaption = QStringLiteral("Data Proyek…");
 const QString kReportEnglishCaption = QStringLiteral("Laporan PDF dalam bahasa Inggris");
 const QString kRecentJobsCaption = QStringLiteral("Proyek Terakhir");
 const QString kJobFilter = QStringLiteral("Proyek KEV2021 (*.kevjob)");
-const QString kDefaultJobName = QStringLiteral("proyek.kevjob");
 const QString kUnsavedQuestion =
     QStringLiteral("Proyek ini memiliki perubahan yang belum disimpan. Simpan sebelum ditutup?");
 // %1 the file, %2 what is wrong with it.
@@ -179,11 +180,17 @@ bool TForm1::saveJob() {
     }
     SaveDialogRequest request;
     request.title = kSaveProjectCaption;
-    request.proposedName = jobPath().isEmpty() ? kDefaultJobName : jobPath();
+    // A new job is named after its project or place, in the folder of the last job, else the
+    // documents folder.
+    const QString folder = lastJobFolder_.isEmpty() ? documentsFolder() : lastJobFolder_;
+    request.proposedName = jobPath().isEmpty()
+                               ? QDir(folder).filePath(defaultFileBase(session_) + u'.' +
+                                                       QString::fromLatin1(kJobExtension))
+                               : jobPath();
     request.filters = {kJobFilter};
     request.selectedFilter = kJobFilter;
     request.defaultSuffix = QString::fromLatin1(kJobExtension);
-    request.folder = lastJobFolder_;
+    request.folder = QFileInfo(request.proposedName).absolutePath();
     const QString path = prompts_.saveFileName(this, request);
     if (path.isEmpty())
         return false;

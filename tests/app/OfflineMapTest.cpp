@@ -167,7 +167,7 @@ private slots:
         QTest::mouseDClick(shown, Qt::LeftButton, {}, inWindow(pixelOf(-6.15, 106.85)));
         QTRY_VERIFY_WITH_TIMEOUT(!form->Memo1->toPlainText().isEmpty(), 10000);
         QVERIFY(std::abs(form->EdLintang->text().toDouble() + 6.15) < 0.02);
-        QCOMPARE(form->edPGA->text(), QString("0.400000"));
+        QCOMPARE(form->edPGA->text(), QString("0.4"));
         // The site is marked where it was computed.
         const auto marked = form->WebBrowser1->markedSite();
         QVERIFY(marked && marked->lat == form->EdLintang->text().toDouble());

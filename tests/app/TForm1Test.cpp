@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -124,9 +125,9 @@ private slots:
     void stateAtOpening() {
         open();
         QVERIFY(prompts->messages.front().startsWith("NOTE: Please check for area"));
-        QCOMPARE(form->shownSheet(), QString("TabSheet1"));
+        QCOMPARE(form->shownSheet(), QString("TabSpektra"));
         QCOMPARE(form->PageControl1->tabText(form->PageControl1->currentIndex()),
-                 QString("Credits"));
+                 QString("Grafik Respons Spektra"));
         QCOMPARE(form->PageControl1->count(), 13);
         QCOMPARE(form->PageControl1->tabText(12), QString("Klasifikasi Situs"));
         // Within the screen; the left panel scrolls where the window is lower than it.
@@ -289,11 +290,11 @@ private slots:
         chooseClass(4);
         QTest::mouseClick(form->btnHitung, Qt::LeftButton);
         QCOMPARE(prompts->messages.size(), 1);
-        QCOMPARE(form->edPGA->text(), QString("0.400000"));
-        QCOMPARE(form->edPGAm->text(), QString("0.480000"));
-        QCOMPARE(form->edSs->text(), QString("0.900000"));
-        QCOMPARE(form->edS1->text(), QString("0.300000"));
-        QCOMPARE(form->edTL->text(), QString("8.000000"));
+        QCOMPARE(form->edPGA->text(), QString("0.4"));
+        QCOMPARE(form->edPGAm->text(), QString("0.48"));
+        QCOMPARE(form->edSs->text(), QString("0.9"));
+        QCOMPARE(form->edS1->text(), QString("0.3"));
+        QCOMPARE(form->edTL->text(), QString("8"));
         QCOMPARE(form->state().shownRun()->Kelas, 4);
         QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{1});
         QCOMPARE(form->state().shownRun()->classes[0].record().Sds, 0.684);
@@ -306,8 +307,8 @@ private slots:
         QCOMPARE(form->edURL->text(),
                  QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
         QVERIFY(!isBlank(form->ImgRsg->bitmap()));
-        // The page shown does not change.
-        QCOMPARE(form->shownSheet(), QString("TabSheet1"));
+        // The result is shown.
+        QCOMPARE(form->shownSheet(), QString("TabSpektra"));
     }
 
     // The class of the soil log's sheet goes into the class box, and the runs say it came from the
@@ -414,7 +415,7 @@ private slots:
         form->EdBujur->setText("106.8167");
         form->btnHitungClick();
         QCOMPARE(form->Memo1->toPlainText(), gridReport);
-        QCOMPARE(form->edSs->text(), QString("0.900000"));
+        QCOMPARE(form->edSs->text(), QString("0.9"));
     }
 
     // A risk category reruns and adds the design category; "MCER" redraws the chart with the
@@ -632,26 +633,32 @@ private slots:
         prompts->answers = {dir + "/report", dir + "/chart"};
         form->btnSaveClick();
         QCOMPARE(prompts->requests.size(), 2);
-        QCOMPARE(prompts->requests[0].proposedName, QString("KEV2018"));
-        QCOMPARE(prompts->requests[1].selectedFilter, prompts->requests[1].filters[2]);
+        // A name from the class, as the site has no place, in the documents folder (the home
+        // folder without one); the chart as PNG.
+        const QFileInfo firstReport(prompts->requests[0].proposedName);
+        QCOMPARE(firstReport.fileName(), QString("KEV2021-SD.TXT"));
+        QVERIFY(firstReport.absolutePath().startsWith(QDir::homePath()));
+        QCOMPARE(prompts->requests[1].proposedName, firstReport.absolutePath() + "/KEV2021-SD.png");
+        QCOMPARE(prompts->requests[1].selectedFilter, prompts->requests[1].filters[3]);
         const QString text = sheetText(dir + "/report.TXT");
         QVERIFY(text.startsWith("Tarvelin 2021\r\n"));
         QVERIFY(text.contains("edited by hand"));
         QVERIFY(!text.contains(QRegularExpression("[^\r]\n")));
-        QFile jpeg(dir + "/chart.JPG");
-        QVERIFY(jpeg.open(QIODevice::ReadOnly));
-        QVERIFY(jpeg.read(2) == QByteArray("\xFF\xD8", 2));
-        QCOMPARE(QImage(dir + "/chart.JPG").size(), form->ImgRsg->bitmap().size());
-
-        // The dialogs propose the names chosen last. Cancelling the report still offers the
-        // picture; a PNG name gets a PNG file.
-        prompts->answers = {QString(), dir + "/chart.png"};
-        form->btnSaveClick();
-        QCOMPARE(prompts->requests[2].proposedName, dir + "/report.TXT");
-        QCOMPARE(QImage(dir + "/chart.png").format() != QImage::Format_Invalid, true);
         QFile png(dir + "/chart.png");
         QVERIFY(png.open(QIODevice::ReadOnly));
         QVERIFY(png.read(4) == QByteArray("\x89PNG", 4));
+        QCOMPARE(QImage(dir + "/chart.png").size(), form->ImgRsg->bitmap().size());
+
+        // The dialogs open in the folder saved into last for their kind. Cancelling the report
+        // still offers the picture; a JPEG name gets a JPEG file.
+        prompts->answers = {QString(), dir + "/chart.jpg"};
+        form->btnSaveClick();
+        QCOMPARE(prompts->requests[2].proposedName, dir + "/KEV2021-SD.TXT");
+        QCOMPARE(prompts->requests[3].proposedName, dir + "/KEV2021-SD.png");
+        QFile jpeg(dir + "/chart.jpg");
+        QVERIFY(jpeg.open(QIODevice::ReadOnly));
+        QVERIFY(jpeg.read(2) == QByteArray("\xFF\xD8", 2));
+        QCOMPARE(QImage(dir + "/chart.jpg").size(), form->ImgRsg->bitmap().size());
 
         // A report that cannot be written: the system's text, and no picture dialog.
         prompts->answers = {dir + "/no-such-folder/report.txt"};
@@ -721,8 +728,12 @@ private slots:
         form->btnHitungClick();
         prompts->answers = {dir + "/report"};
         form->ImgRsg->SavePdf1->trigger();
-        QCOMPARE(prompts->requests.last().proposedName, QString("KEV2021.pdf"));
-        QVERIFY(prompts->requests.last().folder.isEmpty()); // nothing saved yet
+        // Nothing saved yet: the documents folder (the home folder without one), and a name from
+        // the class, as the site has no place.
+        const QFileInfo firstPdf(prompts->requests.last().proposedName);
+        QCOMPARE(firstPdf.fileName(), QString("KEV2021-SD.pdf"));
+        QCOMPARE(prompts->requests.last().folder, firstPdf.absolutePath());
+        QVERIFY(firstPdf.absolutePath().startsWith(QDir::homePath()));
         QString failure;
         const QString pdfText =
             QString::fromUtf8(test::toolOutput("pdftotext", {dir + "/report.pdf", "-"}, &failure));
@@ -731,7 +742,7 @@ private slots:
         QVERIFY(pdfText.contains("0.684000"));
         prompts->answers = {dir + "/no-such-folder/report.pdf"};
         form->ImgRsg->SavePdf1->trigger();
-        QCOMPARE(prompts->requests.last().proposedName, dir + "/report.pdf");
+        QCOMPARE(prompts->requests.last().proposedName, dir + "/KEV2021-SD.pdf");
         QVERIFY(prompts->messages.last().contains("no-such-folder"));
 
         // The spectrum of the class shown, in the format of the file type chosen.
@@ -740,9 +751,9 @@ private slots:
         form->SaveSpectrum1Click();
         const SaveDialogRequest spectrumRequest = prompts->requests.last();
         QCOMPARE(spectrumRequest.filters.size(), 4);
-        // The default name stays, in the folder saved into last, whichever dialog saved there.
-        QCOMPARE(spectrumRequest.proposedName, QString("spectrum.txt"));
-        QCOMPARE(spectrumRequest.folder, QFileInfo(dir + "/report.pdf").absolutePath());
+        // Each kind of file has its folder: no spectrum has been saved yet.
+        QCOMPARE(spectrumRequest.proposedName, firstPdf.absolutePath() + "/KEV2021-SD.txt");
+        QCOMPARE(spectrumRequest.folder, firstPdf.absolutePath());
         prompts->filterAnswers = {spectrumRequest.filters[1]};
         form->ImgRsg->SaveSpectrum1->trigger();
         const std::string csi = test::readFile(data->dir / "sd.txt");
@@ -881,7 +892,7 @@ private slots:
         form->EdBujur->setText("100");
         form->CBLokasiClick(0); // "Input Pemakai" changes nothing
         QCOMPARE(form->EdBujur->text(), QString("100"));
-        QCOMPARE(form->shownSheet(), QString("TabSheet1"));
+        QCOMPARE(form->shownSheet(), QString("TabSpektra"));
 
         form->CBLokasi->setCurrentIndex(1);
         emit form->CBLokasi->activated(1);
