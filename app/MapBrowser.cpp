@@ -53,11 +53,11 @@ void MapBrowser::createView() {
     QString why;
     const CreateMapEngine create = mapEngineFactory(&why);
     if (!create) {
-        missingEngine_ = new QLabel(
-            QStringLiteral("The map cannot be shown: its module (%1) was not found or did not "
-                           "load.\n%2")
-                .arg(QLatin1String(kMapModuleFile), why),
-            this);
+        missingEngine_ =
+            new QLabel(tr("Peta tidak dapat ditampilkan: modulnya (%1) tidak ditemukan atau tidak "
+                          "termuat.\n%2")
+                           .arg(QLatin1String(kMapModuleFile), why),
+                       this);
         missingEngine_->setObjectName(QStringLiteral("MapModuleMissing"));
         missingEngine_->setWordWrap(true);
         missingEngine_->setAlignment(Qt::AlignCenter);

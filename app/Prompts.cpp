@@ -4,10 +4,12 @@
 #include "app/SaveDialogs.h"
 #include "data/Version.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
 
@@ -109,12 +111,19 @@ bool Prompts::editProject(QWidget*, ProjectBlock&) {
 }
 
 UnsavedAnswer DialogPrompts::unsavedChanges(QWidget* parent, const QString& text) {
-    const auto answer = QMessageBox::question(
-        parent, QString::fromLatin1(kProgramName), text,
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    return answer == QMessageBox::Save      ? UnsavedAnswer::Save
-           : answer == QMessageBox::Discard ? UnsavedAnswer::Discard
-                                            : UnsavedAnswer::Cancel;
+    // The buttons speak the question's language, the window's.
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramName), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(QCoreApplication::translate("kev::Prompts", "&Simpan"));
+    box.button(QMessageBox::Discard)
+        ->setText(QCoreApplication::translate("kev::Prompts", "&Jangan simpan"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("kev::Prompts", "&Batal"));
+    box.exec();
+    const QAbstractButton* answer = box.clickedButton();
+    return answer == box.button(QMessageBox::Save)      ? UnsavedAnswer::Save
+           : answer == box.button(QMessageBox::Discard) ? UnsavedAnswer::Discard
+                                                        : UnsavedAnswer::Cancel;
 }
 
 bool DialogPrompts::editProject(QWidget* parent, ProjectBlock& project) {

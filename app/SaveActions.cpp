@@ -26,7 +26,7 @@ SaveActions::SaveActions(QWidget* window, Prompts& prompts, const WindowSession&
 bool SaveActions::shownIsCurrent() {
     if (shownIsCurrent_())
         return true;
-    prompts_.message(window_, kStaleResultsMessage);
+    prompts_.message(window_, staleResultsMessage());
     return false;
 }
 
@@ -85,7 +85,7 @@ void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastFo
         return;
     const RunResult* run = session_.shownRun();
     if (!run) {
-        prompts_.message(window_, kNothingToSaveMessage);
+        prompts_.message(window_, nothingToSaveMessage());
         return;
     }
     const SaveDialogAnswer answer = askSavePath(request, lastFolder);

@@ -6,6 +6,7 @@
 #include "results/WindowSession.h"
 #include "seismic/SiteClass.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -15,22 +16,42 @@ namespace kev {
 
 namespace {
 
-const QString kCsiFilter =
-    QStringLiteral("Spectrum for ETABS, SAP2000, CSiBridge: $ header, T<TAB>Sa (*.txt)");
-const QString kPlainFilter = QStringLiteral("Plain columns: T Sa (*.txt)");
-const QString kMcerCsiFilter =
-    QStringLiteral("MCER spectrum for ETABS, SAP2000, CSiBridge: $ header, T<TAB>Sa (*.txt)");
-const QString kMcerPlainFilter = QStringLiteral("MCER spectrum, plain columns: T Sa (*.txt)");
+// The texts of the save dialogs, in the window's language.
+QString translated(const char* source) {
+    return QCoreApplication::translate("kev::SaveDialogs", source);
+}
+
+const char* const kCsiFilter = QT_TRANSLATE_NOOP(
+    "kev::SaveDialogs", "Spektrum untuk ETABS, SAP2000, CSiBridge: kepala $, T<TAB>Sa (*.txt)");
+const char* const kPlainFilter = QT_TRANSLATE_NOOP("kev::SaveDialogs", "Kolom polos: T Sa (*.txt)");
+const char* const kMcerCsiFilter =
+    QT_TRANSLATE_NOOP("kev::SaveDialogs",
+                      "Spektrum MCER untuk ETABS, SAP2000, CSiBridge: kepala $, T<TAB>Sa (*.txt)");
+const char* const kMcerPlainFilter =
+    QT_TRANSLATE_NOOP("kev::SaveDialogs", "Spektrum MCER, kolom polos: T Sa (*.txt)");
 
 } // namespace
 
-const QString kNothingToSaveMessage =
-    QStringLiteral("Nothing to save yet: compute a spectrum first with \"Hitung !\".");
-const QString kStaleResultsMessage =
-    QStringLiteral("Nothing is saved: the results shown are not those of the input on screen. "
-                   "Compute them first with \"Hitung !\".");
-const QString kSavePdfCaption = QStringLiteral("Save PDF\u2026");
-const QString kSaveSpectrumCaption = QStringLiteral("Save spectrum\u2026");
+QString nothingToSaveMessage() {
+    return translated(QT_TRANSLATE_NOOP(
+        "kev::SaveDialogs",
+        "Belum ada yang dapat disimpan: hitunglah spektrum dahulu dengan \"Hitung !\"."));
+}
+
+QString staleResultsMessage() {
+    return translated(QT_TRANSLATE_NOOP(
+        "kev::SaveDialogs",
+        "Tidak ada yang disimpan: hasil yang ditampilkan bukan hasil masukan di layar. "
+        "Hitunglah dahulu dengan \"Hitung !\"."));
+}
+
+QString savePdfCaption() {
+    return translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Simpan PDF\u2026"));
+}
+
+QString saveSpectrumCaption() {
+    return translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Simpan spektrum\u2026"));
+}
 
 QString withDefaultSuffix(const QString& path, const QString& suffix) {
     return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + '.' + suffix;
@@ -64,8 +85,8 @@ QString defaultFileBase(const WindowSession& session) {
 }
 
 SaveDialogRequest reportDialog(const QString& proposedName) {
-    const QString filter = QStringLiteral("Text Files (*.TXT)");
-    return {QStringLiteral("Save the report"),
+    const QString filter = translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Berkas teks (*.TXT)"));
+    return {translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Simpan laporan")),
             proposedName,
             {filter},
             filter,
@@ -75,13 +96,14 @@ SaveDialogRequest reportDialog(const QString& proposedName) {
 
 SaveDialogRequest pictureDialog(const QString& proposedName) {
     const QStringList filters = {
-        QStringLiteral("All pictures (*.jpg *.jpeg *.png *.bmp *.svg)"),
-        QStringLiteral("Bitmaps (*.bmp)"),
-        QStringLiteral("JPEG Image File (*.jpg *.jpeg)"),
-        QStringLiteral("PNG Image File (*.png)"),
-        QStringLiteral("SVG Drawing (*.svg)"),
+        translated(
+            QT_TRANSLATE_NOOP("kev::SaveDialogs", "Semua gambar (*.jpg *.jpeg *.png *.bmp *.svg)")),
+        translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Bitmap (*.bmp)")),
+        translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Gambar JPEG (*.jpg *.jpeg)")),
+        translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Gambar PNG (*.png)")),
+        translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Gambar SVG (*.svg)")),
     };
-    return {QStringLiteral("Save the chart"),
+    return {translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Simpan grafik")),
             proposedName,
             filters,
             filters[3],
@@ -90,8 +112,8 @@ SaveDialogRequest pictureDialog(const QString& proposedName) {
 }
 
 SaveDialogRequest pdfDialog(const QString& proposedName) {
-    const QString filter = QStringLiteral("PDF Document (*.pdf)");
-    return {QStringLiteral("Save the report as PDF"),
+    const QString filter = translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Dokumen PDF (*.pdf)"));
+    return {translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Simpan laporan sebagai PDF")),
             proposedName,
             {filter},
             filter,
@@ -100,19 +122,23 @@ SaveDialogRequest pdfDialog(const QString& proposedName) {
 }
 
 SaveDialogRequest spectrumDialog(const QString& proposedName, bool allClasses) {
-    return {allClasses ? QStringLiteral("Save the spectra: one file per class, named by class")
-                       : QStringLiteral("Save the spectrum"),
+    return {allClasses ? translated(QT_TRANSLATE_NOOP(
+                             "kev::SaveDialogs",
+                             "Simpan spektrum: satu berkas per kelas, dinamai menurut kelas"))
+                       : translated(QT_TRANSLATE_NOOP("kev::SaveDialogs", "Simpan spektrum")),
             proposedName,
-            {kCsiFilter, kPlainFilter, kMcerCsiFilter, kMcerPlainFilter},
-            kCsiFilter,
+            {translated(kCsiFilter), translated(kPlainFilter), translated(kMcerCsiFilter),
+             translated(kMcerPlainFilter)},
+            translated(kCsiFilter),
             QStringLiteral("txt"),
             {}};
 }
 
 SpectrumChoice spectrumChoiceOfFilter(const QString& filter) {
-    return {filter == kPlainFilter || filter == kMcerPlainFilter ? SpectrumFormat::Plain
-                                                                 : SpectrumFormat::Csi,
-            filter == kMcerCsiFilter || filter == kMcerPlainFilter};
+    return {filter == translated(kPlainFilter) || filter == translated(kMcerPlainFilter)
+                ? SpectrumFormat::Plain
+                : SpectrumFormat::Csi,
+            filter == translated(kMcerCsiFilter) || filter == translated(kMcerPlainFilter)};
 }
 
 } // namespace kev

@@ -11,13 +11,14 @@ namespace kev {
 
 class WindowSession;
 
+// The texts are in the window's language.
 // Told when a save is asked for before any run has been shown.
-extern const QString kNothingToSaveMessage;
+QString nothingToSaveMessage();
 // A save or copy while the input on screen is not the one the results shown answer.
-extern const QString kStaleResultsMessage;
+QString staleResultsMessage();
 // The captions of the chart's menu entries that save the PDF and the spectrum.
-extern const QString kSavePdfCaption;
-extern const QString kSaveSpectrumCaption;
+QString savePdfCaption();
+QString saveSpectrumCaption();
 
 // `path` with `suffix` added when it has no extension of its own; an empty path stays empty.
 QString withDefaultSuffix(const QString& path, const QString& suffix);

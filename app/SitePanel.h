@@ -5,6 +5,7 @@
 // the buttons do is wired by the window.
 #pragma once
 
+#include "app/WindowLanguage.h"
 #include "results/CalculationRun.h"
 #include "results/Job.h"
 
@@ -102,6 +103,8 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    // A new language: every text again, and the class entries in it.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -116,9 +119,17 @@ private:
     void createTmaxRow(QGridLayout* grid);
     void createCategoryRows(QGridLayout* grid); // the risk and the design category
     void setTabOrder();
+    // The class list's entries in the window's language.
+    void showClassNames();
+    QString saveMenuHint() const;
     // The buttons that stand over another control: "Data hazard..." on the group's title line,
     // the save menu's arrow at the save button's end.
     void placeOverlaidButtons();
+
+    WindowTexts texts_{staticMetaObject};
+    // What showClassSource showed last, shown again in a new language.
+    std::optional<SoilClassSource> classFromLog_;
+    bool classStale_ = false;
 };
 
 // The left panel in a scroll area as wide as the panel, with its scroll bar where the panel is

@@ -12,6 +12,7 @@
 #include "app/SaveDialogs.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
+#include "app/WindowLanguage.h"
 #include "data/Format.h"
 #include "data/Version.h"
 #include "location/MapAddress.h"
@@ -22,6 +23,7 @@
 #include "results/Report.h"
 #include "seismic/SiteClass.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -30,10 +32,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -44,16 +49,18 @@ namespace kev {
 
 namespace {
 
-const QString kFormShowNote = QStringLiteral(
-    "NOTE: Please check for area with contour smaller than 0.1deg, there is a possibility that "
-    "the interpolated result can be smaller than the actual value.");
-const QString kSFNote = QStringLiteral(
-    "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, karena "
-    "memerlukan test tambahan dan perhitungan khusus.");
-const QString kStaleLogClassMessage = QStringLiteral(
+const char* const kFormShowNote = QT_TRANSLATE_NOOP(
+    "kev::TForm1",
+    "CATATAN: periksalah daerah dengan kontur yang lebih rapat dari 0,1 derajat; hasil "
+    "interpolasi di sana dapat lebih kecil daripada nilai sebenarnya.");
+const char* const kSFNote = QT_TRANSLATE_NOOP(
+    "kev::TForm1", "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, "
+                   "karena memerlukan test tambahan dan perhitungan khusus.");
+const char* const kStaleLogClassMessage = QT_TRANSLATE_NOOP(
+    "kev::TForm1",
     "Kelas situs dari log tanah tidak berlaku lagi: log tanah telah diubah dan tidak memberi "
     "kelas. Pilih kelas situs, atau lengkapi log dan tekan \"Gunakan kelas ini\".");
-const QString kSoilSheetCaption = QStringLiteral("Klasifikasi Situs");
+const char* const kSoilSheetCaption = QT_TRANSLATE_NOOP("kev::Sheets", "Klasifikasi Situs");
 // Room for the window manager's frame and title bar.
 constexpr QSize kWindowFrame(16, 48);
 // The window's size at the opening, where the screen holds it.
@@ -62,8 +69,8 @@ constexpr QSize kOpeningSize(1050, 584);
 // its height. A screen smaller than this bounds it.
 constexpr QSize kSmallestWindow(800, 470);
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
-const QString kGridNotLoadedMessage =
-    QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
+const char* const kGridNotLoadedMessage = QT_TRANSLATE_NOOP(
+    "kev::TForm1", "Tidak ada yang dihitung: grid hazard tidak termuat seluruhnya.\n%1");
 
 } // namespace
 
@@ -147,7 +154,7 @@ QWidget* TForm1::createPages() {
     Memo3 = references.Memo3;
     SoilSheet1 = new SoilSheet(prompts_);
     SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
-    PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
+    addCaptionedTab(PageControl1, SoilSheet1, kSoilSheetCaption);
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
     connect(SoilSheet1, &SoilSheet::logChanged, this, &TForm1::SoilLogChange);
     createJobActions();
@@ -161,7 +168,7 @@ QWidget* TForm1::createPages() {
 
 void TForm1::createMapSheet() {
     MapSheet1 = new MapSheet(onlineMap(), config_.withBrowser);
-    PageControl1->addTab(MapSheet1, QStringLiteral("Lokasi"));
+    addCaptionedTab(PageControl1, MapSheet1, QT_TRANSLATE_NOOP("kev::Sheets", "Lokasi"));
     edURL = MapSheet1->edURL;
     btnURL = MapSheet1->btnURL;
     WebBrowser1 = MapSheet1->WebBrowser1;
@@ -178,7 +185,8 @@ void TForm1::createMapSheet() {
 
 void TForm1::createChartSheet() {
     ImgRsg = new ChartImage;
-    addSheet(PageControl1, "TabSpektra", "Grafik Respons Spektra", ImgRsg);
+    addSheet(PageControl1, "TabSpektra", QT_TRANSLATE_NOOP("kev::Sheets", "Grafik Respons Spektra"),
+             ImgRsg);
     connect(ImgRsg->CopytoClipboard1, &QAction::triggered, this, &TForm1::CopytoClipboard1Click);
     connect(ImgRsg->SavePdf1, &QAction::triggered, this, &TForm1::SavePdf1Click);
     connect(ImgRsg->SaveSpectrum1, &QAction::triggered, this, &TForm1::SaveSpectrum1Click);
@@ -214,8 +222,57 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-    prompts_.message(this, kFormShowNote);
+    prompts_.message(this, tr(kFormShowNote));
     MapSheet1->showOpeningView();
+}
+
+void TForm1::createLanguageMenu() {
+    LanguageMenu1 = new QMenu(this);
+    LanguageMenu1->setObjectName(QStringLiteral("LanguageMenu1"));
+    texts_.add([this](const QString& title) { LanguageMenu1->setTitle(title); },
+               QT_TR_NOOP("Bahasa"));
+    auto* choices = new QActionGroup(this);
+    const auto choice = [this, choices](const char* name, const char* caption, Language language) {
+        QAction* made = LanguageMenu1->addAction(QString());
+        made->setObjectName(QString::fromLatin1(name));
+        texts_.text(made, caption);
+        made->setCheckable(true);
+        made->setChecked(windowLanguage() == language);
+        choices->addAction(made);
+        connect(made, &QAction::triggered, this, [this, language] { chooseLanguage(language); });
+        return made;
+    };
+    LanguageIndonesian1 =
+        choice("LanguageIndonesian1", QT_TR_NOOP("Bahasa Indonesia"), Language::Indonesian);
+    LanguageEnglish1 = choice("LanguageEnglish1", QT_TR_NOOP("English"), Language::English);
+    btnSaveMore->addAction(LanguageMenu1->menuAction());
+}
+
+void TForm1::chooseLanguage(Language language) {
+    if (!setWindowLanguage(language)) {
+        prompts_.message(this, tr("Terjemahan jendela tidak dapat dimuat."));
+        return;
+    }
+    if (config_.keepsSettings)
+        QSettings().setValue(QString::fromLatin1(kLanguageSetting), languageCode(language));
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TForm1::retranslate() {
+    texts_.retranslate();
+    retranslateSheets(PageControl1);
+    const bool english = windowLanguage() == Language::English;
+    LanguageIndonesian1->setChecked(!english);
+    LanguageEnglish1->setChecked(english);
+    if (!reportLanguageChosen_) {
+        const QSignalBlocker quiet(ReportEnglish1);
+        ReportEnglish1->setChecked(english);
+    }
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -254,7 +311,8 @@ void TForm1::drawShownRun() {
 void TForm1::btnHitungClick() {
     // Entered values need no grid.
     if (!session_.data.gridLoaded && !CBInputManual->isChecked()) {
-        prompts_.message(this, kGridNotLoadedMessage.arg(fromUtf8(session_.data.gridLoadFailure)));
+        prompts_.message(this,
+                         tr(kGridNotLoadedMessage).arg(fromUtf8(session_.data.gridLoadFailure)));
         return;
     }
     if (refuseStaleClass())
@@ -269,7 +327,7 @@ void TForm1::btnHitungClick() {
     CBKelasSitus->setCurrentIndex(run.Kelas);
     if (!session_.take(read.request, run)) {
         clearShownRun();
-        prompts_.message(this, fromUtf8(refusalText(*run.refusal, Language::Indonesian)));
+        prompts_.message(this, fromUtf8(refusalText(*run.refusal, windowLanguage())));
         return;
     }
     if (!read.request.entered)
@@ -337,7 +395,7 @@ void TForm1::btnSoilUseClick(int Kelas) {
     if (Kelas == kClassSF) {
         session_.refuse();
         clearShownRun();
-        prompts_.message(this, kSFNote);
+        prompts_.message(this, tr(kSFNote));
     } else {
         btnHitungClick();
     }
@@ -363,7 +421,7 @@ void TForm1::SoilLogChange() {
 bool TForm1::refuseStaleClass() {
     if (!logClassStale_)
         return false;
-    prompts_.message(this, kStaleLogClassMessage);
+    prompts_.message(this, tr(kStaleLogClassMessage));
     return true;
 }
 
@@ -382,7 +440,7 @@ void TForm1::CBKelasSitusClick(int index) {
     if (index == kClassSF) {
         session_.refuse();
         clearShownRun();
-        prompts_.message(this, kSFNote);
+        prompts_.message(this, tr(kSFNote));
         return;
     }
     btnHitungClick();
@@ -419,7 +477,7 @@ void TForm1::CopytoClipboard1Click() {
     if (shownSheet() != u"TabSpektra")
         return;
     if (!shownIsCurrent()) {
-        prompts_.message(this, kStaleResultsMessage);
+        prompts_.message(this, staleResultsMessage());
         return;
     }
     QGuiApplication::clipboard()->setImage(ImgRsg->bitmap());
@@ -432,8 +490,8 @@ void TForm1::btnClrscrClick() {
 
 void TForm1::Image11Click() {
     // The project has no home page yet; the logo tells what the program is and rests on.
-    prompts_.message(this, QStringLiteral("KEV2021 %1\nDesign response spectra to SNI 1726:2019 "
-                                          "for sites in Indonesia.\nLicence: MIT.\n\n%2")
+    prompts_.message(this, tr("KEV2021 %1\nSpektrum respons desain menurut SNI 1726:2019 untuk "
+                              "situs di Indonesia.\nLisensi: MIT.\n\n%2")
                                .arg(QString::fromLatin1(kVersion),
                                     resourceText(QStringLiteral(":/text/data-sources.txt"))));
 }

@@ -5,6 +5,7 @@
 
 #include "app/SitePanel.h"
 #include "app/StartupData.h"
+#include "app/WindowLanguage.h"
 #include "results/CalculationRun.h"
 #include "results/Chart.h"
 #include "results/Job.h"
@@ -104,6 +105,9 @@ public:
     // Opens the job at `path`: the window as it was saved, calculated again; false, with the
     // message shown and nothing changed, for a file that is refused.
     bool openJob(const QString& path);
+    // A file given to the program: a soil log (.csv) opens on "Klasifikasi Situs", any other
+    // file is opened as a job.
+    void openFile(const QString& path);
     // The job as the controls hold it.
     Job currentJob() const;
     const ProjectBlock& project() const { return session_.job.project(); }
@@ -115,6 +119,11 @@ public:
     QAction* ProjectData1 = nullptr;
     QAction* ReportEnglish1 = nullptr; // the PDF report in English
     QMenu* RecentJobs1 = nullptr;
+    // The window's language, Indonesian or English, at once and from the next start on.
+    QMenu* LanguageMenu1 = nullptr;
+    QAction* LanguageIndonesian1 = nullptr;
+    QAction* LanguageEnglish1 = nullptr;
+    void chooseLanguage(Language language);
 
     // Controls, named as the window has always named them; those of the left panel are
     // SiteControls.
@@ -140,8 +149,12 @@ protected:
     // Unsaved changes of the job are asked about once.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new language: the window's texts in it (the panel and the sheets retranslate their own).
+    void changeEvent(QEvent* event) override;
 
 private:
+    void createLanguageMenu();
+    void retranslate();
     void createControls();
     // The left panel, and the wiring of its controls.
     QWidget* createLeftPanel();
@@ -197,6 +210,11 @@ private:
     // What the PDF report prints besides the run.
     ReportPrint reportPrint() const;
     QString windowTitle_; // the title without the job
+    // The texts of the window's own actions and menus, in its language.
+    WindowTexts texts_{staticMetaObject};
+    // The PDF report's language was chosen, by hand or by the job opened; until then it is the
+    // window's.
+    bool reportLanguageChosen_ = false;
     QStringList recentJobs_;
     QString lastJobFolder_;
 };

@@ -32,8 +32,8 @@ struct FixtureData : test::WindowData {
 };
 
 const QString kStale =
-    QStringLiteral("Nothing is saved: the results shown are not those of the input on screen. "
-                   "Compute them first with \"Hitung !\".");
+    QStringLiteral("Tidak ada yang disimpan: hasil yang ditampilkan bukan hasil masukan di layar. "
+                   "Hitunglah dahulu dengan \"Hitung !\".");
 
 bool isBlank(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);

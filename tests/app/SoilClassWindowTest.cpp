@@ -120,7 +120,7 @@ private slots:
             for (int row : {0, 1})
                 type(table, row, column, QString());
         QVERIFY(!form->SoilSheet1->classified());
-        QCOMPARE(classLabel(*form), QStringLiteral("Kelas ?"));
+        QCOMPARE(classLabel(*form), QStringLiteral("&Kelas ?"));
         QVERIFY(!form->state().shownRun());
 
         form->btnHitungClick();
@@ -134,7 +134,7 @@ private slots:
 
         form->CBKelasSitus->setCurrentIndex(4);
         form->CBKelasSitusClick(4);
-        QCOMPARE(classLabel(*form), QStringLiteral("Kelas"));
+        QCOMPARE(classLabel(*form), QStringLiteral("&Kelas"));
         QVERIFY(form->state().shownRun());
         QCOMPARE(prompts->messages.size(), 2);
     }

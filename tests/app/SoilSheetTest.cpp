@@ -97,8 +97,9 @@ private slots:
         prompts.answers << path;
         QTest::mouseClick(sheet.btnSoilSave, Qt::LeftButton);
         QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('\n')));
+        // The soil's word as typed.
         QCOMPARE(test::readFile(dir / "log.csv"),
-                 std::string("bottom,vs,N,su,PI,w,soil,special\n12.5,180,,,,,cohesionless,\n"
+                 std::string("bottom,vs,N,su,PI,w,soil,special\n12.5,180,,,,,pasir,\n"
                              "30,420,,,,,,\n"));
 
         SoilSheet other(prompts);

@@ -124,7 +124,7 @@ private slots:
 
     void stateAtOpening() {
         open();
-        QVERIFY(prompts->messages.front().startsWith("NOTE: Please check for area"));
+        QVERIFY(prompts->messages.front().startsWith("CATATAN: periksalah daerah"));
         QCOMPARE(form->shownSheet(), QString("TabSpektra"));
         QCOMPARE(form->PageControl1->tabText(form->PageControl1->currentIndex()),
                  QString("Grafik Respons Spektra"));
@@ -162,11 +162,11 @@ private slots:
                     form->CBKelasSitus->fontMetrics().horizontalAdvance(
                         form->CBKelasSitus->itemText(i)));
         for (const char* mark :
-             {"(P) province", "(B) regency", "(C) district", "[longitude, latitude]"})
+             {"(P) provinsi", "(B) kabupaten", "(C) kecamatan", "[bujur, lintang]"})
             QVERIFY2(form->CBLokasi->toolTip().contains(mark), mark);
         QVERIFY(form->edTmax->toolTip().startsWith("Tmax"));
-        QVERIFY(form->edPGAm->toolTip().contains("site class"));
-        QVERIFY(!form->edPGAm->toolTip().contains("Bedrock"));
+        QVERIFY(form->edPGAm->toolTip().contains("kelas situs"));
+        QVERIFY(!form->edPGAm->toolTip().contains("batuan dasar"));
         // The chart already holds a blank bitmap of its sheet's size.
         const QSize sheet = form->PageControl1->findChild<QStackedWidget*>()->size();
         QCOMPARE(form->ImgRsg->bitmap().size(), sheet);
@@ -212,7 +212,7 @@ private slots:
         QTest::mouseClick(form->btnDataHazard, Qt::LeftButton);
         QCOMPARE(prompts->asked.size(), 2);
         QCOMPARE(prompts->messages.size(), 2);
-        QVERIFY2(prompts->messages.back().startsWith("The grid official is installed"),
+        QVERIFY2(prompts->messages.back().startsWith("Grid official telah dipasang"),
                  qPrintable(prompts->messages.back()));
         QVERIFY(std::filesystem::exists(user / "grids" / "official" / kManifestFileName));
         QCOMPARE(gridInUse(user.path()), std::string("official"));
@@ -265,7 +265,7 @@ private slots:
             window.UDTmax->step(UpDown::Button::Up);
             QCOMPARE(answers.messages.size(), 3);
             for (qsizetype i = 1; i < answers.messages.size(); ++i) {
-                QVERIFY2(answers.messages[i].startsWith("Nothing is computed"), failing);
+                QVERIFY2(answers.messages[i].startsWith("Tidak ada yang dihitung"), failing);
                 QVERIFY2(answers.messages[i].contains(failing), qPrintable(answers.messages[i]));
             }
             QVERIFY(window.edPGA->text().isEmpty());
@@ -330,7 +330,7 @@ private slots:
 
         chooseClass(3);
         form->CBKelasSitusClick(3); // as the list reports a class chosen by hand
-        QCOMPARE(note->text(), QStringLiteral("Kelas"));
+        QCOMPARE(note->text(), QStringLiteral("&Kelas"));
         lines = form->Memo1->toPlainText().split('\n');
         QVERIFY(lines.contains(
             QStringLiteral("  Kelas Situs         : SC - Tanah Keras, Batuan Lunak")));
@@ -711,7 +711,7 @@ private slots:
         form->SavePdf1Click();
         form->SaveSpectrum1Click();
         QCOMPARE(prompts->messages.size(), 3);
-        QVERIFY(prompts->messages.last().startsWith("Nothing to save yet"));
+        QVERIFY(prompts->messages.last().startsWith("Belum ada yang dapat disimpan"));
         QVERIFY(prompts->requests.isEmpty());
 
         // Both saves are in the chart's menu and in the menu at the end of "Save Graph and Text".
@@ -720,8 +720,8 @@ private slots:
             QVERIFY(menu.contains(form->ImgRsg->SavePdf1));
             QVERIFY(menu.contains(form->ImgRsg->SaveSpectrum1));
         }
-        QCOMPARE(form->ImgRsg->SavePdf1->text(), QString("Save PDF\u2026"));
-        QCOMPARE(form->ImgRsg->SaveSpectrum1->text(), QString("Save spectrum\u2026"));
+        QCOMPARE(form->ImgRsg->SavePdf1->text(), QString("Simpan PDF\u2026"));
+        QCOMPARE(form->ImgRsg->SaveSpectrum1->text(), QString("Simpan spektrum\u2026"));
         QVERIFY(form->btnSave->geometry().contains(form->btnSaveMore->geometry()));
 
         chooseClass(4);
@@ -775,7 +775,7 @@ private slots:
         form->btnHitungClick();
         prompts->answers = {dir + "/all.txt"};
         form->SaveSpectrum1Click();
-        QVERIFY(prompts->requests.last().title.contains("one file per class"));
+        QVERIFY(prompts->requests.last().title.contains("satu berkas per kelas"));
         QVERIFY(!QFile::exists(dir + "/all.txt"));
         for (int Kelas = kClassSA; Kelas <= kClassSE; ++Kelas) {
             const std::string file =
