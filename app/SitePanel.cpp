@@ -591,15 +591,15 @@ void SitePanel::showClassNames() {
         classes << fromUtf8(english ? facts.englishItem : facts.item);
     const int chosen = CBKelasSitus->currentIndex();
     const QString typed = CBKelasSitus->currentText();
+    // A text typed that names no entry stays as typed; an entry's text is the entry's anew.
+    const bool typedOwn = chosen < 0 || typed != CBKelasSitus->itemText(chosen);
     const QSignalBlocker quiet(CBKelasSitus);
     if (CBKelasSitus->count() == 0) {
         CBKelasSitus->addItems(classes);
     } else {
         for (int i = 0; i < classes.size(); ++i)
             CBKelasSitus->setItemText(i, classes[i]);
-        // A text typed that names no entry stays as typed.
-        if (chosen < 0 || typed != CBKelasSitus->itemText(chosen))
-            CBKelasSitus->setEditText(typed);
+        CBKelasSitus->setEditText(typedOwn ? typed : CBKelasSitus->itemText(chosen));
     }
     dropDownWidth(CBKelasSitus, classes);
 }
