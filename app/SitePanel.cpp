@@ -286,10 +286,11 @@ void SitePanel::createSiteRows(QGridLayout* grid) {
 void SitePanel::createBedrockRows(QGridLayout* grid) {
     QWidget* group = GroupBox1;
     // The heading wraps where "Manual" leaves it too little room.
-    auto* heading = label(group, "Label6", texts_, QT_TR_NOOP("Hasil di batuan dasar:"));
+    auto* heading = label(group, "Label6", texts_, QT_TR_NOOP("Di batuan dasar:"));
     heading->setWordWrap(true);
     CBInputManual = make<QCheckBox>(group, "CBInputManual");
     texts_.text(CBInputManual, QT_TR_NOOP("&Manual"));
+    CBInputManual->setFocusPolicy(Qt::StrongFocus);
     texts_.toolTip(
         CBInputManual,
         QT_TR_NOOP("Input manual: perhitungan memakai PGA, Ss, S1 dan TL seperti diketik "
@@ -396,6 +397,7 @@ void SitePanel::createCategoryRows(QGridLayout* grid) {
 
     CBMCER = make<QCheckBox>(group, "CBMCER");
     texts_.text(CBMCER, QT_TR_NOOP("M&CER"));
+    CBMCER->setFocusPolicy(Qt::StrongFocus);
     texts_.toolTip(CBMCER, QT_TR_NOOP("Menampilkan spektrum MCER, putus-putus, di samping kurva "
                                       "desain"));
     edKDS = resultBox(new Hinted<QLineEdit>(kCategoryBoxWidth, group), "edKDS", texts_,
@@ -410,10 +412,14 @@ void SitePanel::createCategoryRows(QGridLayout* grid) {
 }
 
 void SitePanel::setTabOrder() {
-    QWidget* order[] = {CBLokasi,         EdBujur, EdLintang, btnHitung, btnClose,    btnBrowse,
-                        CBInputManual,    edPGA,   edSs,      edS1,      edTL,        CBKelasSitus,
-                        edTmax,           UDTmax,  btnClrscr, btnSave,   btnSaveMore, edPGAm,
-                        CBKategoriRisiko, CBMCER,  edKDS};
+    // Reading order: the title line, then row by row, left to right. The arrows of Tmax take no
+    // focus: the arrow keys in its box step it.
+    QWidget* order[] = {btnDataHazard, CBLokasi, EdBujur,          EdLintang,
+                        btnHitung,     btnClose, btnBrowse,        btnClrscr,
+                        CBInputManual, edPGA,    edPGAm,           edSs,
+                        edS1,          edTL,     CBKelasSitus,     btnSave,
+                        btnSaveMore,   edTmax,   CBKategoriRisiko, CBMCER,
+                        edKDS};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -624,6 +630,8 @@ void SitePanel::changeEvent(QEvent* event) {
 SitePanelScroll::SitePanelScroll(SitePanel* panel, QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("PanelScroll"));
     setFrameShape(QFrame::NoFrame);
+    // Tab goes from the panel's last control to the sheets: the scroll area itself takes none.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(panel);

@@ -222,7 +222,7 @@ Installed grids:
     </message>
     <message>
         <source>Grafik Respons Spektra</source>
-        <translation>Response Spectrum Chart</translation>
+        <translation>Response Spectrum</translation>
     </message>
 </context>
 <context>
@@ -326,7 +326,7 @@ Other names are cities, regency seats, towns and villages.
         <translation>Clears the chart</translation>
     </message>
     <message>
-        <source>Hasil di batuan dasar:</source>
+        <source>Di batuan dasar:</source>
         <translation>Results at Bedrock:</translation>
     </message>
     <message>
