@@ -93,6 +93,7 @@ TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
         resize(size().boundedTo(room));
     }
     createControls();
+    restoreWindow();
 }
 
 TForm1::~TForm1() = default;
@@ -195,6 +196,87 @@ void TForm1::createChartSheet() {
 }
 
 int TForm1::FormCreate() {
+    const int result = loadData();
+    // The site of the last session, over the place list's empty box.
+    restoreSite();
+    return result;
+}
+
+namespace {
+
+// What the window keeps in KEV2021.conf between starts: where it stood, the sheet shown, the site
+// and the choices of the run, and the PDF report's language once chosen. Never the data.
+constexpr const char* kGeometrySetting = "window/geometry";
+constexpr const char* kSheetSetting = "window/sheet";
+constexpr const char* kLonSetting = "site/longitude";
+constexpr const char* kLatSetting = "site/latitude";
+constexpr const char* kPlaceSetting = "site/place";
+constexpr const char* kClassSetting = "site/class";
+constexpr const char* kTmaxSetting = "site/tmax";
+constexpr const char* kRiskSetting = "site/risk";
+constexpr const char* kReportLanguageSetting = "report/language";
+
+QString setting(const char* key) {
+    return QString::fromLatin1(key);
+}
+
+} // namespace
+
+void TForm1::restoreWindow() {
+    if (!config_.keepsSettings)
+        return;
+    const QSettings settings;
+    if (settings.contains(setting(kGeometrySetting)))
+        restoreGeometry(settings.value(setting(kGeometrySetting)).toByteArray());
+    if (settings.contains(setting(kSheetSetting)))
+        showSheet(settings.value(setting(kSheetSetting)).toString());
+    if (const auto language =
+            languageOfCode(settings.value(setting(kReportLanguageSetting)).toString())) {
+        const QSignalBlocker quiet(ReportEnglish1);
+        ReportEnglish1->setChecked(*language == Language::English);
+        reportLanguageChosen_ = true;
+    }
+}
+
+void TForm1::restoreSite() {
+    if (!config_.keepsSettings)
+        return;
+    const QSettings settings;
+    if (!settings.contains(setting(kLonSetting)))
+        return;
+    SitePanel1->showPoint(toUtf8(settings.value(setting(kLonSetting)).toString()),
+                          toUtf8(settings.value(setting(kLatSetting)).toString()));
+    CBLokasi->setEditText(settings.value(setting(kPlaceSetting)).toString());
+    const int Kelas = settings.value(setting(kClassSetting), kClassSE).toInt();
+    if (Kelas >= 0 && Kelas < CBKelasSitus->count())
+        CBKelasSitus->setCurrentIndex(Kelas);
+    edTmax->setText(settings.value(setting(kTmaxSetting), edTmax->text()).toString());
+    const int risk = settings.value(setting(kRiskSetting), 0).toInt();
+    if (risk >= 0 && risk < CBKategoriRisiko->count())
+        CBKategoriRisiko->setCurrentIndex(risk);
+}
+
+void TForm1::saveSettings() const {
+    if (!config_.keepsSettings)
+        return;
+    QSettings settings;
+    settings.setValue(setting(kGeometrySetting), saveGeometry());
+    settings.setValue(setting(kSheetSetting), shownSheet());
+    settings.setValue(setting(kLonSetting), EdBujur->text());
+    settings.setValue(setting(kLatSetting), EdLintang->text());
+    settings.setValue(setting(kPlaceSetting), CBLokasi->currentText());
+    settings.setValue(setting(kClassSetting), CBKelasSitus->currentIndex());
+    settings.setValue(setting(kTmaxSetting), edTmax->text());
+    settings.setValue(setting(kRiskSetting), CBKategoriRisiko->currentIndex());
+    if (reportLanguageChosen_)
+        settings.setValue(
+            setting(kReportLanguageSetting),
+            languageCode(ReportEnglish1->isChecked() ? Language::English : Language::Indonesian));
+    else
+        settings.remove(setting(kReportLanguageSetting));
+}
+
+int TForm1::loadData() {
     SitePanel1->clearPlaces();
     const auto answer = [](LoadStep step) { return step == LoadStep::Refused ? 1 : 0; };
     if (const LoadStep places = loadPlaceData(this, prompts_, config_, session_.data);

@@ -155,6 +155,14 @@ protected:
 private:
     void createLanguageMenu();
     void retranslate();
+    // FormCreate's loading of the data.
+    int loadData();
+    // What the window keeps between starts, in KEV2021.conf (StartupConfig::keepsSettings): its
+    // size and place, the sheet, the PDF's language (restoreWindow); the site, class, Tmax and
+    // risk category (restoreSite, once the place list is filled).
+    void restoreWindow();
+    void restoreSite();
+    void saveSettings() const;
     void createControls();
     // The left panel, and the wiring of its controls.
     QWidget* createLeftPanel();

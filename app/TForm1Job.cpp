@@ -315,6 +315,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         }
         session_.job.closeAsked();
     }
+    saveSettings();
     QWidget::closeEvent(event);
 }
 
