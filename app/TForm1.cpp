@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -159,6 +160,17 @@ QWidget* TForm1::createPages() {
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
     connect(SoilSheet1, &SoilSheet::logChanged, this, &TForm1::SoilLogChange);
     createJobActions();
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &TForm1::showHelp);
+    // The next and the previous sheet, wherever the focus is.
+    for (const auto& [keys, step] :
+         {std::pair{Qt::CTRL | Qt::Key_PageDown, 1}, std::pair{Qt::CTRL | Qt::Key_PageUp, -1}}) {
+        auto* turn = new QShortcut(QKeySequence(keys), this);
+        connect(turn, &QShortcut::activated, this, [this, step = step] {
+            const int count = PageControl1->count();
+            PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+        });
+    }
     // The chart and the report are what the window is for: it opens on the chart.
     showSheet(u"TabSpektra");
 
@@ -306,6 +318,27 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
     prompts_.message(this, tr(kFormShowNote));
     MapSheet1->showOpeningView();
+}
+
+void TForm1::showHelp() {
+    prompts_.message(
+        this,
+        tr("KEV2021: spektrum respons desain SNI 1726:2019 untuk sebuah situs di Indonesia.\n\n"
+           "Situs: pilih tempat di \"Lokasi\" (ketik huruf pertamanya), ketik bujur dan lintang, "
+           "atau klik peta pada lembar \"Lokasi\" (klik ganda juga menghitung). \"Manual\" "
+           "memakai PGA, Ss, S1 dan TL yang diketik.\n"
+           "Kelas situs: pilih di daftar, atau hitung dari log tanah pada lembar \"Klasifikasi "
+           "Situs\" dan tekan \"Gunakan kelas ini\".\n"
+           "\"Hitung !\" (Enter di kotak isian) menampilkan grafik; \"Laporan Teks\" memuat "
+           "laporannya.\n"
+           "Simpan: \"Simpan grafik dan teks\", dan panah di ujungnya: PDF, spektrum untuk "
+           "program analisis, proyek (Ctrl+S, Ctrl+O), data proyek, bahasa.\n\n"
+           "Papan ketik: Tab berpindah antarkotak; Alt dengan huruf bergaris bawah memilih "
+           "kotak atau tombolnya; Ctrl+PgDn dan Ctrl+PgUp berpindah lembar; panah atas dan bawah "
+           "di Tmax "
+           "mengubahnya; F1 menampilkan bantuan ini.\n\n"
+           "Grid yang dibawa program adalah grid demonstrasi, bukan peta hazard nasional: "
+           "hasilnya bukan untuk desain."));
 }
 
 void TForm1::createLanguageMenu() {

@@ -124,6 +124,8 @@ public:
     QAction* LanguageIndonesian1 = nullptr;
     QAction* LanguageEnglish1 = nullptr;
     void chooseLanguage(Language language);
+    // F1: a short help, how the window is used, in its language.
+    void showHelp();
 
     // Controls, named as the window has always named them; those of the left panel are
     // SiteControls.

@@ -579,5 +579,27 @@ Licence: MIT.
         <source>Proyek tidak dapat disimpan: %1</source>
         <translation>The project cannot be saved: %1</translation>
     </message>
+    <message>
+        <source>KEV2021: spektrum respons desain SNI 1726:2019 untuk sebuah situs di Indonesia.
+
+Situs: pilih tempat di &quot;Lokasi&quot; (ketik huruf pertamanya), ketik bujur dan lintang, atau klik peta pada lembar &quot;Lokasi&quot; (klik ganda juga menghitung). &quot;Manual&quot; memakai PGA, Ss, S1 dan TL yang diketik.
+Kelas situs: pilih di daftar, atau hitung dari log tanah pada lembar &quot;Klasifikasi Situs&quot; dan tekan &quot;Gunakan kelas ini&quot;.
+&quot;Hitung !&quot; (Enter di kotak isian) menampilkan grafik; &quot;Laporan Teks&quot; memuat laporannya.
+Simpan: &quot;Simpan grafik dan teks&quot;, dan panah di ujungnya: PDF, spektrum untuk program analisis, proyek (Ctrl+S, Ctrl+O), data proyek, bahasa.
+
+Papan ketik: Tab berpindah antarkotak; Alt dengan huruf bergaris bawah memilih kotak atau tombolnya; Ctrl+PgDn dan Ctrl+PgUp berpindah lembar; panah atas dan bawah di Tmax mengubahnya; F1 menampilkan bantuan ini.
+
+Grid yang dibawa program adalah grid demonstrasi, bukan peta hazard nasional: hasilnya bukan untuk desain.</source>
+        <translation>KEV2021: the design response spectrum of SNI 1726:2019 for a site in Indonesia.
+
+The site: choose a place in &quot;Location&quot; (type its first letters), type the longitude and latitude, or click the map on the sheet &quot;Location&quot; (a double click also calculates). &quot;Manual&quot; takes PGA, Ss, S1 and TL as typed.
+The site class: choose it in the list, or work it out from a soil log on the sheet &quot;Site Classification&quot; and press &quot;Use this class&quot;.
+&quot;Calculate !&quot; (Enter in an input box) shows the chart; &quot;Text Result&quot; holds the report.
+Saving: &quot;Save Graph and Text&quot;, and the arrow at its end: the PDF, the spectrum for an analysis program, the project (Ctrl+S, Ctrl+O), the project data, the language.
+
+Keyboard: Tab moves from box to box; Alt with the underlined letter chooses its box or button; Ctrl+PgDn and Ctrl+PgUp turn the sheets; the up and down arrows in Tmax step it; F1 shows this help.
+
+The grid that comes with the program is a demonstration grid, not the national hazard map: its results are not for design.</translation>
+    </message>
 </context>
 </TS>

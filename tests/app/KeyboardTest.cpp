@@ -88,6 +88,29 @@ private slots:
         QCOMPARE(reached.join(u' '), expected.join(u' '));
     }
 
+    // F1 shows the short help in the window's language; Ctrl+PgDn and Ctrl+PgUp turn the sheets
+    // wherever the focus is.
+    void helpAndSheetsByKeyboard() {
+        open();
+        form->EdBujur->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(prompts->messages.size(), 2);
+        QVERIFY(prompts->messages.last().contains("F1 menampilkan bantuan ini"));
+        QVERIFY(setWindowLanguage(Language::English));
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QVERIFY(prompts->messages.last().contains("F1 shows this help"));
+
+        const int shown = form->PageControl1->currentIndex();
+        const int count = form->PageControl1->count();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(form->PageControl1->currentIndex(), (shown + 1) % count);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(form->PageControl1->currentIndex(), (shown + count - 1) % count);
+        QCOMPARE(QApplication::focusWidget(), form->EdBujur);
+    }
+
     void everyControlHasItsOwnAccessKey_data() {
         QTest::addColumn<Language>("language");
         QTest::newRow("Indonesian") << Language::Indonesian;
