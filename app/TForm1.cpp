@@ -436,6 +436,13 @@ void TForm1::btnHitungClick() {
     // The map moves to the site even when the run is refused; entered values name no site.
     if (!request.entered)
         MapSheet1->showSite(request.lonText, request.latText);
+    // An empty box is named, before the request's reading would call it no number.
+    if (const QString empty = emptyBoxMessage(); !empty.isEmpty()) {
+        session_.refuse();
+        clearShownRun();
+        prompts_.message(this, empty);
+        return;
+    }
     const SiteRead read = readSiteRequest(std::move(request));
     const RunResult run = runCalculation(session_.data.TABVAL, read);
     // The class box shows the entry that was asked for, never a text that was not.
@@ -459,6 +466,26 @@ void TForm1::btnHitungPress() {
     // The result is shown: the chart, unless the report already is.
     if (session_.shownRun() && shownSheet() != u"TabResult")
         showSheet(u"TabSpektra");
+}
+
+QString TForm1::emptyBoxMessage() const {
+    const bool entered = CBInputManual->isChecked();
+    const struct {
+        const QLineEdit* box;
+        const char* name;
+        bool asked;
+    } boxes[] = {
+        {EdBujur, QT_TR_NOOP("Bujur"), !entered},
+        {EdLintang, QT_TR_NOOP("Lintang"), !entered},
+        {edSs, "Ss", entered},
+        {edS1, "S1", entered},
+        {edTL, "TL", entered},
+        {edTmax, "Tmax", true},
+    };
+    for (const auto& box : boxes)
+        if (box.asked && box.box->text().trimmed().isEmpty())
+            return tr("Kotak %1 kosong: ketikkan nilainya.").arg(tr(box.name));
+    return {};
 }
 
 SiteRequest TForm1::screenRequest() const {

@@ -178,6 +178,8 @@ private:
     // The request of a run as the controls hold it now, with the window's grid, place name and
     // soil log.
     SiteRequest screenRequest() const;
+    // The message for a box of the run's input left empty; empty while none is.
+    QString emptyBoxMessage() const;
     // Whether the results shown belong to the input on screen; the saves and the chart's copy
     // refuse otherwise.
     bool shownIsCurrent() const;

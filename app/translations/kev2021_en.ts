@@ -601,5 +601,17 @@ Keyboard: Tab moves from box to box; Alt with the underlined letter chooses its 
 
 The grid that comes with the program is a demonstration grid, not the national hazard map: its results are not for design.</translation>
     </message>
+    <message>
+        <source>Bujur</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>Lintang</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>Kotak %1 kosong: ketikkan nilainya.</source>
+        <translation>The box %1 is empty: type its value.</translation>
+    </message>
 </context>
 </TS>

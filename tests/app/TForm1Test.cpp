@@ -395,18 +395,20 @@ private slots:
         form->btnHitungClick();
         QCOMPARE(
             prompts->messages.last(),
-            QString("Hazard values must be decimal numbers with a point: 0.001 <= Ss <= 4 g, "
-                    "0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, and 0 <= PGA <= 3 g or left empty."));
+            QString("Nilai hazard harus berupa angka desimal dengan titik: 0.001 <= Ss <= 4 g, "
+                    "0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, dan 0 <= PGA <= 3 g atau dikosongkan."));
         QVERIFY(form->Memo1->toPlainText().isEmpty());
         QCOMPARE(form->edS1->text(), QString("2.5"));
-        // TL below Ts of the class (SD: Ts = 1.7 / 0.4 s): the words name both, as kevcalc's do.
+        // TL below Ts of the class (SD: Ts = 1.7 / 0.4 s): the words name both, as kevcalc's do,
+        // in the window's language.
         form->edSs->setText("0.25");
         form->edS1->setText("1.0");
         form->edTL->setText("2");
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(),
-                 QString("TL (2 s) is below Ts (4.25 s) of site class SD; the design spectrum "
-                         "needs TL >= Ts. Check the value of TL."));
+        QCOMPARE(
+            prompts->messages.last(),
+            QString("TL (2 s) lebih kecil daripada Ts (4.25 s) kelas situs SD; spektrum desain "
+                    "memerlukan TL >= Ts. Periksa nilai TL."));
         QVERIFY(form->Memo1->toPlainText().isEmpty());
 
         QTest::mouseClick(form->CBInputManual, Qt::LeftButton);
@@ -494,14 +496,12 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), report);
         QVERIFY(form->ImgRsg->bitmap() == chart);
 
-        // An empty longitude: the map goes to the default place, then the range message; the
-        // marked site stays the last one computed; its values are cleared.
+        // An empty longitude: the map goes to the default place, then the message names the empty
+        // box; the marked site stays the last one computed; its values are cleared.
         chooseClass(4);
         form->EdBujur->clear();
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(),
-                 QString("Longitude and latitude must be decimal numbers with a point, for "
-                         "example 106.8167 and -6.1750."));
+        QCOMPARE(prompts->messages.last(), QString("Kotak Bujur kosong: ketikkan nilainya."));
         QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.95, 107.6167}));
         QCOMPARE(form->WebBrowser1->markedSite(), std::optional(MapPoint{-6.175, 106.8167}));
         QVERIFY(form->Memo1->toPlainText().isEmpty());
@@ -541,7 +541,7 @@ private slots:
         chooseClass(4);
         form->btnHitungClick();
         QCOMPARE(prompts->messages.last(),
-                 QString("Tmax must be a number above 0, up to 20 seconds."));
+                 QString("Tmax harus berupa angka di atas 0, sampai 20 detik."));
         QVERIFY(isBlank(form->ImgRsg->bitmap()));
         form->resize(1000, 600);
         form->resize(1000, 650);

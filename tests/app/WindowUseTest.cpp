@@ -8,6 +8,7 @@
 #include "app/TForm1.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -96,6 +97,50 @@ private slots:
         form->btnHitungClick();
         QCOMPARE(prompts->messages.size(), 1);
         QVERIFY(!form->state().shownRun());
+    }
+
+    void anEmptyBoxIsNamed_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("longitude")
+            << "EdBujur" << false << "Kotak Bujur kosong: ketikkan nilainya.";
+        QTest::newRow("latitude") << "EdLintang" << false
+                                  << "Kotak Lintang kosong: ketikkan nilainya.";
+        QTest::newRow("Tmax") << "edTmax" << false << "Kotak Tmax kosong: ketikkan nilainya.";
+        QTest::newRow("Ss entered") << "edSs" << true << "Kotak Ss kosong: ketikkan nilainya.";
+    }
+    // A box of the run's input left empty (blanks only) is named as empty, and the results of the
+    // run before are cleared.
+    void anEmptyBoxIsNamed() {
+        QFETCH(QString, box);
+        QFETCH(bool, manual);
+        QFETCH(QString, message);
+        open();
+        form->CBKelasSitus->setCurrentIndex(4);
+        if (manual) {
+            form->CBInputManual->setChecked(true);
+            form->edSs->setText("0.9");
+            form->edS1->setText("0.3");
+            form->edTL->setText("8");
+        }
+        form->btnHitungClick();
+        QVERIFY(form->state().shownRun());
+        form->findChild<QLineEdit*>(box)->setText("  ");
+        form->btnHitungClick();
+        QCOMPARE(prompts->messages, QStringList{message});
+        QVERIFY(!form->state().shownRun());
+        QCOMPARE(form->edKDS->text(), QString());
+    }
+
+    // A site the grid does not cover: the message says the grid's range.
+    void aSiteOutsideTheGridIsToldTheRange() {
+        open();
+        form->EdBujur->setText("150");
+        form->btnHitungClick();
+        QCOMPARE(prompts->messages,
+                 QStringList{"Koordinat terpilih di luar jangkauan grid hazard: bujur 94 sampai di "
+                             "bawah 142, lintang di atas -12 sampai di bawah 8 derajat."});
     }
 
     void theDialogsProposeNamesOfTheProjectOrPlace() {
