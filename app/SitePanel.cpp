@@ -260,6 +260,13 @@ void SitePanel::createSiteRows(QGridLayout* grid) {
     grid->addWidget(label(group, "Label3", texts_, QT_TR_NOOP("Li&ntang"), EdLintang), 4, 0);
     grid->addWidget(EdLintang, 4, 1);
     grid->setRowMinimumHeight(5, 5);
+    // Under the coordinates while the site computed lies at sea.
+    LabelSea = make<QLabel>(group, "LabelSea");
+    LabelSea->setWordWrap(true);
+    LabelSea->setStyleSheet(QStringLiteral("color: #0050a0;"));
+    texts_.text(LabelSea, QT_TR_NOOP("Titik ini di laut: nilainya dari grid; periksa lokasinya."));
+    LabelSea->hide();
+    grid->addWidget(LabelSea, 5, 0, 1, 2);
 
     // Two buttons a row; "Convert" stays hidden.
     btnHitung = button(group, "btnHitung", texts_, QT_TR_NOOP("&Hitung !"));
@@ -514,7 +521,12 @@ void SitePanel::showRun(const RunResult& run) {
     edKDS->setText(fromUtf8(designCategoryText(run)));
 }
 
+void SitePanel::showSeaNote(bool atSea) {
+    LabelSea->setVisible(atSea);
+}
+
 void SitePanel::clearRun() {
+    showSeaNote(false);
     edPGAm->clear();
     edPGAm->setPlaceholderText(QString());
     edKDS->clear();

@@ -91,11 +91,14 @@ public:
     void showPlaces(const std::vector<std::string>& list);
     // Entered hazard values on or off: the bedrock boxes become editable, or show results.
     void setEnteredValues(bool entered);
+    // The note under the coordinates that the site lies at sea, shown or hidden.
+    void showSeaNote(bool atSea);
     // The class label names the soil log while the class comes from it, and says when the class
     // came from a log that has changed since and gives none (`stale`).
     void showClassSource(const std::optional<SoilClassSource>& fromLog, bool stale = false);
 
     QGroupBox* GroupBox1 = nullptr; // the group of the site's controls
+    QLabel* LabelSea = nullptr;     // the site lies at sea
 
 signals:
     // The right-hand logo was clicked.

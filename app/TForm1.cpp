@@ -456,6 +456,9 @@ void TForm1::btnHitungClick() {
         WebBrowser1->markSite({run.Lintang, run.Bujur});
 
     SitePanel1->showRun(run);
+    // A site from the grid that lies at sea is computed, with a note.
+    SitePanel1->showSeaNote(run.source == HazardSource::Grid &&
+                            !liesOnLand(shippedLand(), {run.Bujur, run.Lintang}));
     Memo1->setPlainText(fromUtf8(joinLines(run.report, "\n")));
     ResizeImage();
     drawShownRun();

@@ -425,6 +425,10 @@ Other names are cities, regency seats, towns and villages.
         <source>Simpan PDF…, simpan spektrum…, proyek</source>
         <translation>Save PDF…, save spectrum…, project</translation>
     </message>
+    <message>
+        <source>Titik ini di laut: nilainya dari grid; periksa lokasinya.</source>
+        <translation>This point lies at sea: its values are the grid&apos;s; check the site.</translation>
+    </message>
 </context>
 <context>
     <name>kev::SoilSheet</name>

@@ -5,16 +5,21 @@
 #include "TestGrid.h"
 #include "WindowData.h"
 #include "app/ChartImage.h"
+#include "app/SitePanel.h"
 #include "app/TForm1.h"
+#include "data/GridLoader.h"
+#include "data/IntegritySums.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 using namespace kev;
@@ -141,6 +146,39 @@ private slots:
         QCOMPARE(prompts->messages,
                  QStringList{"Koordinat terpilih di luar jangkauan grid hazard: bujur 94 sampai di "
                              "bawah 142, lintang di atas -12 sampai di bawah 8 derajat."});
+    }
+
+    // A site at sea is computed, with a note under the coordinates; a site on land has none.
+    void aSiteAtSeaIsComputedWithANote() {
+        // The default site's cell, and a cell of the Indian Ocean south of Java.
+        std::string pga = "lon,lat,PGA,Ss,S1,CRs,CR1\n";
+        std::string tl = "lon,lat,TL\n";
+        for (const auto& [lons, lats] :
+             {std::pair{std::array{"106.8", "106.9"}, std::array{"-6.2", "-6.1"}},
+              std::pair{std::array{"105.0", "105.1"}, std::array{"-9.0", "-8.9"}}})
+            for (const char* lon : lons)
+                for (const char* lat : lats) {
+                    pga += std::string(lon) + "," + lat + ",0.4,0.9,0.3,0.9,0.85\n";
+                    tl += std::string(lon) + "," + lat + ",8\n";
+                }
+        test::writeFile(data->dir / "PGA-SS-S1.CSV", pga);
+        test::writeFile(data->dir / "TL.CSV", tl);
+        std::string error;
+        QVERIFY(measureGridProof(data->dir.path(), data->config.gridProof, error));
+        data->config.gridIdentity.digestHex = digestHex(data->config.gridProof.digest);
+        open();
+        form->EdBujur->setText("105.05");
+        form->EdLintang->setText("-8.95");
+        form->btnHitungClick();
+        QCOMPARE(prompts->messages, QStringList());
+        QVERIFY(form->state().shownRun());
+        QVERIFY(form->SitePanel1->LabelSea->isVisible());
+        QVERIFY(form->SitePanel1->LabelSea->text().contains("laut"));
+        form->EdBujur->setText("106.8167");
+        form->EdLintang->setText("-6.175");
+        form->btnHitungClick();
+        QVERIFY(form->state().shownRun());
+        QVERIFY(!form->SitePanel1->LabelSea->isVisible());
     }
 
     void theDialogsProposeNamesOfTheProjectOrPlace() {
