@@ -158,6 +158,8 @@ void SoilSheet::updateClassification() {
                 soilClassificationLines(classified_->classification, classified_->logName), "\n");
         }
     }
+    // A classification is a table, kept unwrapped; a message wraps to the sheet's width.
+    SoilResult->setLineWrapMode(classified_ ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     SoilResult->setPlainText(fromUtf8(shown));
     btnSoilUse->setEnabled(classified_.has_value());
     emit logChanged();

@@ -34,6 +34,13 @@ Installed grids:
     </message>
 </context>
 <context>
+    <name>kev::LazyPicture</name>
+    <message>
+        <source>Roda tetikus atau + dan - memperbesar, seret atau tombol panah menggeser, klik ganda atau 0 menampilkan seluruhnya</source>
+        <translation>The mouse wheel or + and - zoom, a drag or the arrow keys move, a double click or 0 shows it whole</translation>
+    </message>
+</context>
+<context>
     <name>kev::MapBrowser</name>
     <message>
         <source>Peta tidak dapat ditampilkan: modulnya (%1) tidak ditemukan atau tidak termuat.

@@ -45,6 +45,8 @@ private slots:
         QCOMPARE(sheet.classified()->classification.Kelas, 4);
         QVERIFY2(sheet.SoilResult->toPlainText().contains(QStringLiteral("Site class: SD")),
                  qPrintable(sheet.SoilResult->toPlainText()));
+        // The classification is a table, unwrapped; a message wraps, never cut at the edge.
+        QCOMPARE(sheet.SoilResult->lineWrapMode(), QPlainTextEdit::NoWrap);
 
         type(sheet.SoilTable, 1, 0, QStringLiteral("20"));
         QVERIFY(!sheet.classified());
@@ -59,6 +61,7 @@ private slots:
         QVERIFY2(sheet.SoilResult->toPlainText().startsWith(QStringLiteral("row 2: vs must be")),
                  qPrintable(sheet.SoilResult->toPlainText()));
         QVERIFY(!sheet.btnSoilUse->isEnabled());
+        QCOMPARE(sheet.SoilResult->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     }
 
     // Cells copied from a spreadsheet set to Indonesian: tabs between them, decimal commas; Ctrl+V
