@@ -4,6 +4,7 @@
 #include "app/Prompts.h"
 #include "app/ResultFiles.h"
 #include "app/SaveDialogs.h"
+#include "app/WindowLanguage.h"
 #include "results/WindowSession.h"
 
 #include <QAction>
@@ -51,8 +52,11 @@ void SaveActions::saveGraphAndText(const QString& reportText, bool chartDrawn, C
     if (picturePath.isEmpty())
         return;
     QString error;
-    const ChartShown shown{chartDrawn ? session_.shownRun() : nullptr, &session_.labels(),
-                           chart_.chartSize(), curves};
+    // A drawing speaks the window's language, as the chart shown does.
+    SiteRequest labels = session_.labels();
+    labels.print.chartLanguage = windowLanguage();
+    const ChartShown shown{chartDrawn ? session_.shownRun() : nullptr, &labels, chart_.chartSize(),
+                           curves};
     if (!writeChartFile(picturePath, chart_.bitmap(), shown, error))
         prompts_.message(window_, error);
 }

@@ -388,6 +388,8 @@ void TForm1::retranslate() {
         const QSignalBlocker quiet(ReportEnglish1);
         ReportEnglish1->setChecked(english);
     }
+    // The chart's words too.
+    FormResize();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -416,8 +418,11 @@ void TForm1::FormResize() {
 void TForm1::drawShownRun() {
     if (const RunResult* run = session_.shownRun()) {
         QtCanvas canvas = ImgRsg->canvas();
-        drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(),
-                     session_.labels(), *run, chartCurves());
+        // The chart speaks the window's language.
+        SiteRequest labels = session_.labels();
+        labels.print.chartLanguage = windowLanguage();
+        drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(), labels,
+                     *run, chartCurves());
         chartDrawn_ = true;
     }
     ImgRsg->update();

@@ -237,6 +237,16 @@ private slots:
         form->btnHitungPress();
         everyTextIsTranslated(form.get(), language);
 
+        // The chart, drawn anew as a drawing, in the window's language.
+        const QString drawing = QString::fromStdString((data->dir / "chart.svg").string());
+        prompts->answers = {QString(), drawing};
+        form->btnSaveClick();
+        QFile svg(drawing);
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QString drawn = QString::fromUtf8(svg.readAll());
+        QCOMPARE(drawn.contains("Spectral Acceleration (g)"), language == Language::English);
+        QCOMPARE(drawn.contains("Spektral Percepatan (g)"), language == Language::Indonesian);
+
         form->EdBujur->setText("107");
         form->SavePdf1Click();
         QVERIFY2(prompts->messages.last().startsWith(stale), qPrintable(prompts->messages.last()));
