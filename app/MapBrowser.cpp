@@ -121,6 +121,13 @@ void MapBrowser::readInputs(std::function<void(const std::vector<PageInput>&)> d
         engine_->readInputs(std::move(done));
 }
 
+void MapBrowser::reopenOfflineMap() {
+    if (engine_ && writeData_)
+        engine_->setOfflineMapData(writeData_);
+    if (offline_ == Offline::Shown)
+        navigate(QUrl(offlineAddress()));
+}
+
 void MapBrowser::setOfflineMapData(std::function<QByteArray()> writeData) {
     writeData_ = std::move(writeData);
     if (engine_)

@@ -63,8 +63,12 @@ void MapSheet::retranslate() {
 }
 
 void MapSheet::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        // The offline map's texts come with its data: opened again where it stands.
+        if (!online_)
+            WebBrowser1->reopenOfflineMap();
+    }
     QWidget::changeEvent(event);
 }
 

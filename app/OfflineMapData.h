@@ -26,6 +26,9 @@ inline QByteArray offlineMapSchemeName() {
 // The land of the coastline file the program carries, read once.
 const LandShapes& shippedLand();
 
+// The page's own texts in the window's language: a script that sets window.kevMapTexts.
+QByteArray offlineMapTexts();
+
 QByteArray offlineMapData(const std::vector<std::string>& placeList, const PlaceTable& places,
                           const HazardGrid* grid,
                           const GridIdentity& identity = shippedGridIdentity());

@@ -61,6 +61,65 @@ Installed grids:
     </message>
 </context>
 <context>
+    <name>kev::OfflineMap</name>
+    <message>
+        <source>Peta Lokasi</source>
+        <translation>Site Map</translation>
+    </message>
+    <message>
+        <source>Cari tempat…</source>
+        <translation>Search places…</translation>
+    </message>
+    <message>
+        <source>Tidak ada tempat dengan awal nama itu</source>
+        <translation>No place has a name that begins so</translation>
+    </message>
+    <message>
+        <source>Lintang %1   Bujur %2</source>
+        <translation>Latitude %1   Longitude %2</translation>
+    </message>
+    <message>
+        <source>Peta offline</source>
+        <translation>Offline map</translation>
+    </message>
+    <message>
+        <source>OpenStreetMap (online)</source>
+        <translation>OpenStreetMap (online)</translation>
+    </message>
+    <message>
+        <source>Tempat</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>Peta bahaya</source>
+        <translation>Hazard map</translation>
+    </message>
+    <message>
+        <source>tidak ada</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1 dan %2 tempat lain</source>
+        <translation>%1 and %2 other places</translation>
+    </message>
+    <message>
+        <source>Lokasi perhitungan terakhir</source>
+        <translation>The site computed last</translation>
+    </message>
+    <message>
+        <source>OpenStreetMap tidak dapat dihubungi; peta offline ditampilkan.</source>
+        <translation>OpenStreetMap cannot be reached; the offline map is shown.</translation>
+    </message>
+    <message>
+        <source>Daratan: Natural Earth</source>
+        <translation>Land: Natural Earth</translation>
+    </message>
+    <message>
+        <source>Tempat: TabelKoordinat.CSV (ODbL), dengan data GeoNames (CC BY 4.0)</source>
+        <translation>Places: TabelKoordinat.CSV (ODbL), with GeoNames data (CC BY 4.0)</translation>
+    </message>
+</context>
+<context>
     <name>kev::ProjectDialog</name>
     <message>
         <source>Data Proyek</source>

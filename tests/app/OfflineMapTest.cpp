@@ -10,6 +10,7 @@
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
 #include "app/TForm1.h"
+#include "app/WindowLanguage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -123,7 +124,26 @@ private slots:
         QVERIFY(ready.wait(20000));    // FormShow opens the offline map
         QVERIFY(form->WebBrowser1->offlineMapShown());
     }
-    void cleanup() { window.reset(); }
+    void cleanup() {
+        window.reset();
+        setWindowLanguage(Language::Indonesian);
+        QCoreApplication::processEvents();
+    }
+
+    // The page's own texts are the window's language: opened again where it stands when the
+    // language changes.
+    void theMapSpeaksTheWindowsLanguage() {
+        const auto placeholder = [this] {
+            return evaluate("document.getElementById('kev-search').placeholder").toString();
+        };
+        QCOMPARE(placeholder(), QString("Cari tempat\u2026"));
+        QSignalSpy reopened(form->WebBrowser1, &MapBrowser::offlineMapReady);
+        QVERIFY(setWindowLanguage(Language::English));
+        QVERIFY(reopened.wait(20000));
+        QTRY_COMPARE(placeholder(), QString("Search places\u2026"));
+        QCOMPARE(evaluate("document.title").toString(), QString("Site Map"));
+        QVERIFY(centredOn(-6.175, 106.8167));
+    }
 
     void opensAtTheDefaultViewWithAllItNeedsFromTheProgram() {
         QCOMPARE(view()->url().scheme(), QString("kevmap"));

@@ -7,6 +7,7 @@
 #include "TestGrid.h"
 #include "WindowData.h"
 #include "app/ChartImage.h"
+#include "app/OfflineMapData.h"
 #include "app/ProjectDialog.h"
 #include "app/SoilSheet.h"
 #include "app/TForm1.h"
@@ -309,6 +310,15 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!form->ReportEnglish1->isChecked());
         everyTextIsTranslated(form.get(), Language::English);
+    }
+
+    // The offline map's own texts, written with its data, are the window's language.
+    void theMapPageTextsFollowTheWindow() {
+        QVERIFY(offlineMapTexts().contains("\"search\":\"Cari tempat"));
+        speak(Language::English);
+        const QByteArray english = offlineMapTexts();
+        QVERIFY2(english.contains("\"search\":\"Search places"), english.constData());
+        QVERIFY(english.startsWith("window.kevMapTexts = {"));
     }
 
     // A soil log given to the program opens on its sheet; a job opens as the window saved it.

@@ -21,6 +21,11 @@
 (function () {
     'use strict';
 
+    // The page's texts: Indonesian, or those the window writes into data.js (window.kevMapTexts)
+    // in its language, where "%1" and "%2" stand for the numbers and names filled in.
+    const fill = (template, ...values) =>
+        values.reduce((filled, value, i) => filled.split('%' + (i + 1)).join(value), template);
+    const given = window.kevMapTexts || {};
     const text = {
         search: 'Cari tempat\u2026',
         noPlace: 'Tidak ada tempat dengan awal nama itu',
@@ -37,6 +42,16 @@
         placeSource: 'Tempat: TabelKoordinat.CSV (ODbL), dengan data GeoNames (CC BY 4.0)',
         osmSource: '\u00a9 <a href="https://www.openstreetmap.org/copyright">OpenStreetMap</a>',
     };
+    for (const name of Object.keys(given)) {
+        if (name === 'pointer')
+            text.pointer = (lat, lon) => fill(given.pointer, lat, lon);
+        else if (name === 'cluster')
+            text.cluster = (place, others) => fill(given.cluster, place, others);
+        else if (name in text && name !== 'osmSource')
+            text[name] = given[name];
+    }
+    if (given.title)
+        document.title = given.title;
 
     const kSiteZoom = 8;
     const kEveryPlaceZoom = 11; // from here on every place has its own mark
