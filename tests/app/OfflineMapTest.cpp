@@ -130,6 +130,35 @@ private slots:
         QCoreApplication::processEvents();
     }
 
+    // A picked point moves with the arrow keys on the map, 4 pixels a key (40 with Shift), and
+    // the boxes follow it; Enter calculates it.
+    void theArrowKeysMoveThePickedPoint() {
+        QWindow* shown = form->windowHandle();
+        QTest::mouseClick(shown, Qt::LeftButton, {}, view()->mapTo(form, pixelOf(-6.5, 107.2)));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->EdLintang->text().startsWith("-6.17"), 10000);
+        const QPoint picked =
+            pixelOf(form->EdLintang->text().toDouble(), form->EdBujur->text().toDouble());
+        const auto press = [this](const char* key, bool shift) {
+            evaluate(QString("kevMap.map.getContainer().dispatchEvent(new KeyboardEvent('keydown', "
+                             "{key: '%1', shiftKey: %2, bubbles: true}))")
+                         .arg(key, shift ? "true" : "false"));
+        };
+        press("ArrowRight", false);
+        press("ArrowRight", false);
+        press("ArrowDown", true);
+        // 8 pixels east and 40 south, to the 11 m of the boxes' four decimals.
+        const QPoint expected = picked + QPoint(8, 40);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (pixelOf(form->EdLintang->text().toDouble(), form->EdBujur->text().toDouble()) -
+             expected)
+                    .manhattanLength() <= 1,
+            10000);
+        QVERIFY(centredOn(-6.175, 106.8167)); // the map stays
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        press("Enter", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Memo1->toPlainText().isEmpty(), 10000);
+    }
+
     // The page's own texts are the window's language: opened again where it stands when the
     // language changes.
     void theMapSpeaksTheWindowsLanguage() {

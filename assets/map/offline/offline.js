@@ -724,6 +724,28 @@
         calculate();
     });
 
+    // A picked point moves with the arrow keys, by 4 pixels of the view (40 with Shift), and
+    // Enter calculates it; with no point picked the arrows move the map as they always do.
+    const kKeyStep = 4;
+    const kKeySteps = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
+    document.addEventListener('keydown', (e) => {
+        if (!map.hasLayer(pickedMarker) || !map.getContainer().contains(e.target))
+            return;
+        if (e.key === 'Enter') {
+            calculate();
+        } else if (e.key in kKeySteps) {
+            const [dx, dy] = kKeySteps[e.key];
+            const step = e.shiftKey ? 10 * kKeyStep : kKeyStep;
+            const at = map.latLngToContainerPoint(pickedMarker.getLatLng());
+            const moved = map.containerPointToLatLng(L.point(at.x + dx * step, at.y + dy * step));
+            pick(moved.lat, moved.lng);
+        } else {
+            return;
+        }
+        e.preventDefault();
+        e.stopPropagation();
+    }, true);
+
     // What the window calls -----------------------------------------------------------------------
 
     function markSite(lat, lon) {
