@@ -9,12 +9,14 @@
 #include "app/ChartImage.h"
 #include "app/OfflineMapData.h"
 #include "app/ProjectDialog.h"
+#include "app/Prompts.h"
 #include "app/SoilSheet.h"
 #include "app/TForm1.h"
 #include "results/ReportSources.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -310,6 +314,41 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!form->ReportEnglish1->isChecked());
         everyTextIsTranslated(form.get(), Language::English);
+    }
+
+    void theClosePromptSpeaksTheWindowsLanguage_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("Indonesian")
+            << Language::Indonesian << QStringList{"&Simpan", "&Jangan simpan", "&Batal"};
+        QTest::newRow("English") << Language::English
+                                 << QStringList{"&Save", "&Don't Save", "&Cancel"};
+    }
+    // The real question about unsaved changes: its buttons in the window's language, and the one
+    // clicked is the answer.
+    void theClosePromptSpeaksTheWindowsLanguage() {
+        QFETCH(Language, language);
+        QFETCH(QStringList, buttons);
+        speak(language);
+        QStringList shown;
+        QTimer::singleShot(0, [&shown, &buttons] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (QAbstractButton* button : box->buttons())
+                shown << button->text();
+            // The button that discards, or any button where none says so: the dialog ends.
+            QAbstractButton* answer = box->buttons().value(0);
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == buttons[1])
+                    answer = button;
+            answer->click();
+        });
+        DialogPrompts dialogs;
+        QCOMPARE(dialogs.unsavedChanges(nullptr, QStringLiteral("?")), UnsavedAnswer::Discard);
+        shown.sort();
+        buttons.sort();
+        QCOMPARE(shown, buttons);
     }
 
     // The offline map's own texts, written with its data, are the window's language.
