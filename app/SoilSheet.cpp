@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kev {
 
 namespace {
@@ -63,9 +65,17 @@ SoilSheet::SoilSheet(Prompts& prompts, QWidget* parent) : QWidget(parent), promp
     texts_.add(
         [this](const QString&) {
             QStringList headings;
-            for (const char* heading : kHeadings)
+            int widest = 0;
+            for (const char* heading : kHeadings) {
                 headings << tr(heading);
+                widest =
+                    std::max(widest, SoilTable->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                         headings.constLast()));
+            }
             SoilTable->setHorizontalHeaderLabels(headings);
+            // No heading is cut: where the sheet is too narrow for them all, the table scrolls.
+            constexpr int kHeadingMargin = 16;
+            SoilTable->horizontalHeader()->setMinimumSectionSize(widest + kHeadingMargin);
         },
         kHeadings[0]);
     SoilTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -82,6 +83,21 @@ private slots:
         QTest::mouseClick(sheet.btnSoilUse, Qt::LeftButton);
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.at(0).at(0).toInt(), kClassSE);
+    }
+
+    // On a narrow sheet no heading is cut: the table scrolls instead.
+    void headingsAreWholeOnANarrowSheet() {
+        test::ScriptedPrompts prompts;
+        SoilSheet sheet(prompts);
+        sheet.SoilTable->setFixedWidth(300);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const QHeaderView* header = sheet.SoilTable->horizontalHeader();
+        for (int i = 0; i < sheet.SoilTable->columnCount(); ++i) {
+            const QString heading = sheet.SoilTable->horizontalHeaderItem(i)->text();
+            QVERIFY2(header->sectionSize(i) > header->fontMetrics().horizontalAdvance(heading),
+                     qPrintable(heading));
+        }
     }
 
     // A log saved from the table loads back into the same table and class; a file that is no log
