@@ -155,6 +155,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The language, the help and the settings (TForm1Settings.cpp).
     void createLanguageMenu();
     void retranslate();
     // FormCreate's loading of the data.
