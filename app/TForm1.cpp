@@ -35,7 +35,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -156,17 +155,6 @@ QWidget* TForm1::createPages() {
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
     connect(SoilSheet1, &SoilSheet::logChanged, this, &TForm1::SoilLogChange);
     createJobActions();
-    auto* help = new QShortcut(QKeySequence::HelpContents, this);
-    connect(help, &QShortcut::activated, this, &TForm1::showHelp);
-    // The next and the previous sheet, wherever the focus is.
-    for (const auto& [keys, step] :
-         {std::pair{Qt::CTRL | Qt::Key_PageDown, 1}, std::pair{Qt::CTRL | Qt::Key_PageUp, -1}}) {
-        auto* turn = new QShortcut(QKeySequence(keys), this);
-        connect(turn, &QShortcut::activated, this, [this, step = step] {
-            const int count = PageControl1->count();
-            PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
-        });
-    }
     // The chart and the report are what the window is for: it opens on the chart.
     showSheet(u"TabSpektra");
 

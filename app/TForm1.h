@@ -155,8 +155,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // The language, the help and the settings (TForm1Settings.cpp).
-    void createLanguageMenu();
+    // The language, the help and the settings (TForm1Settings.cpp). The language menu, F1 and the
+    // keys that turn the sheets.
+    void createWindowActions();
     void retranslate();
     // FormCreate's loading of the data.
     int loadData();

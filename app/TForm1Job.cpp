@@ -90,7 +90,7 @@ void TForm1::createJobActions() {
     separator->setSeparator(true);
     btnSaveMore->addActions({separator, SaveProject1, OpenProject1, ProjectData1, ReportEnglish1});
     btnSaveMore->addAction(RecentJobs1->menuAction());
-    createLanguageMenu();
+    createWindowActions();
 
     // Every change of the run's input is a change of the job.
     const auto changed = [this] { jobChanged(); };

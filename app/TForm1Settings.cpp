@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
@@ -117,7 +118,19 @@ void TForm1::showHelp() {
            "hasilnya bukan untuk desain."));
 }
 
-void TForm1::createLanguageMenu() {
+void TForm1::createWindowActions() {
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &TForm1::showHelp);
+    // The next and the previous sheet, wherever the focus is.
+    for (const auto& [keys, step] :
+         {std::pair{Qt::CTRL | Qt::Key_PageDown, 1}, std::pair{Qt::CTRL | Qt::Key_PageUp, -1}}) {
+        auto* turn = new QShortcut(QKeySequence(keys), this);
+        connect(turn, &QShortcut::activated, this, [this, step = step] {
+            const int count = PageControl1->count();
+            PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+        });
+    }
+    // The language, in the save menu after the job's entries.
     LanguageMenu1 = new QMenu(this);
     LanguageMenu1->setObjectName(QStringLiteral("LanguageMenu1"));
     texts_.add([this](const QString& title) { LanguageMenu1->setTitle(title); },
