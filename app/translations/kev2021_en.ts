@@ -34,6 +34,141 @@ Installed grids:
     </message>
 </context>
 <context>
+    <name>kev::GroundMotionSheet</name>
+    <message>
+        <source>Rekaman gempa diskalakan ke spektrum MCER kelas situs yang dihitung (ASCE 7-16 16.2.3, diadopsi SNI 1726:2019 pasal 11). Buka suite CSV (id, file1, file2, units, dt, scale_min, scale_max) atau tambah rekaman AT2, isi periode bangunan T atau rentang periode A,B, lalu Hitung. Cocokkan menyesuaikan setiap rekaman sampai spektrumnya mengikuti target (Al Atik dan Abrahamson 2010; ASCE 7-16 16.2.3.3).</source>
+        <translation>Ground-motion records scaled to the MCER spectrum of the site class computed (ASCE 7-16 16.2.3, adopted by SNI 1726:2019 section 11). Open a suite CSV (id, file1, file2, units, dt, scale_min, scale_max) or add AT2 records, enter the building&apos;s period T or a period range A,B, then Calculate. Match adjusts each record until its spectrum follows the target (Al Atik and Abrahamson 2010; ASCE 7-16 16.2.3.3).</translation>
+    </message>
+    <message>
+        <source>Buka suite...</source>
+        <translation>Open suite...</translation>
+    </message>
+    <message>
+        <source>Tambah rekaman...</source>
+        <translation>Add records...</translation>
+    </message>
+    <message>
+        <source>T atau TX,TY</source>
+        <translation>T or TX,TY</translation>
+    </message>
+    <message>
+        <source>A,B</source>
+        <translation>A,B</translation>
+    </message>
+    <message>
+        <source>Hitung</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>Cocokkan</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>Cocokkan setiap rekaman ke target MCER dalam ±10 % pada rentang periode</source>
+        <translation>Match each record to the MCER target within ±10 % over the period range</translation>
+    </message>
+    <message>
+        <source>Batal</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>id</translation>
+    </message>
+    <message>
+        <source>berkas</source>
+        <translation>files</translation>
+    </message>
+    <message>
+        <source>dt (detik)</source>
+        <translation>dt (s)</translation>
+    </message>
+    <message>
+        <source>durasi (detik)</source>
+        <translation>duration (s)</translation>
+    </message>
+    <message>
+        <source>PGA terskala (g)</source>
+        <translation>scaled PGA (g)</translation>
+    </message>
+    <message>
+        <source>faktor</source>
+        <translation>factor</translation>
+    </message>
+    <message>
+        <source>Periode bangunan T (detik)</source>
+        <translation>Building period T (s)</translation>
+    </message>
+    <message>
+        <source>atau rentang periode A,B (detik)</source>
+        <translation>or period range A,B (s)</translation>
+    </message>
+    <message>
+        <source>Target berubah: tekan Hitung untuk menskalakan lagi.</source>
+        <translation>The target has changed: press Calculate to scale again.</translation>
+    </message>
+    <message>
+        <source>Buka suite rekaman gempa</source>
+        <translation>Open a suite of ground-motion records</translation>
+    </message>
+    <message>
+        <source>Suite CSV (*.csv *.CSV)</source>
+        <translation>Suite CSV (*.csv *.CSV)</translation>
+    </message>
+    <message>
+        <source>Rekaman PEER AT2 (*.AT2 *.at2)</source>
+        <translation>PEER AT2 records (*.AT2 *.at2)</translation>
+    </message>
+    <message>
+        <source>Komponen pertama</source>
+        <translation>First component</translation>
+    </message>
+    <message>
+        <source>Komponen kedua (batal: satu komponen)</source>
+        <translation>Second component (cancel: one component)</translation>
+    </message>
+    <message>
+        <source>(rekaman ditambahkan, suite belum disimpan)</source>
+        <translation>(records added, suite not saved)</translation>
+    </message>
+    <message>
+        <source>Buka suite atau tambah rekaman dulu.</source>
+        <translation>Open a suite or add records first.</translation>
+    </message>
+    <message>
+        <source>Hitung dulu spektrum satu kelas situs: targetnya spektrum MCER kelas itu.</source>
+        <translation>First compute the spectrum of one site class: the target is that class&apos;s MCER spectrum.</translation>
+    </message>
+    <message>
+        <source>Mencocokkan...</source>
+        <translation>Matching...</translation>
+    </message>
+    <message>
+        <source>Menghitung...</source>
+        <translation>Calculating...</translation>
+    </message>
+    <message>
+        <source>Dibatalkan.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Percepatan (g)</source>
+        <translation>Acceleration (g)</translation>
+    </message>
+    <message>
+        <source>Kecepatan (m/detik)</source>
+        <translation>Velocity (m/s)</translation>
+    </message>
+    <message>
+        <source>Perpindahan (m)</source>
+        <translation>Displacement (m)</translation>
+    </message>
+    <message>
+        <source>%1, maks. %2</source>
+        <translation>%1, max. %2</translation>
+    </message>
+</context>
+<context>
     <name>kev::LazyPicture</name>
     <message>
         <source>Roda tetikus atau + dan - memperbesar, seret atau tombol panah menggeser, klik ganda atau 0 menampilkan seluruhnya</source>
@@ -289,6 +424,10 @@ Installed grids:
     <message>
         <source>Grafik Respons Spektra</source>
         <translation>Response Spectrum</translation>
+    </message>
+    <message>
+        <source>Rekaman Gempa</source>
+        <translation>Ground Motions</translation>
     </message>
 </context>
 <context>
