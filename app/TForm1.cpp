@@ -9,6 +9,7 @@
 #include "app/OfflineMapData.h"
 #include "app/PlaceCompleter.h"
 #include "app/Prompts.h"
+#include "app/RunDisplay.h"
 #include "app/SaveActions.h"
 #include "app/SaveDialogs.h"
 #include "app/SoilSheet.h"
@@ -159,6 +160,9 @@ QWidget* TForm1::createPages() {
     GroundMotionSheet1->setObjectName(QStringLiteral("TabMotions"));
     addCaptionedTab(PageControl1, GroundMotionSheet1,
                     QT_TRANSLATE_NOOP("kev::Sheets", "Rekaman Gempa"));
+    display_ = std::make_unique<RunDisplay>(
+        session_, RunDisplay::Parts{*SitePanel1, *ImgRsg, *Memo1, *GroundMotionSheet1},
+        [this] { return chartSheetSize(); }, [this] { return chartCurves(); });
     createJobActions();
     // The chart and the report are what the window is for: it opens on the chart.
     showSheet(u"TabSpektra");
@@ -247,28 +251,11 @@ QSize TForm1::chartSheetSize() const {
 }
 
 void TForm1::ResizeImage() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ImgRsg->resetBitmap(chartSheetSize());
-    chartDrawn_ = false;
-    QApplication::restoreOverrideCursor();
+    display_->resetChart();
 }
 
 void TForm1::FormResize() {
-    ResizeImage();
-    drawShownRun();
-}
-
-void TForm1::drawShownRun() {
-    if (const RunResult* run = session_.shownRun()) {
-        QtCanvas canvas = ImgRsg->canvas();
-        // The chart speaks the window's language.
-        SiteRequest labels = session_.labels();
-        labels.print.chartLanguage = windowLanguage();
-        drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(), labels,
-                     *run, chartCurves());
-        chartDrawn_ = true;
-    }
-    ImgRsg->update();
+    display_->redraw();
 }
 
 void TForm1::btnHitungClick() {
@@ -302,15 +289,7 @@ void TForm1::btnHitungClick() {
     }
     if (!read.request.entered)
         WebBrowser1->markSite({run.Lintang, run.Bujur});
-
-    SitePanel1->showRun(run);
-    GroundMotionSheet1->setRun(run);
-    // A site from the grid that lies at sea is computed, with a note.
-    SitePanel1->showSeaNote(run.source == HazardSource::Grid &&
-                            !liesOnLand(shippedLand(), {run.Bujur, run.Lintang}));
-    Memo1->setPlainText(fromUtf8(joinLines(run.report, "\n")));
-    ResizeImage();
-    drawShownRun();
+    display_->show(run);
 }
 
 void TForm1::btnHitungPress() {
@@ -355,11 +334,7 @@ bool TForm1::shownIsCurrent() const {
 }
 
 void TForm1::clearShownRun() {
-    SitePanel1->clearRun();
-    GroundMotionSheet1->clearRun();
-    Memo1->clear();
-    ResizeImage();
-    ImgRsg->update();
+    display_->clear();
 }
 
 void TForm1::CBInputManualClick(bool checked) {
@@ -446,7 +421,7 @@ void TForm1::UDTmaxClick() {
 }
 
 void TForm1::btnSaveClick() {
-    saves_->saveGraphAndText(Memo1->toPlainText(), chartDrawn_, chartCurves());
+    saves_->saveGraphAndText(Memo1->toPlainText(), display_->chartDrawn(), chartCurves());
 }
 
 void TForm1::SavePdf1Click() {
@@ -479,7 +454,7 @@ void TForm1::CopytoClipboard1Click() {
 }
 
 void TForm1::btnClrscrClick() {
-    ResizeImage();
+    display_->resetChart();
     ImgRsg->update();
 }
 

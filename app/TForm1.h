@@ -31,6 +31,7 @@ class ChartImage;
 class MapBrowser;
 class MapSheet;
 class PlaceCompleter;
+class RunDisplay;
 class Prompts;
 class SaveActions;
 struct PageInput;
@@ -177,8 +178,6 @@ private:
     void createMapSheet();
     void createChartSheet();
     QSize chartSheetSize() const;
-    // The chart of the run shown, on the current bitmap.
-    void drawShownRun();
     // The request of a run as the controls hold it now, with the window's grid, place name and
     // soil log.
     SiteRequest screenRequest() const;
@@ -206,8 +205,8 @@ private:
     Prompts& prompts_;
     bool shown_ = false;
     std::unique_ptr<SaveActions> saves_;
-    bool chartDrawn_ = false;          // the chart shows the run shown; false once blanked
-    PlaceCompleter* places_ = nullptr; // the place box's completion
+    std::unique_ptr<RunDisplay> display_; // the run shown, in the panel, the sheets and the chart
+    PlaceCompleter* places_ = nullptr;    // the place box's completion
     // Set while the class box holds the class of the soil log's sheet.
     std::optional<SoilClassSource> classFromLog_;
     // Set while the class box holds the class of a soil log that no longer gives one.

@@ -1,0 +1,55 @@
+// The run shown, as the window shows it: its values on the left panel and the records' sheet, its
+// report, and its chart on the chart sheet's bitmap; or all of them emptied when an input is
+// refused.
+#pragma once
+
+#include "results/Chart.h"
+
+#include <QSize>
+
+#include <functional>
+
+class QPlainTextEdit;
+
+namespace kev {
+
+class ChartImage;
+class GroundMotionSheet;
+class SitePanel;
+class WindowSession;
+struct RunResult;
+
+class RunDisplay {
+public:
+    struct Parts {
+        SitePanel& panel;
+        ChartImage& chart;
+        QPlainTextEdit& report;
+        GroundMotionSheet& motions;
+    };
+    // `sheetSize` is the room the chart sheet has; `curves` what the chart draws.
+    RunDisplay(const WindowSession& session, Parts parts, std::function<QSize()> sheetSize,
+               std::function<ChartCurves()> curves);
+
+    // The run the session shows now, in every part.
+    void show(const RunResult& run);
+    // The result boxes, the report and the chart of the run shown emptied.
+    void clear();
+    // A fresh white bitmap the size of the chart sheet.
+    void resetChart();
+    // The chart of the run shown drawn again, on the current bitmap.
+    void drawChart();
+    // A fresh bitmap with the chart of the run shown, after a resize or a change of curves.
+    void redraw();
+    // Whether the bitmap shows the run shown; false once blanked.
+    bool chartDrawn() const { return chartDrawn_; }
+
+private:
+    const WindowSession& session_;
+    Parts parts_;
+    std::function<QSize()> sheetSize_;
+    std::function<ChartCurves()> curves_;
+    bool chartDrawn_ = false;
+};
+
+} // namespace kev
