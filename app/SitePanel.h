@@ -95,7 +95,14 @@ public:
     void showSeaNote(bool atSea);
     // The class label names the soil log while the class comes from it, and says when the class
     // came from a log that has changed since and gives none (`stale`).
+    // The panel keeps it: the runs and the job take the class's source from here.
     void showClassSource(const std::optional<SoilClassSource>& fromLog, bool stale = false);
+    // The soil log's class while the class box holds it.
+    const std::optional<SoilClassSource>& classFromLog() const { return classFromLog_; }
+    // Whether the class box holds the class of a soil log that no longer gives one.
+    bool classStale() const { return classStale_; }
+    // Whether the class box's class came from the soil log's sheet, stale or not.
+    bool classFollowsLog() const { return classFromLog_ || classStale_; }
 
     QGroupBox* GroupBox1 = nullptr; // the group of the site's controls
     QLabel* LabelSea = nullptr;     // the site lies at sea

@@ -325,7 +325,7 @@ SiteRequest TForm1::screenRequest() const {
     const std::string typedPlace = request.placeText;
     request.placeText = placeNameOfText(session_.data.placeList, session_.data.placeNames,
                                         CBLokasi->currentIndex(), typedPlace);
-    request.soil = classFromLog_;
+    request.soil = SitePanel1->classFromLog();
     return request;
 }
 
@@ -358,10 +358,8 @@ void TForm1::btnCloseClick() {
 }
 
 void TForm1::btnSoilUseClick(int Kelas) {
-    classFromLog_ = SoilSheet1->classified();
-    logClassStale_ = false;
+    SitePanel1->showClassSource(SoilSheet1->classified());
     CBKelasSitus->setCurrentIndex(Kelas);
-    showClassSource();
     if (Kelas == kClassSF) {
         session_.refuse();
         clearShownRun();
@@ -372,16 +370,14 @@ void TForm1::btnSoilUseClick(int Kelas) {
 }
 
 void TForm1::SoilLogChange() {
-    if (!classFromLog_ && !logClassStale_)
+    if (!SitePanel1->classFollowsLog())
         return;
     const std::optional<SoilClassSource>& found = SoilSheet1->classified();
     if (found) {
         btnSoilUseClick(found->classification.Kelas);
     } else {
         // The log no longer gives a class: the one in the box is not taken until one is chosen.
-        classFromLog_.reset();
-        logClassStale_ = true;
-        showClassSource();
+        SitePanel1->showClassSource(std::nullopt, true);
         session_.refuse();
         clearShownRun();
     }
@@ -389,23 +385,16 @@ void TForm1::SoilLogChange() {
 }
 
 bool TForm1::refuseStaleClass() {
-    if (!logClassStale_)
+    if (!SitePanel1->classStale())
         return false;
     prompts_.message(this, tr(kStaleLogClassMessage));
     return true;
 }
 
-void TForm1::showClassSource() {
-    SitePanel1->showClassSource(classFromLog_, logClassStale_);
-}
-
 void TForm1::CBKelasSitusClick(int index) {
     // A class chosen by hand no longer comes from the soil log.
-    if (classFromLog_ || logClassStale_) {
-        classFromLog_.reset();
-        logClassStale_ = false;
-        showClassSource();
-    }
+    if (SitePanel1->classFollowsLog())
+        SitePanel1->showClassSource(std::nullopt);
     // SF has no spectrum: its note says why, and a run would only refuse it again.
     if (index == kClassSF) {
         session_.refuse();

@@ -195,8 +195,6 @@ private:
     void showPickedPoint(const std::vector<PageInput>& inputs);
     // The place of list entry `index` names the site, and its point goes into the boxes.
     void showPlaceSite(int index);
-    // The class label's note while the class comes from the soil log.
-    void showClassSource();
     // The map service's pages with a key; the offline map without one.
     bool onlineMap() const { return !config_.mapKey.empty(); }
 
@@ -207,10 +205,6 @@ private:
     std::unique_ptr<SaveActions> saves_;
     std::unique_ptr<RunDisplay> display_; // the run shown, in the panel, the sheets and the chart
     PlaceCompleter* places_ = nullptr;    // the place box's completion
-    // Set while the class box holds the class of the soil log's sheet.
-    std::optional<SoilClassSource> classFromLog_;
-    // Set while the class box holds the class of a soil log that no longer gives one.
-    bool logClassStale_ = false;
     // The refusal of a run or save while the class box's class is stale; false when it is not.
     bool refuseStaleClass();
 

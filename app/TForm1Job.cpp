@@ -132,10 +132,10 @@ Job TForm1::currentJob() const {
         request.classIndex = 0;
     request.print = reportPrint();
     std::optional<JobSoil> soil;
-    if (classFromLog_) {
+    if (const auto& fromLog = SitePanel1->classFromLog()) {
         const std::string log = SoilSheet1->logText();
         if (!log.empty())
-            soil = JobSoil{classFromLog_->logName, log, SoilSheet1->extendLastLayer()};
+            soil = JobSoil{fromLog->logName, log, SoilSheet1->extendLastLayer()};
     }
     Job job = jobOfRequest(request, soil, CBMCER->isChecked());
     // The records of the sheet "Rekaman Gempa", when they can be read back.
@@ -283,11 +283,9 @@ bool TForm1::openJob(const QString& path) {
         const SoilLogRead log = readSoilLog(job.soil->log);
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
     }
-    classFromLog_ = request->soil;
+    SitePanel1->showClassSource(request->soil);
     GroundMotionSheet1->showMotions(job.site.motions, job.motionFactors);
-    logClassStale_ = false;
     CBKelasSitus->setCurrentIndex(request->classIndex);
-    showClassSource();
     session_.job.endApplying();
     session_.job.savedAs(path.toStdString());
     lastJobFolder_ = QFileInfo(path).absolutePath();
