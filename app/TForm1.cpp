@@ -3,6 +3,7 @@
 #include "app/ChartImage.h"
 #include "app/GridInstallDialog.h"
 #include "app/InformationSheets.h"
+#include "app/LateralForceSheet.h"
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
 #include "app/OfflineMapData.h"
@@ -146,6 +147,11 @@ QWidget* TForm1::createPages() {
     SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
     PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
+    LateralForceSheet1 = new LateralForceSheet(prompts_);
+    LateralForceSheet1->setObjectName(QStringLiteral("TabForces"));
+    PageControl1->addTab(LateralForceSheet1, LateralForceSheet::tr("Gaya Lateral"));
+    connect(LateralForceSheet1, &LateralForceSheet::buildingChanged, this,
+            &TForm1::LateralForceChanged);
     createJobActions();
     showSheet(u"TabSheet1");
 
@@ -270,6 +276,7 @@ void TForm1::btnHitungClick() {
 
     SitePanel1->showRun(run);
     Memo1->setPlainText(fromUtf8(joinLines(run.report, "\n")));
+    LateralForceSheet1->showRun(session_.shownRun());
     ResizeImage();
     drawShownRun();
 }
@@ -281,6 +288,7 @@ SiteRequest TForm1::screenRequest() const {
     request.placeText = placeNameOfText(session_.data.placeList, session_.data.placeNames,
                                         CBLokasi->currentIndex(), typedPlace);
     request.soil = classFromLog_;
+    request.building = LateralForceSheet1->texts();
     return request;
 }
 
@@ -291,6 +299,7 @@ bool TForm1::shownIsCurrent() const {
 void TForm1::clearShownRun() {
     SitePanel1->clearRun();
     Memo1->clear();
+    LateralForceSheet1->showRun(nullptr);
     ResizeImage();
     ImgRsg->update();
 }
@@ -313,6 +322,16 @@ void TForm1::CBMCERClick(bool) {
 
 void TForm1::btnCloseClick() {
     close();
+}
+
+void TForm1::LateralForceChanged() {
+    const RunResult* shown = session_.shownRun();
+    SiteTexts before = screenRequest();
+    before.building = session_.labels().building;
+    if (shown && session_.showsResultsOf(before))
+        btnHitungClick();
+    else
+        LateralForceSheet1->showRun(nullptr);
 }
 
 void TForm1::btnSoilUseClick(int Kelas) {

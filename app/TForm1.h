@@ -34,6 +34,7 @@ class Prompts;
 class SaveActions;
 struct PageInput;
 class SoilSheet;
+class LateralForceSheet;
 
 class TForm1 : public QWidget, public SiteControls {
     Q_OBJECT
@@ -62,6 +63,9 @@ public:
     // "Gunakan kelas ini" on the soil log's sheet: the class box takes the class found, which
     // the runs name as coming from the log until a class is chosen by hand.
     void btnSoilUseClick(int Kelas);
+    // A change on the "Gaya Lateral" sheet: the run shown is run again with the building, unless
+    // the left panel has changed since it (the sheet then asks for "Hitung").
+    void LateralForceChanged();
     void UDTmaxClick();
     void btnSaveClick();
     void CopytoClipboard1Click();
@@ -124,6 +128,7 @@ public:
     SitePanel* SitePanel1 = nullptr; // the left panel, which holds the SiteControls
     MapSheet* MapSheet1 = nullptr;
     SoilSheet* SoilSheet1 = nullptr;
+    LateralForceSheet* LateralForceSheet1 = nullptr; // "Gaya Lateral"
 
     // What lasts from one run to the next: the loaded data, the run shown, the job.
     const WindowSession& state() const { return session_; }

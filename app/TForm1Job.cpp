@@ -2,6 +2,7 @@
 // language, the last five jobs, and the title's mark of unsaved changes.
 #include "app/TForm1.h"
 
+#include "app/LateralForceSheet.h"
 #include "app/MapBrowser.h"
 #include "app/Prompts.h"
 #include "app/SoilSheet.h"
@@ -91,6 +92,7 @@ void TForm1::createJobActions() {
         connect(box, &QCheckBox::toggled, this, changed);
     connect(UDTmax, &UpDown::clicked, this, changed);
     connect(SoilSheet1, &SoilSheet::classChosen, this, changed);
+    connect(LateralForceSheet1, &LateralForceSheet::buildingChanged, this, changed);
 
     if (!config_.recentJobsSetting.empty())
         recentJobs_ = QSettings()
@@ -117,6 +119,7 @@ Job TForm1::currentJob() const {
     if (request.classIndex < 0 || request.classIndex > kClassSE)
         request.classIndex = 0;
     request.print = reportPrint();
+    request.building = LateralForceSheet1->texts();
     std::optional<JobSoil> soil;
     if (classFromLog_) {
         const std::string log = SoilSheet1->logText();
@@ -249,6 +252,7 @@ bool TForm1::openJob(const QString& path) {
     session_.job.setProject(job.project);
     ReportEnglish1->setChecked(job.language == ReportLanguage::English);
     SitePanel1->showJob(job);
+    LateralForceSheet1->showTexts(job.site.building);
     if (request->soil) {
         const SoilLogRead log = readSoilLog(job.soil->log);
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);

@@ -83,6 +83,9 @@ struct RunResult {
     double PGAm = 0.0;                // FPGA x PGA
     std::vector<ClassResult> classes; // SA first
     std::vector<std::string> report;  // the report's lines, without line ends
+    // Set when the request has a building: its lateral forces with the values of the run's one
+    // class, or why it has none.
+    std::optional<ForcesOutcome> forces;
 
     bool ok() const { return !refusal; }
 };

@@ -2,6 +2,7 @@
 
 #include "data/Routines.h"
 #include "data/Version.h"
+#include "results/ForceJson.h"
 #include "results/Report.h"
 #include "results/SoilReport.h"
 #include "seismic/SiteClass.h"
@@ -180,6 +181,9 @@ ordered_json runToJson(const SiteRequest& request, const RunResult& run, bool la
     json["classes"] = std::move(classes);
     if (request.soil)
         json["soil"] = soilToJson(*request.soil, layersInPlace);
+    if (run.forces && run.forces->forces && request.forces)
+        json["forces"] =
+            forcesToJson(*run.forces->forces, request.forces->name, request.forces->taFromStories);
     return json;
 }
 

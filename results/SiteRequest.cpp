@@ -49,6 +49,9 @@ SiteRead readSiteRequest(SiteRequest request) {
     r.lon = lon.value_or(0.0);
     r.lat = lat.value_or(0.0);
     r.enteredValues.reset();
+    r.forces.reset();
+    if (r.building)
+        r.forces = readBuildingTexts(*r.building);
     if ((read.refusal = classRefusal(r.Kelas)))
         return read;
     if (!Tmax) {

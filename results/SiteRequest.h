@@ -7,6 +7,7 @@
 #pragma once
 
 #include "data/IntegritySums.h"
+#include "results/ForceRequest.h"
 #include "results/InputRanges.h"
 #include "results/ProjectBlock.h"
 #include "results/Refusal.h"
@@ -43,6 +44,8 @@ struct SiteTexts {
     std::optional<EnteredHazard> entered;
     // Set: every class also gets its seismic design category.
     std::optional<RiskCategory> risk;
+    // Set: the run gives the building's lateral forces too.
+    std::optional<BuildingTexts> building;
     bool operator==(const SiteTexts&) const = default;
 };
 
@@ -80,6 +83,9 @@ struct SiteRequest : SiteTexts {
     double lat = 0.0;
     // Set: the run takes these values instead of the grid's (read from `entered`).
     std::optional<EnteredValues> enteredValues;
+    // The building and its systems, read from `building`: what the run's forces take, or what was
+    // refused of them. A refusal there refuses the forces, not the spectrum.
+    std::optional<ForceRequest> forces;
 };
 
 // A request as read from texts. When a text is refused, `refusal` says why and `request` holds

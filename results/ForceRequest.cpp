@@ -1,0 +1,270 @@
+#include "results/ForceRequest.h"
+
+#include "data/Format.h"
+#include "data/Routines.h"
+#include "results/CalculationRun.h"
+
+#include <array>
+#include <cmath>
+
+namespace kev {
+
+namespace {
+
+// A number above 0 up to `highest`; nothing for anything else.
+std::optional<double> readPositive(std::string_view text, double highest) {
+    const auto value = tryStof(trimControls(text));
+    if (!value || !(*value > 0.0) || !(*value <= highest))
+        return std::nullopt;
+    return *value;
+}
+
+// The largest base shear that may be given, kN: far above any building's.
+constexpr double kRsaShearHighest = 1e12;
+
+ForcesRefused refusedText(ForceRefusalKind kind, Direction direction, std::string_view text) {
+    ForcesRefused refused;
+    refused.kind = kind;
+    refused.direction = direction;
+    refused.field = blankControls(std::string(trimControls(text)));
+    return refused;
+}
+
+// One direction's texts read into `input`; the refusal when one is no good.
+std::optional<ForcesRefused> readDirection(Direction direction, const std::string& system,
+                                           const std::string& period, const std::string& shear,
+                                           DirectionInput& input) {
+    const std::string code(trimControls(system));
+    if (!findSystem(code))
+        return refusedText(code.empty() ? ForceRefusalKind::SystemMissing
+                                        : ForceRefusalKind::SystemUnknown,
+                           direction, system);
+    input.systemCode = std::string(findSystem(code)->code);
+    if (!trimControls(period).empty()) {
+        input.analysisPeriod = readPositive(period, kAnalysisPeriodHighest);
+        if (!input.analysisPeriod)
+            return refusedText(ForceRefusalKind::PeriodInvalid, direction, period);
+    }
+    if (!trimControls(shear).empty()) {
+        input.rsaShear = readPositive(shear, kRsaShearHighest);
+        if (!input.rsaShear)
+            return refusedText(ForceRefusalKind::RsaShearInvalid, direction, shear);
+    }
+    return std::nullopt;
+}
+
+// What Y takes: its own text, or X's where it has none.
+const std::string& orX(const std::string& y, const std::string& x) {
+    return trimControls(y).empty() ? x : y;
+}
+
+std::string directionName(Direction direction) {
+    return direction == Direction::X ? "X" : "Y";
+}
+
+// The words of each rule of a building's file, in the rules' order; "{f}" is the field, "{1}" and
+// "{2}" its values.
+using RuleWords = std::array<const char*, kBuildingRuleCount>;
+constexpr RuleWords kIndonesianRules = {
+    "tidak ada baris judul kolom",
+    "tidak ada tingkat di bawah baris judul",
+    "tanda kutip tidak ditutup",
+    "kolom \"{f}\" tidak dikenal (level/tingkat, elevation/elevasi atau height/tinggi, "
+    "weight/berat)",
+    "kolom \"{f}\" disebut dua kali",
+    "tidak ada kolom elevation/elevasi atau height/tinggi",
+    "kolom elevation/elevasi dan height/tinggi tidak boleh keduanya",
+    "tidak ada kolom weight/berat",
+    "isian ke-{1} tidak punya kolom",
+    "elevasi \"{f}\" bukan angka di atas 0 (m)",
+    "tinggi tingkat \"{f}\" bukan angka di atas 0 (m)",
+    "berat \"{f}\" bukan angka di atas 0 (kN)",
+    "tingkat tanpa elevasi",
+    "tingkat tanpa berat",
+    "elevasi {1} m tidak di atas elevasi tingkat di bawahnya, {2} m",
+};
+constexpr RuleWords kEnglishRules = {
+    "the file has no header line",
+    "there is no level below the header",
+    "a quoted field does not end with a quote",
+    "unknown column \"{f}\" (level/tingkat, elevation/elevasi or height/tinggi, weight/berat)",
+    "the column \"{f}\" is named twice",
+    "the header names neither elevation (elevasi) nor height (tinggi)",
+    "the header names both elevation and height; give one of them",
+    "the header names no weight (berat)",
+    "field {1} has no column",
+    "elevation \"{f}\" is no number above 0 (m)",
+    "story height \"{f}\" is no number above 0 (m)",
+    "weight \"{f}\" is no number above 0 (kN)",
+    "the level has no elevation",
+    "the level has no weight",
+    "elevation {1} m is not above the elevation of the level below it, {2} m",
+};
+
+std::string fill(std::string_view words, const std::string& field,
+                 const std::vector<double>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == '{' && i + 2 < words.size() && words[i + 2] == '}') {
+            const char which = words[i + 1];
+            if (which == 'f') {
+                text += field;
+            } else {
+                const std::size_t n = static_cast<std::size_t>(which - '1');
+                text += n < values.size() ? formatShortest(values[n]) : "?";
+            }
+            i += 2;
+        } else {
+            text += words[i];
+        }
+    }
+    return text;
+}
+
+std::string computationText(const ForceRefusal& refusal, Language language) {
+    const bool english = language == Language::English;
+    const std::string direction = directionName(refusal.direction);
+    switch (refusal.code) {
+    case ForceRefusalCode::DesignValuesInvalid:
+        return english ? "the design values of the site give no lateral forces (SDS, SD1 and TL "
+                         "must be numbers above 0)"
+                       : "nilai desain situs tidak memberi gaya lateral (SDS, SD1 dan TL harus "
+                         "angka di atas 0)";
+    case ForceRefusalCode::NoLevels:
+        return english ? "the building has no level" : "bangunan tidak punya tingkat";
+    case ForceRefusalCode::LevelInvalid:
+        return fill(english ? "level {1}: its elevation must rise above the one below and its "
+                              "weight must be above 0"
+                            : "tingkat {1}: elevasinya harus di atas tingkat di bawahnya dan "
+                              "beratnya di atas 0",
+                    refusal.field, refusal.values);
+    case ForceRefusalCode::UnknownSystem:
+        return (english ? "unknown structural system \"" : "sistem struktur \"") + refusal.field +
+               (english ? "\" in direction " : "\" tidak dikenal, arah ") + direction;
+    case ForceRefusalCode::PeriodInvalid:
+        return (english ? "the period of direction " : "periode arah ") + direction +
+               (english ? " must be above 0 s" : " harus di atas 0 detik");
+    case ForceRefusalCode::RsaShearInvalid:
+        return (english ? "the base shear of direction " : "gaya geser dasar arah ") + direction +
+               (english ? " must be above 0 kN" : " harus di atas 0 kN");
+    }
+    return {};
+}
+
+} // namespace
+
+ForceRequest readBuildingTexts(const BuildingTexts& texts) {
+    ForceRequest request;
+    request.name = texts.name;
+    request.taFromStories = texts.taFromStories;
+    BuildingRead read = readBuildingCsv(texts.levels);
+    if (!read.ok()) {
+        ForcesRefused refused;
+        refused.kind = ForceRefusalKind::Building;
+        refused.building = read.error;
+        request.refusal = std::move(refused);
+        return request;
+    }
+    request.building = std::move(read.building);
+    if ((request.refusal =
+             readDirection(Direction::X, texts.systemX, texts.periodX, texts.rsaShearX, request.x)))
+        return request;
+    request.refusal = readDirection(Direction::Y, orX(texts.systemY, texts.systemX),
+                                    orX(texts.periodY, texts.periodX),
+                                    orX(texts.rsaShearY, texts.rsaShearX), request.y);
+    return request;
+}
+
+ForcesOutcome runForces(const ForceRequest& request, const ClassResult* result, int classCount) {
+    ForcesOutcome outcome;
+    if (request.refusal) {
+        outcome.refusal = request.refusal;
+        return outcome;
+    }
+    if (!result || classCount != 1) {
+        outcome.refusal = ForcesRefused{ForceRefusalKind::NeedsOneClass};
+        return outcome;
+    }
+    if (!result->category) {
+        outcome.refusal = ForcesRefused{ForceRefusalKind::NeedsRisk};
+        return outcome;
+    }
+    ForceInput input;
+    input.Sds = result->spectrum.values.Sds;
+    input.Sd1 = result->spectrum.values.Sd1;
+    input.S1 = result->hazard.S1;
+    input.TL = result->hazard.TL;
+    input.category = *result->category;
+    input.building = request.building;
+    input.x = request.x;
+    input.y = request.y;
+    input.taFromStories = request.taFromStories;
+    LateralForcesRun run = computeLateralForces(input);
+    if (!run.ok()) {
+        ForcesRefused refused;
+        refused.kind = ForceRefusalKind::Computation;
+        refused.direction = run.refusal->direction;
+        refused.computation = std::move(run.refusal);
+        outcome.refusal = std::move(refused);
+        return outcome;
+    }
+    outcome.forces = std::move(run.forces);
+    return outcome;
+}
+
+std::string buildingErrorText(const BuildingError& error, Language language) {
+    const RuleWords& words = language == Language::English ? kEnglishRules : kIndonesianRules;
+    const std::string rule =
+        fill(words.at(static_cast<std::size_t>(error.rule)), error.field, error.values);
+    const bool noLine = error.rule == BuildingRule::NoHeader || error.line <= 0;
+    if (noLine)
+        return rule;
+    return (language == Language::English ? "line " : "baris ") + std::to_string(error.line) +
+           ": " + rule;
+}
+
+std::string forcesRefusalText(const ForcesRefused& refused, Language language) {
+    const bool english = language == Language::English;
+    const std::string direction = directionName(refused.direction);
+    switch (refused.kind) {
+    case ForceRefusalKind::Building:
+        return (english ? "The building's levels: " : "Tingkat bangunan: ") +
+               (refused.building ? buildingErrorText(*refused.building, language) : "?") + ".";
+    case ForceRefusalKind::SystemUnknown:
+        return english
+                   ? "The structural system \"" + refused.field + "\" of direction " + direction +
+                         " is no number of the system table (kevcalc --list-systems)."
+                   : "Sistem struktur \"" + refused.field + "\" arah " + direction +
+                         " tidak ada di tabel sistem.";
+    case ForceRefusalKind::SystemMissing:
+        return english ? "The lateral forces need a structural system (--system CODE)."
+                       : "Gaya lateral memerlukan sistem struktur.";
+    case ForceRefusalKind::PeriodInvalid:
+        return english
+                   ? "The period of direction " + direction + " must be a number above 0, up to " +
+                         formatShortest(kAnalysisPeriodHighest) + " s; \"" + refused.field +
+                         "\" is not."
+                   : "Periode arah " + direction + " harus angka di atas 0 sampai " +
+                         formatShortest(kAnalysisPeriodHighest) + " detik; \"" + refused.field +
+                         "\" bukan.";
+    case ForceRefusalKind::RsaShearInvalid:
+        return english ? "The base shear of the modal analysis in direction " + direction +
+                             " must be a number above 0 kN; \"" + refused.field + "\" is not."
+                       : "Gaya geser dasar analisis ragam arah " + direction +
+                             " harus angka di atas 0 kN; \"" + refused.field + "\" bukan.";
+    case ForceRefusalKind::NeedsOneClass:
+        return english ? "The lateral forces need one site class, not all classes."
+                       : "Gaya lateral memerlukan satu kelas situs, bukan semua kelas.";
+    case ForceRefusalKind::NeedsRisk:
+        return english ? "The lateral forces need a risk category (--risk): Ie and the seismic "
+                         "design category come from it."
+                       : "Gaya lateral memerlukan kategori risiko: Ie dan KDS ditentukan "
+                         "olehnya.";
+    case ForceRefusalKind::Computation:
+        return (english ? "The lateral forces: " : "Gaya lateral: ") +
+               (refused.computation ? computationText(*refused.computation, language) : "?") + ".";
+    }
+    return {};
+}
+
+} // namespace kev
