@@ -181,9 +181,9 @@ ordered_json runToJson(const SiteRequest& request, const RunResult& run, bool la
     json["classes"] = std::move(classes);
     if (request.soil)
         json["soil"] = soilToJson(*request.soil, layersInPlace);
-    if (run.forces && run.forces->forces && request.forces)
-        json["forces"] =
-            forcesToJson(*run.forces->forces, request.forces->name, request.forces->taFromStories);
+    if (run.forces && run.forces->forces && request.building)
+        json["forces"] = forcesToJson(*run.forces->forces, request.building->name,
+                                      request.building->taFromStories);
     return json;
 }
 
