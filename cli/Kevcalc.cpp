@@ -1,6 +1,7 @@
 #include "cli/Kevcalc.h"
 
 #include "cli/BatchRun.h"
+#include "cli/BuildingOptions.h"
 #include "cli/CommandLine.h"
 #include "cli/FileOutputs.h"
 #include "cli/JobOptions.h"
@@ -227,7 +228,8 @@ struct ToolPlan {
     std::string spectrumKind;
     std::string outputDialect;
     std::optional<FileOutputs> files;
-    unsigned threads = 0; // one per processor allowed
+    unsigned threads = 0;                  // one per processor allowed
+    std::optional<BuildingTexts> building; // the lateral forces of this building too
 };
 
 // The site and the risk category.
@@ -302,6 +304,33 @@ int readClassOptions(const Options& options, JobOptions& jobOptions, ToolPlan& p
     return kExitSuccess;
 }
 
+// The building of the lateral forces: the job's, with the options over it. The forces take the
+// Ie and the design category of one class.
+int readForceOptions(const Options& options, const JobOptions& jobOptions, ToolPlan& plan,
+                     std::ostream& err) {
+    if (jobOptions.request && !plan.batch)
+        plan.building = jobOptions.request->building;
+    if (const int code = readBuildingOptions(options, plan.building, err); code != kExitSuccess)
+        return code;
+    if (!plan.building)
+        return kExitSuccess;
+    if (!plan.site) {
+        err << "kevcalc: the lateral forces need a site (--lon and --lat, or --ss, --s1 and "
+               "--tl)\n";
+        return kExitUsage;
+    }
+    if (!plan.risk) {
+        err << "kevcalc: the lateral forces need --risk: Ie and the seismic design category come "
+               "from it\n";
+        return kExitUsage;
+    }
+    if (plan.Kelas == kAllClasses) {
+        err << "kevcalc: the lateral forces need one site class (--class or --soil), not all\n";
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
 // The files besides the report.
 int readOutputOptions(const Options& options, ToolPlan& plan, std::ostream& err) {
     if (options.spectrum && plan.Kelas == kAllClasses) {
@@ -365,6 +394,7 @@ SiteRequest requestOfOptions(const Options& options, const ToolPlan& plan,
     request.risk = plan.risk;
     request.soil = plan.soil;
     request.print = jobOptions.print;
+    request.building = plan.building;
     return request;
 }
 
@@ -490,6 +520,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return *commandLine.exitCode;
     }
     Options options = commandLine.options;
+    if (options.listSystems) {
+        writeOut(out, systemTableText());
+        return kExitSuccess;
+    }
     // Before the job, the soil log or the batch is read.
     if (std::string refusal; !checkOutputTargets(options, refusal)) {
         err << refusal;
@@ -511,6 +545,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (const int code = readSiteOptions(options, plan, err); code != kExitSuccess)
         return code;
     if (const int code = readClassOptions(options, jobOptions, plan, err); code != kExitSuccess)
+        return code;
+    if (const int code = readForceOptions(options, jobOptions, plan, err); code != kExitSuccess)
         return code;
     if (const int code = readOutputOptions(options, plan, err); code != kExitSuccess)
         return code;
@@ -542,6 +578,11 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
                 << formatShortest(HazardGrid::kLatFirst / 10.0) << " to "
                 << formatShortest(HazardGrid::kLatLast / 10.0) << " degrees.";
         err << '\n';
+        return kExitUsage;
+    }
+    // Forces asked for and refused refuse the run: nothing is written.
+    if (run.forces && !run.forces->ok()) {
+        err << "kevcalc: " << forcesRefusalText(*run.forces->refusal, Language::English) << '\n';
         return kExitUsage;
     }
     // A job that could not be read back is refused before any file is written.
