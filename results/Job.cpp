@@ -1,6 +1,7 @@
 #include "results/Job.h"
 
 #include "data/Version.h"
+#include "forces/Building.h"
 #include "results/Report.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SoilLog.h"
@@ -109,6 +110,75 @@ constexpr EnteredField kEnteredFields[] = {
     {"PGA", &EnteredHazard::PGA},
 };
 
+// The building of the lateral forces: its levels inline, its systems, periods and shears as typed.
+struct BuildingTextField {
+    const char* name;
+    std::string BuildingTexts::*member;
+};
+constexpr BuildingTextField kBuildingFields[] = {
+    {"systemX", &BuildingTexts::systemX},     {"systemY", &BuildingTexts::systemY},
+    {"periodX", &BuildingTexts::periodX},     {"periodY", &BuildingTexts::periodY},
+    {"rsaShearX", &BuildingTexts::rsaShearX}, {"rsaShearY", &BuildingTexts::rsaShearY},
+};
+
+// The most levels a job's building holds.
+constexpr std::size_t kJobLevels = 10000;
+
+ordered_json buildingToJson(const BuildingTexts& building) {
+    ordered_json json;
+    json["name"] = building.name;
+    ordered_json levels = ordered_json::array();
+    // A building whose levels cannot be read keeps none, and its file is refused as it is read.
+    const BuildingRead read = readBuildingCsv(building.levels);
+    if (read.ok())
+        for (const Level& level : read.building.levels)
+            levels.push_back(
+                {{"level", level.name}, {"elevation", level.elevation}, {"weight", level.weight}});
+    json["levels"] = std::move(levels);
+    for (const BuildingTextField& field : kBuildingFields)
+        json[field.name] = building.*field.member;
+    json["taFromStories"] = building.taFromStories;
+    return json;
+}
+
+double levelNumber(const ordered_json& level, const std::string& where, const char* name) {
+    if (!level.contains(name) || !level.at(name).is_number())
+        refuse(path(where, name), "must be a number");
+    return level.at(name).get<double>();
+}
+
+BuildingTexts buildingOfJson(const ordered_json& json) {
+    std::vector<const char*> known = {"name", "levels", "taFromStories"};
+    for (const BuildingTextField& field : kBuildingFields)
+        known.push_back(field.name);
+    checkFields(json, "building", known, {"levels", "systemX"});
+    BuildingTexts building;
+    building.name = text(json, "building", "name", 400);
+    const ordered_json& levels = json.at("levels");
+    if (!levels.is_array() || levels.empty() || levels.size() > kJobLevels)
+        refuse("building.levels",
+               "must be a list of 1 to " + std::to_string(kJobLevels) + " levels");
+    Building read;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string where = "building.levels." + std::to_string(i + 1);
+        checkFields(levels[i], where, {"level", "elevation", "weight"},
+                    {"level", "elevation", "weight"});
+        read.levels.push_back({text(levels[i], where, "level", 200),
+                               levelNumber(levels[i], where, "elevation"),
+                               levelNumber(levels[i], where, "weight")});
+    }
+    building.levels = buildingCsvText(read);
+    for (const BuildingTextField& field : kBuildingFields)
+        building.*field.member = text(json, "building", field.name, 100);
+    building.taFromStories = flag(json, "building", "taFromStories");
+    // A file is refused whole: levels that do not rise, a system the table does not have.
+    const ForceRequest request = readBuildingTexts(building);
+    if (request.refusal)
+        refuse(request.refusal->kind == ForceRefusalKind::Building ? "building.levels" : "building",
+               forcesRefusalText(*request.refusal, Language::English));
+    return building;
+}
+
 // The names of a list of fields.
 template <typename Field, std::size_t N>
 std::vector<const char*> namesOf(const Field (&fields)[N]) {
@@ -140,7 +210,7 @@ Job jobOfJson(const ordered_json& json) {
     checkJobKind(json);
     checkFields(json, "",
                 {"format", "version", "program", "project", "site", "Tmax", "class", "risk",
-                 "entered", "soil", "grid", "mcer", "language"},
+                 "entered", "soil", "building", "grid", "mcer", "language"},
                 {"format", "version", "site", "Tmax", "class"});
     Job job;
     job.program = text(json, "", "program", 200);
@@ -187,6 +257,8 @@ Job jobOfJson(const ordered_json& json) {
         if (!log.ok())
             refuse("soil.log", log.error);
     }
+    if (json.contains("building"))
+        job.site.building = buildingOfJson(json.at("building"));
     if (json.contains("grid")) {
         const ordered_json& grid = json.at("grid");
         checkFields(grid, "grid", {"name", "digest"}, {"name", "digest"});
@@ -255,6 +327,8 @@ std::string jobFileText(const Job& job) {
         json["soil"] = {{"name", job.soil->name},
                         {"log", job.soil->log},
                         {"extendLastLayer", job.soil->extendLastLayer}};
+    if (job.site.building)
+        json["building"] = buildingToJson(*job.site.building);
     if (!job.gridDigest.empty())
         json["grid"] = {{"name", job.gridName}, {"digest", job.gridDigest}};
     json["mcer"] = job.mcer;
@@ -345,6 +419,10 @@ Job jobOfRequest(const SiteRequest& request, const std::optional<JobSoil>& soil,
     if (job.site.classIndex < 0)
         job.site.classIndex = kAllClasses;
     job.soil = soil;
+    // The job keeps the building's levels as its file writes them.
+    if (job.site.building)
+        if (const BuildingRead levels = readBuildingCsv(job.site.building->levels); levels.ok())
+            job.site.building->levels = buildingCsvText(levels.building);
     if (!request.entered) {
         job.gridName = request.grid.name;
         job.gridDigest = request.grid.digestHex;

@@ -24,7 +24,14 @@ RUNS = [
     ["--ss", "1.5", "--s1", "0.8", "--tl", "12", "--pga", "0.6", "--lon", "106.8167",
      "--lat", "-6.1750", "--class", "all"],
     ["--soil", "{log}", "--lon", "106.8167", "--lat", "-6.1750"],
+    # The lateral forces of a building: a system not permitted in Y, an analysis period and the
+    # base shears of a modal analysis.
+    ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--risk", "II", "--building",
+     "{building}", "--system", "C.5,C.6", "--period", "0.8", "--rsa-shear", "300,5000"],
 ]
+
+# Three stories of a building; "{building}" in a run stands for its file.
+BUILDING = "level,elevation,weight\n1,4,1000\n2,8,1000\nroof,12,800\n"
 
 # A sand over clay log; "{log}" in a run stands for its file.
 SOIL_LOG = "bottom,vs,N,su,PI,w,soil\n3,150,4,20,30,50,lempung\n10.5,250,18,,,,pasir\n30,,40,,,,pasir\n"
@@ -61,8 +68,19 @@ def broken_copies(output):
     sf["classes"][0]["class"] = "SF"
     point = copy.deepcopy(output)
     point["classes"][0]["curve"][0].append(0.0)
-    return {"without data": missing, "with an unknown field": unknown,
-            "with a text for Ss": text, "with class SF": sf, "with a point of three numbers": point}
+    broken = {"without data": missing, "with an unknown field": unknown,
+              "with a text for Ss": text, "with class SF": sf,
+              "with a point of three numbers": point}
+    if "forces" in output:
+        permitted = copy.deepcopy(output)
+        permitted["forces"]["X"]["system"]["permitted"] = "yes"
+        level = copy.deepcopy(output)
+        del level["forces"]["Y"]["levels"][0]["Mx"]
+        governing = copy.deepcopy(output)
+        governing["forces"]["X"]["CsGoverning"] = "cap"
+        broken.update({"with a text for permitted": permitted, "with a level without Mx": level,
+                       "with an unknown governing bound": governing})
+    return broken
 
 
 def main():
@@ -79,6 +97,9 @@ def main():
     log = os.path.join(scratch, "log.csv")
     with open(log, "w", encoding="utf-8") as log_file:
         log_file.write(SOIL_LOG)
+    building = os.path.join(scratch, "building.csv")
+    with open(building, "w", encoding="utf-8") as building_file:
+        building_file.write(BUILDING)
     failures = []
     # The classification alone is an output like every other: it follows the schema's root, in
     # its soil-only form, and names the version.
@@ -106,7 +127,7 @@ def main():
             if validator.is_valid(broken):
                 failures.append(f"--soil alone {number}: the schema takes the output {name}")
     for run in RUNS:
-        args = [arg.replace("{log}", log) for arg in run]
+        args = [arg.replace("{log}", log).replace("{building}", building) for arg in run]
         output = kevcalc_json(kevcalc, data_dir, args)
         for error in validator.iter_errors(output):
             path = "/".join(str(part) for part in error.absolute_path)
