@@ -106,16 +106,14 @@ TEST(ForceRun, TheJsonHoldsTheCoresForcesOfTheRunsClass) {
     // C.5 in SDC D has no limit; B.4 (R 5) differs from it in R.
     EXPECT_EQ(f["X"]["system"]["limit"], "TB");
     EXPECT_NE(f["X"]["V"], f["Y"]["V"]);
-}
 
-TEST(ForceRun, ARunWithoutABuildingHasNoForces) {
-    SiteRequest request = buildingRequest("C.5");
+    // Without the building the run has no forces, and no output shows any.
     request.building.reset();
-    const RunResult run = runOf(request);
-    ASSERT_TRUE(run.ok());
-    EXPECT_FALSE(run.forces);
-    EXPECT_FALSE(nlohmann::json::parse(runJsonText(request, run)).contains("forces"));
-    EXPECT_FALSE(buildReportSheet(request, run).forces);
+    const RunResult plain = runOf(request);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_FALSE(plain.forces);
+    EXPECT_FALSE(nlohmann::json::parse(runJsonText(request, plain)).contains("forces"));
+    EXPECT_FALSE(buildReportSheet(request, plain).forces);
 }
 
 // C.6, intermediate concrete moment frames, is "TI" in SDC D: computed, and said in every output.
