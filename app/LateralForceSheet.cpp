@@ -409,12 +409,14 @@ void LateralForceSheet::showRun(const RunResult* run) {
     const BuildingRead table = readTable();
     QString status;
     bool warning = false;
-    if (!table.ok()) {
+    const bool empty = table.ok() ? table.building.levels.empty()
+                                  : table.error->rule == BuildingRule::NoLevels;
+    if (empty) {
+        status = tr("Isi tabel tingkat: elevasi dan berat tiap tingkat.");
+    } else if (!table.ok()) {
         status = tr("Tabel tingkat: %1")
                      .arg(fromUtf8(buildingErrorText(*table.error, Language::Indonesian)));
         warning = true;
-    } else if (table.building.levels.empty()) {
-        status = tr("Isi tabel tingkat: elevasi dan berat tiap tingkat.");
     } else if (!run) {
         status = tr("Hitung spektrum untuk satu kelas situs dan kategori risiko.");
     } else if (!run->forces) {
