@@ -183,8 +183,9 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
         diagramWidget = diagram;
         page->addWidget(table);
         page->addWidget(diagram);
-        page->setStretchFactor(0, 3);
-        page->setStretchFactor(1, 2);
+        page->setStretchFactor(0, 1);
+        page->setStretchFactor(1, 1);
+        page->setSizes({500, 320});
         ForceResults->addTab(page, tr("Arah %1").arg(name));
     };
     directionPage(QStringLiteral("X"), ForceResultX, diagramX_, ForceDiagramX);
@@ -207,6 +208,7 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     split->addWidget(output);
     split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 3);
+    split->setSizes({440, 760});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
 

@@ -73,7 +73,10 @@ void drawForceDiagram(Canvas& canvas, int width, int height,
     canvas.setFontBold(true);
     canvas.setFontSize(9);
     canvas.setFontColor(kInk);
-    const std::string title = std::string(words.drawingTitle) + ", " + words.direction + direction;
+    std::string title = std::string(words.drawingTitle) + ", " + words.direction + direction;
+    // A narrow drawing names the two quantities alone.
+    if (canvas.textWidth(title) > width - 2 * kMargin)
+        title = "Fx, Vx: " + std::string(words.direction) + direction;
     canvas.textOut(kMargin, kMargin, title);
     const int titleHeight = canvas.textHeight(title);
     canvas.setFontBold(false);
