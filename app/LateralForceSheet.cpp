@@ -43,7 +43,7 @@ class ForceDiagramView : public QWidget {
 public:
     ForceDiagramView(QString direction, QWidget* parent)
         : QWidget(parent), direction_(std::move(direction)) {
-        setMinimumSize(260, 220);
+        setMinimumSize(200, 200);
     }
     void show(std::vector<ForceDiagramLevel> levels) {
         levels_ = std::move(levels);
@@ -259,6 +259,10 @@ void LateralForceSheet::fillSystems(QComboBox* box, bool sameAsX) {
         }
     }
     box->setModel(model);
+    // The entries are long names: the box is as wide as its place, its list as wide as they are.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0));
     // Found by any part of its number or name as it is typed into the search box, or into the
     // list's own completion.
     auto* completer = new QCompleter(entries, box);
@@ -411,8 +415,8 @@ void LateralForceSheet::showRun(const RunResult* run) {
     const BuildingRead table = readTable();
     QString status;
     bool warning = false;
-    const bool empty = table.ok() ? table.building.levels.empty()
-                                  : table.error->rule == BuildingRule::NoLevels;
+    const bool empty =
+        table.ok() ? table.building.levels.empty() : table.error->rule == BuildingRule::NoLevels;
     if (empty) {
         status = tr("Isi tabel tingkat: elevasi dan berat tiap tingkat.");
     } else if (!table.ok()) {

@@ -126,9 +126,7 @@ Job TForm1::currentJob() const {
         if (!log.empty())
             soil = JobSoil{classFromLog_->logName, log, SoilSheet1->extendLastLayer()};
     }
-    Job job = jobOfRequest(request, soil, CBMCER->isChecked());
-    job.project = session_.job.project();
-    return job;
+    return jobOfRequest(request, soil, CBMCER->isChecked());
 }
 
 void TForm1::jobChanged() {
@@ -249,8 +247,8 @@ bool TForm1::openJob(const QString& path) {
     }
     const Job& job = *read.job;
     session_.job.beginApplying();
-    session_.job.setProject(job.project);
-    ReportEnglish1->setChecked(job.language == ReportLanguage::English);
+    session_.job.setProject(job.print.project);
+    ReportEnglish1->setChecked(job.print.language == ReportLanguage::English);
     SitePanel1->showJob(job);
     LateralForceSheet1->showTexts(job.site.building);
     if (request->soil) {

@@ -510,7 +510,10 @@ const HazardGrid& gridOf(const BatchSettings& settings) {
 class LineRows {
 public:
     LineRows(const BatchSettings& settings, RowsOutput& output)
-        : settings_(settings), output_(output) {}
+        : settings_(settings), output_(output) {
+        request_.tmaxText = formatShortest(kDefaultTmax);
+        request_.risk = settings_.risk;
+    }
 
     void take(const InputLine& input) {
         at(input.number);
@@ -555,7 +558,6 @@ public:
 private:
     void takeFields() {
         const Layout& layout = settings_.layout;
-        const char separator = settings_.separator;
         const std::string id = idOf(fieldAt(fields_, layout.id));
         // A value outside the header's columns was meant for a column the header does not name.
         if (const std::size_t beyond = layout.width ? fieldBeyond(fields_, *layout.width) : 0;
@@ -564,77 +566,75 @@ private:
                          " has no column in the header");
             return;
         }
-        const auto lon = readNumber(fieldAt(fields_, layout.lon), separator);
-        const auto lat = readNumber(fieldAt(fields_, layout.lat), separator);
-        if (!layout.ss && (!lon || !lat)) {
-            fail(id, "longitude and latitude must be decimal numbers");
-            return;
-        }
         const std::string_view classField = trimControls(fieldAt(fields_, layout.siteClass));
         const std::optional<SiteClass> named = siteClassFromCode(classField);
         const int Kelas = classField.empty() ? settings_.defaultClass
                           : named            ? static_cast<int>(*named)
                                              : -1;
+        // The row's texts, read with a class the run takes: a row says a coordinate that is no
+        // number before its class.
+        const std::optional<Refusal> classRefused = Kelas < 0 ? std::nullopt : classRefusal(Kelas);
+        readRowTexts(Kelas < 0 || classRefused ? kAllClasses : Kelas);
+        const std::optional<Refusal> refusal = readSiteTexts(request_);
+        if (refusal && refusal->code == RefusalCode::CoordinateNotNumber) {
+            fail(id, "longitude and latitude must be decimal numbers");
+            return;
+        }
         if (Kelas < 0) {
             fail(id, "unknown site class '" + blankControls(classField) + "'");
             return;
         }
-        if (const auto refusal = classRefusal(Kelas)) {
-            fail(id, refusalText(*refusal, Language::English));
+        if (classRefused || refusal) {
+            fail(id, refusalText(classRefused ? *classRefused : *refusal, Language::English));
             return;
         }
-        SiteRequest& request = request_;
-        request.Kelas = Kelas;
-        request.Tmax = kDefaultTmax;
-        request.lon = lon.value_or(0.0);
-        request.lat = lat.value_or(0.0);
-        request.risk = settings_.risk;
-        if (layout.ss) {
-            const auto text = [&](const std::optional<std::size_t>& column) {
-                return numberText(fieldAt(fields_, column), separator);
-            };
-            request.enteredValues = readEnteredValues(
-                EnteredHazard{text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)});
-            if (!request.enteredValues) {
-                fail(id, refusalText(Refusal{RefusalCode::EnteredOutOfRange}, Language::English));
-                return;
-            }
-        } else {
-            request.enteredValues.reset();
-        }
-        computeRun(gridOf(settings_), request, run_, RunCurves::DesignValuesOnly);
+        computeRun(gridOf(settings_), request_, run_, RunCurves::DesignValuesOnly);
         if (!run_.ok()) {
             fail(id, refusalText(*run_.refusal, Language::English));
             return;
         }
         if (settings_.drawing != nullptr)
-            keepForDrawing(id, Kelas);
-        site_.set(line_, id, lon.value_or(kNoValue), lat.value_or(kNoValue), run_.hazard,
-                  settings_.form);
+            keepForDrawing(id);
+        // The site's columns: a coordinate that is no number (a label of entered values) is
+        // empty.
+        const auto shown = [&](const std::string& text, double value) {
+            return layout.ss && !readCoordinate(text) ? kNoValue : value;
+        };
+        site_.set(line_, id, shown(request_.lonText, request_.lon),
+                  shown(request_.latText, request_.lat), run_.hazard, settings_.form);
         for (const ClassResult& result : run_.classes)
             writeRow(output_.bytes, site_, result, settings_.tail, settings_.form);
     }
 
-    // The row's run as kevcalc would be asked for it, its id as the place.
-    void keepForDrawing(const std::string& id, int Kelas) {
+    // The row's fields as the texts of its request, numbers with a decimal point; the class
+    // index `classIndex`, and Tmax and the risk category the batch's.
+    void readRowTexts(int classIndex) {
         const Layout& layout = settings_.layout;
-        const auto text = [&](const std::optional<std::size_t>& column) {
-            return numberText(trimControls(fieldAt(fields_, column)), settings_.separator);
+        const auto take = [&](std::string& text, const std::optional<std::size_t>& column) {
+            text.assign(trimControls(fieldAt(fields_, column)));
+            if (settings_.separator != ',')
+                std::replace(text.begin(), text.end(), ',', '.');
         };
-        RowsOutput::Site site;
+        SiteRequest& request = request_;
+        take(request.lonText, layout.lon);
+        take(request.latText, layout.lat);
+        request.classIndex = classIndex;
+        if (layout.ss) {
+            EnteredHazard& entered = request.entered ? *request.entered : request.entered.emplace();
+            take(entered.Ss, layout.ss);
+            take(entered.S1, layout.s1);
+            take(entered.TL, layout.tl);
+            take(entered.PGA, layout.pga);
+        }
+    }
+
+    // The row's run as kevcalc would be asked for it, its id as the place.
+    void keepForDrawing(const std::string& id) {
+        RowsOutput::Site& site = output_.sites.emplace_back();
         std::from_chars(line_.data(), line_.data() + line_.size(), site.line);
-        SiteRequest& request = site.request;
-        request.lonText = text(layout.lon);
-        request.latText = text(layout.lat);
-        request.tmaxText = formatShortest(kDefaultTmax);
-        request.placeText = blankControls(id); // a title or a name has no line break
-        request.classIndex = Kelas;
-        request.risk = settings_.risk;
-        request.grid = *settings_.gridIdentity;
-        if (layout.ss)
-            request.entered =
-                EnteredHazard{text(layout.ss), text(layout.s1), text(layout.tl), text(layout.pga)};
-        output_.sites.push_back(std::move(site));
+        site.request = request_;
+        site.request.placeText = blankControls(id); // a title or a name has no line break
+        site.request.grid = *settings_.gridIdentity;
     }
 
     const BatchSettings& settings_;

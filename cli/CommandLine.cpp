@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/JobOptions.h"
 #include "cli/Kevcalc.h"
 #include "data/Format.h"
 #include "data/Routines.h"
@@ -521,12 +522,14 @@ std::string chartOptionsAlone(const OptionParser& parser) {
     return {};
 }
 
-// The texts a run prints, in UTF-8: bytes of an argument that are not UTF-8 become U+FFFD.
-// File names and the options' words are left as given.
+// The texts a run prints, the request's (kSiteTextOptions), in UTF-8: bytes of an argument that
+// are not UTF-8 become U+FFFD. File names are left as given; the options' words were checked.
 void keepUtf8(Options& options) {
-    for (std::optional<std::string>* text :
-         {&options.lon, &options.lat, &options.tmax, &options.place, &options.ss, &options.s1,
-          &options.tl, &options.pga, &options.system, &options.period, &options.rsaShear})
+    for (const SiteTextOption& text : kSiteTextOptions)
+        if (std::optional<std::string>& value = options.*text.option)
+            *value = validUtf8(*value);
+    // The texts of the lateral forces' options; --building's file name is left as given.
+    for (std::optional<std::string>* text : {&options.system, &options.period, &options.rsaShear})
         if (*text)
             **text = validUtf8(**text);
 }

@@ -4,7 +4,8 @@
 #include "cli/Kevcalc.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
-#include "data/Format.h"
+#include "seismic/DesignCategory.h"
+#include "seismic/SiteClass.h"
 
 #include <unistd.h>
 
@@ -39,12 +40,55 @@ bool readInputFile(const std::string& path, std::string& contents, std::string& 
     }
 }
 
-int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err) {
+void giveClass(SiteTexts& texts, const std::string& value) {
+    // The command line takes no other words: readClassOptions refuses any other all the same.
+    if (const std::optional<SiteClass> named = siteClassFromCode(value))
+        texts.classIndex = static_cast<int>(*named);
+}
+
+void giveRisk(SiteTexts& texts, const std::string& value) {
+    // As giveClass: readSiteOptions refuses any other word.
+    if (const std::optional<RiskCategory> risk = riskCategoryFromText(value))
+        texts.risk = risk;
+}
+
+namespace {
+
+// Whether an option of the site is given.
+bool siteOptionGiven(const Options& options) {
+    for (const SiteTextOption& text : kSiteTextOptions)
+        if (text.site && options.*text.option)
+            return true;
+    return false;
+}
+
+} // namespace
+
+SiteTexts overlayOptions(const Options& options, SiteTexts texts) {
+    if (siteOptionGiven(options)) {
+        texts.lonText.clear();
+        texts.latText.clear();
+        texts.entered.reset();
+    }
+    for (const SiteTextOption& text : kSiteTextOptions)
+        if (options.*text.option)
+            text.give(texts, *(options.*text.option));
+    return texts;
+}
+
+bool coordinatesGiven(const Options& options, const SiteTexts& texts) {
+    if (siteOptionGiven(options))
+        return options.lon && options.lat;
+    return !texts.lonText.empty() && !texts.latText.empty();
+}
+
+int applyJobOptions(const Options& options, JobOptions& jobOptions, std::ostream& err) {
     if (options.job == "-" && (options.soil == "-" || options.csv == "-")) {
         err << "kevcalc: --job - and " << (options.soil ? "--soil" : "--csv")
             << " - cannot both read standard input\n";
         return kExitUsage;
     }
+    static_cast<SiteTexts&>(jobOptions.request) = Job().site; // a job's defaults
     if (options.job) {
         std::string text;
         std::string error;
@@ -58,70 +102,30 @@ int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err)
                 << read.error << '\n';
             return kExitUsage;
         }
-        jobOptions.job = std::move(read.job);
-    }
-    const Job* job = jobOptions.job ? &*jobOptions.job : nullptr;
-    if (job) {
-        Job taken = *job;
+        Job taken = *read.job;
         if (options.siteClass || options.soil || options.csv)
             taken.soil.reset(); // its class is not asked for
-        std::string error;
-        jobOptions.request = jobRunRequest(taken, shippedGridIdentity(), error);
-        if (!jobOptions.request) {
+        std::optional<SiteRequest> request = jobRunRequest(taken, shippedGridIdentity(), error);
+        if (!request) {
             err << "kevcalc: " << (*options.job == "-" ? kStandardInputName : *options.job) << ": "
                 << error << '\n';
             return kExitUsage;
         }
-        jobOptions.print = jobOptions.request->print;
+        if (!options.siteClass && !options.soil)
+            jobOptions.soil = taken.soil;
+        jobOptions.job = std::move(read.job);
+        if (options.csv) // a batch's rows are its sites
+            jobOptions.request.print = request->print;
+        else
+            jobOptions.request = std::move(*request);
     }
     // --lang (id or en: the command line was checked as it was read) replaces the language of the
     // job, which readJobFile checked.
     if (options.lang)
-        jobOptions.print.language =
+        jobOptions.request.print.language =
             *options.lang == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
-    if (!job || options.csv)
-        return kExitSuccess;
-    const SiteTexts& typed = *jobOptions.request;
-    const auto fill = [](std::optional<std::string>& option, const std::string& value) {
-        if (!option && !value.empty())
-            option = value;
-    };
-    // Entered values given on the command line replace the job's whole, and so does a site.
-    bool siteGiven = false;
-    for (const EnteredOption& entered : kEnteredOptions)
-        siteGiven = siteGiven || options.*entered.option;
-    for (const SiteTextOption& text : kSiteTextOptions)
-        siteGiven = siteGiven || (text.site && options.*text.option);
-    for (const SiteTextOption& text : kSiteTextOptions)
-        if (!text.site || !siteGiven)
-            fill(options.*text.option, typed.*text.text);
-    if (typed.entered && !siteGiven)
-        for (const EnteredOption& entered : kEnteredOptions)
-            fill(options.*entered.option, *typed.entered.*entered.text);
-    if (typed.risk)
-        fill(options.risk, std::string(riskCategoryName(*typed.risk)));
-    if (!options.siteClass && !options.soil) {
-        if (job->soil)
-            jobOptions.soil = job->soil;
-        else
-            options.siteClass = std::string(jobClassCode(typed.classIndex));
-    }
+    static_cast<SiteTexts&>(jobOptions.request) = overlayOptions(options, jobOptions.request);
     return kExitSuccess;
-}
-
-SiteTexts textsOfOptions(const Options& options, bool entered) {
-    SiteTexts texts;
-    texts.tmaxText = formatShortest(kDefaultTmax);
-    for (const SiteTextOption& text : kSiteTextOptions)
-        if (options.*text.option)
-            texts.*text.text = *(options.*text.option);
-    if (entered) {
-        texts.entered.emplace();
-        for (const EnteredOption& value : kEnteredOptions)
-            if (options.*value.option)
-                *texts.entered.*value.text = *(options.*value.option);
-    }
-    return texts;
 }
 
 int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std::string& logName,

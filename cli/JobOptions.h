@@ -1,5 +1,5 @@
-// kevcalc's jobs: --job FILE fills in what the command line leaves out, --save-job FILE keeps the
-// run as a job, and --lang chooses the PDF report's language.
+// kevcalc's jobs: --job FILE gives the request that the options on the command line overlay,
+// --save-job FILE keeps the run as a job, and --lang chooses the PDF report's language.
 #pragma once
 
 #include "cli/CommandLine.h"
@@ -13,42 +13,59 @@ namespace kev {
 
 struct JobOptions {
     std::optional<Job> job; // read from --job
-    // The job's run request, as the window takes a job (jobRunRequest): its soil log classified
-    // unless --class, --soil or --csv gives the class instead.
-    std::optional<SiteRequest> request;
+    // The request of the run as typed: the job's, as the window takes a job (jobRunRequest, its
+    // soil log classified unless --class, --soil or --csv gives the class instead), or a job's
+    // defaults without one; the options given on the command line over it (overlayOptions). A
+    // batch takes only the job's project block and language.
+    SiteRequest request;
     std::optional<JobSoil> soil; // the soil log of the run, whole, for --save-job
-    ReportPrint print;           // the PDF's project block and language
 };
 
-// The options that give a request's texts, each with the text it gives: the one list that fills
-// the options a job leaves out (applyJobOptions) and makes the request of the options
-// (requestOfOptions). `site`: part of the site, which options replace whole.
+// An option that gives one of a request's texts, and how it gives it.
 struct SiteTextOption {
     std::optional<std::string> Options::*option;
-    std::string SiteTexts::*text;
+    // Puts the option's value, as the command line has read and checked it, into the texts.
+    void (*give)(SiteTexts& texts, const std::string& value);
+    // Part of the site (its coordinates or its entered values), which options replace whole.
     bool site;
 };
+
+// How the options give their texts: as typed, into an entered value, as the class's or the risk
+// category's index.
+template <std::string SiteTexts::*text> void giveText(SiteTexts& texts, const std::string& value) {
+    texts.*text = value;
+}
+template <std::string EnteredHazard::*text>
+void giveEntered(SiteTexts& texts, const std::string& value) {
+    if (!texts.entered)
+        texts.entered.emplace();
+    *texts.entered.*text = value;
+}
+void giveClass(SiteTexts& texts, const std::string& value);
+void giveRisk(SiteTexts& texts, const std::string& value);
+
+// The options that give a request's texts: the one list that overlays them on a job's request
+// (overlayOptions).
 inline constexpr SiteTextOption kSiteTextOptions[] = {
-    {&Options::lon, &SiteTexts::lonText, true},
-    {&Options::lat, &SiteTexts::latText, true},
-    {&Options::place, &SiteTexts::placeText, false},
-    {&Options::tmax, &SiteTexts::tmaxText, false},
-};
-// The options of entered hazard values, each with the value it gives; part of the site.
-struct EnteredOption {
-    std::optional<std::string> Options::*option;
-    std::string EnteredHazard::*text;
-};
-inline constexpr EnteredOption kEnteredOptions[] = {
-    {&Options::ss, &EnteredHazard::Ss},
-    {&Options::s1, &EnteredHazard::S1},
-    {&Options::tl, &EnteredHazard::TL},
-    {&Options::pga, &EnteredHazard::PGA},
+    {&Options::lon, giveText<&SiteTexts::lonText>, true},
+    {&Options::lat, giveText<&SiteTexts::latText>, true},
+    {&Options::ss, giveEntered<&EnteredHazard::Ss>, true},
+    {&Options::s1, giveEntered<&EnteredHazard::S1>, true},
+    {&Options::tl, giveEntered<&EnteredHazard::TL>, true},
+    {&Options::pga, giveEntered<&EnteredHazard::PGA>, true},
+    {&Options::place, giveText<&SiteTexts::placeText>, false},
+    {&Options::tmax, giveText<&SiteTexts::tmaxText>, false},
+    {&Options::siteClass, giveClass, false},
+    {&Options::risk, giveRisk, false},
 };
 
-// The request's texts as the options give them: Tmax's default when --tmax is not given, entered
-// values when `entered`. The class and the risk category are the plan's, read from their options.
-SiteTexts textsOfOptions(const Options& options, bool entered);
+// `texts` with the options given over them: each option given replaces its text, and an option
+// of the site replaces the site whole (its coordinates and its entered values).
+SiteTexts overlayOptions(const Options& options, SiteTexts texts);
+
+// Whether the request `texts` (overlaid by `options`) has both coordinates: given as options, or
+// kept from the job (whose empty texts give none) when no option of the site is given.
+bool coordinatesGiven(const Options& options, const SiteTexts& texts);
 
 // How messages name standard input, which "-" stands for as --job's and --soil's file.
 inline constexpr const char* kStandardInputName = "standard input";
@@ -57,12 +74,12 @@ inline constexpr const char* kStandardInputName = "standard input";
 // up to the same size. On failure returns false with the message in `error`.
 bool readInputFile(const std::string& path, std::string& contents, std::string& error);
 
-// Reads --job and --lang into `jobOptions` and fills the options the command line does not give
-// from the job: the site or the entered values, the class, the risk category and Tmax; a soil log
-// of the job stands for its class unless --class or --soil is given. A batch (--csv) takes only
-// the job's project block and language. Returns kExitSuccess, or the exit code of a job file that
-// cannot be read or is refused, with the message on `err`.
-int applyJobOptions(Options& options, JobOptions& jobOptions, std::ostream& err);
+// Reads --job and --lang into `jobOptions`, and makes its request: the job's (or a job's
+// defaults) with the options given over it (overlayOptions); a soil log of the job stands for its
+// class unless --class or --soil is given. A batch (--csv) takes only the job's project block and
+// language. Returns kExitSuccess, or the exit code of a job file that cannot be read or is
+// refused, with the message on `err`.
+int applyJobOptions(const Options& options, JobOptions& jobOptions, std::ostream& err);
 
 // Keeps the soil log given with --soil, named `logName` and read as `text`, whole for --save-job.
 // A log longer than a job holds is refused before anything is written: kExitSuccess, or

@@ -232,23 +232,26 @@ struct ToolPlan {
     std::optional<BuildingTexts> building; // the lateral forces of this building too
 };
 
-// The site and the risk category.
-int readSiteOptions(const Options& options, ToolPlan& plan, std::ostream& err) {
+// The site and the risk category, of the request the options overlay on the job's.
+int readSiteOptions(const Options& options, const SiteTexts& typed, ToolPlan& plan,
+                    std::ostream& err) {
     plan.batch = options.csv.has_value();
-    plan.entered = options.ss || options.s1 || options.tl || options.pga;
-    if (plan.entered && !(options.ss && options.s1 && options.tl)) {
+    // Entered values on the command line replace the job's whole: all three are needed there.
+    if ((options.ss || options.s1 || options.tl || options.pga) &&
+        !(options.ss && options.s1 && options.tl)) {
         err << "kevcalc: entered hazard values need --ss, --s1 and --tl; --pga may be left out\n";
         return kExitUsage;
     }
-    plan.site = plan.entered || (options.lon && options.lat);
+    plan.entered = typed.entered.has_value();
+    plan.site = plan.entered || coordinatesGiven(options, typed);
     if (!plan.batch && !plan.site && !options.soil) {
         err << "kevcalc: give --lon and --lat, --ss, --s1 and --tl, --csv, --soil, --print-sums "
                "or --export-places (see kevcalc --help)\n";
         return kExitUsage;
     }
+    plan.risk = typed.risk;
     if (options.risk) {
-        plan.risk = riskCategoryFromText(*options.risk);
-        if (!plan.risk) {
+        if (!riskCategoryFromText(*options.risk)) {
             err << "kevcalc: unknown risk category '" << blankControls(*options.risk)
                 << "' (I, II, III or IV)\n";
             return kExitUsage;
@@ -282,13 +285,12 @@ int readClassOptions(const Options& options, JobOptions& jobOptions, ToolPlan& p
         if (const int code = keepSoilLogForJob(options, jobOptions, logName, text, err);
             code != kExitSuccess)
             return code;
-    } else if (jobOptions.request && jobOptions.request->soil) {
-        plan.soil = jobOptions.request->soil; // classified as the job was read
+    } else if (jobOptions.request.soil) {
+        plan.soil = jobOptions.request.soil; // classified as the job was read
     }
     const std::optional<SoilClassSource>& soil = plan.soil;
-    const std::optional<SiteClass> named =
-        soil ? std::nullopt : siteClassFromCode(options.siteClass.value_or("SE"));
-    plan.Kelas = soil ? soil->classification.Kelas : named ? static_cast<int>(*named) : -1;
+    const bool named = !options.siteClass || siteClassFromCode(*options.siteClass);
+    plan.Kelas = soil ? soil->classification.Kelas : named ? jobOptions.request.classIndex : -1;
     if (plan.Kelas == kClassSF && soil && plan.site) {
         for (const std::string& rule : soil->classification.rules)
             err << "kevcalc: " << soil->logName << ": " << rule << '\n';
@@ -308,8 +310,8 @@ int readClassOptions(const Options& options, JobOptions& jobOptions, ToolPlan& p
 // Ie and the design category of one class.
 int readForceOptions(const Options& options, const JobOptions& jobOptions, ToolPlan& plan,
                      std::ostream& err) {
-    if (jobOptions.request && !plan.batch)
-        plan.building = jobOptions.request->building;
+    if (!plan.batch)
+        plan.building = jobOptions.request.building;
     if (const int code = readBuildingOptions(options, plan.building, err); code != kExitSuccess)
         return code;
     if (!plan.building)
@@ -343,7 +345,7 @@ int readOutputOptions(const Options& options, ToolPlan& plan, std::ostream& err)
         return kExitUsage;
     }
     if (plan.soil && !plan.site &&
-        (options.spectrum || options.chart || options.pdf || options.risk)) {
+        (options.spectrum || options.chart || options.pdf || plan.risk)) {
         err << "kevcalc: --soil alone gives the site class; the spectrum, its files and --risk "
                "need a site (--lon and --lat, or --ss, --s1 and --tl)\n";
         return kExitUsage;
@@ -386,14 +388,12 @@ int writeSoilAlone(const SoilClassSource& soil, const std::string& format, std::
     return kExitSuccess;
 }
 
-// The request of the options, which stand over the job's (see applyJobOptions).
-SiteRequest requestOfOptions(const Options& options, const ToolPlan& plan,
-                             const JobOptions& jobOptions) {
-    SiteRequest request{textsOfOptions(options, plan.entered)};
+// The request of the run: the job's with the options over it (see applyJobOptions), and the
+// class of the soil log given.
+SiteRequest requestOfOptions(const ToolPlan& plan, const JobOptions& jobOptions) {
+    SiteRequest request = jobOptions.request;
     request.classIndex = plan.Kelas;
-    request.risk = plan.risk;
     request.soil = plan.soil;
-    request.print = jobOptions.print;
     request.building = plan.building;
     return request;
 }
@@ -427,7 +427,7 @@ struct ToolRun {
             return writeSoilAlone(*plan.soil, plan.format, to);
         const SiteOutputs outputs{options, plan.spectrumKind == "mcer", *plan.files, drawing.draw,
                                   &jobOptions};
-        SiteRequest request = requestOfOptions(options, plan, jobOptions);
+        SiteRequest request = requestOfOptions(plan, jobOptions);
         if (plan.entered)
             return reportRun(HazardGrid{}, request, outputs, to, err); // nothing read from the grid
         if (plan.batch)
@@ -472,7 +472,7 @@ struct ToolRun {
             drawFiles = [&](std::string_view stem, const SiteRequest& row, const RunResult& run) {
                 // The rows' PDFs carry the job's project block.
                 SiteRequest printed = row;
-                printed.print = jobOptions.print;
+                printed.print = jobOptions.request.print;
                 drawingCode = writeBatchDrawing(*plan.files, drawing.draw, stem, printed, run, err);
                 return drawingCode == kExitSuccess;
             };
@@ -542,7 +542,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return exportPlaces(data.dataDir, err);
 
     ToolPlan plan;
-    if (const int code = readSiteOptions(options, plan, err); code != kExitSuccess)
+    if (const int code = readSiteOptions(options, jobOptions.request, plan, err);
+        code != kExitSuccess)
         return code;
     if (const int code = readClassOptions(options, jobOptions, plan, err); code != kExitSuccess)
         return code;

@@ -218,7 +218,7 @@ Job jobOfJson(const ordered_json& json) {
         const ordered_json& project = json.at("project");
         checkFields(project, "project", namesOf(kProjectFields), {});
         for (const ProjectField& field : kProjectFields)
-            job.project.*field.member = text(project, "project", field.name);
+            job.print.project.*field.member = text(project, "project", field.name);
     }
     const ordered_json& site = json.at("site");
     checkFields(site, "site", namesOf(kSiteFields), {});
@@ -275,7 +275,8 @@ Job jobOfJson(const ordered_json& json) {
         const std::string language = text(json, "", "language", 10);
         if (language != "id" && language != "en")
             refuse("language", "\"" + language + "\" is neither id nor en");
-        job.language = language == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
+        job.print.language =
+            language == "en" ? ReportLanguage::English : ReportLanguage::Indonesian;
     }
     // The run refuses a Tmax out of range too, but a file is refused whole or not at all.
     if (!readTmax(job.site.tmaxText))
@@ -306,7 +307,7 @@ std::string jobFileText(const Job& job) {
     json["program"] = std::string(kProgramName) + ' ' + kVersion;
     ordered_json project = ordered_json::object();
     for (const ProjectField& field : kProjectFields)
-        project[field.name] = job.project.*field.member;
+        project[field.name] = job.print.project.*field.member;
     json["project"] = std::move(project);
     ordered_json site = ordered_json::object();
     for (const TextField& field : kSiteFields)
@@ -332,7 +333,7 @@ std::string jobFileText(const Job& job) {
     if (!job.gridDigest.empty())
         json["grid"] = {{"name", job.gridName}, {"digest", job.gridDigest}};
     json["mcer"] = job.mcer;
-    json["language"] = job.language == ReportLanguage::English ? "en" : "id";
+    json["language"] = job.print.language == ReportLanguage::English ? "en" : "id";
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
 }
 
@@ -405,17 +406,15 @@ std::optional<SiteRequest> jobRunRequest(const Job& job, const GridIdentity& gri
             return std::nullopt;
         request.classIndex = request.soil->classification.Kelas;
     }
+    static_cast<ProjectPrint&>(request.print) = job.print;
     request.print.withProject = true;
-    request.print.project = job.project;
-    request.print.language = job.language;
     return request;
 }
 
 Job jobOfRequest(const SiteRequest& request, const std::optional<JobSoil>& soil, bool mcer) {
     Job job;
-    job.project = request.print.project;
-    job.language = request.print.language;
     job.site = request;
+    job.print = request.print;
     if (job.site.classIndex < 0)
         job.site.classIndex = kAllClasses;
     job.soil = soil;

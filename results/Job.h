@@ -32,17 +32,19 @@ struct JobSoil {
     bool operator==(const JobSoil&) const = default;
 };
 
+// A request as typed and its project block: what a run needs beyond the grid, and what its PDF
+// report prints.
 struct Job {
-    ProjectBlock project;
     // The request as typed: the site, the place's name, Tmax, the class (0 all, 1 SA to 5 SE, as
-    // the site-class list), the risk category and the entered values.
+    // the site-class list), the risk category and the entered values. A run takes it whole.
     SiteTexts site{{}, {}, formatShortest(kDefaultTmax), {}, kClassSE};
+    // The project block and the PDF report's language. A run takes it whole.
+    ProjectPrint print;
     std::optional<JobSoil> soil; // the class came from this log
     // The grid the job was saved with: its name and digest (hex). Empty for entered values.
     std::string gridName;
     std::string gridDigest;
     bool mcer = false; // the chart shows the MCER curves too
-    ReportLanguage language = ReportLanguage::Indonesian;
     // The program that wrote the file, as read; written as this program.
     std::string program;
     bool operator==(const Job&) const = default;
@@ -72,14 +74,14 @@ std::string jobSaveRefusal(const Job& job);
 // cannot be.
 std::optional<SoilClassSource> classifyJobSoil(const JobSoil& soil, std::string& error);
 
-// The run request of a job: its site, class, risk and Tmax, the soil log classified again, and its
-// project block for the PDF. Nothing, with the message in `error`, when the log cannot be
-// classified. `grid` is the grid the run reads.
+// The run request of a job: its typed request whole, the soil log classified again (its class in
+// place of the typed one), and its project block and language for the PDF. Nothing, with the
+// message in `error`, when the log cannot be classified. `grid` is the grid the run reads.
 std::optional<SiteRequest> jobRunRequest(const Job& job, const GridIdentity& grid,
                                          std::string& error);
 
-// The job of a request, with its project block and chart choice; a soil log must be given whole,
-// as the request holds only its classification.
+// The job of a request: its typed request, project block and language whole, and the chart
+// choice; a soil log must be given whole, as the request holds only its classification.
 Job jobOfRequest(const SiteRequest& request, const std::optional<JobSoil>& soil, bool mcer);
 
 // What a run of `job` on `grid` must say before its results when the grid differs from the one

@@ -30,12 +30,17 @@ struct ProjectBlock {
 // report, the JSON, the CSV, the spectrum file, the chart) keeps its one wording.
 using ReportLanguage = Language;
 
-// What the PDF report prints besides the run: the project block (only with `withProject`) and the
-// language.
-struct ReportPrint {
-    bool withProject = false;
+// What a job keeps of its PDF report: the project block and the language it is printed in.
+struct ProjectPrint {
     ProjectBlock project;
     ReportLanguage language = ReportLanguage::Indonesian;
+    bool operator==(const ProjectPrint&) const = default;
+};
+
+// What the PDF report prints besides the run: the project block (only with `withProject`) and the
+// language.
+struct ReportPrint : ProjectPrint {
+    bool withProject = false;
     // The chart is the PDF report's: its words are in the report's language. The window's chart
     // and the chart files are in Indonesian.
     bool reportChart = false;

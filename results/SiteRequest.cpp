@@ -40,7 +40,11 @@ std::optional<Refusal> classRefusal(int Kelas) {
 SiteRead readSiteRequest(SiteRequest request) {
     SiteRead read;
     read.request = std::move(request);
-    SiteRequest& r = read.request;
+    read.refusal = readSiteTexts(read.request);
+    return read;
+}
+
+std::optional<Refusal> readSiteTexts(SiteRequest& r) {
     r.Kelas = r.classIndex < 0 ? kAllClasses : r.classIndex;
     const auto Tmax = readTmax(r.tmaxText);
     r.Tmax = Tmax.value_or(0.0);
@@ -49,26 +53,25 @@ SiteRead readSiteRequest(SiteRequest request) {
     r.lon = lon.value_or(0.0);
     r.lat = lat.value_or(0.0);
     r.enteredValues.reset();
+    // The building's refusals refuse its forces alone, when the run computes them.
     r.forces.reset();
     if (r.building)
         r.forces = readBuildingTexts(*r.building);
-    if ((read.refusal = classRefusal(r.Kelas)))
-        return read;
-    if (!Tmax) {
-        read.refusal = Refusal{RefusalCode::TmaxOutOfRange};
-        return read;
-    }
+    if (auto refusal = classRefusal(r.Kelas))
+        return refusal;
+    if (!Tmax)
+        return Refusal{RefusalCode::TmaxOutOfRange};
     if (r.entered) {
         r.enteredValues = readEnteredValues(*r.entered);
         if (!r.enteredValues)
-            read.refusal = Refusal{RefusalCode::EnteredOutOfRange};
-        return read;
+            return Refusal{RefusalCode::EnteredOutOfRange};
+        return std::nullopt;
     }
     // A coordinate that is no number is not read as 0: that would give the spectrum of another
     // place. It is told apart from a number outside the grid.
     if (!lon || !lat)
-        read.refusal = Refusal{RefusalCode::CoordinateNotNumber};
-    return read;
+        return Refusal{RefusalCode::CoordinateNotNumber};
+    return std::nullopt;
 }
 
 } // namespace kev

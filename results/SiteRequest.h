@@ -111,5 +111,8 @@ std::optional<Refusal> classRefusal(int Kelas);
 // run has always refused them: class SF, Tmax, entered values out of range, a coordinate that is
 // no number. `entered` set: the run takes those values, and the coordinates are only labels.
 SiteRead readSiteRequest(SiteRequest request);
+// The same in place, for a request kept from one batch row to the next: reads the texts of
+// `request` into it, and gives the refusal.
+std::optional<Refusal> readSiteTexts(SiteRequest& request);
 
 } // namespace kev

@@ -202,6 +202,26 @@ private slots:
         QCOMPARE(readSoilLog(again.soil->log).layers.size(), 1u);
     }
 
+    // Every part of a job opened comes back whole in the job the window keeps.
+    void aJobOpenedIsTheJobTheWindowKeeps() {
+        TForm1& form = openWindow();
+        Job job;
+        job.site =
+            SiteTexts{"106.8167",           "-6.1750", "8",
+                      "Café 東京 — Gedung", 3,         EnteredHazard{"0.8", "0.4", "8", "0.3"},
+                      RiskCategory::IV};
+        job.print.project.name = "Gedung A";
+        job.print.project.note = "baris satu\nbaris dua";
+        job.print.language = ReportLanguage::English;
+        job.mcer = true;
+        const QString file = path(data->dir, "whole.kevjob");
+        std::string error;
+        QCOMPARE(writeOutputFile(file.toStdString(), jobFileText(job), error),
+                 WriteStatus::Written);
+        QVERIFY(form.openJob(file));
+        QVERIFY(form.currentJob() == job);
+    }
+
     void theProjectDialogKeepsEveryField() {
         const ProjectBlock block{"Gedung \xC3\x89tude",
                                  "Kantor",

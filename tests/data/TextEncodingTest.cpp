@@ -98,14 +98,14 @@ TEST(TextEncoding, AJobKeepsItsTextsAsTheyAre) {
     job.site.lonText = "106.8167";
     job.site.latText = "-6.1750";
     job.site.placeText = kMixed;
-    job.project.name = kMixed;
+    job.print.project.name = kMixed;
     const std::string text = jobFileText(job);
     EXPECT_NE(text.find(std::string("\"place\": \"") + kMixed + "\""), std::string::npos) << text;
     EXPECT_NE(text.find(std::string("\"name\": \"") + kMixed + "\""), std::string::npos) << text;
     const JobRead read = readJobFile(text);
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.job->site.placeText, kMixed);
-    EXPECT_EQ(read.job->project.name, kMixed);
+    EXPECT_EQ(read.job->print.project.name, kMixed);
 }
 
 // The PDF report's coordinates carry the degree sign, in UTF-8.

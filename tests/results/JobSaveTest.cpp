@@ -31,8 +31,8 @@ TEST(JobSaveTest, AJobIsRefusedForWhatItsReaderRefuses) {
          "\"site.place\": is longer than 400 bytes"},
         {"a longitude of 101 bytes", [](Job& j) { j.site.lonText = std::string(101, '1'); },
          "\"site.lon\""},
-        {"a project note of 4097 bytes", [](Job& j) { j.project.note = std::string(4097, 'n'); },
-         "\"project.note\""},
+        {"a project note of 4097 bytes",
+         [](Job& j) { j.print.project.note = std::string(4097, 'n'); }, "\"project.note\""},
         {"Tmax out of range", [](Job& j) { j.site.tmaxText = "21"; }, "\"Tmax\""},
         {"entered values out of range",
          [](Job& j) {

@@ -11,16 +11,16 @@ namespace {
 
 Job fullJob() {
     Job job;
-    job.project = {"Gedung \xC3\x89tude",
-                   "Kantor",
-                   "Jl. Merdeka 1",
-                   "PT Contoh",
-                   "Ir. Siti",
-                   "SKA 123",
-                   "Ir. Budi",
-                   "KEV/001",
-                   "16-12-2026",
-                   "catatan\nbaris dua"};
+    job.print.project = {"Gedung \xC3\x89tude",
+                         "Kantor",
+                         "Jl. Merdeka 1",
+                         "PT Contoh",
+                         "Ir. Siti",
+                         "SKA 123",
+                         "Ir. Budi",
+                         "KEV/001",
+                         "16-12-2026",
+                         "catatan\nbaris dua"};
     job.site.lonText = "106.8167";
     job.site.latText = "-6.1750";
     job.site.placeText = "Jakarta";
@@ -31,7 +31,7 @@ Job fullJob() {
     job.gridName = "shipped";
     job.gridDigest = std::string(64, 'a');
     job.mcer = true;
-    job.language = ReportLanguage::English;
+    job.print.language = ReportLanguage::English;
     return job;
 }
 
@@ -117,7 +117,7 @@ TEST(JobTest, TheRunRequestCarriesTheProjectAndTheLogsClass) {
     const std::optional<SiteRequest> request = jobRunRequest(job, shippedGridIdentity(), error);
     ASSERT_TRUE(request) << error;
     EXPECT_TRUE(request->print.withProject);
-    EXPECT_EQ(request->print.project, job.project);
+    EXPECT_TRUE(static_cast<const ProjectPrint&>(request->print) == job.print);
     EXPECT_EQ(request->print.language, ReportLanguage::English);
     ASSERT_TRUE(request->soil);
     // Vs 250 m/s over 30 m: class SD, whatever the job's class said.
