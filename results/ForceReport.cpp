@@ -116,6 +116,8 @@ SheetBlock directionBlock(const LateralForces& f, const DirectionForces& d, Lang
     rows.add("Ct hn^x", fixed(d.TaHeight, kPeriodDecimals), s, ForceValueId::Ta);
     if (d.TaFromStories)
         rows.add("Ta = 0.1 N", fixed(d.Ta, kPeriodDecimals), s, ForceValueId::TaStories);
+    if (d.storyBar)
+        rows.add("", words.storyBars[static_cast<int>(*d.storyBar)], "", ForceValueId::TaStories);
     rows.add("Ta", fixed(d.Ta, kPeriodDecimals), s, ForceValueId::Ta);
     rows.add("Cu", fixed(d.Cu, 3), "", ForceValueId::Cu);
     rows.add("Cu Ta", fixed(d.Cu * d.Ta, kPeriodDecimals), s, ForceValueId::T);

@@ -55,12 +55,15 @@ struct ForceWords {
     const char* periodAnalysis; // T is the analysis period
     const char* periodCapped;   // the analysis period above Cu Ta: Cu Ta is used
     const char* taStories;      // Ta = 0.1 N
-    const char* cuBetween;      // how Cu is taken between the rows of its table
-    const char* governs;        // "governs", after the limit of Cs
-    const char* baseShear;      // V
-    const char* exponent;       // k
-    const char* ev;             // the vertical seismic load effect
-    const char* procedure;      // heading of the condition of the procedure
+    // Why Ta = 0.1 N was asked for and not taken: not a moment frame, more than 12 stories, a
+    // story below 3 m.
+    const char* storyBars[3];
+    const char* cuBetween; // how Cu is taken between the rows of its table
+    const char* governs;   // "governs", after the limit of Cs
+    const char* baseShear; // V
+    const char* exponent;  // k
+    const char* ev;        // the vertical seismic load effect
+    const char* procedure; // heading of the condition of the procedure
     const char* procedureAlways;
     const char* procedureCondition; // T against 3.5 Ts, the numbers follow
     const char* procedureMet;

@@ -197,6 +197,17 @@ TEST(ForceRun, TheReportPrintsTheClausesBesideTheValues) {
           "[SNI 1726:2019 Pasal 7.8.1.1; ASCE 7-16 12.8.1.1]",
           "[SNI 1726:2019 Pasal 7.8.1; ASCE 7-16 12.8.1]", "Arah X", "Arah Y", "roof", "dasar"})
         EXPECT_NE(report.find(expected), std::string::npos) << expected;
+
+    // Ta = 0.1 N asked for: taken for the moment frame of X, and said why not for Y's walls.
+    SiteRequest request = buildingRequest("C.5");
+    request.building->systemY = "B.4";
+    request.building->taFromStories = true;
+    request.print.language = Language::English;
+    const std::string stories = joinLines(runOf(request).report, "\n");
+    EXPECT_NE(stories.find("  Ta = 0.1 N                  : 0.3000 s "), std::string::npos)
+        << stories;
+    EXPECT_NE(stories.find("Ta = 0.1 N not taken: the system is no moment frame"),
+              std::string::npos);
 }
 
 } // namespace
