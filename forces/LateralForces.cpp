@@ -1,5 +1,7 @@
 #include "forces/LateralForces.h"
 
+#include "data/Format.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,7 +84,9 @@ void responseCoefficient(const ForceInput& input, DirectionForces& out) {
     out.CsCap =
         longPeriod ? input.Sd1 * input.TL / (out.T * out.T * RIe) : input.Sd1 / (out.T * RIe);
     out.CsMinimum = std::max(0.044 * input.Sds * Ie, 0.01);
-    if (input.S1 >= 0.6)
+    // S1 is compared as the report shows it, as the design category reads its bounds: an S1
+    // printed as 0.600000 has the floor.
+    if (valueAsShown(input.S1, kDesignValueDecimals) >= kNearFaultFloorS1)
         out.CsNearFault = 0.5 * input.S1 / RIe;
 
     out.Cs = out.CsSds;

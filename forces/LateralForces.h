@@ -52,6 +52,9 @@ enum class StoryRuleBar {
     StoryBelow3m,   // a story lower than 3 m
 };
 
+// The S1 from which Cs has the floor 0.5 S1 / (R / Ie) (section 7.8.1.1).
+inline constexpr double kNearFaultFloorS1 = 0.6; // g
+
 // Which of the bounds of section 7.8.1.1 gives Cs.
 enum class CsGoverning {
     Sds,       // Cs = SDS / (R / Ie)

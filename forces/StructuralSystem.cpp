@@ -2,6 +2,8 @@
 
 #include "data/Routines.h"
 
+#include <cmath>
+
 namespace kev {
 
 namespace {
@@ -780,6 +782,12 @@ constexpr StructuralSystem kSystems[] = {
      kOther},
 };
 
+// Heights are compared to the millimetre: fifteen stories of 3.2 m added up are
+// 48.00000000000001 m in doubles, and within a limit of 48 m.
+long long millimetres(double metres) {
+    return static_cast<long long>(std::nearbyint(metres * 1000.0));
+}
+
 } // namespace
 
 HeightLimit StructuralSystem::limit(char category) const {
@@ -808,7 +816,7 @@ SystemPermission systemPermitted(const StructuralSystem& system, char category, 
     if (permission.limit.kind == HeightLimitKind::NotPermitted)
         permission.permitted = false;
     else if (permission.limit.kind == HeightLimitKind::Metres)
-        permission.permitted = hn <= permission.limit.metres;
+        permission.permitted = millimetres(hn) <= millimetres(permission.limit.metres);
     return permission;
 }
 

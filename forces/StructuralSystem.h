@@ -74,7 +74,8 @@ std::span<const StructuralSystem> structuralSystems();
 const StructuralSystem* findSystem(std::string_view code);
 
 // What the table says of a system at a design category for a structure of height hn (m above
-// the base): its limit there, and whether the structure is within it.
+// the base): its limit there, and whether the structure is within it (hn at most the limit, to the
+// millimetre).
 struct SystemPermission {
     HeightLimit limit;
     bool permitted = true; // false for "TI", and for hn above a limit in metres
