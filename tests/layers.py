@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The folders form layers: an include runs from a folder to itself or to a lower layer, never up
-and never in a circle. The core (data, seismic, forces, location, results) comes first, then the
-drawing code, the command-line tool and the window."""
+and never in a circle. The core (data, seismic, forces, motions, location, results) comes
+first, then the drawing code, the command-line tool and the window."""
 import pathlib
 import re
 import sys
@@ -11,11 +11,12 @@ ALLOWED = {
     "data": set(),
     "seismic": {"data"},
     "forces": {"data", "seismic"},
-    "location": {"data", "seismic", "forces"},
-    "results": {"data", "seismic", "forces", "location"},
-    "render": {"data", "seismic", "forces", "location", "results"},
-    "cli": {"data", "seismic", "forces", "location", "results", "render"},
-    "app": {"data", "seismic", "forces", "location", "results", "render"},
+    "motions": {"data", "seismic", "forces"},
+    "location": {"data", "seismic", "forces", "motions"},
+    "results": {"data", "seismic", "forces", "motions", "location"},
+    "render": {"data", "seismic", "forces", "motions", "location", "results"},
+    "cli": {"data", "seismic", "forces", "motions", "location", "results", "render"},
+    "app": {"data", "seismic", "forces", "motions", "location", "results", "render"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
