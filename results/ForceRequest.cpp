@@ -101,17 +101,31 @@ constexpr RuleWords kEnglishRules = {
     "elevation {1} m is not above the elevation of the level below it, {2} m",
 };
 
-std::string fill(std::string_view words, const std::string& field,
-                 const std::vector<double>& values) {
+// What stands for the braces of the words: "{f}" the field, "{d}" the direction, "{r}" the words
+// of the rule or reason within, "{h}" the longest period, "{1}" and "{2}" the values.
+struct Fillers {
+    std::string field;
+    std::string direction;
+    std::string reason;
+    std::vector<double> values;
+};
+
+std::string fill(std::string_view words, const Fillers& with) {
     std::string text;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i] == '{' && i + 2 < words.size() && words[i + 2] == '}') {
             const char which = words[i + 1];
             if (which == 'f') {
-                text += field;
+                text += with.field;
+            } else if (which == 'd') {
+                text += with.direction;
+            } else if (which == 'r') {
+                text += with.reason;
+            } else if (which == 'h') {
+                text += formatShortest(kAnalysisPeriodHighest);
             } else {
                 const std::size_t n = static_cast<std::size_t>(which - '1');
-                text += n < values.size() ? formatShortest(values[n]) : "?";
+                text += n < with.values.size() ? formatShortest(with.values[n]) : "?";
             }
             i += 2;
         } else {
@@ -121,34 +135,60 @@ std::string fill(std::string_view words, const std::string& field,
     return text;
 }
 
+// The words of what the procedure refused, in the codes' order.
+constexpr std::size_t kComputationCodes =
+    static_cast<std::size_t>(ForceRefusalCode::RsaShearInvalid) + 1;
+using ComputationWords = std::array<const char*, kComputationCodes>;
+constexpr ComputationWords kIndonesianComputation = {
+    "nilai desain situs tidak memberi gaya lateral (SDS, SD1 dan TL harus angka di atas 0)",
+    "bangunan tidak punya tingkat",
+    "tingkat {1}: elevasinya harus di atas tingkat di bawahnya dan beratnya di atas 0",
+    "sistem struktur \"{f}\" arah {d} tidak dikenal",
+    "periode arah {d} harus di atas 0 detik",
+    "gaya geser dasar arah {d} harus di atas 0 kN",
+};
+constexpr ComputationWords kEnglishComputation = {
+    "the design values of the site give no lateral forces (SDS, SD1 and TL must be numbers "
+    "above 0)",
+    "the building has no level",
+    "level {1}: its elevation must rise above the one below and its weight must be above 0",
+    "unknown structural system \"{f}\" in direction {d}",
+    "the period of direction {d} must be above 0 s",
+    "the base shear of direction {d} must be above 0 kN",
+};
+
+// The words of each refusal of the forces, in the kinds' order.
+constexpr std::size_t kRefusalKinds = static_cast<std::size_t>(ForceRefusalKind::Computation) + 1;
+using RefusedWords = std::array<const char*, kRefusalKinds>;
+constexpr RefusedWords kIndonesianRefused = {
+    "Tingkat bangunan: {r}.",
+    "Sistem struktur \"{f}\" arah {d} tidak ada di tabel sistem.",
+    "Gaya lateral memerlukan sistem struktur.",
+    "Periode arah {d} harus angka di atas 0 sampai {h} detik; \"{f}\" bukan.",
+    "Gaya geser dasar analisis ragam arah {d} harus angka di atas 0 kN; \"{f}\" bukan.",
+    "Gaya lateral memerlukan satu kelas situs, bukan semua kelas.",
+    "Gaya lateral memerlukan kategori risiko: Ie dan KDS ditentukan olehnya.",
+    "Gaya lateral: {r}.",
+};
+constexpr RefusedWords kEnglishRefused = {
+    "The building's levels: {r}.",
+    "The structural system \"{f}\" of direction {d} is no number of the system table (kevcalc "
+    "--list-systems).",
+    "The lateral forces need a structural system (--system CODE).",
+    "The period of direction {d} must be a number above 0, up to {h} s; \"{f}\" is not.",
+    "The base shear of the modal analysis in direction {d} must be a number above 0 kN; \"{f}\" "
+    "is not.",
+    "The lateral forces need one site class, not all classes.",
+    "The lateral forces need a risk category (--risk): Ie and the seismic design category come "
+    "from it.",
+    "The lateral forces: {r}.",
+};
+
 std::string computationText(const ForceRefusal& refusal, Language language) {
-    const bool english = language == Language::English;
-    const std::string direction = directionName(refusal.direction);
-    switch (refusal.code) {
-    case ForceRefusalCode::DesignValuesInvalid:
-        return english ? "the design values of the site give no lateral forces (SDS, SD1 and TL "
-                         "must be numbers above 0)"
-                       : "nilai desain situs tidak memberi gaya lateral (SDS, SD1 dan TL harus "
-                         "angka di atas 0)";
-    case ForceRefusalCode::NoLevels:
-        return english ? "the building has no level" : "bangunan tidak punya tingkat";
-    case ForceRefusalCode::LevelInvalid:
-        return fill(english ? "level {1}: its elevation must rise above the one below and its "
-                              "weight must be above 0"
-                            : "tingkat {1}: elevasinya harus di atas tingkat di bawahnya dan "
-                              "beratnya di atas 0",
-                    refusal.field, refusal.values);
-    case ForceRefusalCode::UnknownSystem:
-        return (english ? "unknown structural system \"" : "sistem struktur \"") + refusal.field +
-               (english ? "\" in direction " : "\" tidak dikenal, arah ") + direction;
-    case ForceRefusalCode::PeriodInvalid:
-        return (english ? "the period of direction " : "periode arah ") + direction +
-               (english ? " must be above 0 s" : " harus di atas 0 detik");
-    case ForceRefusalCode::RsaShearInvalid:
-        return (english ? "the base shear of direction " : "gaya geser dasar arah ") + direction +
-               (english ? " must be above 0 kN" : " harus di atas 0 kN");
-    }
-    return {};
+    const ComputationWords& words =
+        language == Language::English ? kEnglishComputation : kIndonesianComputation;
+    return fill(words.at(static_cast<std::size_t>(refusal.code)),
+                {refusal.field, directionName(refusal.direction), "", refusal.values});
 }
 
 } // namespace
@@ -215,7 +255,7 @@ ForcesOutcome runForces(const ForceRequest& request, const ClassResult* result, 
 std::string buildingErrorText(const BuildingError& error, Language language) {
     const RuleWords& words = language == Language::English ? kEnglishRules : kIndonesianRules;
     const std::string rule =
-        fill(words.at(static_cast<std::size_t>(error.rule)), error.field, error.values);
+        fill(words.at(static_cast<std::size_t>(error.rule)), {error.field, "", "", error.values});
     const bool noLine = error.rule == BuildingRule::NoHeader || error.line <= 0;
     if (noLine)
         return rule;
@@ -224,47 +264,15 @@ std::string buildingErrorText(const BuildingError& error, Language language) {
 }
 
 std::string forcesRefusalText(const ForcesRefused& refused, Language language) {
-    const bool english = language == Language::English;
-    const std::string direction = directionName(refused.direction);
-    switch (refused.kind) {
-    case ForceRefusalKind::Building:
-        return (english ? "The building's levels: " : "Tingkat bangunan: ") +
-               (refused.building ? buildingErrorText(*refused.building, language) : "?") + ".";
-    case ForceRefusalKind::SystemUnknown:
-        return english
-                   ? "The structural system \"" + refused.field + "\" of direction " + direction +
-                         " is no number of the system table (kevcalc --list-systems)."
-                   : "Sistem struktur \"" + refused.field + "\" arah " + direction +
-                         " tidak ada di tabel sistem.";
-    case ForceRefusalKind::SystemMissing:
-        return english ? "The lateral forces need a structural system (--system CODE)."
-                       : "Gaya lateral memerlukan sistem struktur.";
-    case ForceRefusalKind::PeriodInvalid:
-        return english
-                   ? "The period of direction " + direction + " must be a number above 0, up to " +
-                         formatShortest(kAnalysisPeriodHighest) + " s; \"" + refused.field +
-                         "\" is not."
-                   : "Periode arah " + direction + " harus angka di atas 0 sampai " +
-                         formatShortest(kAnalysisPeriodHighest) + " detik; \"" + refused.field +
-                         "\" bukan.";
-    case ForceRefusalKind::RsaShearInvalid:
-        return english ? "The base shear of the modal analysis in direction " + direction +
-                             " must be a number above 0 kN; \"" + refused.field + "\" is not."
-                       : "Gaya geser dasar analisis ragam arah " + direction +
-                             " harus angka di atas 0 kN; \"" + refused.field + "\" bukan.";
-    case ForceRefusalKind::NeedsOneClass:
-        return english ? "The lateral forces need one site class, not all classes."
-                       : "Gaya lateral memerlukan satu kelas situs, bukan semua kelas.";
-    case ForceRefusalKind::NeedsRisk:
-        return english ? "The lateral forces need a risk category (--risk): Ie and the seismic "
-                         "design category come from it."
-                       : "Gaya lateral memerlukan kategori risiko: Ie dan KDS ditentukan "
-                         "olehnya.";
-    case ForceRefusalKind::Computation:
-        return (english ? "The lateral forces: " : "Gaya lateral: ") +
-               (refused.computation ? computationText(*refused.computation, language) : "?") + ".";
-    }
-    return {};
+    const RefusedWords& words =
+        language == Language::English ? kEnglishRefused : kIndonesianRefused;
+    std::string reason;
+    if (refused.building)
+        reason = buildingErrorText(*refused.building, language);
+    else if (refused.computation)
+        reason = computationText(*refused.computation, language);
+    return fill(words.at(static_cast<std::size_t>(refused.kind)),
+                {refused.field, directionName(refused.direction), reason, {}});
 }
 
 } // namespace kev

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,30 @@ TEST(ForceRun, RefusalsOfTheForcesKeepTheSpectrum) {
         EXPECT_NE(words.find(c.english), std::string::npos) << words;
         EXPECT_FALSE(forcesRefusalText(*run.forces->refusal, Language::Indonesian).empty());
         EXPECT_FALSE(nlohmann::json::parse(runJsonText(request, run)).contains("forces"));
+    }
+}
+
+// Every refusal has its words in both languages, each brace filled.
+TEST(ForceRun, EveryRefusalHasItsWords) {
+    for (const Language language : {Language::Indonesian, Language::English}) {
+        std::vector<ForcesRefused> refusals;
+        for (int kind = 0; kind <= static_cast<int>(ForceRefusalKind::Computation); ++kind)
+            refusals.push_back({static_cast<ForceRefusalKind>(kind), Direction::Y, "Z.1",
+                                BuildingError{3, BuildingRule::ElevationNotRising, {3, 4}, ""},
+                                std::nullopt});
+        for (int code = 0; code <= static_cast<int>(ForceRefusalCode::RsaShearInvalid); ++code)
+            refusals.push_back(
+                {ForceRefusalKind::Computation, Direction::Y, "", std::nullopt,
+                 ForceRefusal{
+                     static_cast<ForceRefusalCode>(code), Direction::Y, {2, 4, 0, 4}, "Z.1"}});
+        std::vector<std::string> said;
+        for (const ForcesRefused& refused : refusals) {
+            const std::string words = forcesRefusalText(refused, language);
+            EXPECT_EQ(words.find('{'), std::string::npos) << words;
+            EXPECT_GT(words.size(), 20u) << words;
+            EXPECT_EQ(std::count(said.begin(), said.end(), words), 0) << words;
+            said.push_back(words);
+        }
     }
 }
 
