@@ -642,11 +642,15 @@ QByteArray reportPdf(const SiteRequest& request, const RunResult& run, const QDa
         for (const auto& [place, direction] : page.forceDiagrams) {
             painter.save();
             painter.translate(place.topLeft());
-            CanvasState state;
-            QtCanvas canvas(painter, state);
-            drawForceDiagram(canvas, static_cast<int>(place.width()),
-                             static_cast<int>(place.height()), direction->diagram,
-                             direction->direction, sheet.language);
+            {
+                // The canvas draws what it has gathered as it ends: before the painter is moved
+                // back.
+                CanvasState state;
+                QtCanvas canvas(painter, state);
+                drawForceDiagram(canvas, static_cast<int>(place.width()),
+                                 static_cast<int>(place.height()), direction->diagram,
+                                 direction->direction, sheet.language);
+            }
             painter.restore();
         }
         if (page.map)
