@@ -26,9 +26,7 @@ constexpr const char* kSynopsis =
   or:  kevcalc --soil FILE [--extend-last-layer] [--format text|json] [as above]
   or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV] [batch outputs]
   or:  kevcalc --job FILE [options that replace the job's] [--save-job FILE]
-  or:  kevcalc SITE --class CLASS --risk I|II|III|IV --building FILE
-         --system CODE[,CODE] [--period T[,T]] [--rsa-shear V[,V]]
-         [--ta-from-stories] [outputs]
+  or:  kevcalc SITE --risk I|II|III|IV --building FILE --system CODE[,CODE]
   or:  kevcalc --list-systems
   or:  kevcalc --print-sums | --export-places
   or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids
@@ -47,7 +45,8 @@ Computes the design response spectrum of SNI 1726:2019 at a site from the
 the curve and the MCER curve; with --risk also the seismic design category
 (KDS). Besides the report it writes the spectrum for analysis programs, the
 chart as the program's window draws it, and a PDF report to hand in. With a
-building, also its equivalent lateral forces (SNI 1726:2019 section 7.8).
+building, also its equivalent lateral forces (SNI 1726:2019 section 7.8): SITE
+is a site or entered values with one class, and the outputs are as above.
 )";
 
 constexpr const char* kFooter =
