@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kev {
 
@@ -115,11 +116,24 @@ void drawForceDiagram(Canvas& canvas, int width, int height,
     canvas.lineTo(width - kMargin, base);
     canvas.moveTo(axis, base);
     canvas.lineTo(axis, yOf(hn));
-    for (const ForceDiagramLevel& level : levels) {
-        const int y = yOf(level.elevation);
+    // Where levels stand closer than a line of text, the labels of some are left out: from the
+    // top down, each a line below the last one labelled.
+    std::vector<bool> labelled(levels.size(), false);
+    int lastLabel = -textHeight;
+    for (std::size_t i = levels.size(); i-- > 0;) {
+        const int y = yOf(levels[i].elevation);
+        if (y - lastLabel >= textHeight && base - y >= textHeight) {
+            labelled[i] = true;
+            lastLabel = y;
+        }
+    }
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int y = yOf(levels[i].elevation);
         canvas.moveTo(axis - 4, y);
         canvas.lineTo(axis + 4, y);
-        const std::string label = level.name + "  " + formatFixed(level.elevation, 0, 2);
+        if (!labelled[i])
+            continue;
+        const std::string label = levels[i].name + "  " + formatFixed(levels[i].elevation, 0, 2);
         canvas.textOut(axis - 8 - canvas.textWidth(label), y - textHeight / 2, label);
     }
     canvas.textOut(axis - 8 - canvas.textWidth("0.00"), base - textHeight / 2, "0.00");
@@ -134,11 +148,12 @@ void drawForceDiagram(Canvas& canvas, int width, int height,
     canvas.setPenColor(kForceInk);
     canvas.setFontColor(kForceInk);
     canvas.setPenWidth(2);
-    for (const ForceDiagramLevel& level : levels) {
-        const int y = yOf(level.elevation);
-        const int end = forces.x(level.Fx);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int y = yOf(levels[i].elevation);
+        const int end = forces.x(levels[i].Fx);
         drawArrow(canvas, forces.left, end, y);
-        canvas.textOut(end + 3, y - textHeight, forceText(level.Fx));
+        if (labelled[i])
+            canvas.textOut(end + 3, y - textHeight, forceText(levels[i].Fx));
     }
 
     // Vx: the shear of each story, from the level above it down to the one below, in steps.
@@ -158,8 +173,9 @@ void drawForceDiagram(Canvas& canvas, int width, int height,
         canvas.lineTo(x, yTop);
         canvas.lineTo(x, yBottom);
         previousX = x;
-        const std::string label = forceText(levels[i].Vx);
-        canvas.textOut(x + 3, (yTop + yBottom) / 2 - textHeight / 2, label);
+        // A story's shear is named below each level whose label is drawn, and at the base.
+        if (labelled[i] || i == 0)
+            canvas.textOut(x + 3, (yTop + yBottom) / 2 - textHeight / 2, forceText(levels[i].Vx));
     }
     canvas.moveTo(previousX, base);
     canvas.lineTo(shears.left, base);
