@@ -11,16 +11,13 @@ namespace kev {
 
 namespace {
 
-// A number above 0 up to `highest`; nothing for anything else.
-std::optional<double> readPositive(std::string_view text, double highest) {
+// A number within `range`; nothing for anything else, not-a-number included.
+std::optional<double> readWithin(std::string_view text, const InputRange& range) {
     const auto value = tryStof(trimControls(text));
-    if (!value || !(*value > 0.0) || !(*value <= highest))
+    if (!value || !range.holds(*value))
         return std::nullopt;
     return *value;
 }
-
-// The largest base shear that may be given, kN: far above any building's.
-constexpr double kRsaShearHighest = 1e12;
 
 ForcesRefused refusedText(ForceRefusalKind kind, Direction direction, std::string_view text) {
     ForcesRefused refused;
@@ -41,12 +38,12 @@ std::optional<ForcesRefused> readDirection(Direction direction, const std::strin
                            direction, system);
     input.systemCode = std::string(findSystem(code)->code);
     if (!trimControls(period).empty()) {
-        input.analysisPeriod = readPositive(period, kAnalysisPeriodHighest);
+        input.analysisPeriod = readWithin(period, kAnalysisPeriodRange);
         if (!input.analysisPeriod)
             return refusedText(ForceRefusalKind::PeriodInvalid, direction, period);
     }
     if (!trimControls(shear).empty()) {
-        input.rsaShear = readPositive(shear, kRsaShearHighest);
+        input.rsaShear = readWithin(shear, kRsaShearRange);
         if (!input.rsaShear)
             return refusedText(ForceRefusalKind::RsaShearInvalid, direction, shear);
     }
@@ -122,7 +119,7 @@ std::string fill(std::string_view words, const Fillers& with) {
             } else if (which == 'r') {
                 text += with.reason;
             } else if (which == 'h') {
-                text += formatShortest(kAnalysisPeriodHighest);
+                text += formatShortest(kAnalysisPeriodRange.high);
             } else {
                 const std::size_t n = static_cast<std::size_t>(which - '1');
                 text += n < with.values.size() ? formatShortest(with.values[n]) : "?";

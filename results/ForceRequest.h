@@ -6,6 +6,7 @@
 
 #include "forces/Building.h"
 #include "forces/LateralForces.h"
+#include "results/InputRanges.h"
 #include "results/Words.h"
 #include "seismic/DesignCategory.h"
 
@@ -68,9 +69,6 @@ struct ForceRequest {
     bool taFromStories = false;
     std::optional<ForcesRefused> refusal;
 };
-
-// The longest period of an analysis that may be given, s.
-inline constexpr double kAnalysisPeriodHighest = 20.0;
 
 ForceRequest readBuildingTexts(const BuildingTexts& texts);
 
