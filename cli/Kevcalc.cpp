@@ -547,8 +547,6 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return code;
     if (const int code = readClassOptions(options, jobOptions, plan, err); code != kExitSuccess)
         return code;
-    if (const int code = readForceOptions(options, jobOptions, plan, err); code != kExitSuccess)
-        return code;
     if (const int code = readOutputOptions(options, plan, err); code != kExitSuccess)
         return code;
     // Handed over before anything is read or written, this message too (the hand-over returns
@@ -560,6 +558,9 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "kevcalc: " << failure << '\n';
         return kExitUsage;
     }
+    // After the hand-over: the drawing program reads --building (standard input, maybe) itself.
+    if (const int code = readForceOptions(options, jobOptions, plan, err); code != kExitSuccess)
+        return code;
     if (const int code = readThreads(options, plan, err); code != kExitSuccess)
         return code;
     ToolRun run{options, plan, jobOptions, search, data, shippedProof, drawing, err};

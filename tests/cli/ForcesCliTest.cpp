@@ -15,6 +15,9 @@
 #include <cmath>
 #include <fstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kev {
 namespace {
 
@@ -283,6 +286,29 @@ TEST_F(ForcesCli, TheJobKeepsTheBuilding) {
     EXPECT_EQ(over["Y"]["system"]["code"], "C.1");
     EXPECT_EQ(over["X"]["analysisPeriod"], 0.6);
     EXPECT_EQ(over["Y"]["rsaShear"], 150.0);
+}
+
+// A building on standard input with a PDF: kevcalc hands the run over to the drawing program
+// before it reads standard input, which the drawing program reads whole.
+TEST_F(ForcesCli, ABuildingOnStandardInputIsLeftToTheDrawingProgram) {
+    const std::string path = buildingFile("level,elevation,weight\n1,4,1000\n");
+    drawing.handOver = [](const std::vector<std::string>&) -> std::string {
+        char first[5] = {};
+        return ::read(STDIN_FILENO, first, 5) == 5 && std::string(first, 5) == "level"
+                   ? "standard input left whole"
+                   : "standard input was read";
+    };
+    EXPECT_EXIT(
+        {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            ::dup2(fd, STDIN_FILENO);
+            const int got = run({"--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD",
+                                 "--risk", "II", "--building", "-", "--system", "C.5", "--pdf",
+                                 (data / "gedung.pdf").string()});
+            std::_Exit(
+                got == kExitUsage && err.str() == "kevcalc: standard input left whole\n" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
