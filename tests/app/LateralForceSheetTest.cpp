@@ -154,6 +154,19 @@ private slots:
         QVERIFY(shownForces());
         QCOMPARE(shownForces()->x.T, 0.3);
         QCOMPARE(shownForces()->y.T, 0.3); // Y takes X's period
+
+        // Without a risk category, or for all classes, the spectrum stands and the sheet says
+        // what the forces need.
+        form->CBKategoriRisiko->setCurrentIndex(0);
+        form->btnHitungClick();
+        QVERIFY(form->state().shownRun());
+        QVERIFY2(sheet->ForceStatus->text().contains(QStringLiteral("kategori risiko")),
+                 qPrintable(sheet->ForceStatus->text()));
+        QCOMPARE(sheet->ForceResultX->rowCount(), 0);
+        form->CBKategoriRisiko->setCurrentIndex(2);
+        form->CBKelasSitus->setCurrentIndex(0);
+        form->btnHitungClick();
+        QVERIFY(sheet->ForceStatus->text().contains(QStringLiteral("satu kelas situs")));
     }
 
     // A system the site's category does not permit is computed and said at the head of the
