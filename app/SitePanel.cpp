@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,12 +189,18 @@ QLayout* SitePanel::createLogos() {
         auto* picture = make<QLabel>(this, name);
         picture->setFixedSize(width, 87);
         picture->setScaledContents(true);
-        picture->setPixmap(QPixmap(QStringLiteral(":/maps/") + QString::fromLatin1(file)));
+        // Read as the PNG it is: a reader left to find the format asks every image plugin
+        // first, and loads them all (SVG with its library) at the start.
+        QImageReader reader(QStringLiteral(":/maps/") + QString::fromLatin1(file), "png");
+        reader.setAutoDetectImageFormat(false);
+        picture->setPixmap(QPixmap::fromImage(reader.read()));
         logos->addWidget(picture);
         return picture;
     };
-    Image7 = logo("Image7", "logo-left.png", 85);
-    Image11 = logo("Image11", "logo-right.png", 88);
+    // The logos at twice the size of their places (kevmapgen's "-panel" pictures): a start
+    // decodes and scales a few pixels.
+    Image7 = logo("Image7", "logo-left-panel.png", 85);
+    Image11 = logo("Image11", "logo-right-panel.png", 88);
     Image11->setCursor(Qt::PointingHandCursor);
     Image11->installEventFilter(this);
     logos->addStretch(1);

@@ -2,7 +2,9 @@
 // QPdfWriter page with a line chart of a spectrum (its axes, the curve, a title and a few labels)
 // drawn in this process, its fonts already loaded. Each repetition runs the batch of 50 sites and
 // then draws 50 floor pages, a pair under the same load; "ratio" is the batch's time per PDF over
-// the floor's per page, and "goal_ratio" is 2.
+// the floor's per page, and "goal_ratio" is 2. The batch runs on 1, 2 and 4 worker threads and on
+// as many as the processors this process may run on (threads:0; taskset sets them); the floor is
+// one page after the other on one thread.
 //
 // kevcalc checks the shipped sums, so the shipped data files are copied into a temporary folder,
 // removed when the process ends; a first kevcalc run there writes "TABVAL.BIN".
@@ -131,9 +133,14 @@ private:
     }
 
 public:
-    std::vector<std::string> batchArgs() const {
-        return {kevcalc.string(), "--data",    data->dir().string(), "--csv",
-                sites.string(),   "--pdf-dir", folder.string()};
+    // The batch, on `threads` worker threads, or as many as it chooses for 0.
+    std::vector<std::string> batchArgs(int threads = 0) const {
+        std::vector<std::string> args = {kevcalc.string(), "--data",       data->dir().string(),
+                                         "--csv",          sites.string(), "--pdf-dir",
+                                         folder.string()};
+        if (threads > 0)
+            args.insert(args.end(), {"--threads", std::to_string(threads)});
+        return args;
     }
 };
 
@@ -143,7 +150,7 @@ void BM_BatchPdfs(benchmark::State& state) {
         state.SkipWithError(fixture.error.c_str());
         return;
     }
-    const std::vector<std::string> batch = fixture.batchArgs();
+    const std::vector<std::string> batch = fixture.batchArgs(static_cast<int>(state.range(0)));
     const QString floorPath = QString::fromStdString((fixture.folder / "floor.pdf").string());
     double figureMs = 0;
     double floorMs = 0;
@@ -169,9 +176,17 @@ void BM_BatchPdfs(benchmark::State& state) {
     state.counters["floor_ms_per_page"] = floorMs / n;
     state.counters["ratio"] = floorMs > 0 ? figureMs / floorMs : 0.0;
     state.counters["goal_ratio"] = 2;
+    state.counters["threads"] = static_cast<double>(state.range(0));
     state.SetLabel("floor: a QPdfWriter page with a line chart, drawn in-process");
 }
-BENCHMARK(BM_BatchPdfs)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BatchPdfs)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace
 

@@ -35,6 +35,20 @@ private:
     std::size_t used_ = 0;
 };
 
+// A file of a batch's row, drawn on a worker thread and kept until it is written in row order: its
+// bytes, or why it could not be drawn.
+struct DrawnFile {
+    bool drawn = false;
+    std::string bytes;
+    std::string error; // when not drawn
+};
+
+// The files of one class of a row, as drawn: none when its run was refused, which `refusal` says.
+struct DrawnFiles {
+    std::string refusal;
+    std::vector<DrawnFile> files;
+};
+
 struct RowsOutput {
     // A message, and where in the bytes it stands.
     struct Message {
@@ -47,6 +61,8 @@ struct RowsOutput {
     struct Site {
         std::int64_t line = 0;
         SiteRequest request;
+        // The row's files, one entry for each class it asks for, in the order of the classes.
+        std::vector<DrawnFiles> drawn;
     };
 
     RowBuffer bytes;

@@ -796,29 +796,43 @@ Head readHead(RecordReader& records, BatchSettings& settings, RowsOutput& output
     }
 }
 
-// Draws the files of the rows' sites, one for each class a row asks for; false when a drawing
-// failed. `stems` holds the names of the files drawn so far.
-bool drawSiteFiles(const std::vector<RowsOutput::Site>& sites, const BatchSettings& settings,
-                   std::set<std::string>& stems) {
+// The classes a row's files are drawn for: the row's class, or every class.
+std::vector<int> classesToDraw(int Kelas) {
+    std::vector<int> classes;
+    for (int i = kClassSA; i <= kClassSE; ++i)
+        if (Kelas == kAllClasses || Kelas == i)
+            classes.push_back(i);
+    return classes;
+}
+
+// Draws the files of the rows' sites, one set for each class a row asks for: on a worker thread,
+// with the rows of the same chunk.
+void drawSiteFiles(std::vector<RowsOutput::Site>& sites, const BatchSettings& settings) {
+    for (RowsOutput::Site& site : sites)
+        for (const int i : classesToDraw(site.request.classIndex)) {
+            SiteRequest request = site.request;
+            request.classIndex = i;
+            const RunResult run = runCalculation(gridOf(settings), readSiteRequest(request));
+            site.drawn.push_back(settings.drawing->draw(request, run));
+        }
+}
+
+// Writes the files drawn for the rows' sites, in input order; false when one could not be
+// written. `stems` holds the names of the files written so far.
+bool writeSiteFiles(const std::vector<RowsOutput::Site>& sites, const BatchSettings& settings,
+                    std::set<std::string>& stems) {
     for (const RowsOutput::Site& site : sites) {
-        const int Kelas = site.request.classIndex;
-        std::vector<int> classes;
-        for (int i = kClassSA; i <= kClassSE; ++i)
-            if (Kelas == kAllClasses || Kelas == i)
-                classes.push_back(i);
+        const std::vector<int> classes = classesToDraw(site.request.classIndex);
         // A row whose names an earlier row has taken gets its line number in them.
         const bool taken = std::any_of(classes.begin(), classes.end(), [&](int i) {
             return stems.contains(batchFileStem(site.request.placeText, site.line, i));
         });
-        for (const int i : classes) {
-            std::string stem = batchFileStem(site.request.placeText, site.line, i);
+        for (std::size_t k = 0; k < classes.size() && k < site.drawn.size(); ++k) {
+            std::string stem = batchFileStem(site.request.placeText, site.line, classes[k]);
             if (taken)
                 stem.insert(stem.rfind('-'), "-line-" + std::to_string(site.line));
             stems.insert(stem);
-            SiteRequest request = site.request;
-            request.classIndex = i;
-            const RunResult run = runCalculation(gridOf(settings), readSiteRequest(request));
-            if (!(*settings.drawing)(stem, request, run))
+            if (!settings.drawing->write(stem, site.drawn[k]))
                 return false;
         }
     }
@@ -839,11 +853,15 @@ bool loadGridForSites(BatchSettings& settings) {
 }
 
 // Reads every record after the head and hands them out in chunks to worker threads, their rows
-// handed on in input order; false when handing on failed. This thread reads and hands out chunks;
-// the rows are written on the pipeline's own writer, unless files are drawn: the drawing stays on
-// this thread. `status` ends as the status that stopped the input.
+// (and the files drawn for them) handed on in input order by the pipeline's own writer; false
+// when handing on failed. This thread reads and hands out chunks. `status` ends as the status
+// that stopped the input.
 bool readRowsInChunks(RecordReader& records, const Head& head, const BatchSettings& settings,
                       const ChunkPipeline::HandOn& handOnRows, LineReader::Status& status) {
+    // A row's files take a thousand times the time of its row, and some 100 KB each until they
+    // are written: a batch that draws them hands out a record at a time, which shares them out
+    // evenly and keeps few in memory.
+    const std::size_t chunkLines = settings.drawing != nullptr ? 1 : kChunkLines;
     // A record is added to a chunk whole: one that spans lines is never split between chunks.
     const auto readAll = [&](ChunkPipeline& pipeline) {
         if (head.firstRow) {
@@ -858,7 +876,7 @@ bool readRowsInChunks(RecordReader& records, const Head& head, const BatchSettin
                 break;
             LineChunk& chunk = pipeline.chunk();
             chunk.add(record);
-            if ((chunk.size() >= kChunkLines || chunk.bytes() >= kChunkBytes) && !pipeline.submit())
+            if ((chunk.size() >= chunkLines || chunk.bytes() >= kChunkBytes) && !pipeline.submit())
                 return false;
         }
         return (pipeline.chunk().size() == 0 || pipeline.submit()) && pipeline.finish();
@@ -868,10 +886,10 @@ bool readRowsInChunks(RecordReader& records, const Head& head, const BatchSettin
             LineRows rows(settings, output);
             for (std::size_t i = 0; i < lines.size(); ++i)
                 rows.take(lines[i]);
+            if (settings.drawing != nullptr)
+                drawSiteFiles(output.sites, settings);
         },
-        handOnRows, batchThreads(settings.threads),
-        settings.drawing != nullptr ? ChunkPipeline::Writer::Submitter
-                                    : ChunkPipeline::Writer::OwnThread);
+        handOnRows, batchThreads(settings.threads));
     return readAll(pipeline);
 }
 
@@ -897,13 +915,13 @@ RowsOutput inputEnd(LineReader::Status status, const LineReader& input,
 BatchOutcome runRows(LineReader& input, BatchSettings& settings, std::ostream& out,
                      std::ostream& err) {
     BatchOutcome outcome;
-    std::set<std::string> stems; // of the drawn files so far
+    std::set<std::string> stems; // of the files written so far
     int writeErrno = 0; // of a failed write to `out`, which may be on the pipeline's writer
     const auto handOnRows = [&](RowsOutput& output) {
         outcome.badRows += output.badRows;
         const std::vector<RowsOutput::Site> sites = std::move(output.sites);
         const bool written = handOn(output, out, err);
-        if (written && (settings.drawing == nullptr || drawSiteFiles(sites, settings, stems)))
+        if (written && (settings.drawing == nullptr || writeSiteFiles(sites, settings, stems)))
             return true;
         if (!written)
             writeErrno = errno;

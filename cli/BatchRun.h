@@ -1,6 +1,7 @@
 // Many sites in one go: a CSV of sites in, a CSV of hazard and design values out.
 #pragma once
 
+#include "cli/BatchOutput.h"
 #include "data/HazardGrid.h"
 #include "data/IntegritySums.h"
 #include "data/Routines.h"
@@ -31,13 +32,18 @@ struct BatchOutcome {
 // values needs none. Nothing when it cannot be had.
 using BatchGridSource = std::function<const HazardGrid*()>;
 
-// Files drawn for every good row of a batch and every class of it: called with the row's run
-// for one class (the request labelled with the row's id as its place) and the stem of the files'
-// names, batchFileStem(). Called on the thread that runs the batch, in input order, after the
-// row's output has been written; false stops the batch as an output failure (the hook has said
-// why).
-using BatchDrawing =
-    std::function<bool(std::string_view stem, const SiteRequest& request, const RunResult& run)>;
+// Files drawn for every good row of a batch and every class of it, in two steps. `draw` is called
+// with the row's run for one class (the request labelled with the row's id as its place) on the
+// batch's worker threads, for several rows at once. `write` is called with the stem of the files'
+// names, batchFileStem(), and what `draw` gave, on the thread that writes the rows, in input
+// order, after the row's output has been written; false stops the batch as an output failure
+// (the hook has said why).
+struct BatchDrawing {
+    std::function<DrawnFiles(const SiteRequest& request, const RunResult& run)> draw;
+    std::function<bool(std::string_view stem, const DrawnFiles& files)> write;
+
+    explicit operator bool() const { return draw && write; }
+};
 
 // The stem of the names of a row's drawn files: the row's id with every byte that is not an
 // ASCII letter, digit, '-' or '_' made '_' and cut to 64 bytes, or "line-N" for its line number

@@ -23,8 +23,10 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
         std::fprintf(stderr, "kevcalc: %s\n", message.toLocal8Bit().constData());
 }
 
-// The application the fonts and the drawing need, made once and kept to the process's end: on
-// the offscreen platform, whatever display there is, with the fonts the window loads.
+// The application the fonts and the drawing need, made once on the main thread and kept to the
+// process's end: on the offscreen platform, whatever display there is, with the fonts the window
+// loads. A batch's workers then draw on QImage, QPdfWriter and QSvgGenerator, which Qt allows off
+// the GUI thread.
 void ensureApplication() {
     if (QCoreApplication::instance())
         return;
@@ -77,5 +79,5 @@ bool drawRun(kev::RenderKind kind, int width, int height, const kev::SiteRequest
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return kev::kevcalcProcessMain(args, {&drawRun, nullptr});
+    return kev::kevcalcProcessMain(args, {&drawRun, nullptr, &ensureApplication});
 }

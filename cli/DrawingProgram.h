@@ -27,11 +27,15 @@ using DrawFunction = bool (*)(RenderKind kind, int width, int height, const Site
 // only when it cannot, with the reason.
 using HandOverFunction = std::string (*)(const std::vector<std::string>& args);
 
-// What a build of kevcalc does for a chart or a PDF: draws it itself, or hands the run over.
+// What a build of kevcalc does for a chart or a PDF: draws it itself (on any thread, once
+// `prepare` has been called), or hands the run over.
 // Neither (a test linking the tool's logic) refuses such a run.
 struct Drawing {
     DrawFunction draw = nullptr;
     HandOverFunction handOver = nullptr;
+    // Called on the program's main thread before `draw` is called on other threads (a batch's
+    // workers): sets up what the drawing needs once.
+    void (*prepare)() = nullptr;
 };
 
 // Where the drawing program may stand, for the program at `program`: beside it (the build tree),

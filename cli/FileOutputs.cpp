@@ -68,38 +68,72 @@ int writeDrawn(DrawFunction draw, RenderKind kind, int width, int height, const 
 
 } // namespace
 
-int writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
-                      const SiteRequest& request, const RunResult& run, std::ostream& err) {
-    if (!run.ok()) {
-        err << "kevcalc: " << stem << ": " << refusalText(*run.refusal, Language::English) << '\n';
-        return kExitOutput;
-    }
-    const auto write = [&](const char* option, const std::string& dir, RenderKind kind,
-                           std::string_view extension) {
-        const std::string path =
-            (std::filesystem::path(dir) / (std::string(stem) + std::string(extension))).string();
-        if (const auto refusal = outputOverInput(outputs.inputs, {{option, path}})) {
-            err << *refusal;
-            return kExitUsage;
-        }
-        std::string bytes;
-        std::string error;
-        if (!draw(kind, outputs.chartWidth, outputs.chartHeight, request, run, bytes, error)) {
-            err << "kevcalc: " << path << ": " << error << '\n';
-            return kExitOutput;
-        }
-        const WriteStatus status = writeOutputFile(path, bytes, error);
-        return writeExitCode(status, error, err) == kExitSuccess ? kExitSuccess : kExitOutput;
-    };
+namespace {
+
+// The batch's files of a row, in the order they are drawn and written: the PDF report, then the
+// chart.
+struct BatchFileKind {
+    const char* option;
+    const std::optional<std::string>* dir;
+    RenderKind kind;
+    std::string_view extension;
+};
+
+std::vector<BatchFileKind> batchFileKinds(const FileOutputs& outputs) {
     const std::string_view chartExtension = outputs.chartKind == RenderKind::ChartSvg   ? ".svg"
                                             : outputs.chartKind == RenderKind::ChartPdf ? ".pdf"
                                                                                         : ".png";
+    std::vector<BatchFileKind> kinds;
     if (outputs.pdfDir)
-        if (const int code = write("--pdf-dir", *outputs.pdfDir, RenderKind::ReportPdf, ".pdf");
-            code != kExitSuccess)
-            return code;
+        kinds.push_back({"--pdf-dir", &outputs.pdfDir, RenderKind::ReportPdf, ".pdf"});
     if (outputs.chartDir)
-        return write("--chart-dir", *outputs.chartDir, outputs.chartKind, chartExtension);
+        kinds.push_back({"--chart-dir", &outputs.chartDir, outputs.chartKind, chartExtension});
+    return kinds;
+}
+
+} // namespace
+
+DrawnFiles drawBatchFiles(const FileOutputs& outputs, DrawFunction draw, const SiteRequest& request,
+                          const RunResult& run) {
+    DrawnFiles drawn;
+    if (!run.ok()) {
+        drawn.refusal = refusalText(*run.refusal, Language::English);
+        return drawn;
+    }
+    for (const BatchFileKind& kind : batchFileKinds(outputs)) {
+        DrawnFile& file = drawn.files.emplace_back();
+        file.drawn = draw(kind.kind, outputs.chartWidth, outputs.chartHeight, request, run,
+                          file.bytes, file.error);
+    }
+    return drawn;
+}
+
+int writeBatchFiles(const FileOutputs& outputs, std::string_view stem, const DrawnFiles& drawn,
+                    std::ostream& err) {
+    if (!drawn.refusal.empty()) {
+        err << "kevcalc: " << stem << ": " << drawn.refusal << '\n';
+        return kExitOutput;
+    }
+    const std::vector<BatchFileKind> kinds = batchFileKinds(outputs);
+    for (std::size_t i = 0; i < kinds.size() && i < drawn.files.size(); ++i) {
+        const BatchFileKind& kind = kinds[i];
+        const DrawnFile& file = drawn.files[i];
+        const std::string path =
+            (std::filesystem::path(**kind.dir) / (std::string(stem) + std::string(kind.extension)))
+                .string();
+        if (const auto refusal = outputOverInput(outputs.inputs, {{kind.option, path}})) {
+            err << *refusal;
+            return kExitUsage;
+        }
+        if (!file.drawn) {
+            err << "kevcalc: " << path << ": " << file.error << '\n';
+            return kExitOutput;
+        }
+        std::string error;
+        const WriteStatus status = writeOutputFile(path, file.bytes, error);
+        if (writeExitCode(status, error, err) != kExitSuccess)
+            return kExitOutput;
+    }
     return kExitSuccess;
 }
 

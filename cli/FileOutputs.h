@@ -2,6 +2,7 @@
 // choice, the chart and the PDF report.
 #pragma once
 
+#include "cli/BatchOutput.h"
 #include "cli/CommandLine.h"
 #include "cli/DrawingProgram.h"
 #include "data/FileIO.h"
@@ -77,12 +78,17 @@ std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& 
 int writeDrawnFiles(const FileOutputs& outputs, DrawFunction draw, const SiteRequest& request,
                     const RunResult& run, std::ostream& out, std::ostream& err);
 
-// The drawing of a batch: for each of its rows and classes, the PDF report into `pdfDir` and the
-// chart into `chartDir` that `outputs` asks for, named by the stem with ".pdf" or the chart's
-// extension. Returns kExitSuccess; kExitUsage for a file that would replace one of the run's
-// inputs; kExitOutput when one cannot be drawn or written; the message goes to `err`.
-int writeBatchDrawing(const FileOutputs& outputs, DrawFunction draw, std::string_view stem,
-                      const SiteRequest& request, const RunResult& run, std::ostream& err);
+// The drawing of a batch, for each of its rows and classes: the PDF report for `pdfDir` and the
+// chart for `chartDir` that `outputs` asks for, drawn by `draw` (on any thread: `draw` must allow
+// it), or the run's refusal.
+DrawnFiles drawBatchFiles(const FileOutputs& outputs, DrawFunction draw, const SiteRequest& request,
+                          const RunResult& run);
+// Writes what drawBatchFiles drew into `pdfDir` and `chartDir`, named by the stem with ".pdf" or
+// the chart's extension. Returns kExitSuccess; kExitUsage for a file that would replace one of
+// the run's inputs; kExitOutput for a refused run or a file that could not be drawn or written;
+// the message goes to `err`.
+int writeBatchFiles(const FileOutputs& outputs, std::string_view stem, const DrawnFiles& drawn,
+                    std::ostream& err);
 
 // A stream buffer that writes into an OutputFile, in pieces of 64 KiB: the target of --output.
 // A piece of that size or more (a batch's chunk of rows) goes to the file as it is, not copied.

@@ -468,14 +468,22 @@ struct ToolRun {
         LineReader input(batchInput);
         BatchDrawing drawFiles;
         int drawingCode = kExitSuccess; // of the file that stopped the batch
-        if (plan.files->needsDrawing())
-            drawFiles = [&](std::string_view stem, const SiteRequest& row, const RunResult& run) {
+        if (plan.files->needsDrawing()) {
+            // The drawing is set up here, on the program's main thread; the files are drawn on
+            // the batch's workers.
+            if (drawing.prepare)
+                drawing.prepare();
+            drawFiles.draw = [&](const SiteRequest& row, const RunResult& run) {
                 // The rows' PDFs carry the job's project block.
                 SiteRequest printed = row;
                 printed.print = jobOptions.request.print;
-                drawingCode = writeBatchDrawing(*plan.files, drawing.draw, stem, printed, run, err);
+                return drawBatchFiles(*plan.files, drawing.draw, printed, run);
+            };
+            drawFiles.write = [&](std::string_view stem, const DrawnFiles& files) {
+                drawingCode = writeBatchFiles(*plan.files, stem, files, err);
                 return drawingCode == kExitSuccess;
             };
+        }
         const BatchOutcome outcome =
             runBatch(gridSource, input, batchPath == "-" ? "standard input" : batchPath, plan.Kelas,
                      to, err, plan.risk, grid.identity,

@@ -8,9 +8,11 @@
 #include "data/Routines.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -55,6 +57,38 @@ std::int64_t nodeIndex(double degrees) {
     return ExtendedReal::timesTen(degrees).roundHalfEven();
 }
 
+// Reads a line of the grid's usual form, FieldCount numbers and only the separators ',' and ';'
+// between them (or after them), into `fields` in one pass: each number from its first character
+// with from_chars, as kev::stof reads a field, and each must end where its field ends. False for
+// any other line (a blank, a colon, a field that is no such number, another count of fields),
+// which the general reading takes: a line read here has the fields and values it gives.
+template <std::size_t FieldCount>
+bool readPlainLine(std::string_view line, std::array<double, FieldCount>& fields) {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    const auto isSeparator = [](char c) { return c == ',' || c == ';'; };
+    for (double& field : fields) {
+        while (at != end && isSeparator(*at))
+            ++at;
+        if (at == end)
+            return false;
+        const bool negative = *at == '-';
+        if (negative || *at == '+')
+            ++at;
+        if (at == end || !((*at >= '0' && *at <= '9') || *at == '.'))
+            return false;
+        double value = 0.0;
+        const auto [next, failure] = std::from_chars(at, end, value, std::chars_format::general);
+        if (failure != std::errc() || (next != end && !isSeparator(*next)))
+            return false;
+        field = negative ? -value : value;
+        at = next;
+    }
+    while (at != end && isSeparator(*at))
+        ++at;
+    return at == end;
+}
+
 // Reads one grid text file: skips the header line, splits every further line with ",;", and hands
 // the line's numbers to `onValues`, which stores them and returns the numbers the sums are formed
 // from. Both sums take the values left to right at extended precision, each addition rounded to a
@@ -77,16 +111,18 @@ bool readGridCsv(const std::filesystem::path& path, IntegritySum& sum, std::stri
     forEachLine(contents, [&](std::string_view line) {
         if (++lineNumber == 1 || brokenLine != 0)
             return;
-        tokens.parse(line, ",;");
-        const auto count = static_cast<std::size_t>(tokens.count());
-        if (count != FieldCount && !trimControls(line).empty()) {
-            brokenLine = lineNumber;
-            brokenCount = count;
-            return;
-        }
         std::array<double, FieldCount> fields{};
-        for (std::size_t i = 0; i < FieldCount; ++i)
-            fields[i] = kev::stof(tokens[static_cast<int>(i) + 1]);
+        if (!readPlainLine(line, fields)) {
+            tokens.parse(line, ",;");
+            const auto count = static_cast<std::size_t>(tokens.count());
+            if (count != FieldCount && !trimControls(line).empty()) {
+                brokenLine = lineNumber;
+                brokenCount = count;
+                return;
+            }
+            for (std::size_t i = 0; i < FieldCount; ++i)
+                fields[i] = kev::stof(tokens[static_cast<int>(i) + 1]);
+        }
         const std::array<double, SummedCount> summed = onValues(fields);
 
         ExtendedReal runningReal = ExtendedReal::fromDouble(sum.real);

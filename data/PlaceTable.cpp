@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <string_view>
 
 namespace kev {
@@ -54,14 +55,22 @@ void tellApart(const std::vector<ListedPlace>& places, const std::vector<std::si
 
 std::vector<std::string> distinctPlaceTexts(const std::vector<ListedPlace>& places) {
     std::vector<std::string> texts(places.size());
-    std::map<std::string_view, std::vector<std::size_t>> byName;
-    for (std::size_t i = 0; i < places.size(); ++i)
-        byName[places[i].name].push_back(i);
-    for (const auto& [name, members] : byName) {
-        if (members.size() == 1)
-            texts[members.front()] = name;
+    // The places in the order of their names, those of one name in file order: one sort, where
+    // a map of names would make a list for each.
+    std::vector<std::size_t> order(places.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&places](std::size_t a, std::size_t b) {
+        return places[a].name < places[b].name;
+    });
+    for (std::size_t start = 0, end = 0; start < order.size(); start = end) {
+        const std::string& name = places[order[start]].name;
+        end = start + 1;
+        while (end < order.size() && places[order[end]].name == name)
+            ++end;
+        if (end - start == 1)
+            texts[order[start]] = name;
         else
-            tellApart(places, members, texts);
+            tellApart(places, {order.begin() + start, order.begin() + end}, texts);
     }
     return texts;
 }

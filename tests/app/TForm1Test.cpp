@@ -1086,8 +1086,9 @@ private slots:
                  qPrintable(face));
         QVERIFY(
             form->Memo3->toPlainText().startsWith("Important Links:\n\n1. Peta Sumber Gempa 2017"));
-        QVERIFY(!form->Image7->pixmap().isNull());
-        QVERIFY(!form->Image11->pixmap().isNull());
+        // Each logo is read at twice the size of its place, not at its full drawn size.
+        for (const QLabel* logo : {form->Image7, form->Image11})
+            QCOMPARE(logo->pixmap().size(), logo->size() * 2);
         // The right logo tells the version, the licence and the data sources; no web address.
         QTest::mouseClick(form->Image11, Qt::LeftButton);
         QVERIFY(prompts->messages.last().startsWith(QStringLiteral("KEV2021 ") + kVersion));

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Starts KEV2021 --check, which shows the window and closes it, and lists the shared libraries
 the dynamic loader initialised meanwhile (LD_DEBUG=libs): none of the web engine's (WebEngine,
-Quick, Qml), which the map module brings only when the map sheet is first shown.
+Quick, Qml), which the map module brings only when the map sheet is first shown, and no image
+format plugin (SVG, GIF, JPEG, ...): the pictures of a start are PNG, which Qt reads itself.
 
 Usage: start_libraries.py KEV2021 DATA_DIR
 """
@@ -32,6 +33,9 @@ def main():
     engine = [name for name in names if ENGINE.search(name)]
     if engine:
         faults.append("the start loaded the web engine's libraries: " + ", ".join(engine))
+    plugins = [name for path, name in zip(loaded, names) if "/imageformats/" in path]
+    if plugins:
+        faults.append("the start loaded image format plugins: " + ", ".join(plugins))
     if any(name == "kev2021-map.so" for name in names):
         faults.append("the start loaded the map module")
     print(f"{len(names)} shared libraries initialised by a start of the window")

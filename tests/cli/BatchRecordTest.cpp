@@ -103,11 +103,15 @@ Batch batchOf(std::string_view input, unsigned threads = 0, bool draw = false) {
     std::ostringstream out;
     std::ostringstream err;
     BatchDrawing drawing;
-    if (draw)
-        drawing = [&batch](std::string_view stem, const SiteRequest& request, const RunResult&) {
-            batch.drawn.emplace_back(std::string(stem), request.placeText);
+    if (draw) {
+        drawing.draw = [](const SiteRequest& request, const RunResult&) {
+            return DrawnFiles{{}, {{true, request.placeText, {}}}};
+        };
+        drawing.write = [&batch](std::string_view stem, const DrawnFiles& files) {
+            batch.drawn.emplace_back(std::string(stem), files.files.at(0).bytes);
             return true;
         };
+    }
     batch.outcome =
         runBatch([] { return &grid; }, reader, "sites", kClassSD, out, err, std::nullopt,
                  shippedGridIdentity(), CsvDialect::Comma, drawing, threads);

@@ -253,4 +253,8 @@ QImage renderRightLogo() {
     return image;
 }
 
+QImage panelLogo(const QImage& logo, QSize size) {
+    return logo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace kev

@@ -19,4 +19,10 @@ QImage renderLeftLogoIcon(int pixels);
 std::string leftLogoSvg();
 QImage renderRightLogo();
 
+// The logos' places in the window's left panel (SitePanel) at twice their size there: what
+// panelLogo makes of them, smoothly scaled, not kept in proportion, as the panel shows them.
+inline constexpr QSize kLeftLogoPanelSize{2 * 85, 2 * 87};
+inline constexpr QSize kRightLogoPanelSize{2 * 88, 2 * 87};
+QImage panelLogo(const QImage& logo, QSize size);
+
 } // namespace kev

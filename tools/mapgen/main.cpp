@@ -190,6 +190,12 @@ int main(int argc, char** argv) {
     pictures.push_back({"formula.png", kev::renderFormulaSheet()});
     pictures.push_back({"logo-left.png", kev::renderLeftLogo()});
     pictures.push_back({"logo-right.png", kev::renderRightLogo()});
+    // The logos as the window's left panel shows them: at twice the size of their places there,
+    // so that a start decodes and scales a few pixels, sharp up to a pixel ratio of 2.
+    pictures.push_back(
+        {"logo-left-panel.png", kev::panelLogo(kev::renderLeftLogo(), kev::kLeftLogoPanelSize)});
+    pictures.push_back(
+        {"logo-right-panel.png", kev::panelLogo(kev::renderRightLogo(), kev::kRightLogoPanelSize)});
 
     for (const Picture& picture : pictures) {
         const std::filesystem::path path = arguments.outDir / picture.fileName;
