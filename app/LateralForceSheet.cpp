@@ -112,7 +112,6 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     EdSystemSearch = new QLineEdit(this);
     EdSystemSearch->setObjectName(QStringLiteral("EdSystemSearch"));
     EdSystemSearch->setPlaceholderText(tr("Cari sistem (nomor atau nama)"));
-    EdSystemSearch->setClearButtonEnabled(true);
     CBSystemX = new QComboBox(this);
     CBSystemX->setObjectName(QStringLiteral("CBSystemX"));
     CBSystemY = new QComboBox(this);
