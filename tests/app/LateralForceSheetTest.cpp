@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -256,6 +257,12 @@ private slots:
         QVERIFY(view->isRowHidden(a1));
         QVERIFY(qobject_cast<QListView*>(sheet->CBSystemY->view())
                     ->isRowHidden(systemEntry(sheet->CBSystemY, QStringLiteral("A.1"))));
+        // A system picked from the search's completion becomes X's.
+        QCompleter* completer = sheet->EdSystemSearch->completer();
+        QVERIFY(completer);
+        const int c1 = systemEntry(sheet->CBSystemX, QStringLiteral("C.1"));
+        emit completer->activated(sheet->CBSystemX->itemText(c1));
+        QCOMPARE(sheet->CBSystemX->currentIndex(), c1);
         sheet->EdSystemSearch->clear();
         QVERIFY(!view->isRowHidden(a1));
         // The first entry of X's list is group A's heading, which cannot be chosen.
