@@ -215,6 +215,25 @@ bool checkOutputTargets(const Options& options, std::string& error) {
     return true;
 }
 
+std::optional<std::string> binaryToTerminal(const Options& options, bool terminal) {
+    if (!terminal || (options.output && *options.output != kStandardOutputName))
+        return std::nullopt;
+    const auto refusal = [](const std::string& option, const char* what, const char* name) {
+        return "kevcalc: " + option + " writes " + what +
+               " to standard output, which is a terminal; redirect it to a file or a pipe (" +
+               option + " > " + name + ")\n";
+    };
+    if (options.pdf == kStandardOutputName)
+        return refusal("--pdf -", "a PDF report", "report.pdf");
+    const std::optional<RenderKind> chartFormat =
+        options.chartFormat ? chartKindNamed(*options.chartFormat) : std::nullopt;
+    if (options.chart == kStandardOutputName && chartFormat == RenderKind::ChartPng)
+        return refusal("--chart -", "a PNG picture", "chart.png");
+    if (options.chart == kStandardOutputName && chartFormat == RenderKind::ChartPdf)
+        return refusal("--chart -", "a PDF chart", "chart.pdf");
+    return std::nullopt;
+}
+
 std::optional<FileOutputs> readFileOutputs(const Options& options, std::string& error) {
     FileOutputs outputs;
     // The words of --spectrum-format and --chart-format were checked as the command line was read.

@@ -48,6 +48,13 @@ std::vector<NamedFile> outputFiles(const Options& options);
 // one-line message in `error`, when one does not.
 bool checkOutputTargets(const Options& options, std::string& error);
 
+// The one-line message, or nothing, for a binary file that `options` send to standard output
+// when it is a terminal (`terminal`): a PNG or PDF chart (--chart - with --chart-format png or
+// pdf) or the PDF report (--pdf -), which a terminal cannot show and which would garble it,
+// unless --output takes what goes to standard output. It names the option and says to redirect
+// the output.
+std::optional<std::string> binaryToTerminal(const Options& options, bool terminal);
+
 // What --spectrum-format, --chart, --chart-size, --chart-format and --pdf ask for.
 struct FileOutputs {
     SpectrumFormat spectrumFormat = SpectrumFormat::Csi;

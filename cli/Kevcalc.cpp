@@ -520,7 +520,7 @@ int produceOutput(const Options& options, ToolRun& run, std::ostream& out, std::
 }
 
 int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            const GridProof& shippedProof, const Drawing& drawing) {
+            const GridProof& shippedProof, const Drawing& drawing, bool outIsTerminal) {
     const CommandLine commandLine = parseCommandLine(args);
     if (commandLine.exitCode) {
         writeOut(out, commandLine.output);
@@ -535,6 +535,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     // Before the job, the soil log or the batch is read.
     if (std::string refusal; !checkOutputTargets(options, refusal)) {
         err << refusal;
+        return kExitUsage;
+    }
+    if (const std::optional<std::string> refusal = binaryToTerminal(options, outIsTerminal)) {
+        err << *refusal;
         return kExitUsage;
     }
     JobOptions jobOptions;
@@ -634,8 +638,8 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
 } // namespace
 
 int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const GridProof& shippedProof, const Drawing& drawing) {
-    const int code = runTool(args, out, err, shippedProof, drawing);
+                const GridProof& shippedProof, const Drawing& drawing, bool outIsTerminal) {
+    const int code = runTool(args, out, err, shippedProof, drawing, outIsTerminal);
     if (out) {
         errno = 0;
         out.flush();
@@ -650,7 +654,8 @@ int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::os
 }
 
 int kevcalcProcessMain(const std::vector<std::string>& args, const Drawing& drawing) {
-    int code = kevcalcMain(args, std::cout, std::cerr, shippedGridProof(), drawing);
+    int code = kevcalcMain(args, std::cout, std::cerr, shippedGridProof(), drawing,
+                           ::isatty(STDOUT_FILENO) == 1);
     // Closing is the last chance to learn that written output was lost (on a network file
     // system, for one). A standard output that was closed before the start gives EBADF; what was
     // written to it has already failed above.

@@ -21,12 +21,15 @@ inline constexpr int kExitOutput = 3; // standard output or a file could not be 
 // Runs the tool with `args` (without the program name), writing results to `out` and messages
 // to `err`; returns the exit code. The shipped grid (and the grid of a --data folder) must give
 // `shippedProof`. `out` is flushed at the end; when it has failed, the exit code is kExitOutput. A
-// chart or a PDF is drawn or handed over as `drawing` says.
+// chart or a PDF is drawn or handed over as `drawing` says. `outIsTerminal`: `out` is a
+// terminal, to which no binary file is written (binaryToTerminal).
 int kevcalcMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                const GridProof& shippedProof = shippedGridProof(), const Drawing& drawing = {});
+                const GridProof& shippedProof = shippedGridProof(), const Drawing& drawing = {},
+                bool outIsTerminal = false);
 
-// The whole program: kevcalcMain on std::cout and std::cerr, then standard output is closed, and
-// an error in closing it, which loses what was written, gives kExitOutput.
+// The whole program: kevcalcMain on std::cout and std::cerr (a terminal when isatty says so),
+// then standard output is closed, and an error in closing it, which loses what was written,
+// gives kExitOutput.
 int kevcalcProcessMain(const std::vector<std::string>& args, const Drawing& drawing = {});
 
 } // namespace kev

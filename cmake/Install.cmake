@@ -45,6 +45,10 @@ if(TARGET KEV2021)
     ${CMAKE_CURRENT_BINARY_DIR}/desktop/${KEV_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/desktop/${KEV_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  # The MIME type of job files (application/x-kev2021-job, *.kevjob), which the desktop entry
+  # opens; the shared MIME database takes it in by its own trigger.
+  install(FILES ${KEV_DESKTOP_DIR}/${KEV_APP_ID}.mime.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${KEV_APP_ID}.xml)
   install(FILES ${KEV_DESKTOP_DIR}/icons/kev2021.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
     RENAME ${KEV_APP_ID}.svg)
@@ -66,33 +70,6 @@ if(TARGET kevcalc)
   endif()
   install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/assets/completion/kevcalc
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-
-  # The manual page, made from `kevcalc --help` at build time. The version is given, so that the
-  # page is the same whether or not kevcalc answers --version.
-  find_program(KEV_HELP2MAN help2man)
-  find_program(KEV_GZIP gzip)
-  if(KEV_HELP2MAN AND KEV_GZIP)
-    set(KEV_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/man/kevcalc.1)
-    add_custom_command(OUTPUT ${KEV_MAN_PAGE}.gz
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
-      COMMAND ${KEV_HELP2MAN} --no-info --no-discard-stderr
-        --version-string=${PROJECT_VERSION}
-        "--name=seismic design response spectra of SNI 1726:2019 for sites in Indonesia"
-        --include=${CMAKE_CURRENT_SOURCE_DIR}/assets/package/kevcalc.h2m
-        --section=1 --output=${KEV_MAN_PAGE} $<TARGET_FILE:kevcalc>
-      # The help's "Exit status:" and "Examples:" become the page's own sections.
-      COMMAND sed -i -e "s/^\\.SS \"Exit status:\"$/.SH \"EXIT STATUS\"/"
-        -e "s/^\\.SS \"Examples:\"$/.SH EXAMPLES/" ${KEV_MAN_PAGE}
-      COMMAND ${KEV_GZIP} -9nf ${KEV_MAN_PAGE}
-      DEPENDS kevcalc ${CMAKE_CURRENT_SOURCE_DIR}/assets/package/kevcalc.h2m
-      COMMENT "Writing the kevcalc manual page"
-      VERBATIM)
-    add_custom_target(kevcalc_man ALL DEPENDS ${KEV_MAN_PAGE}.gz)
-    install(FILES ${KEV_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  else()
-    message(WARNING "help2man or gzip is missing (bash tools/setup.sh installs them): "
-                    "no manual page for kevcalc")
-  endif()
 endif()
 
 if(TARGET KEV2021 OR TARGET kevcalc)
@@ -108,10 +85,16 @@ if(TARGET KEV2021 OR TARGET kevcalc)
 endif()
 if(TARGET KEV2021)
 endif()
-# The manual pages of the window and of kevcalc's drawing program, with the version in them.
+# The manual pages, written by hand, of the window, of kevcalc (whose options a test keeps in
+# step with its --help: tests/cli/manual_page.py) and of kevcalc's drawing program, with the
+# version and the release's date in them.
+find_program(KEV_GZIP gzip)
 set(KEV_WRITTEN_MAN_PAGES)
 if(TARGET KEV2021)
   list(APPEND KEV_WRITTEN_MAN_PAGES KEV2021)
+endif()
+if(TARGET kevcalc)
+  list(APPEND KEV_WRITTEN_MAN_PAGES kevcalc)
 endif()
 if(TARGET kevcalc_render)
   list(APPEND KEV_WRITTEN_MAN_PAGES kevcalc-render)
@@ -146,7 +129,8 @@ else()
   set(KEV_MAINTAINER "")
 endif()
 
-# The Debian changelog of this version, dated by SOURCE_DATE_EPOCH when it is set.
+# The Debian changelog of this version, dated by SOURCE_DATE_EPOCH when it is set: tools/package.sh
+# sets it to the last commit's date, so that two builds of one commit give the same package.
 set(KEV_PACKAGE_RELEASE 1)
 set(KEV_PACKAGE_VERSION ${PROJECT_VERSION}-${KEV_PACKAGE_RELEASE})
 if(KEV_MAINTAINER AND KEV_GZIP)

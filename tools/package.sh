@@ -2,8 +2,9 @@
 # Builds the Debian package of the programs and checks it. The package is
 # build-package/kev2021_<version>_<architecture>.deb (KEV_PACKAGE_BUILD_DIR names another folder).
 #
-# The checks: the control fields and the exact list of files; the desktop entry, the AppStream
-# data, the icons, the manual page and the bash completion as installed; kevcalc free of Qt, and
+# The checks: the control fields, the exact list of files and the changelog dated by the last
+# commit; the desktop entry, the AppStream data, the icons, the MIME type of job files (opened
+# by the window), the manual pages and the bash completion as installed; kevcalc free of Qt, and
 # its chart and PDF files drawn by the installed drawing program; then both programs,
 # unpacked into a scratch root and started from an empty folder with an empty home, so that they
 # can only find the data files the package installs. kevcalc is started twice with the installed
@@ -44,9 +45,22 @@ app_id=$(sed -n 's/^set(KEV_APP_ID \([A-Za-z0-9.]*\))$/\1/p' CMakeLists.txt)
 package_version=$version-1
 architecture=$(dpkg --print-architecture)
 
+# The package's dates (the changelog's, and the files' in the package) are the last commit's, so
+# that two builds of one commit give the same package.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+        fail "no SOURCE_DATE_EPOCH and no git history to take the last commit's date from"
+fi
+export SOURCE_DATE_EPOCH
+
 # Debian's hardening: fortified functions, stack protector, read-only relocations bound now, PIE.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+# dpkg-buildflags writes the source folder as "." in the programs' debugging data, which their
+# build IDs sum, so that a build of one commit in another clone gives the same package; the
+# build folder is written as the default one (the window's moc files still name the sources by
+# their path from the build folder).
+cxxflags+=" -ffile-prefix-map=$(realpath -m "$build_dir")=./build-package"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 step "building the Release configuration in $build_dir"
@@ -113,6 +127,7 @@ expected_files=(
     ./usr/share/man/man1/kevcalc-render.1.gz
     ./usr/share/lintian/overrides/kev2021
     "./usr/share/metainfo/$app_id.metainfo.xml"
+    "./usr/share/mime/packages/$app_id.xml"
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 )
 icon_sizes=(16 32 48 64 128 256)
@@ -128,6 +143,11 @@ fi
 root=$scratch/root
 dpkg -x "$deb" "$root" || fail "dpkg -x cannot unpack $deb"
 share=$root/usr/share
+
+# The changelog is dated by the last commit, not by the build.
+changelog_date=$(LC_ALL=C date -u -d "@$SOURCE_DATE_EPOCH" '+%a, %d %b %Y %H:%M:%S +0000')
+gzip -dc "$share/doc/kev2021/changelog.Debian.gz" | grep -qxF " -- $maintainer  $changelog_date" ||
+    fail "the changelog is not dated $changelog_date: $(gzip -dc "$share/doc/kev2021/changelog.Debian.gz")"
 
 for program in bin/KEV2021 bin/kevcalc libexec/kevcalc-render; do
     description=$(file -b "$root/usr/$program")
@@ -149,7 +169,15 @@ step "checking the desktop entry, the AppStream data and the icons"
 desktop=$share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $app_id.desktop"
 desktop_key() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(desktop_key Exec)" = KEV2021 ] || fail "the desktop entry's Exec is '$(desktop_key Exec)'"
+[ "$(desktop_key Exec)" = "KEV2021 %f" ] || fail "the desktop entry's Exec is '$(desktop_key Exec)'"
+[ "$(desktop_key MimeType)" = "application/x-kev2021-job;" ] ||
+    fail "the desktop entry's MimeType is '$(desktop_key MimeType)'"
+# A job file is of the package's MIME type, and a desktop opens it with the window.
+status=0
+python3 tests/app/job_file_type.py "$share/mime/packages/$app_id.xml" "$desktop" "$app_id" \
+    tests/cli/jobs/jakarta-sd.kevjob >"$scratch/mime.log" 2>&1 || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 77 ] ||
+    fail "a job file does not open in the window: $(cat "$scratch/mime.log")"
 [ "$(desktop_key Icon)" = "$app_id" ] || fail "the desktop entry's Icon is '$(desktop_key Icon)'"
 [[ $(desktop_key Categories) == *Science* && $(desktop_key Categories) == *Engineering* ]] ||
     fail "the desktop entry's Categories are '$(desktop_key Categories)'"
@@ -195,8 +223,8 @@ help_options=$(grep -o -- '--[a-z][a-z0-9-]*' <<<"$help_text" | sort -u) ||
 
 man_page=$share/man/man1/kevcalc.1.gz
 man_source=$(gzip -dc "$man_page") || fail "the manual page is not gzip data"
-[[ $(head -n 2 <<<"$man_source" | grep '^\.TH') == '.TH KEVCALC "1"'*"\"kevcalc $version\""* ]] ||
-    fail "the manual page has no title line for kevcalc $version"
+[[ $(grep -m 1 '^\.TH' <<<"$man_source") == '.TH KEVCALC "1" "'????-??-??'" "kevcalc '"$version"'"'* ]] ||
+    fail "the manual page has no title line for kevcalc $version with its date"
 grep -q '^\.SH NAME' <<<"$man_source" || fail "the manual page has no NAME section"
 # A line of the SYNOPSIS for each form of the usage that --help gives, one line each: a form
 # wrapped onto a second line would end the SYNOPSIS there and fall into the DESCRIPTION.
@@ -213,6 +241,10 @@ for option in $help_options; do
     grep -qF -- "${option//-/\\-}" <<<"$man_source" ||
         fail "the manual page does not describe $option"
 done
+# Each option in its group, as --help groups them.
+gzip -dc "$man_page" >"$scratch/kevcalc.1"
+python3 tests/cli/manual_page.py "$root/usr/bin/kevcalc" "$scratch/kevcalc.1" ||
+    fail "the manual page is not in step with kevcalc --help"
 
 # Completes the words after "kevcalc" and prints the offers, one a line, sorted.
 complete_words() {
@@ -413,6 +445,8 @@ for option in --version --help; do
 done
 [[ $answer == *--data* ]] || fail "KEV2021 --help does not name --data: $answer"
 window_page=$(gzip -dc "$share/man/man1/KEV2021.1.gz") || fail "KEV2021.1.gz is not gzip data"
+[[ $(grep -m 1 '^\.TH' <<<"$window_page") == '.TH KEV2021 1 "'????-??-??'" "KEV2021 '"$version"'"'* ]] ||
+    fail "the manual page of KEV2021 has no title line for $version with its date"
 for option in $(grep -o -- '--[a-z][a-z-]*' <<<"$answer" | sort -u); do
     grep -qF -- "${option//-/\\-}" <<<"$window_page" ||
         fail "the manual page of KEV2021 does not describe $option"
