@@ -2,6 +2,7 @@
 
 #include "app/ChartImage.h"
 #include "app/GridInstallDialog.h"
+#include "app/GroundMotionSheet.h"
 #include "app/InformationSheets.h"
 #include "app/LateralForceSheet.h"
 #include "app/MapBrowser.h"
@@ -152,6 +153,9 @@ QWidget* TForm1::createPages() {
     PageControl1->addTab(LateralForceSheet1, LateralForceSheet::tr("Gaya Lateral"));
     connect(LateralForceSheet1, &LateralForceSheet::buildingChanged, this,
             &TForm1::LateralForceChanged);
+    GroundMotionSheet1 = new GroundMotionSheet(prompts_);
+    GroundMotionSheet1->setObjectName(QStringLiteral("TabMotions"));
+    PageControl1->addTab(GroundMotionSheet1, GroundMotionSheet::tr("Rekaman Gempa"));
     createJobActions();
     showSheet(u"TabSheet1");
 
@@ -275,6 +279,7 @@ void TForm1::btnHitungClick() {
         WebBrowser1->markSite({run.Lintang, run.Bujur});
 
     SitePanel1->showRun(run);
+    GroundMotionSheet1->setRun(run);
     Memo1->setPlainText(fromUtf8(joinLines(run.report, "\n")));
     LateralForceSheet1->showRun(session_.shownRun());
     ResizeImage();
@@ -298,6 +303,7 @@ bool TForm1::shownIsCurrent() const {
 
 void TForm1::clearShownRun() {
     SitePanel1->clearRun();
+    GroundMotionSheet1->clearRun();
     Memo1->clear();
     LateralForceSheet1->showRun(nullptr);
     ResizeImage();

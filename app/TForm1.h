@@ -33,6 +33,7 @@ class PlaceCompleter;
 class Prompts;
 class SaveActions;
 struct PageInput;
+class GroundMotionSheet;
 class SoilSheet;
 class LateralForceSheet;
 
@@ -129,6 +130,7 @@ public:
     MapSheet* MapSheet1 = nullptr;
     SoilSheet* SoilSheet1 = nullptr;
     LateralForceSheet* LateralForceSheet1 = nullptr; // "Gaya Lateral"
+    GroundMotionSheet* GroundMotionSheet1 = nullptr;
 
     // What lasts from one run to the next: the loaded data, the run shown, the job.
     const WindowSession& state() const { return session_; }

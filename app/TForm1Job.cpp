@@ -2,6 +2,7 @@
 // language, the last five jobs, and the title's mark of unsaved changes.
 #include "app/TForm1.h"
 
+#include "app/GroundMotionSheet.h"
 #include "app/LateralForceSheet.h"
 #include "app/MapBrowser.h"
 #include "app/Prompts.h"
@@ -93,6 +94,7 @@ void TForm1::createJobActions() {
     connect(UDTmax, &UpDown::clicked, this, changed);
     connect(SoilSheet1, &SoilSheet::classChosen, this, changed);
     connect(LateralForceSheet1, &LateralForceSheet::buildingChanged, this, changed);
+    connect(GroundMotionSheet1, &GroundMotionSheet::changed, this, changed);
 
     if (!config_.recentJobsSetting.empty())
         recentJobs_ = QSettings()
@@ -126,7 +128,13 @@ Job TForm1::currentJob() const {
         if (!log.empty())
             soil = JobSoil{classFromLog_->logName, log, SoilSheet1->extendLastLayer()};
     }
-    return jobOfRequest(request, soil, CBMCER->isChecked());
+    Job job = jobOfRequest(request, soil, CBMCER->isChecked());
+    // The records of the sheet "Rekaman Gempa", when they can be read back.
+    if (const std::optional<MotionTexts> motions = GroundMotionSheet1->jobMotions()) {
+        job.site.motions = motions;
+        job.motionFactors = GroundMotionSheet1->factors();
+    }
+    return job;
 }
 
 void TForm1::jobChanged() {
@@ -256,6 +264,7 @@ bool TForm1::openJob(const QString& path) {
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
     }
     classFromLog_ = request->soil;
+    GroundMotionSheet1->showMotions(job.site.motions, job.motionFactors);
     CBKelasSitus->setCurrentIndex(request->classIndex);
     showClassSource();
     session_.job.endApplying();

@@ -35,7 +35,8 @@ struct PairOption {
 };
 constexpr PairOption kPairOptions[] = {
     {&Options::system, "--system", &BuildingTexts::systemX, &BuildingTexts::systemY},
-    {&Options::period, "--period", &BuildingTexts::periodX, &BuildingTexts::periodY},
+    {&Options::analysisPeriod, "--analysis-period", &BuildingTexts::periodX,
+     &BuildingTexts::periodY},
     {&Options::rsaShear, "--rsa-shear", &BuildingTexts::rsaShearX, &BuildingTexts::rsaShearY},
 };
 

@@ -28,6 +28,7 @@ constexpr const char* kSynopsis =
   or:  kevcalc --job FILE [options that replace the job's] [--save-job FILE]
   or:  kevcalc SITE --risk I|II|III|IV --building FILE --system CODE[,CODE]
   or:  kevcalc --list-systems
+  or:  kevcalc --records SUITE --period T|--period-range A,B [a site as above]
   or:  kevcalc --print-sums | --export-places
   or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids
   or:  kevcalc --remove-grid NAME
@@ -35,6 +36,8 @@ The outputs of a site: [--tmax T] [--place NAME] [--format text|json]
   [--spectrum FILE|- [--spectrum-format csi|plain] [--spectrum-kind KIND]]
   [--chart FILE|- [--chart-size WxH] [--chart-format png|svg|pdf]]
   [--pdf FILE|-] [--lang id|en] [--output FILE] [--save-job FILE]
+The records of a site: [--periods LIST] [--damping PERCENT]
+  [--records-out DIR [--record-format at2|column|time-value]]
 The outputs of a batch: [--output-dialect comma|semicolon] [--output FILE]
   [--pdf-dir DIR] [--chart-dir DIR] [--chart-format png|svg|pdf] [--threads N]
 Every form takes --data DIR; a site and a batch take --grid NAME.
@@ -75,6 +78,7 @@ constexpr const char* kGroupSite = "Site";
 constexpr const char* kGroupHazard = "Hazard values, in place of the grid's";
 constexpr const char* kGroupOutputs = "Outputs of a site";
 constexpr const char* kGroupForces = "Lateral forces of a building";
+constexpr const char* kGroupMotions = "Ground-motion records, scaled to the MCER curve";
 constexpr const char* kGroupJob = "Job";
 constexpr const char* kGroupBatch = "Batch";
 constexpr const char* kGroupData = "Data";
@@ -92,8 +96,8 @@ public:
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode) const override {
         std::string text = make_usage(app, name);
-        for (const char* group : {kGroupSite, kGroupHazard, kGroupOutputs, kGroupForces, kGroupJob,
-                                  kGroupBatch, kGroupData, kGroupHelp}) {
+        for (const char* group : {kGroupSite, kGroupHazard, kGroupOutputs, kGroupForces,
+                                  kGroupMotions, kGroupJob, kGroupBatch, kGroupData, kGroupHelp}) {
             const auto options = app->get_options([group](const CLI::Option* option) {
                 return option->get_group() == group && option->nonpositional();
             });
@@ -243,8 +247,10 @@ public:
                 *spectrumKind = nullptr, *chart = nullptr, *chartSize = nullptr,
                 *chartFormat = nullptr, *pdf = nullptr, *output = nullptr;
     CLI::Option *job = nullptr, *saveJob = nullptr, *lang = nullptr;
-    CLI::Option *building = nullptr, *system = nullptr, *period = nullptr, *rsaShear = nullptr,
-                *taFromStories = nullptr, *listSystems = nullptr;
+    CLI::Option *building = nullptr, *system = nullptr, *analysisPeriod = nullptr,
+                *rsaShear = nullptr, *taFromStories = nullptr, *listSystems = nullptr;
+    CLI::Option *records = nullptr, *period = nullptr, *periodRange = nullptr, *periods = nullptr,
+                *damping = nullptr, *recordsOut = nullptr, *recordFormat = nullptr;
     CLI::Option *csv = nullptr, *pdfDir = nullptr, *chartDir = nullptr, *threads = nullptr;
     CLI::Option *grid = nullptr, *installGrid = nullptr, *gridName = nullptr, *listGrids = nullptr,
                 *removeGrid = nullptr, *printSums = nullptr, *exportPlaces = nullptr;
@@ -258,6 +264,7 @@ private:
     void declareOutputOptions();
     void declareForceOptions();
     void declareJobOptions();
+    void declareMotionOptions();
     void declareBatchOptions();
     void declareDataOptions();
     void relateOptions();
@@ -280,6 +287,7 @@ OptionParser::OptionParser(Options& options) : options_(options) {
     declareOutputOptions();
     declareForceOptions();
     declareJobOptions();
+    declareMotionOptions();
     declareBatchOptions();
     declareDataOptions();
     relateOptions();
@@ -376,9 +384,9 @@ void OptionParser::declareForceOptions() {
     system = text(options_.system, "--system", "CODE[,CODE]", kGroupForces,
                   "the structural system of X (and of Y, default X's),\n"
                   "its number in the table (--list-systems)");
-    period = text(options_.period, "--period", "T[,T]", kGroupForces,
-                  "the period of the analysis in X (and Y) in s, used up\n"
-                  "to Cu Ta; default Ta");
+    analysisPeriod = text(options_.analysisPeriod, "--analysis-period", "T[,T]", kGroupForces,
+                          "the period of the analysis in X (and Y) in s, used\n"
+                          "up to Cu Ta; default Ta");
     rsaShear = text(options_.rsaShear, "--rsa-shear", "V[,V]", kGroupForces,
                     "the base shear of the modal analysis in X (and Y) in\n"
                     "kN: its scale factor to V");
@@ -401,6 +409,31 @@ void OptionParser::declareJobOptions() {
                 "the PDF report in Indonesian (id, the default) or\n"
                 "English (en)")
                ->check(oneOf({"id", "en"}));
+}
+
+// The suite of ground-motion records, its period range and the scaled records written out.
+void OptionParser::declareMotionOptions() {
+    records = text(options_.records, "--records", "SUITE", kGroupMotions,
+                   "the CSV of a suite of records (id, file1, file2,\n"
+                   "units, dt, scale_min, scale_max), scaled to the\n"
+                   "class's MCER curve (ASCE 7-16 16.2.3)");
+    period = text(options_.period, "--period", "T[,T]", kGroupMotions,
+                  "the building's first-mode period, s (of each\n"
+                  "direction): the range is 0.2 T to 2.0 T of the larger");
+    periodRange = text(options_.periodRange, "--period-range", "A,B", kGroupMotions,
+                       "the period range, s, in place of --period");
+    periods = text(options_.periods, "--periods", "LIST", kGroupMotions,
+                   "periods the spectra are also computed at, s, as\n"
+                   "T1,T2,...");
+    damping = text(options_.damping, "--damping", "PERCENT", kGroupMotions,
+                   "the oscillators' damping, " + rangeText(kDampingRange) + " % (default " +
+                       formatShortest(kDefaultDampingPercent) + ")");
+    recordsOut = text(options_.recordsOut, "--records-out", "DIR", kGroupMotions,
+                      "every component scaled into DIR, as <id>-1, <id>-2,\n"
+                      "and summary.csv");
+    recordFormat = text(options_.recordFormat, "--record-format", "at2|column|time-value",
+                        kGroupMotions, "the scaled records' format (default at2)")
+                       ->check(oneOf({"at2", "column", "time-value"}));
 }
 
 // The batch and its outputs.
@@ -486,16 +519,32 @@ void OptionParser::relateOptions() {
           chartFormat, pdf, ss, s1, tl, pga, risk, output, soil})
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
-    for (CLI::Option* forceOption : {building, system, period, rsaShear, taFromStories})
+    for (CLI::Option* forceOption : {building, system, analysisPeriod, rsaShear, taFromStories})
         for (CLI::Option* other :
              {csv, printSums, exportPlaces, installGrid, listGrids, removeGrid})
             forceOption->excludes(other);
-    for (CLI::Option* other :
-         {lon,    lat,    siteClass, tmax,          place,       format,    spectrum,   chart,
-          pdf,    csv,    printSums, exportPlaces,  ss,          s1,        tl,         pga,
-          risk,   soil,   job,       saveJob,       installGrid, listGrids, removeGrid, building,
-          system, period, rsaShear,  taFromStories, output,      grid})
+    for (CLI::Option* other : {lon,         lat,
+                               siteClass,   tmax,
+                               place,       format,
+                               spectrum,    chart,
+                               pdf,         csv,
+                               printSums,   exportPlaces,
+                               ss,          s1,
+                               tl,          pga,
+                               risk,        soil,
+                               job,         saveJob,
+                               installGrid, listGrids,
+                               removeGrid,  building,
+                               system,      analysisPeriod,
+                               rsaShear,    taFromStories,
+                               output,      grid,
+                               records})
         listSystems->excludes(other);
+
+    // Without --records they stand over a job's records (applyJobOptions).
+    period->excludes(periodRange);
+    for (CLI::Option* other : {csv, printSums, exportPlaces, installGrid, listGrids, removeGrid})
+        records->excludes(other);
 }
 
 // The arguments as CLI11 takes them: last first, and "--name=" for "--name" alone as "--name" "".
@@ -524,11 +573,16 @@ std::string chartOptionsAlone(const OptionParser& parser) {
 // The texts a run prints, the request's (kSiteTextOptions), in UTF-8: bytes of an argument that
 // are not UTF-8 become U+FFFD. File names are left as given; the options' words were checked.
 void keepUtf8(Options& options) {
-    for (const SiteTextOption& text : kSiteTextOptions)
+    for (const SiteTextOption& text : kSiteTextOptions) {
+        // The records' suite and folder are file names: left as given.
+        if (text.option == &Options::records || text.option == &Options::recordsOut)
+            continue;
         if (std::optional<std::string>& value = options.*text.option)
             *value = validUtf8(*value);
+    }
     // The texts of the lateral forces' options; --building's file name is left as given.
-    for (std::optional<std::string>* text : {&options.system, &options.period, &options.rsaShear})
+    for (std::optional<std::string>* text :
+         {&options.system, &options.analysisPeriod, &options.rsaShear})
         if (*text)
             **text = validUtf8(**text);
 }

@@ -50,6 +50,16 @@ struct Options {
     std::optional<std::string> gridName;
     std::optional<std::string> removeGrid;
     bool listGrids = false;
+    // A suite of ground-motion records (--records) scaled to the class's MCER curve over the range
+    // of the building's period (--period) or a range given (--period-range); the scaled records
+    // written into a folder (--records-out) in a format (--record-format).
+    std::optional<std::string> records;
+    std::optional<std::string> period;
+    std::optional<std::string> periodRange;
+    std::optional<std::string> periods;
+    std::optional<std::string> damping;
+    std::optional<std::string> recordsOut;
+    std::optional<std::string> recordFormat;
     // The job: read (--job), written after the run (--save-job); the PDF's language (--lang).
     std::optional<std::string> job;
     std::optional<std::string> saveJob;
@@ -59,7 +69,7 @@ struct Options {
     // the table of systems.
     std::optional<std::string> building;
     std::optional<std::string> system;
-    std::optional<std::string> period;
+    std::optional<std::string> analysisPeriod;
     std::optional<std::string> rsaShear;
     bool taFromStories = false;
     bool listSystems = false;
@@ -86,6 +96,7 @@ struct CommandLine {
 // --chart-format need --chart.
 // --install-grid and --grid-name go together; they, --list-grids and --remove-grid take no site,
 // --csv, --grid or one another.
+// --records takes no --csv; --period and --period-range exclude one another.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 } // namespace kev

@@ -6,6 +6,7 @@
 #include "cli/Kevcalc.h"
 #include "render/ChartFiles.h"
 #include "render/Fonts.h"
+#include "render/MotionsCharts.h"
 #include "render/ReportPdf.h"
 
 #include <QDate>
@@ -45,10 +46,13 @@ bool drawRun(kev::RenderKind kind, int width, int height, const kev::SiteRequest
     using kev::RenderKind;
     ensureApplication();
     const QSize size(width, height);
+    // With records the chart is theirs: their spectra against the MCER target.
+    const kev::MotionsRun* motions = run.motions && run.motions->ok() ? &*run.motions : nullptr;
     QByteArray drawn;
     switch (kind) {
     case RenderKind::ChartPng: {
-        const QImage image = kev::chartBitmap(size, request, &run);
+        const QImage image = motions ? kev::motionsChartBitmap(size, *motions)
+                                     : kev::chartBitmap(size, request, &run);
         if (image.isNull()) {
             error = "not enough memory for a chart of that size";
             return false;
@@ -61,10 +65,10 @@ bool drawRun(kev::RenderKind kind, int width, int height, const kev::SiteRequest
         break;
     }
     case RenderKind::ChartSvg:
-        drawn = kev::chartSvg(size, request, &run);
+        drawn = motions ? kev::motionsChartSvg(size, *motions) : kev::chartSvg(size, request, &run);
         break;
     case RenderKind::ChartPdf:
-        drawn = kev::chartPdf(size, request, run);
+        drawn = motions ? kev::motionsChartPdf(size, *motions) : kev::chartPdf(size, request, run);
         break;
     case RenderKind::ReportPdf:
         drawn = kev::reportPdf(request, run, QDate::currentDate());

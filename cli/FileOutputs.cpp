@@ -165,7 +165,10 @@ std::optional<std::string> outputOverInput(const std::vector<NamedFile>& inputs,
 std::vector<NamedFile> inputFiles(const Options& options) {
     std::vector<NamedFile> files;
     const std::pair<const char*, const std::optional<std::string>*> named[] = {
-        {"--csv", &options.csv}, {"--soil", &options.soil}, {"--job", &options.job}};
+        {"--csv", &options.csv},
+        {"--soil", &options.soil},
+        {"--job", &options.job},
+        {"--records", &options.records}};
     for (const auto& [option, path] : named)
         if (*path)
             files.push_back({option, **path});
@@ -194,7 +197,9 @@ bool checkOutputTargets(const Options& options, std::string& error) {
     // A batch writes into its folders only once it has begun: they are checked here, as a file
     // is refused whose folder is missing.
     const std::pair<const char*, const std::optional<std::string>*> folders[] = {
-        {"--pdf-dir", &options.pdfDir}, {"--chart-dir", &options.chartDir}};
+        {"--pdf-dir", &options.pdfDir},
+        {"--chart-dir", &options.chartDir},
+        {"--records-out", &options.recordsOut}};
     for (const auto& [option, dir] : folders) {
         if (!*dir)
             continue;

@@ -144,9 +144,15 @@ int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std:
 
 namespace {
 
-Job jobToSave(const JobOptions& jobOptions, const SiteRequest& request) {
-    return jobOfRequest(request, request.soil ? jobOptions.soil : std::nullopt,
-                        jobOptions.job && jobOptions.job->mcer);
+Job jobToSave(const JobOptions& jobOptions, const SiteRequest& request, const RunResult* run) {
+    Job job = jobOfRequest(request, request.soil ? jobOptions.soil : std::nullopt,
+                           jobOptions.job && jobOptions.job->mcer);
+    // The records' factors as this run scaled them; a job read keeps its own otherwise.
+    if (run && run->motions && run->motions->ok())
+        job.motionFactors = motionFactors(*run->motions);
+    else if (jobOptions.job && job.site.motions == jobOptions.job->site.motions)
+        job.motionFactors = jobOptions.job->motionFactors;
+    return job;
 }
 
 } // namespace
@@ -155,7 +161,7 @@ int checkJobToSave(const Options& options, const JobOptions& jobOptions, const S
                    std::ostream& err) {
     if (!options.saveJob)
         return kExitSuccess;
-    if (const std::string refusal = jobSaveRefusal(jobToSave(jobOptions, request));
+    if (const std::string refusal = jobSaveRefusal(jobToSave(jobOptions, request, nullptr));
         !refusal.empty()) {
         err << "kevcalc: --save-job " << *options.saveJob << ": " << refusal
             << "; the job is not saved\n";
@@ -165,10 +171,10 @@ int checkJobToSave(const Options& options, const JobOptions& jobOptions, const S
 }
 
 int saveJob(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
-            std::ostream& err) {
+            std::ostream& err, const RunResult* run) {
     if (!options.saveJob)
         return kExitSuccess;
-    const Job job = jobToSave(jobOptions, request);
+    const Job job = jobToSave(jobOptions, request, run);
     std::string error;
     const WriteStatus status = writeOutputFile(*options.saveJob, jobFileText(job), error);
     return status == WriteStatus::Written ? kExitSuccess : writeExitCode(status, error, err);

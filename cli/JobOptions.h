@@ -43,6 +43,21 @@ void giveEntered(SiteTexts& texts, const std::string& value) {
 }
 void giveClass(SiteTexts& texts, const std::string& value);
 void giveRisk(SiteTexts& texts, const std::string& value);
+// A text of the request's ground-motion records: the suite's starts them; the others stand over
+// the records of --records or of a job, and are left to kevcalc to refuse without them. The
+// period and the range replace one another.
+template <std::string MotionTexts::*text>
+void giveMotion(SiteTexts& texts, const std::string& value) {
+    if (text == &MotionTexts::suite && !texts.motions)
+        texts.motions.emplace();
+    if (!texts.motions)
+        return;
+    (*texts.motions).*text = value;
+    if (text == &MotionTexts::period)
+        texts.motions->range.clear();
+    if (text == &MotionTexts::range)
+        texts.motions->period.clear();
+}
 
 // The options that give a request's texts: the one list that overlays them on a job's request
 // (overlayOptions).
@@ -57,6 +72,13 @@ inline constexpr SiteTextOption kSiteTextOptions[] = {
     {&Options::tmax, giveText<&SiteTexts::tmaxText>, false},
     {&Options::siteClass, giveClass, false},
     {&Options::risk, giveRisk, false},
+    {&Options::records, giveMotion<&MotionTexts::suite>, false},
+    {&Options::period, giveMotion<&MotionTexts::period>, false},
+    {&Options::periodRange, giveMotion<&MotionTexts::range>, false},
+    {&Options::periods, giveMotion<&MotionTexts::periods>, false},
+    {&Options::damping, giveMotion<&MotionTexts::damping>, false},
+    {&Options::recordsOut, giveMotion<&MotionTexts::recordsOut>, false},
+    {&Options::recordFormat, giveMotion<&MotionTexts::recordFormat>, false},
 };
 
 // `texts` with the options given over them: each option given replaces its text, and an option
@@ -93,8 +115,9 @@ int keepSoilLogForJob(const Options& options, JobOptions& jobOptions, const std:
 int checkJobToSave(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
                    std::ostream& err);
 
-// Writes the job of a completed run to --save-job's file; the exit code, with a message on `err`.
+// Writes the job of a completed run to --save-job's file, with the factors of its ground-motion
+// records when `run` scaled them; the exit code, with a message on `err`.
 int saveJob(const Options& options, const JobOptions& jobOptions, const SiteRequest& request,
-            std::ostream& err);
+            std::ostream& err, const RunResult* run = nullptr);
 
 } // namespace kev

@@ -5,6 +5,7 @@
 #include "cli/CommandLine.h"
 #include "cli/FileOutputs.h"
 #include "cli/JobOptions.h"
+#include "cli/MotionFiles.h"
 #include "data/DataFiles.h"
 #include "data/DataLocation.h"
 #include "data/FileIO.h"
@@ -232,6 +233,25 @@ struct ToolPlan {
     std::optional<BuildingTexts> building; // the lateral forces of this building too
 };
 
+// The options of ground-motion records stand over the records of --records or of a job.
+int checkMotionOptions(const Options& options, const SiteTexts& typed, std::ostream& err) {
+    const std::pair<const char*, const std::optional<std::string>*> named[] = {
+        {"--period", &options.period},          {"--period-range", &options.periodRange},
+        {"--periods", &options.periods},        {"--damping", &options.damping},
+        {"--records-out", &options.recordsOut}, {"--record-format", &options.recordFormat}};
+    for (const auto& [name, option] : named)
+        if (*option && !typed.motions) {
+            err << "kevcalc: " << name << " needs --records, or a job with records\n";
+            return kExitUsage;
+        }
+    if (typed.motions && !typed.motions->recordFormat.empty() &&
+        typed.motions->recordsOut.empty()) {
+        err << "kevcalc: --record-format needs --records-out\n";
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
 // The site and the risk category, of the request the options overlay on the job's.
 int readSiteOptions(const Options& options, const SiteTexts& typed, ToolPlan& plan,
                     std::ostream& err) {
@@ -242,6 +262,8 @@ int readSiteOptions(const Options& options, const SiteTexts& typed, ToolPlan& pl
         err << "kevcalc: entered hazard values need --ss, --s1 and --tl; --pga may be left out\n";
         return kExitUsage;
     }
+    if (const int code = checkMotionOptions(options, typed, err); code != kExitSuccess)
+        return code;
     plan.entered = typed.entered.has_value();
     plan.site = plan.entered || coordinatesGiven(options, typed);
     if (!plan.batch && !plan.site && !options.soil) {
@@ -345,9 +367,9 @@ int readOutputOptions(const Options& options, ToolPlan& plan, std::ostream& err)
         return kExitUsage;
     }
     if (plan.soil && !plan.site &&
-        (options.spectrum || options.chart || options.pdf || plan.risk)) {
-        err << "kevcalc: --soil alone gives the site class; the spectrum, its files and --risk "
-               "need a site (--lon and --lat, or --ss, --s1 and --tl)\n";
+        (options.spectrum || options.chart || options.pdf || plan.risk || options.records)) {
+        err << "kevcalc: --soil alone gives the site class; the spectrum, its files, --risk and "
+               "--records need a site (--lon and --lat, or --ss, --s1 and --tl)\n";
         return kExitUsage;
     }
     std::string refusal;
@@ -599,9 +621,18 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
         err << "kevcalc: " << forcesRefusalText(*run.forces->refusal, Language::English) << '\n';
         return kExitUsage;
     }
+    // A suite that could not be read or scaled is refused before any file is written.
+    if (run.motions && !run.motions->ok()) {
+        err << "kevcalc: " << run.motions->failure << '\n';
+        return kExitUsage;
+    }
     // A job that could not be read back is refused before any file is written.
     if (const int code = checkJobToSave(options, *outputs.job, request, err); code != kExitSuccess)
         return code;
+    if (run.motions)
+        if (const int code = writeScaledSuite(*run.motions, outputs.files.inputs, err);
+            code != kExitSuccess)
+            return code;
     // A spectrum, chart or PDF written to standard output is all that goes there.
     const bool fileToOut =
         options.spectrum == kStandardOutputName || outputs.files.drawingToStandardOutput();
@@ -620,7 +651,7 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
         if (spectrumToOut)
             writeOut(out, spectrum);
     }
-    if (const int code = saveJob(options, *outputs.job, request, err); code != kExitSuccess)
+    if (const int code = saveJob(options, *outputs.job, request, err, &run); code != kExitSuccess)
         return code;
     if (outputs.files.needsDrawing())
         if (const int code = writeDrawnFiles(outputs.files, outputs.draw, request, run, out, err);
@@ -632,6 +663,8 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
         writeRunJson(request, run, jsonSink(out));
     else
         writeOut(out, joinLines(run.report, "\n"));
+    if (run.motions && options.format.value_or("text") != "json")
+        writeOut(out, joinLines(motionReportLines(*run.motions, Language::English), "\n"));
     return kExitSuccess;
 }
 

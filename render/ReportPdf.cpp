@@ -1,12 +1,14 @@
 #include "render/ReportPdf.h"
 
 #include "render/ChartFiles.h"
+#include "render/MotionsCharts.h"
 #include "render/QtCanvas.h"
 #include "render/SiteMap.h"
 #include "render/Utf8Text.h"
 #include "results/ForceDiagram.h"
 #include "results/ReportSheet.h"
 #include "results/ReportSources.h"
+#include "results/Words.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -17,6 +19,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -75,8 +78,9 @@ struct Page {
     std::vector<PlacedText> texts;
     std::vector<QLineF> rules;
     std::optional<QRectF> chart;
-    std::vector<QRectF> boxes; // the signature boxes
-    std::optional<QRectF> map; // the site map
+    std::vector<QRectF> boxes;          // the signature boxes
+    std::optional<QRectF> map;          // the site map
+    std::optional<QRectF> motionsChart; // the chart of the ground-motion records
     // The drawings of the lateral forces: their places and their directions' levels.
     std::vector<std::pair<QRectF, const ForceDirectionSheet*>> forceDiagrams;
 };
@@ -136,6 +140,7 @@ public:
     void forceDiagram(const QRectF& place, const ForceDirectionSheet& direction) {
         pages_.back().forceDiagrams.emplace_back(place, &direction);
     }
+    void motionsChart(const QRectF& place) { pages_.back().motionsChart = place; }
     void newPage() {
         pages_.emplace_back();
         y = 0;
@@ -518,8 +523,74 @@ void layForces(Layout& layout, const Fonts& fonts, const ForceSheet& forces) {
     }
 }
 
+// The suite of ground-motion records on a page of its own: its heading, the table of the
+// records, the lines about the target, the range and the rules with their clauses, the chart.
+void layMotions(Layout& layout, const Fonts& fonts, const MotionsRun& motions,
+                ReportLanguage language) {
+    const MotionWords& words = motionWords(language);
+    layout.newPage();
+    layout.text(0, layout.y, fromUtf8(words.heading), fonts.heading);
+    layout.y += layout.lineHeight(fonts.heading) * 1.2;
+    const std::vector<MotionTableRow> rows = motionTableRows(motions);
+    const MotionTableRow head{words.id,       words.files, words.timeStep,
+                              words.duration, words.pga,   words.factor};
+    const auto fields = [](const MotionTableRow& row) {
+        return std::array<QString, 6>{fromUtf8(row.id),  fromUtf8(row.files),
+                                      fromUtf8(row.dt),  fromUtf8(row.duration),
+                                      fromUtf8(row.pga), fromUtf8(row.factor)};
+    };
+    std::array<qreal, 6> widths{};
+    for (std::size_t k = 0; k < 6; ++k)
+        widths[k] = layout.textWidth(fonts.tableHead, fields(head)[k]);
+    for (const MotionTableRow& row : rows)
+        for (std::size_t k = 0; k < 6; ++k)
+            widths[k] = std::max(widths[k], layout.textWidth(fonts.table, fields(row)[k]));
+    const qreal gap = layout.textWidth(fonts.table, QStringLiteral("    "));
+    // The files take what the other columns leave.
+    qreal others = 0;
+    for (std::size_t k = 0; k < 6; ++k)
+        others += k == 1 ? 0 : widths[k] + gap;
+    widths[1] = std::min(widths[1], std::max<qreal>(layout.width() - others, gap));
+    const auto lay = [&](const MotionTableRow& row, const QFont& font) {
+        const std::array<QString, 6> texts = fields(row);
+        qreal x = 0;
+        for (std::size_t k = 0; k < 6; ++k) {
+            if (k < 2)
+                layout.text(x, layout.y, layout.elided(font, texts[k], widths[k]), font);
+            else
+                layout.text(x + widths[k], layout.y, texts[k], font, kInk, true);
+            x += widths[k] + gap;
+        }
+        layout.y += layout.lineHeight(font);
+    };
+    lay(head, fonts.tableHead);
+    layout.rule(0, layout.y, layout.width(), layout.y);
+    layout.y += layout.lineHeight(fonts.table) * 0.2;
+    for (const MotionTableRow& row : rows) {
+        if (layout.bottom() - layout.y < layout.lineHeight(fonts.table))
+            layout.newPage();
+        lay(row, fonts.table);
+    }
+    layout.y += layout.lineHeight(fonts.body) * 0.5;
+    for (const std::string& line : motionSummaryLines(motions, language))
+        for (const QString& part : layout.wrapped(fonts.body, fromUtf8(line), layout.width())) {
+            if (layout.bottom() - layout.y < layout.lineHeight(fonts.body))
+                layout.newPage();
+            layout.text(0, layout.y, part, fonts.body);
+            layout.y += layout.lineHeight(fonts.body);
+        }
+    layout.y += layout.lineHeight(fonts.body) * 0.5;
+    const qreal chartWidth = layout.width() * kChartShare;
+    const qreal chartHeight = chartWidth * kDefaultChartSize.height() / kDefaultChartSize.width();
+    if (layout.bottom() - layout.y < chartHeight)
+        layout.newPage();
+    layout.motionsChart(
+        QRectF((layout.width() - chartWidth) / 2, layout.y, chartWidth, chartHeight));
+    layout.y += chartHeight;
+}
+
 std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& fonts,
-                         const ReportSheet& sheet) {
+                         const ReportSheet& sheet, const MotionsRun* motions) {
     Layout layout(device, area, fonts);
     layout.setPageHead(fromUtf8(sheet.pageHead));
     layout.text(0, 0, fromUtf8(sheet.title), fonts.title);
@@ -586,6 +657,8 @@ std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& f
     layLines(layout, fonts, sheet.soilHeading, sheet.soil);
     if (sheet.forces)
         layForces(layout, fonts, *sheet.forces);
+    if (motions)
+        layMotions(layout, fonts, *motions, sheet.language);
     return layout.pages();
 }
 
@@ -617,7 +690,8 @@ QByteArray reportPdf(const SiteRequest& request, const RunResult& run, const QDa
 
     const Fonts fonts;
     const QSizeF area(pdf.width(), pdf.height());
-    const std::vector<Page> pages = layOut(pdf, area, fonts, sheet);
+    const MotionsRun* motions = run.motions && run.motions->ok() ? &*run.motions : nullptr;
+    const std::vector<Page> pages = layOut(pdf, area, fonts, sheet, motions);
 
     // The report's chart names only the classes it draws, in the report's language.
     SiteRequest charted = request;
@@ -653,6 +727,9 @@ QByteArray reportPdf(const SiteRequest& request, const RunResult& run, const QDa
             }
             painter.restore();
         }
+        if (page.motionsChart && motions)
+            drawMotionsChartInto(painter, *page.motionsChart, kDefaultChartSize, *motions,
+                                 sheet.language);
         if (page.map)
             drawSiteMap(painter, *page.map, sheet.lon, sheet.lat,
                         sheet.language == ReportLanguage::English);

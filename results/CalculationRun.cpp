@@ -37,6 +37,7 @@ void startRun(const SiteRequest& request, RunResult& run) {
     run.classes.clear();
     run.report.clear();
     run.forces.reset();
+    run.motions.reset();
 }
 
 } // namespace
@@ -130,6 +131,9 @@ RunResult runCalculation(const HazardGrid& grid, const SiteRead& read) {
     computeRun(grid, read.request, run);
     if (run.ok())
         run.report = buildReport(read.request, run);
+    if (run.ok() && read.request.motionRequest && run.classes.size() == 1)
+        run.motions = runMotions(*read.request.motionRequest, run.classes.front().Kelas,
+                                 run.classes.front().mcer.curve.points());
     return run;
 }
 

@@ -5,6 +5,7 @@
 #include "data/HazardGrid.h"
 #include "data/IntegritySums.h"
 #include "results/InputRanges.h"
+#include "results/MotionsRun.h"
 #include "results/ProjectBlock.h"
 #include "results/Refusal.h"
 #include "results/SiteRequest.h"
@@ -86,6 +87,9 @@ struct RunResult {
     // Set when the request has a building: its lateral forces with the values of the run's one
     // class, or why it has none.
     std::optional<ForcesOutcome> forces;
+    // The suite of ground-motion records scaled to the class's MCER curve, when the request has
+    // one (runCalculation; the window runs it on a thread of its own with runMotions).
+    std::optional<MotionsRun> motions;
 
     bool ok() const { return !refusal; }
 };
@@ -108,7 +112,8 @@ void refuseRun(const SiteRead& read, RunResult& run);
 // is a TL typed wrong. Nothing when Ts <= TL.
 std::optional<Refusal> periodOrderRefusal(int Kelas, const DesignValues& values, double TL);
 
-// The run of a request read at its edge: refused as read, or computeRun, and the text report.
+// The run of a request read at its edge: refused as read, or computeRun, and the text report;
+// and the request's ground-motion records scaled to the class's MCER curve.
 RunResult runCalculation(const HazardGrid& grid, const SiteRead& read);
 
 } // namespace kev

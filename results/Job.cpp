@@ -3,6 +3,7 @@
 #include "data/Version.h"
 #include "forces/Building.h"
 #include "results/Report.h"
+#include "results/Words.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SoilLog.h"
 
@@ -179,6 +180,22 @@ BuildingTexts buildingOfJson(const ordered_json& json) {
     return building;
 }
 
+// The texts of a request's ground-motion records, in "motions".
+struct MotionField {
+    const char* name;
+    std::string MotionTexts::*member;
+    std::size_t longest;
+};
+constexpr MotionField kMotionFields[] = {
+    {"suite", &MotionTexts::suite, kJobPathBytes},
+    {"period", &MotionTexts::period, 100},
+    {"range", &MotionTexts::range, 100},
+    {"periods", &MotionTexts::periods, kJobPathBytes},
+    {"damping", &MotionTexts::damping, 100},
+    {"recordsOut", &MotionTexts::recordsOut, kJobPathBytes},
+    {"recordFormat", &MotionTexts::recordFormat, 20},
+};
+
 // The names of a list of fields.
 template <typename Field, std::size_t N>
 std::vector<const char*> namesOf(const Field (&fields)[N]) {
@@ -206,11 +223,37 @@ void checkJobKind(const ordered_json& json) {
                               "): open it with a newer KEV2021");
 }
 
+// The records' texts and the factors they were last scaled by. The texts are read as a run
+// reads them: a file is refused whole or not at all.
+void readJobMotions(const ordered_json& motions, Job& job) {
+    std::vector<const char*> names = namesOf(kMotionFields);
+    names.push_back("factors");
+    checkFields(motions, "motions", names, {"suite"});
+    MotionTexts& texts = job.site.motions.emplace();
+    for (const MotionField& field : kMotionFields)
+        texts.*field.member = text(motions, "motions", field.name, field.longest);
+    if (const MotionRead read = readMotionTexts(texts); read.refusal)
+        refuse("motions", refusalText(*read.refusal, Language::English));
+    if (!motions.contains("factors"))
+        return;
+    const ordered_json& factors = motions.at("factors");
+    if (!factors.is_array())
+        refuse("motions.factors", "must be a list");
+    for (const ordered_json& factor : factors) {
+        checkFields(factor, "motions.factors", {"id", "factor"}, {"id", "factor"});
+        const ordered_json& value = factor.at("factor");
+        if (!value.is_number() || !(value.get<double>() > 0.0))
+            refuse("motions.factors.factor", "must be a number above 0");
+        job.motionFactors.push_back(
+            {text(factor, "motions.factors", "id", 400), value.get<double>()});
+    }
+}
+
 Job jobOfJson(const ordered_json& json) {
     checkJobKind(json);
     checkFields(json, "",
                 {"format", "version", "program", "project", "site", "Tmax", "class", "risk",
-                 "entered", "soil", "building", "grid", "mcer", "language"},
+                 "entered", "soil", "building", "grid", "mcer", "language", "motions"},
                 {"format", "version", "site", "Tmax", "class"});
     Job job;
     job.program = text(json, "", "program", 200);
@@ -270,6 +313,8 @@ Job jobOfJson(const ordered_json& json) {
         if (!hex)
             refuse("grid.digest", "must be the grid's SHA-256: 64 hex digits, lower case");
     }
+    if (json.contains("motions"))
+        readJobMotions(json.at("motions"), job);
     job.mcer = flag(json, "", "mcer");
     if (json.contains("language")) {
         const std::string language = text(json, "", "language", 10);
@@ -332,6 +377,16 @@ std::string jobFileText(const Job& job) {
         json["building"] = buildingToJson(*job.site.building);
     if (!job.gridDigest.empty())
         json["grid"] = {{"name", job.gridName}, {"digest", job.gridDigest}};
+    if (job.site.motions) {
+        ordered_json motions = ordered_json::object();
+        for (const MotionField& field : kMotionFields)
+            motions[field.name] = (*job.site.motions).*field.member;
+        ordered_json factors = ordered_json::array();
+        for (const MotionFactor& factor : job.motionFactors)
+            factors.push_back({{"id", factor.id}, {"factor", factor.factor}});
+        motions["factors"] = std::move(factors);
+        json["motions"] = std::move(motions);
+    }
     json["mcer"] = job.mcer;
     json["language"] = job.print.language == ReportLanguage::English ? "en" : "id";
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kev {
 
@@ -45,6 +46,8 @@ struct Job {
     std::string gridName;
     std::string gridDigest;
     bool mcer = false; // the chart shows the MCER curves too
+    // The factors of the request's ground-motion records as they were last scaled.
+    std::vector<MotionFactor> motionFactors;
     // The program that wrote the file, as read; written as this program.
     std::string program;
     bool operator==(const Job&) const = default;
@@ -83,6 +86,9 @@ std::optional<SiteRequest> jobRunRequest(const Job& job, const GridIdentity& gri
 // The job of a request: its typed request, project block and language whole, and the chart
 // choice; a soil log must be given whole, as the request holds only its classification.
 Job jobOfRequest(const SiteRequest& request, const std::optional<JobSoil>& soil, bool mcer);
+
+// The longest texts of a job's records: the suite's and the folder's paths, a list of periods.
+inline constexpr std::size_t kJobPathBytes = 4096;
 
 // What a run of `job` on `grid` must say before its results when the grid differs from the one
 // the job was saved with; empty when it is the same, or the job names none, or the run takes

@@ -3,6 +3,7 @@
 #include "data/Routines.h"
 #include "data/Version.h"
 #include "results/ForceJson.h"
+#include "results/MotionsJson.h"
 #include "results/Report.h"
 #include "results/SoilReport.h"
 #include "seismic/SiteClass.h"
@@ -184,6 +185,8 @@ ordered_json runToJson(const SiteRequest& request, const RunResult& run, bool la
     if (run.forces && run.forces->forces && request.building)
         json["forces"] = forcesToJson(*run.forces->forces, request.building->name,
                                       request.building->taFromStories);
+    if (run.motions && run.motions->ok())
+        json["motions"] = motionsToJson(*run.motions);
     return json;
 }
 

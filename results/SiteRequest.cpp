@@ -37,6 +37,27 @@ std::optional<Refusal> classRefusal(int Kelas) {
     return std::nullopt;
 }
 
+namespace {
+
+// The records of a request: one class, and their texts read; Tmax raised to their longest period.
+std::optional<Refusal> readMotions(SiteRequest& r) {
+    if (!r.motions)
+        return std::nullopt;
+    if (r.Kelas == kAllClasses)
+        return Refusal{RefusalCode::MotionsNeedOneClass};
+    MotionRead motions = readMotionTexts(*r.motions);
+    if (motions.refusal)
+        return motions.refusal;
+    if (const double longest = motionLongestPeriod(motions.request); longest > r.Tmax) {
+        motions.request.tmaxAsked = r.Tmax;
+        r.Tmax = longest;
+    }
+    r.motionRequest = std::move(motions.request);
+    return std::nullopt;
+}
+
+} // namespace
+
 SiteRead readSiteRequest(SiteRequest request) {
     SiteRead read;
     read.request = std::move(request);
@@ -57,10 +78,13 @@ std::optional<Refusal> readSiteTexts(SiteRequest& r) {
     r.forces.reset();
     if (r.building)
         r.forces = readBuildingTexts(*r.building);
+    r.motionRequest.reset();
     if (auto refusal = classRefusal(r.Kelas))
         return refusal;
     if (!Tmax)
         return Refusal{RefusalCode::TmaxOutOfRange};
+    if (auto refusal = readMotions(r))
+        return refusal;
     if (r.entered) {
         r.enteredValues = readEnteredValues(*r.entered);
         if (!r.enteredValues)

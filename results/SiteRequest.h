@@ -9,6 +9,7 @@
 #include "data/IntegritySums.h"
 #include "results/ForceRequest.h"
 #include "results/InputRanges.h"
+#include "results/MotionsRequest.h"
 #include "results/ProjectBlock.h"
 #include "results/Refusal.h"
 #include "seismic/DesignCategory.h"
@@ -46,6 +47,8 @@ struct SiteTexts {
     std::optional<RiskCategory> risk;
     // Set: the run gives the building's lateral forces too.
     std::optional<BuildingTexts> building;
+    // Set: a suite of ground-motion records is scaled to the class's MCER curve.
+    std::optional<MotionTexts> motions;
     bool operator==(const SiteTexts&) const = default;
 };
 
@@ -86,6 +89,8 @@ struct SiteRequest : SiteTexts {
     // The building and its systems, read from `building`: what the run's forces take, or what was
     // refused of them. A refusal there refuses the forces, not the spectrum.
     std::optional<ForceRequest> forces;
+    // Set: the records read from `motions`; Tmax is raised to cover their periods.
+    std::optional<MotionRequest> motionRequest;
 };
 
 // A request as read from texts. When a text is refused, `refusal` says why and `request` holds
@@ -108,8 +113,9 @@ std::optional<EnteredValues> readEnteredValues(const EnteredHazard& entered);
 std::optional<Refusal> classRefusal(int Kelas);
 
 // The one way from texts to a request: `request` with its texts read, refused in the order the
-// run has always refused them: class SF, Tmax, entered values out of range, a coordinate that is
-// no number. `entered` set: the run takes those values, and the coordinates are only labels.
+// run has always refused them: class SF, Tmax, the records (all classes at once, their periods
+// and damping), entered values out of range, a coordinate that is no number. `entered` set: the run
+// takes those values, and the coordinates are only labels.
 SiteRead readSiteRequest(SiteRequest request);
 // The same in place, for a request kept from one batch row to the next: reads the texts of
 // `request` into it, and gives the refusal.

@@ -2,6 +2,7 @@
 
 #include "data/Format.h"
 #include "results/InputRanges.h"
+#include "results/MotionsRequest.h"
 #include "seismic/SiteClass.h"
 
 #include <array>
@@ -25,6 +26,13 @@ constexpr RefusalWords kIndonesianRefusals = {
     "Selected Coordinate is out of range.",
     "TL ({1} s) is below Ts ({2} s) of site class {3}; the design spectrum needs TL >= Ts. Check "
     "the value of TL.",
+    "Rekaman gempa memerlukan periode bangunan T atau rentang periode, salah satunya.",
+    "Periode bangunan harus angka {1}.",
+    "Rentang periode adalah dua periode A,B dengan A < B, masing-masing {1}.",
+    "Periode tambahan adalah daftar angka dipisah koma, masing-masing {1}, paling banyak {2}.",
+    "Redaman harus angka {1}.",
+    "Format rekaman adalah at2, column atau time-value.",
+    "Rekaman gempa diskalakan ke spektrum MCER satu kelas situs: pilih satu kelas.",
 };
 
 constexpr RefusalWords kEnglishRefusals = {
@@ -36,6 +44,13 @@ constexpr RefusalWords kEnglishRefusals = {
     "Selected Coordinate is out of range.",
     "TL ({1} s) is below Ts ({2} s) of site class {3}; the design spectrum needs TL >= Ts. Check "
     "the value of TL.",
+    "Ground-motion records need the building's period T or a period range, one of the two.",
+    "The building's period must be a number {1}.",
+    "The period range is two periods A,B with A < B, each {1}.",
+    "Extra periods are a list of numbers separated by commas, each {1}, at most {2}.",
+    "The damping must be a number {1}.",
+    "The records' format is at2, column or time-value.",
+    "Ground-motion records are scaled to the MCER spectrum of one site class: choose one class.",
 };
 
 // The texts that fill a code's words, the same in every language: the ranges a value must lie
@@ -57,6 +72,17 @@ std::vector<std::string> refusalArguments(const Refusal& refusal) {
         return {formatShortest(value(0)), formatShortest(valueAsShown(value(1), kShownDecimals)),
                 computed ? std::string(siteClass(static_cast<int>(Kelas)).code) : "?"};
     }
+    case RefusalCode::MotionPeriodOutOfRange:
+        return {boundsText(kMotionPeriodRange, "T")};
+    case RefusalCode::MotionRangeBad:
+        return {boundsText(kMotionRangeEnd, "T")};
+    case RefusalCode::MotionPeriodsBad:
+        return {boundsText(kMotionRangeEnd, "T"), formatInt(kMostExtraPeriods, 0)};
+    case RefusalCode::MotionDampingOutOfRange:
+        return {boundsText(kDampingRange, "damping")};
+    case RefusalCode::MotionPeriodOrRange:
+    case RefusalCode::MotionRecordFormatUnknown:
+    case RefusalCode::MotionsNeedOneClass:
     case RefusalCode::ClassSF:
     case RefusalCode::CoordinateNotNumber:
     case RefusalCode::SiteOutsideGrid:
@@ -65,13 +91,80 @@ std::vector<std::string> refusalArguments(const Refusal& refusal) {
     return {};
 }
 
+// The words of a suite of records; "{n}" as in the refusals.
+constexpr MotionWords kIndonesianMotions = {
+    "Rekaman Gempa",
+    "Spektrum rekaman gempa terhadap target MCER",
+    "rekaman, diskalakan",
+    "rekaman, dicocokkan",
+    "rata-rata",
+    "target MCER",
+    "{1} % target",
+    "rentang periode",
+    "id",
+    "berkas",
+    "dt (detik)",
+    "durasi (detik)",
+    "PGA terskala (g)",
+    "faktor",
+    "Target: spektrum MCER kelas situs {1}",
+    "Tmax dinaikkan dari {1} ke {2} detik agar target mencakup rentang dan periode tambahan",
+    "Rentang periode: {1} sampai {2} detik",
+    "dari T = {1} detik: {2} T sampai {3} T",
+    "Redaman {1} %",
+    "Rasio terendah rata-rata terhadap target dalam rentang: {1} pada T = {2} detik",
+    "Suite berisi {1} rekaman, {2} di antaranya berpasangan; ASCE 7-16 16.2.2 meminta {3}.",
+    "Semua faktor dikalikan {1} agar rata-rata mencapai batas terendahnya",
+    "Aturan",
+    "analisis riwayat waktu menurut ASCE 7-16 pasal 16",
+    "target: spektrum MCER situs",
+    "paling sedikit 11 pasang rekaman",
+    "rentang periode 0.2 T sampai 2.0 T",
+    "satu faktor untuk kedua komponen sepasang: RotD100-nya didekatkan ke target (selisih kuadrat "
+    "logaritma terkecil) dalam batas scale_min dan scale_max",
+    "rata-rata spektrum yang diskalakan tidak di bawah 90 % target dalam rentang periode",
+    "Faktor sendiri {1} ditahan oleh {2}.",
+    "Faktor bersama membawa {1} di atas scale_max.",
+};
+
+constexpr MotionWords kEnglishMotions = {
+    "Ground-motion records",
+    "Spectra of the ground-motion records against the MCER target",
+    "records, scaled",
+    "records, matched",
+    "mean",
+    "MCER target",
+    "{1} % of target",
+    "period range",
+    "id",
+    "files",
+    "dt (s)",
+    "duration (s)",
+    "PGA scaled (g)",
+    "factor",
+    "Target: the MCER spectrum of site class {1}",
+    "Tmax raised from {1} to {2} s so that the target covers the range and the extra periods",
+    "Period range: {1} to {2} s",
+    "from T = {1} s: {2} T to {3} T",
+    "Damping {1} %",
+    "Lowest ratio of the mean to the target over the range: {1} at T = {2} s",
+    "The suite holds {1} records, {2} of them pairs; ASCE 7-16 16.2.2 asks for {3}.",
+    "Every factor multiplied by {1} so that the mean reaches its least value",
+    "Rules",
+    "response-history analysis by ASCE 7-16 chapter 16",
+    "target: the site's MCER spectrum",
+    "at least 11 pairs of records",
+    "period range 0.2 T to 2.0 T",
+    "one factor for both components of a pair: its RotD100 brought to the target (least mean "
+    "squared difference of the logarithms) within scale_min and scale_max",
+    "the mean of the scaled spectra not below 90 % of the target over the period range",
+    "The own factor of {1} is held by {2}.",
+    "The common factor takes {1} above scale_max.",
+};
+
 } // namespace
 
-std::string refusalText(const Refusal& refusal, Language language) {
-    const RefusalWords& table =
-        language == Language::English ? kEnglishRefusals : kIndonesianRefusals;
-    const std::string_view words = table.at(static_cast<std::size_t>(refusal.code));
-    const std::vector<std::string> arguments = refusalArguments(refusal);
+std::string fillWords(std::string_view words, const std::vector<std::string>& arguments) {
     std::string text;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::size_t n = i + 2 < words.size() && words[i] == '{' && words[i + 2] == '}'
@@ -87,8 +180,18 @@ std::string refusalText(const Refusal& refusal, Language language) {
     return text;
 }
 
+std::string refusalText(const Refusal& refusal, Language language) {
+    const RefusalWords& table =
+        language == Language::English ? kEnglishRefusals : kIndonesianRefusals;
+    return fillWords(table.at(static_cast<std::size_t>(refusal.code)), refusalArguments(refusal));
+}
+
 std::string refusalText(const std::optional<Refusal>& refusal, Language language) {
     return refusal ? refusalText(*refusal, language) : std::string();
+}
+
+const MotionWords& motionWords(Language language) {
+    return language == Language::English ? kEnglishMotions : kIndonesianMotions;
 }
 
 } // namespace kev

@@ -18,17 +18,45 @@ import tempfile
 
 import jsonschema
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from validate_json_output import write_suite  # noqa: E402  the suite the JSON's test makes
+
 # Runs saved as jobs and run again from them.
 RUNS = [
     ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--place", "Jakarta", "--risk", "II"],
     ["--lon", "110.4203", "--lat", "-6.9932", "--class", "all", "--tmax", "10"],
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SC"],
     ["--soil", "{log}", "--lon", "106.8167", "--lat", "-6.1750"],
+    ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
+     "--period", "1"],
     ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--risk", "II", "--building",
-     "{building}", "--system", "C.5,B.4", "--period", "0.8", "--rsa-shear", "300"],
+     "{building}", "--system", "C.5,B.4", "--analysis-period", "0.8", "--rsa-shear", "300"],
 ]
 
 BUILDING = "level,height,weight\n1,4,1000\n2,3.5,1000\nroof,3.5,800\n"
+
+
+# Refused by kevcalc's reader of the texts, which the schema leaves to it.
+READER_ONLY = {"records with a period and a range", "records with a period out of range"}
+
+
+def broken_motions(job):
+    """Jobs with records kevcalc must refuse, with the field named; the schema too but for
+    READER_ONLY."""
+    cases = {}
+
+    def case(name, field, change):
+        broken = copy.deepcopy(job)
+        change(broken["motions"])
+        cases[name] = (broken, field)
+
+    case("records without their suite", "motions.suite", lambda m: m.pop("suite"))
+    case("records of an unknown field", "motions.colour", lambda m: m.update(colour="red"))
+    case("records with a period and a range", "motions", lambda m: m.update(range="1,2"))
+    case("records with a period out of range", "motions", lambda m: m.update(period="11"))
+    case("a factor that is a text", "motions.factors.factor",
+         lambda m: m["factors"][0].update(factor="1.5"))
+    return cases
 
 SOIL_LOG = "bottom,vs,N,su,PI,w,soil\n3,150,4,20,30,50,lempung\n10.5,250,18,,,,pasir\n30,,40,,,,pasir\n"
 
@@ -99,10 +127,13 @@ def main():
     building = os.path.join(scratch, "building.csv")
     with open(building, "w", encoding="utf-8") as building_file:
         building_file.write(BUILDING)
+    suite = write_suite(scratch)
     saved_job = None
+    motions_job = None
     building_job = None
     for number, args in enumerate(RUNS):
-        args = [arg.replace("{log}", log).replace("{building}", building) for arg in args]
+        args = [arg.replace("{log}", log).replace("{suite}", suite).replace("{building}", building)
+                for arg in args]
         job_path = os.path.join(scratch, f"run{number}.kevjob")
         first = run(kevcalc, data_dir, [*args, "--format", "json", "--save-job", job_path])
         if first.returncode != 0:
@@ -116,18 +147,25 @@ def main():
             failures.append(f"--job of {' '.join(args)} gives other results: "
                             f"{again.stderr.decode(errors='replace')}")
         saved_job = saved_job or job
+        if "motions" in job:
+            motions_job = job
+            if len(job["motions"].get("factors", [])) != 2:
+                failures.append(f"the job of {' '.join(args)} keeps no factor per record")
         if "building" in job:
             building_job = job
             if not json.loads(again.stdout or b"{}").get("forces"):
                 failures.append(f"--job of {' '.join(args)} gives no forces")
+    if motions_job is None:
+        failures.append("no job kept its records")
     if building_job is None:
         failures.append("no job kept a building")
 
-    broken_cases = list(broken_jobs(saved_job or {}).items())
-    broken_cases += [(f"{name} (of the building's job)", case)
-                     for name, case in broken_jobs(building_job or {}).items()]
-    for name, (broken, field) in broken_cases:
-        if validator.is_valid(broken):
+    broken = broken_jobs(saved_job or {})
+    broken.update(broken_motions(motions_job or {"motions": {"factors": [{}]}}))
+    broken.update({f"{name} (of the building's job)": case
+                   for name, case in broken_jobs(building_job or {}).items()})
+    for name, (broken, field) in broken.items():
+        if name not in READER_ONLY and validator.is_valid(broken):
             failures.append(f"the schema takes a job with {name}")
         path = os.path.join(scratch, "broken.kevjob")
         with open(path, "w", encoding="utf-8") as broken_file:

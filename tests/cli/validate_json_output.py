@@ -10,6 +10,7 @@ schema takes outputs that it must refuse.
 
 import copy
 import json
+import math
 import os
 import subprocess
 import sys
@@ -24,14 +25,43 @@ RUNS = [
     ["--ss", "1.5", "--s1", "0.8", "--tl", "12", "--pga", "0.6", "--lon", "106.8167",
      "--lat", "-6.1750", "--class", "all"],
     ["--soil", "{log}", "--lon", "106.8167", "--lat", "-6.1750"],
+    # A suite of records scaled to the MCER curve, over 0.2 T to 2.0 T and over a range that
+    # raises Tmax.
+    ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--records", "{suite}",
+     "--period", "1.2"],
+    ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SC", "--records", "{suite}",
+     "--period-range", "0.5,8", "--periods", "0.05", "--damping", "2"],
     # The lateral forces of a building: a system not permitted in Y, an analysis period and the
     # base shears of a modal analysis.
     ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--risk", "II", "--building",
-     "{building}", "--system", "C.5,C.6", "--period", "0.8", "--rsa-shear", "300,5000"],
+     "{building}", "--system", "C.5,C.6", "--analysis-period", "0.8", "--rsa-shear", "300,5000"],
 ]
 
 # Three stories of a building; "{building}" in a run stands for its file.
 BUILDING = "level,elevation,weight\n1,4,1000\n2,8,1000\nroof,12,800\n"
+
+
+def write_suite(folder):
+    """A suite made here: a pair of sine bursts as AT2 files and one component of a decaying
+    sine as a single column in gal."""
+    def at2(path, values, dt):
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("SINE BURST\nmade by the test\nACCELERATION TIME SERIES IN UNITS OF G\n")
+            f.write(f"NPTS= {len(values)}, DT= {dt} SEC\n")
+            for i in range(0, len(values), 5):
+                f.write(" ".join(f"{v:.6e}" for v in values[i:i + 5]) + "\n")
+    dt = 0.01
+    burst = [0.3 * math.sin(2 * math.pi * i * dt / 0.8) if i * dt < 4 else 0.0
+             for i in range(1500)]
+    at2(os.path.join(folder, "P1-x.AT2"), burst, dt)
+    at2(os.path.join(folder, "P1-y.AT2"), [0.5 * v for v in burst], dt)
+    with open(os.path.join(folder, "S1.txt"), "w", encoding="utf-8") as f:
+        for i in range(1200):
+            f.write(f"{150 * math.exp(-i * dt / 3) * math.sin(2 * math.pi * i * dt / 1.5):.5f}\n")
+    path = os.path.join(folder, "suite.csv")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("id,file1,file2,units,dt\nP1,P1-x.AT2,P1-y.AT2,,\nS1,S1.txt,,gal,0.01\n")
+    return path
 
 # A sand over clay log; "{log}" in a run stands for its file.
 SOIL_LOG = "bottom,vs,N,su,PI,w,soil\n3,150,4,20,30,50,lempung\n10.5,250,18,,,,pasir\n30,,40,,,,pasir\n"
@@ -71,6 +101,17 @@ def broken_copies(output):
     broken = {"without data": missing, "with an unknown field": unknown,
               "with a text for Ss": text, "with class SF": sf,
               "with a point of three numbers": point}
+    if "motions" in output:
+        both = copy.deepcopy(output)
+        record = both["motions"]["records"][0]
+        record["spectrum" if "rotd100" in record else "rotd100"] = both["motions"]["target"]
+        no_scale = copy.deepcopy(output)
+        del no_scale["motions"]["records"][0]["scale"]
+        no_ratio = copy.deepcopy(output)
+        del no_ratio["motions"]["minRatio"]
+        broken.update({"with a record of both kinds of spectrum": both,
+                       "with a record without its scale": no_scale,
+                       "without the lowest ratio": no_ratio})
     if "forces" in output:
         permitted = copy.deepcopy(output)
         permitted["forces"]["X"]["system"]["permitted"] = "yes"
@@ -94,6 +135,7 @@ def main():
                              check=True).stdout.split()[-1]
 
     scratch = tempfile.mkdtemp()
+    suite = write_suite(scratch)
     log = os.path.join(scratch, "log.csv")
     with open(log, "w", encoding="utf-8") as log_file:
         log_file.write(SOIL_LOG)
@@ -127,7 +169,8 @@ def main():
             if validator.is_valid(broken):
                 failures.append(f"--soil alone {number}: the schema takes the output {name}")
     for run in RUNS:
-        args = [arg.replace("{log}", log).replace("{building}", building) for arg in run]
+        args = [arg.replace("{log}", log).replace("{suite}", suite).replace("{building}", building)
+                for arg in run]
         output = kevcalc_json(kevcalc, data_dir, args)
         for error in validator.iter_errors(output):
             path = "/".join(str(part) for part in error.absolute_path)

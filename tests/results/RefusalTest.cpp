@@ -144,6 +144,31 @@ TEST(Refusal, EachCodeHasItsWordsInBothLanguages) {
          "Check the value of TL.",
          "TL (6.5 s) is below Ts (7 s) of site class SBC; the design spectrum needs TL >= Ts. "
          "Check the value of TL."},
+        // A suite of ground-motion records, with the ranges of what it is given.
+        {{RefusalCode::MotionPeriodOrRange},
+         "Rekaman gempa memerlukan periode bangunan T atau rentang periode, salah satunya.",
+         "Ground-motion records need the building's period T or a period range, one of the two."},
+        {{RefusalCode::MotionPeriodOutOfRange},
+         "Periode bangunan harus angka 0 < T <= 10 s.",
+         "The building's period must be a number 0 < T <= 10 s."},
+        {{RefusalCode::MotionRangeBad},
+         "Rentang periode adalah dua periode A,B dengan A < B, masing-masing 0 <= T <= 20 s.",
+         "The period range is two periods A,B with A < B, each 0 <= T <= 20 s."},
+        {{RefusalCode::MotionPeriodsBad},
+         "Periode tambahan adalah daftar angka dipisah koma, masing-masing 0 <= T <= 20 s, paling "
+         "banyak 200.",
+         "Extra periods are a list of numbers separated by commas, each 0 <= T <= 20 s, at most "
+         "200."},
+        {{RefusalCode::MotionDampingOutOfRange},
+         "Redaman harus angka 0 <= damping <= 30 %.",
+         "The damping must be a number 0 <= damping <= 30 %."},
+        {{RefusalCode::MotionRecordFormatUnknown},
+         "Format rekaman adalah at2, column atau time-value.",
+         "The records' format is at2, column or time-value."},
+        {{RefusalCode::MotionsNeedOneClass},
+         "Rekaman gempa diskalakan ke spektrum MCER satu kelas situs: pilih satu kelas.",
+         "Ground-motion records are scaled to the MCER spectrum of one site class: choose one "
+         "class."},
     };
     std::set<RefusalCode> said;
     for (const auto& c : cases) {

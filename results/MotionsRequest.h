@@ -1,0 +1,65 @@
+// The ground-motion records of a request: a suite of records to be scaled to the MCER curve of
+// the run's class over a period range, as typed and as read. A part of SiteTexts and SiteRequest;
+// readSiteRequest reads it.
+#pragma once
+
+#include "results/InputRanges.h"
+#include "results/Refusal.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kev {
+
+// The records of a request as the user typed them.
+struct MotionTexts {
+    std::string suite; // the suite's CSV file, as typed; relative paths in it are its folder's
+    // T, s, or "TX,TY", the first-mode periods of the building's two directions: the range is
+    // 0.2 T to 2.0 T of the larger; empty when `range` is given.
+    std::string period;
+    std::string range;   // "A,B", s; empty when `period` is given
+    std::string periods; // periods the spectra are also computed at, "T1,T2,..." (s); may be empty
+    std::string damping; // %, empty for the default 5 %
+    std::string recordsOut;   // the folder the scaled records are written into; empty for none
+    std::string recordFormat; // "at2", "column" or "time-value"; empty for at2
+    bool operator==(const MotionTexts&) const = default;
+};
+
+// The period T of the building, the range's ends, the extra periods and the damping.
+inline constexpr InputRange kMotionPeriodRange{0.0, false, 10.0, "s"};
+inline constexpr InputRange kMotionRangeEnd{0.0, true, kTmaxRange.high, "s"};
+inline constexpr InputRange kDampingRange{0.0, true, 30.0, "%"};
+inline constexpr double kDefaultDampingPercent = 5.0;
+// The most extra periods a request may give.
+inline constexpr std::size_t kMostExtraPeriods = 200;
+
+// The records as read.
+struct MotionRequest {
+    std::string suite;
+    std::optional<double> period; // s, when the range came from it: the larger of the two
+    double rangeLower = 0.0;      // s
+    double rangeUpper = 0.0;      // s
+    std::vector<double> extraPeriods;
+    double damping = kDefaultDampingPercent / 100.0; // a ratio
+    std::optional<std::string> recordsOut;
+    std::string recordFormat = "at2";
+    // The Tmax asked for, when the run's was raised so that its curve covers the range and the
+    // extra periods.
+    std::optional<double> tmaxAsked;
+    bool operator==(const MotionRequest&) const = default;
+};
+
+// The texts read: the period or the range (one of them), the periods, the damping and the
+// format, each within its range; a refusal for the first that is not.
+struct MotionRead {
+    MotionRequest request;
+    std::optional<Refusal> refusal;
+};
+MotionRead readMotionTexts(const MotionTexts& texts);
+
+// The longest period the run's curve must reach for `request`: its range's upper end or its
+// largest extra period.
+double motionLongestPeriod(const MotionRequest& request);
+
+} // namespace kev
