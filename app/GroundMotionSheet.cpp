@@ -6,6 +6,7 @@
 #include "render/MotionsCharts.h"
 #include "render/QtCanvas.h"
 #include "render/Utf8Text.h"
+#include "results/MatchHistoryChart.h"
 #include "results/Words.h"
 
 #include <QEvent>
@@ -104,6 +105,7 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
     connect(btnMotionOpen, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionOpenClick);
     connect(btnMotionAdd, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionAddClick);
     connect(btnMotionRun, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionRunClick);
+    connect(btnMotionMatch, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionMatchClick);
     connect(btnMotionCancel, &QPushButton::clicked, this, &GroundMotionSheet::btnMotionCancelClick);
     connect(MotionTable, &QTableWidget::itemSelectionChanged, this,
             &GroundMotionSheet::showSelectedHistory);
@@ -119,7 +121,8 @@ void GroundMotionSheet::createControls() {
         tr("Rekaman gempa diskalakan ke spektrum MCER kelas situs yang dihitung (ASCE 7-16 16.2.3, "
            "diadopsi SNI 1726:2019 pasal 11). Buka suite CSV (id, file1, file2, units, dt, "
            "scale_min, scale_max) atau tambah rekaman AT2, isi periode bangunan T atau rentang "
-           "periode A,B, lalu Hitung."),
+           "periode A,B, lalu Hitung. Cocokkan menyesuaikan setiap rekaman sampai spektrumnya "
+           "mengikuti target (Al Atik dan Abrahamson 2010; ASCE 7-16 16.2.3.3)."),
         this);
     intro_->setWordWrap(true);
 
@@ -138,6 +141,10 @@ void GroundMotionSheet::createControls() {
     EdMotionRange->setPlaceholderText(tr("A,B"));
     btnMotionRun = new QPushButton(tr("Hitung"), this);
     btnMotionRun->setObjectName(QStringLiteral("btnMotionRun"));
+    btnMotionMatch = new QPushButton(tr("Cocokkan"), this);
+    btnMotionMatch->setObjectName(QStringLiteral("btnMotionMatch"));
+    btnMotionMatch->setToolTip(
+        tr("Cocokkan setiap rekaman ke target MCER dalam ±10 % pada rentang periode"));
     btnMotionCancel = new QPushButton(tr("Batal"), this);
     btnMotionCancel->setObjectName(QStringLiteral("btnMotionCancel"));
     btnMotionCancel->setEnabled(false);
@@ -185,6 +192,7 @@ void GroundMotionSheet::layOutControls() {
     periods->addRow(tr("atau rentang periode A,B (detik)"), EdMotionRange);
     auto* run = new QHBoxLayout;
     run->addWidget(btnMotionRun);
+    run->addWidget(btnMotionMatch);
     run->addWidget(btnMotionCancel);
     run->addWidget(MotionProgress, 1);
 
@@ -359,7 +367,11 @@ void GroundMotionSheet::btnMotionRunClick() {
     startRun();
 }
 
-bool GroundMotionSheet::startRun() {
+void GroundMotionSheet::btnMotionMatchClick() {
+    startRun(true);
+}
+
+bool GroundMotionSheet::startRun(bool match) {
     if (worker_)
         return false;
     if (suite_.entries.empty()) {
@@ -371,6 +383,7 @@ bool GroundMotionSheet::startRun() {
         return false;
     }
     MotionTexts texts = motionTexts();
+    texts.match = match;
     const MotionRead read = readMotionTexts(texts);
     if (read.refusal) {
         say(fromUtf8(refusalText(*read.refusal, Language::Indonesian)));
@@ -383,7 +396,7 @@ bool GroundMotionSheet::startRun() {
     showSuiteRows();
     drawChart();
     showSelectedHistory();
-    say(tr("Menghitung..."));
+    say(match ? tr("Mencocokkan...") : tr("Menghitung..."));
     setRunning(true);
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     const std::shared_ptr<std::atomic<bool>> cancel = cancel_;
@@ -429,7 +442,8 @@ void GroundMotionSheet::finishRun(MotionsRun motions) {
     } else {
         result_ = std::move(motions);
         keptFactors_.clear();
-        const std::vector<std::string> lines = motionSummaryLines(*result_, Language::Indonesian);
+        const std::vector<std::string> lines =
+            motionSummaryLines(*result_, Language::Indonesian, true);
         QString text;
         for (const std::string& line : lines) {
             if (line == motionWords(Language::Indonesian).clauses)
@@ -445,6 +459,7 @@ void GroundMotionSheet::finishRun(MotionsRun motions) {
 
 void GroundMotionSheet::setRunning(bool running) {
     btnMotionRun->setEnabled(!running);
+    btnMotionMatch->setEnabled(!running);
     btnMotionOpen->setEnabled(!running);
     btnMotionAdd->setEnabled(!running);
     btnMotionCancel->setEnabled(running);
@@ -501,6 +516,18 @@ void GroundMotionSheet::showSelectedHistory() {
         static_cast<std::size_t>(row) >= result_->result.scaling.records.size()) {
         history_ = QImage();
         MotionHistoryView->setPixmap(QPixmap());
+        return;
+    }
+    if (result_->match) {
+        // A matched record: its first component before and after its matching.
+        const QSize size = MotionHistoryView->size().expandedTo(QSize(320, 150));
+        history_ = QImage(size, QImage::Format_RGB32);
+        history_.fill(Qt::white);
+        CanvasState state;
+        QtCanvas canvas(history_, state);
+        drawMatchHistories(canvas, size.width(), size.height(),
+                           matchHistories(*result_, static_cast<std::size_t>(row), 1));
+        MotionHistoryView->setPixmap(QPixmap::fromImage(history_));
         return;
     }
     const SuiteEntry& entry = result_->suite.entries[static_cast<std::size_t>(row)];

@@ -3,7 +3,9 @@
 // the building's period (or a range typed in). The suite runs on a thread of its own with a
 // progress bar and a cancel button; the table lists each record with its factor, the chart shows
 // the scaled spectra against the target, and the selected record's acceleration, velocity and
-// displacement are drawn over time.
+// displacement are drawn over time. "Cocokkan" runs the suite matched to the target instead
+// (motions/SpectralMatching.h): the chart then shows the matched spectra, and the selected
+// record's histories before and after its matching.
 #pragma once
 
 #include "results/CalculationRun.h"
@@ -43,6 +45,7 @@ public:
     void btnMotionOpenClick();
     void btnMotionAddClick();
     void btnMotionRunClick();
+    void btnMotionMatchClick();
     void btnMotionCancelClick();
 
     // Opens the suite at `path`; false (with the message shown) for a file that cannot be read
@@ -50,8 +53,9 @@ public:
     bool openSuite(const QString& path);
     // Adds a record of one component, or of two when `second` is not empty, read as AT2 files.
     void addRecord(const QString& first, const QString& second = {});
-    // Starts the suite's run, as "Hitung" does; false when it could not start (the reason shown).
-    bool startRun();
+    // Starts the suite's run, as "Hitung" does (or "Cocokkan", with `match`); false when it could
+    // not start (the reason shown).
+    bool startRun(bool match = false);
     // Whether a run is going on.
     bool running() const { return worker_ != nullptr; }
 
@@ -81,6 +85,7 @@ public:
     QLineEdit* EdMotionPeriod = nullptr;
     QLineEdit* EdMotionRange = nullptr;
     QPushButton* btnMotionRun = nullptr;
+    QPushButton* btnMotionMatch = nullptr;
     QPushButton* btnMotionCancel = nullptr;
     QProgressBar* MotionProgress = nullptr;
     QLabel* MotionStatus = nullptr;

@@ -48,6 +48,10 @@ std::string inputName(const std::string& path) {
 
 int readBuildingOptions(const Options& options, std::optional<BuildingTexts>& building,
                         std::ostream& err) {
+    if (options.building == "-" && options.soil == "-") {
+        err << "kevcalc: --building - and --soil - cannot both read standard input\n";
+        return kExitUsage;
+    }
     if (options.building) {
         std::string text;
         std::string failure;

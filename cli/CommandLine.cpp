@@ -38,6 +38,7 @@ The outputs of a site: [--tmax T] [--place NAME] [--format text|json]
   [--pdf FILE|-] [--lang id|en] [--output FILE] [--save-job FILE]
 The records of a site: [--periods LIST] [--damping PERCENT]
   [--records-out DIR [--record-format at2|column|time-value]]
+  [--match [--match-tolerance PERCENT] [--match-iterations N]]
 The outputs of a batch: [--output-dialect comma|semicolon] [--output FILE]
   [--pdf-dir DIR] [--chart-dir DIR] [--chart-format png|svg|pdf] [--threads N]
 Every form takes --data DIR; a site and a batch take --grid NAME.
@@ -251,6 +252,7 @@ public:
                 *rsaShear = nullptr, *taFromStories = nullptr, *listSystems = nullptr;
     CLI::Option *records = nullptr, *period = nullptr, *periodRange = nullptr, *periods = nullptr,
                 *damping = nullptr, *recordsOut = nullptr, *recordFormat = nullptr;
+    CLI::Option *match = nullptr, *matchTolerance = nullptr, *matchIterations = nullptr;
     CLI::Option *csv = nullptr, *pdfDir = nullptr, *chartDir = nullptr, *threads = nullptr;
     CLI::Option *grid = nullptr, *installGrid = nullptr, *gridName = nullptr, *listGrids = nullptr,
                 *removeGrid = nullptr, *printSums = nullptr, *exportPlaces = nullptr;
@@ -434,6 +436,18 @@ void OptionParser::declareMotionOptions() {
     recordFormat = text(options_.recordFormat, "--record-format", "at2|column|time-value",
                         kGroupMotions, "the scaled records' format (default at2)")
                        ->check(oneOf({"at2", "column", "time-value"}));
+    match = flag("--match", kGroupMotions,
+                 "match each record to the target in place of scaling\n"
+                 "it (Al Atik and Abrahamson 2010; ASCE 7-16\n"
+                 "16.2.3.3), written as <id>-1-matched, ...");
+    matchTolerance = text(options_.matchTolerance, "--match-tolerance", "PERCENT", kGroupMotions,
+                          "every period of the range within +/- PERCENT of\n"
+                          "the target, " +
+                              rangeText(kMatchToleranceRange) + " % (default " +
+                              formatShortest(kDefaultMatchTolerancePercent) + ")");
+    matchIterations = text(options_.matchIterations, "--match-iterations", "N", kGroupMotions,
+                           "the matching's iteration limit, " + rangeText(kMatchIterationsRange) +
+                               " (default " + formatInt(kDefaultMatchIterationsCount, 0) + ")");
 }
 
 // The batch and its outputs.
@@ -542,6 +556,8 @@ void OptionParser::relateOptions() {
         listSystems->excludes(other);
 
     // Without --records they stand over a job's records (applyJobOptions).
+    matchTolerance->needs(match);
+    matchIterations->needs(match);
     period->excludes(periodRange);
     for (CLI::Option* other : {csv, printSums, exportPlaces, installGrid, listGrids, removeGrid})
         records->excludes(other);
@@ -628,6 +644,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     result.options.listGrids = parser.listGrids->count() > 0;
     result.options.taFromStories = parser.taFromStories->count() > 0;
     result.options.listSystems = parser.listSystems->count() > 0;
+    result.options.match = parser.match->count() > 0;
     keepUtf8(result.options);
     return result;
 }

@@ -60,6 +60,11 @@ struct Options {
     std::optional<std::string> damping;
     std::optional<std::string> recordsOut;
     std::optional<std::string> recordFormat;
+    // The records matched to the target in place of scaled (--match), within a tolerance
+    // (--match-tolerance) or an iteration limit (--match-iterations).
+    bool match = false;
+    std::optional<std::string> matchTolerance;
+    std::optional<std::string> matchIterations;
     // The job: read (--job), written after the run (--save-job); the PDF's language (--lang).
     std::optional<std::string> job;
     std::optional<std::string> saveJob;
@@ -96,7 +101,8 @@ struct CommandLine {
 // --chart-format need --chart.
 // --install-grid and --grid-name go together; they, --list-grids and --remove-grid take no site,
 // --csv, --grid or one another.
-// --records takes no --csv; --period and --period-range exclude one another.
+// --records takes no --csv; --period and --period-range exclude one another; --match-tolerance and
+// --match-iterations need --match.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 } // namespace kev

@@ -6,6 +6,7 @@
 #include "results/CalculationRun.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ enum class RenderKind {
 using DrawFunction = bool (*)(RenderKind kind, int width, int height, const SiteRequest& request,
                               const RunResult& run, std::string& bytes, std::string& error);
 
-// Replaces this process by the drawing program, given `args` (without the program name); returns
-// only when it cannot, with the reason.
-using HandOverFunction = std::string (*)(const std::vector<std::string>& args);
+// Replaces this process by the drawing program, given `args` (without the program name) and, when
+// this process has read its standard input (an input file "-"), what it read as the drawing
+// program's standard input; returns only when it cannot, with the reason.
+using HandOverFunction = std::string (*)(const std::vector<std::string>& args,
+                                         const std::optional<std::string>& standardInput);
 
 // What a build of kevcalc does for a chart or a PDF: draws it itself (on any thread, once
 // `prepare` has been called), or hands the run over.
@@ -44,7 +47,10 @@ struct Drawing {
 std::vector<std::filesystem::path> drawingProgramCandidates(const std::filesystem::path& program);
 
 // The hand-over of kevcalc: starts the drawing program of this process's program, found by the
-// program's own path (never by the environment or the command line), in its place.
-std::string handOverToDrawingProgram(const std::vector<std::string>& args);
+// program's own path (never by the environment or the command line), in its place. What was read
+// of standard input, which the drawing program cannot read again, becomes its standard input: a
+// file in memory holding those bytes, read from their start.
+std::string handOverToDrawingProgram(const std::vector<std::string>& args,
+                                     const std::optional<std::string>& standardInput);
 
 } // namespace kev

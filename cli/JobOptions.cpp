@@ -73,6 +73,9 @@ SiteTexts overlayOptions(const Options& options, SiteTexts texts) {
     for (const SiteTextOption& text : kSiteTextOptions)
         if (options.*text.option)
             text.give(texts, *(options.*text.option));
+    // --match stands over the records as the texts do; without it a job's own choice stays.
+    if (options.match && texts.motions)
+        texts.motions->match = true;
     return texts;
 }
 
@@ -83,8 +86,12 @@ bool coordinatesGiven(const Options& options, const SiteTexts& texts) {
 }
 
 int applyJobOptions(const Options& options, JobOptions& jobOptions, std::ostream& err) {
-    if (options.job == "-" && (options.soil == "-" || options.csv == "-")) {
-        err << "kevcalc: --job - and " << (options.soil ? "--soil" : "--csv")
+    if (options.job == "-" &&
+        (options.soil == "-" || options.csv == "-" || options.building == "-")) {
+        err << "kevcalc: --job - and "
+            << (options.soil == "-"  ? "--soil"
+                : options.csv == "-" ? "--csv"
+                                     : "--building")
             << " - cannot both read standard input\n";
         return kExitUsage;
     }
@@ -97,6 +104,8 @@ int applyJobOptions(const Options& options, JobOptions& jobOptions, std::ostream
             return kExitUsage;
         }
         JobRead read = readJobFile(text);
+        if (*options.job == "-")
+            jobOptions.standardInput = std::move(text);
         if (!read.ok()) {
             err << "kevcalc: " << (*options.job == "-" ? kStandardInputName : *options.job) << ": "
                 << read.error << '\n';

@@ -19,6 +19,9 @@ struct JobOptions {
     // batch takes only the job's project block and language.
     SiteRequest request;
     std::optional<JobSoil> soil; // the soil log of the run, whole, for --save-job
+    // What was read of standard input, --job's or --soil's file "-": the drawing program is
+    // handed it, since standard input cannot be read twice.
+    std::optional<std::string> standardInput;
 };
 
 // An option that gives one of a request's texts, and how it gives it.
@@ -79,6 +82,8 @@ inline constexpr SiteTextOption kSiteTextOptions[] = {
     {&Options::damping, giveMotion<&MotionTexts::damping>, false},
     {&Options::recordsOut, giveMotion<&MotionTexts::recordsOut>, false},
     {&Options::recordFormat, giveMotion<&MotionTexts::recordFormat>, false},
+    {&Options::matchTolerance, giveMotion<&MotionTexts::matchTolerance>, false},
+    {&Options::matchIterations, giveMotion<&MotionTexts::matchIterations>, false},
 };
 
 // `texts` with the options given over them: each option given replaces its text, and an option

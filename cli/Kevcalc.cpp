@@ -244,6 +244,10 @@ int checkMotionOptions(const Options& options, const SiteTexts& typed, std::ostr
             err << "kevcalc: " << name << " needs --records, or a job with records\n";
             return kExitUsage;
         }
+    if (options.match && !typed.motions) {
+        err << "kevcalc: --match needs --records, or a job with records\n";
+        return kExitUsage;
+    }
     if (typed.motions && !typed.motions->recordFormat.empty() &&
         typed.motions->recordsOut.empty()) {
         err << "kevcalc: --record-format needs --records-out\n";
@@ -307,6 +311,8 @@ int readClassOptions(const Options& options, JobOptions& jobOptions, ToolPlan& p
         if (const int code = keepSoilLogForJob(options, jobOptions, logName, text, err);
             code != kExitSuccess)
             return code;
+        if (*options.soil == "-")
+            jobOptions.standardInput = std::move(text);
     } else if (jobOptions.request.soil) {
         plan.soil = jobOptions.request.soil; // classified as the job was read
     }
@@ -330,12 +336,15 @@ int readClassOptions(const Options& options, JobOptions& jobOptions, ToolPlan& p
 
 // The building of the lateral forces: the job's, with the options over it. The forces take the
 // Ie and the design category of one class.
-int readForceOptions(const Options& options, const JobOptions& jobOptions, ToolPlan& plan,
+int readForceOptions(const Options& options, JobOptions& jobOptions, ToolPlan& plan,
                      std::ostream& err) {
     if (!plan.batch)
         plan.building = jobOptions.request.building;
     if (const int code = readBuildingOptions(options, plan.building, err); code != kExitSuccess)
         return code;
+    // Read once: the drawing program is handed what standard input gave.
+    if (options.building == "-")
+        jobOptions.standardInput = plan.building->levels;
     if (!plan.building)
         return kExitSuccess;
     if (!plan.site) {
@@ -581,20 +590,20 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return code;
     if (const int code = readClassOptions(options, jobOptions, plan, err); code != kExitSuccess)
         return code;
+    if (const int code = readForceOptions(options, jobOptions, plan, err); code != kExitSuccess)
+        return code;
     if (const int code = readOutputOptions(options, plan, err); code != kExitSuccess)
         return code;
     // Handed over before anything is read or written, this message too (the hand-over returns
-    // only when it failed): the drawing program starts the run afresh, and a missing one changes
-    // nothing.
+    // only when it failed): the drawing program starts the run afresh, on what was read of
+    // standard input, and a missing one changes nothing.
     if (plan.files->needsDrawing() && !drawing.draw) {
-        const std::string failure =
-            drawing.handOver ? drawing.handOver(args) : "this build draws no chart or PDF";
+        const std::string failure = drawing.handOver
+                                        ? drawing.handOver(args, jobOptions.standardInput)
+                                        : "this build draws no chart or PDF";
         err << "kevcalc: " << failure << '\n';
         return kExitUsage;
     }
-    // After the hand-over: the drawing program reads --building (standard input, maybe) itself.
-    if (const int code = readForceOptions(options, jobOptions, plan, err); code != kExitSuccess)
-        return code;
     if (const int code = readThreads(options, plan, err); code != kExitSuccess)
         return code;
     ToolRun run{options, plan, jobOptions, search, data, shippedProof, drawing, err};

@@ -21,19 +21,23 @@ int writeScaledSuite(const MotionsRun& motions, const std::vector<NamedFile>& in
     for (const SuiteEntry& entry : motions.suite.entries)
         for (const RecordSource& source : entry.sources)
             read.push_back({"--records", source.path.string()});
+    // A matched suite writes its matched components, named so.
+    const auto name = motions.match ? matchedFileName : recordFileName;
     std::vector<NamedFile> written;
     for (const SuiteEntry& entry : motions.suite.entries)
         for (std::size_t c = 0; c < entry.sources.size(); ++c)
             written.push_back(
                 {"--records-out",
-                 (folder / recordFileName(entry.id, static_cast<int>(c) + 1, format)).string()});
+                 (folder / name(entry.id, static_cast<int>(c) + 1, format)).string()});
     written.push_back({"--records-out", (folder / kMotionSummaryName).string()});
     if (const auto refusal = outputOverInput(read, written)) {
         err << *refusal;
         return kExitUsage;
     }
-    const SuiteWriteResult result = writeScaledRecords(
-        motions.suite, motions.result, folder, format, SuiteRunOptions{motions.request.damping, 0});
+    const SuiteWriteResult result =
+        motions.match ? writeMatchedRecords(motions.suite, *motions.match, folder, format)
+                      : writeScaledRecords(motions.suite, motions.result, folder, format,
+                                           SuiteRunOptions{motions.request.damping, 0});
     if (result.status != SuiteRunStatus::Done) {
         err << "kevcalc: --records-out "
             << (result.error ? result.error->message : std::string("not written")) << '\n';

@@ -11,7 +11,8 @@
 namespace kev {
 
 // Writes the scaled components of `motions` (when its request names a folder) under their
-// names, <id>-1 and <id>-2 with the format's extension, and the summary CSV, each through
+// names, <id>-1 and <id>-2 with the format's extension (<id>-1-matched, ... for a matched suite,
+// its matched components times the suite's common factor), and the summary CSV, each through
 // writeOutputFile. Before anything is written, a file that would replace one of `inputs`, the
 // suite or one of its records is refused. Returns the exit code, with the message on `err`.
 int writeScaledSuite(const MotionsRun& motions, const std::vector<NamedFile>& inputs,

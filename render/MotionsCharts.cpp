@@ -3,6 +3,7 @@
 #include "render/ChartFiles.h"
 #include "render/QtCanvas.h"
 #include "render/Utf8Text.h"
+#include "results/MatchHistoryChart.h"
 #include "results/Words.h"
 
 #include <QBuffer>
@@ -44,6 +45,21 @@ void drawMotionsChartInto(QPainter& painter, const QRectF& place, QSize size,
     CanvasState state;
     QtCanvas canvas(painter, state);
     drawOn(canvas, size, motions, language);
+    painter.restore();
+}
+
+void drawMatchHistoriesInto(QPainter& painter, const QRectF& place, QSize size,
+                            const MotionsRun& motions, ReportLanguage language) {
+    const MatchHistories histories = matchHistories(motions, 0, 1, language);
+    if (histories.empty())
+        return;
+    painter.save();
+    painter.fillRect(place, Qt::white);
+    painter.translate(place.topLeft());
+    painter.scale(place.width() / size.width(), place.height() / size.height());
+    CanvasState state;
+    QtCanvas canvas(painter, state);
+    drawMatchHistories(canvas, size.width(), size.height(), histories);
     painter.restore();
 }
 

@@ -31,4 +31,10 @@ QByteArray motionsChartPdf(QSize size, const MotionsRun& motions,
 void drawMotionsChartInto(QPainter& painter, const QRectF& place, QSize size,
                           const MotionsRun& motions, ReportLanguage language);
 
+// The time histories of a matched suite's first record before and after its matching
+// (results/MatchHistoryChart.h), drawn into `place` as on a bitmap of `size` pixels; nothing for
+// a suite that was not matched.
+void drawMatchHistoriesInto(QPainter& painter, const QRectF& place, QSize size,
+                            const MotionsRun& motions, ReportLanguage language);
+
 } // namespace kev

@@ -81,6 +81,7 @@ struct Page {
     std::vector<QRectF> boxes;          // the signature boxes
     std::optional<QRectF> map;          // the site map
     std::optional<QRectF> motionsChart; // the chart of the ground-motion records
+    std::optional<QRectF> histories;    // a matched record's histories before and after
     // The drawings of the lateral forces: their places and their directions' levels.
     std::vector<std::pair<QRectF, const ForceDirectionSheet*>> forceDiagrams;
 };
@@ -141,6 +142,7 @@ public:
         pages_.back().forceDiagrams.emplace_back(place, &direction);
     }
     void motionsChart(const QRectF& place) { pages_.back().motionsChart = place; }
+    void histories(const QRectF& place) { pages_.back().histories = place; }
     void newPage() {
         pages_.emplace_back();
         y = 0;
@@ -587,6 +589,15 @@ void layMotions(Layout& layout, const Fonts& fonts, const MotionsRun& motions,
     layout.motionsChart(
         QRectF((layout.width() - chartWidth) / 2, layout.y, chartWidth, chartHeight));
     layout.y += chartHeight;
+    if (motions.match) {
+        // The first record's histories before and after its matching, below.
+        layout.y += layout.lineHeight(fonts.body);
+        if (layout.bottom() - layout.y < chartHeight)
+            layout.newPage();
+        layout.histories(
+            QRectF((layout.width() - chartWidth) / 2, layout.y, chartWidth, chartHeight));
+        layout.y += chartHeight;
+    }
 }
 
 std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& fonts,
@@ -730,6 +741,9 @@ QByteArray reportPdf(const SiteRequest& request, const RunResult& run, const QDa
         if (page.motionsChart && motions)
             drawMotionsChartInto(painter, *page.motionsChart, kDefaultChartSize, *motions,
                                  sheet.language);
+        if (page.histories && motions)
+            drawMatchHistoriesInto(painter, *page.histories, kDefaultChartSize, *motions,
+                                   sheet.language);
         if (page.map)
             drawSiteMap(painter, *page.map, sheet.lon, sheet.lat,
                         sheet.language == ReportLanguage::English);

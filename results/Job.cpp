@@ -227,11 +227,16 @@ void checkJobKind(const ordered_json& json) {
 // reads them: a file is refused whole or not at all.
 void readJobMotions(const ordered_json& motions, Job& job) {
     std::vector<const char*> names = namesOf(kMotionFields);
-    names.push_back("factors");
+    names.insert(names.end(), {"match", "matchTolerance", "matchIterations", "factors"});
     checkFields(motions, "motions", names, {"suite"});
     MotionTexts& texts = job.site.motions.emplace();
     for (const MotionField& field : kMotionFields)
         texts.*field.member = text(motions, "motions", field.name, field.longest);
+    // The records matched to the target, with the matching's texts; only a job that matches
+    // has them.
+    texts.match = flag(motions, "motions", "match");
+    texts.matchTolerance = text(motions, "motions", "matchTolerance", 100);
+    texts.matchIterations = text(motions, "motions", "matchIterations", 100);
     if (const MotionRead read = readMotionTexts(texts); read.refusal)
         refuse("motions", refusalText(*read.refusal, Language::English));
     if (!motions.contains("factors"))
@@ -381,6 +386,11 @@ std::string jobFileText(const Job& job) {
         ordered_json motions = ordered_json::object();
         for (const MotionField& field : kMotionFields)
             motions[field.name] = (*job.site.motions).*field.member;
+        if (job.site.motions->match) {
+            motions["match"] = true;
+            motions["matchTolerance"] = job.site.motions->matchTolerance;
+            motions["matchIterations"] = job.site.motions->matchIterations;
+        }
         ordered_json factors = ordered_json::array();
         for (const MotionFactor& factor : job.motionFactors)
             factors.push_back({{"id", factor.id}, {"factor", factor.factor}});

@@ -4,6 +4,7 @@
 #include "motions/SuiteScaling.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace kev {
@@ -92,6 +93,23 @@ MotionRead readMotionTexts(const MotionTexts& texts) {
             return read;
         }
         r.recordFormat = format;
+    }
+    r.match = texts.match;
+    if (!trimControls(texts.matchTolerance).empty()) {
+        const auto tolerance = readWithin(texts.matchTolerance, kMatchToleranceRange);
+        if (!tolerance) {
+            read.refusal = Refusal{RefusalCode::MotionMatchToleranceOutOfRange};
+            return read;
+        }
+        r.matchTolerance = *tolerance / 100.0;
+    }
+    if (!trimControls(texts.matchIterations).empty()) {
+        const auto iterations = readWithin(texts.matchIterations, kMatchIterationsRange);
+        if (!iterations || *iterations != std::trunc(*iterations)) {
+            read.refusal = Refusal{RefusalCode::MotionMatchIterationsOutOfRange};
+            return read;
+        }
+        r.matchIterations = static_cast<int>(*iterations);
     }
     return read;
 }

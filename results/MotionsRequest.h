@@ -23,6 +23,11 @@ struct MotionTexts {
     std::string damping; // %, empty for the default 5 %
     std::string recordsOut;   // the folder the scaled records are written into; empty for none
     std::string recordFormat; // "at2", "column" or "time-value"; empty for at2
+    // Each record matched to the target (motions/SpectralMatching.h) in place of scaled: within
+    // the tolerance (%, empty for the default 10 %) or at most the iterations (empty for 30).
+    bool match = false;
+    std::string matchTolerance;
+    std::string matchIterations;
     bool operator==(const MotionTexts&) const = default;
 };
 
@@ -33,6 +38,11 @@ inline constexpr InputRange kDampingRange{0.0, true, 30.0, "%"};
 inline constexpr double kDefaultDampingPercent = 5.0;
 // The most extra periods a request may give.
 inline constexpr std::size_t kMostExtraPeriods = 200;
+// The matching's tolerance, %, and its iteration limit.
+inline constexpr InputRange kMatchToleranceRange{1.0, true, 50.0, "%"};
+inline constexpr double kDefaultMatchTolerancePercent = 10.0;
+inline constexpr InputRange kMatchIterationsRange{1.0, true, 1000.0, "iterations"};
+inline constexpr int kDefaultMatchIterationsCount = 30;
 
 // The records as read.
 struct MotionRequest {
@@ -44,14 +54,18 @@ struct MotionRequest {
     double damping = kDefaultDampingPercent / 100.0; // a ratio
     std::optional<std::string> recordsOut;
     std::string recordFormat = "at2";
+    bool match = false;
+    double matchTolerance = kDefaultMatchTolerancePercent / 100.0; // a ratio
+    int matchIterations = kDefaultMatchIterationsCount;
     // The Tmax asked for, when the run's was raised so that its curve covers the range and the
     // extra periods.
     std::optional<double> tmaxAsked;
     bool operator==(const MotionRequest&) const = default;
 };
 
-// The texts read: the period or the range (one of them), the periods, the damping and the
-// format, each within its range; a refusal for the first that is not.
+// The texts read: the period or the range (one of them), the periods, the damping, the format and
+// the matching's tolerance and iterations, each within its range; a refusal for the first that
+// is not.
 struct MotionRead {
     MotionRequest request;
     std::optional<Refusal> refusal;

@@ -34,8 +34,10 @@ std::vector<MotionFactor> motionFactors(const MotionsRun& motions) {
     std::vector<MotionFactor> factors;
     const auto& records = motions.result.records;
     const auto& scaled = motions.result.scaling.records;
+    // A matched suite's records are written times its common factor.
     for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i)
-        factors.push_back({records[i].id, scaled[i].factor});
+        factors.push_back(
+            {records[i].id, motions.match ? motions.match->commonFactor : scaled[i].factor});
     return factors;
 }
 
@@ -80,6 +82,21 @@ MotionsRun runMotionsOnSuite(const MotionRequest& request, Suite suite, int Kela
     else if (motions.result.error)
         motions.failure = (request.suite.empty() ? std::string() : request.suite + ": ") +
                           motions.result.error->message;
+    if (!request.match || !motions.ok())
+        return motions;
+
+    SuiteMatchOptions options;
+    options.match.tolerance = request.matchTolerance;
+    options.match.maxIterations = request.matchIterations;
+    options.match.damping = request.damping;
+    options.threads = threads;
+    motions.match = matchSuite(motions.suite, motions.grid, options, progress);
+    motions.kind = RecordCurveKind::Matched;
+    if (motions.match->status == SuiteRunStatus::Cancelled)
+        motions.cancelled = true;
+    else if (motions.match->error)
+        motions.failure = (request.suite.empty() ? std::string() : request.suite + ": ") +
+                          motions.match->error->message;
     return motions;
 }
 
@@ -117,6 +134,91 @@ std::vector<SpectrumPoint> motionCurve(const ScalingGrid& grid, std::span<const 
     return curve;
 }
 
+namespace {
+
+// A matched curve over the range as the chart shows it: times the suite's common factor.
+std::vector<SpectrumPoint> matchedCurve(const SuiteMatch& match, std::span<const double> sa) {
+    std::vector<SpectrumPoint> curve;
+    for (std::size_t k = 0; k < match.periods.size() && k < sa.size(); ++k)
+        curve.push_back({match.periods[k], sa[k] * match.commonFactor});
+    return curve;
+}
+
+// The periods a record was left outside the tolerance at, with their misfits: the first few,
+// then how many more.
+constexpr std::size_t kOutsideShown = 6;
+
+std::string outsideText(const MatchResult& record) {
+    std::string text;
+    for (std::size_t k = 0; k < record.outside.size() && k < kOutsideShown; ++k) {
+        const PeriodMisfit& m = record.outside[k];
+        text += (k == 0 ? "" : ", ") + std::string("T = ") + shortest(m.period, 4) + " s " +
+                (m.misfit >= 0.0 ? "+" : "") + fixed(m.misfit * 100.0, 1) + " %";
+    }
+    if (record.outside.size() > kOutsideShown)
+        text += ", ... (" + formatInt(static_cast<long long>(record.outside.size()), 0) + ")";
+    return text;
+}
+
+// The lines of a matched suite: the method, each record's outcome, its duration changed and its
+// baseline corrected, the criterion of 16.2.3.3 with its factor and margin.
+void addMatchingLines(const MotionsRun& motions, Language language, bool brief,
+                      std::vector<std::string>& lines) {
+    const MatchingWords& words = matchingWords(language);
+    const SuiteMatch& match = *motions.match;
+    const MotionRequest& request = motions.request;
+    if (!brief)
+        lines.push_back(fillWords(words.method, {shortest(request.matchTolerance * 100.0, 2),
+                                                 formatInt(request.matchIterations, 0)}));
+    lines.push_back(fillWords(words.reference, {std::string(kMatchingReference)}));
+    if (brief)
+        lines.push_back(fillWords(words.matchedCount,
+                                  {formatInt(match.matchedCount, 0),
+                                   formatInt(static_cast<long long>(match.records.size()), 0)}));
+    for (std::size_t i = 0; i < match.records.size() && i < match.ids.size(); ++i) {
+        const MatchResult& record = match.records[i];
+        const std::string& id = match.ids[i];
+        if (record.status != MatchStatus::Matched)
+            lines.push_back(fillWords(words.notMatched,
+                                      {id, formatInt(record.iterations, 0), outsideText(record)}));
+        else if (!brief)
+            lines.push_back(fillWords(words.matchedIn, {id, formatInt(record.iterations, 0),
+                                                        (record.maxMisfit >= 0.0 ? "+" : "") +
+                                                            fixed(record.maxMisfit * 100.0, 1)}));
+        // The components whose input drifted, on one line.
+        std::string drifted;
+        double removed = 0.0;
+        int order = 0;
+        for (std::size_t c = 0; c < record.components.size(); ++c)
+            if (const BaselineCorrection& b = record.components[c].inputBaseline; b.applied) {
+                drifted +=
+                    (drifted.empty() ? "" : ", ") + formatInt(static_cast<long long>(c) + 1, 0);
+                removed = std::max(removed, b.largestRemoved);
+                order = b.order;
+            }
+        if (!drifted.empty() && !brief)
+            lines.push_back(fillWords(words.baseline,
+                                      {id, drifted, formatInt(order, 0), shortest(removed, 6)}));
+        for (std::size_t c = 0; c < record.components.size(); ++c) {
+            const MatchedComponent& component = record.components[c];
+            if (component.durationChanged)
+                lines.push_back(
+                    fillWords(words.duration, {id, formatInt(static_cast<long long>(c) + 1, 0),
+                                               (component.durationChange >= 0.0 ? "+" : "") +
+                                                   fixed(component.durationChange * 100.0, 1)}));
+        }
+    }
+    lines.push_back(
+        fillWords(words.minRatio, {fixed(match.minRatio, 3), shortest(match.minRatioPeriod, 4)}));
+    if (match.commonFactor != 1.0)
+        lines.push_back(fillWords(words.liftedBy, {fixed(match.commonFactor, 4)}) + " (" +
+                        std::string(kMatchingClause) + ")");
+    lines.push_back(fillWords(words.margin, {fixed(match.margin, 3)}) + " (" +
+                    std::string(kMatchingClause) + ")");
+}
+
+} // namespace
+
 void fillMotionsChart(const MotionsRun& motions, ReportLanguage language,
                       MotionsChartCurves& curves) {
     const ScalingGrid& grid = motions.grid;
@@ -124,9 +226,17 @@ void fillMotionsChart(const MotionsRun& motions, ReportLanguage language,
     curves.records.clear();
     const auto& records = motions.result.records;
     const auto& scaled = motions.result.scaling.records;
-    for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i)
-        curves.records.push_back(motionCurve(grid, records[i].scalingSpectrum(), scaled[i].factor));
-    curves.mean = motionCurve(grid, motions.result.scaling.mean);
+    if (motions.match) {
+        // The matched records over the range, times the suite's common factor.
+        for (const MatchResult& record : motions.match->records)
+            curves.records.push_back(matchedCurve(*motions.match, record.matched));
+        curves.mean = matchedCurve(*motions.match, motions.match->mean);
+    } else {
+        for (std::size_t i = 0; i < records.size() && i < scaled.size(); ++i)
+            curves.records.push_back(
+                motionCurve(grid, records[i].scalingSpectrum(), scaled[i].factor));
+        curves.mean = motionCurve(grid, motions.result.scaling.mean);
+    }
     MotionsChart& chart = curves.chart;
     chart = MotionsChart{};
     chart.target = curves.target;
@@ -136,7 +246,7 @@ void fillMotionsChart(const MotionsRun& motions, ReportLanguage language,
         chart.records.emplace_back(record);
     chart.recordKind = motions.kind;
     chart.mean = curves.mean;
-    chart.targetFraction = kMeanShareOfTarget;
+    chart.targetFraction = motions.match ? kMatchedMeanShare : kMeanShareOfTarget;
     chart.language = language;
 }
 
@@ -149,14 +259,25 @@ std::vector<MotionTableRow> motionTableRows(const MotionsRun& motions) {
         std::string files;
         for (const std::string& file : record.files)
             files += (files.empty() ? "" : " + ") + file;
+        double pga = scaled[i].scaledPga;
+        double factor = scaled[i].factor;
+        if (motions.match && i < motions.match->records.size()) {
+            // The matched record's peak, times the suite's common factor.
+            pga = 0.0;
+            for (const MatchedComponent& c : motions.match->records[i].components)
+                pga = std::max(pga, c.after.pga);
+            factor = motions.match->commonFactor;
+            pga *= factor;
+        }
         rows.push_back({record.id, files, formatShortest(record.dt),
-                        fixed(record.dt * static_cast<double>(record.npts), 2),
-                        fixed(scaled[i].scaledPga, 4), fixed(scaled[i].factor, 4)});
+                        fixed(record.dt * static_cast<double>(record.npts), 2), fixed(pga, 4),
+                        fixed(factor, 4)});
     }
     return rows;
 }
 
-std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language language) {
+std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language language,
+                                            bool brief) {
     const MotionWords& words = motionWords(language);
     const MotionRequest& request = motions.request;
     const SuiteScaling& scaling = motions.result.scaling;
@@ -175,6 +296,25 @@ std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language 
                                                         formatShortest(kRangeUpperShare)});
     lines.push_back(range + " (" + std::string(kPeriodRangeClause) + ")");
     lines.push_back(fillWords(words.damping, {shortest(request.damping * 100.0, 4)}));
+    if (motions.match) {
+        addMatchingLines(motions, language, brief, lines);
+        if (motions.match->fewerThanWanted)
+            lines.push_back(
+                fillWords(words.fewerPairs,
+                          {formatInt(static_cast<long long>(motions.suite.entries.size()), 0),
+                           formatInt(motions.pairs(), 0), formatInt(kSuiteSizeWanted, 0)}));
+        lines.emplace_back(words.clauses);
+        const std::array<std::pair<std::string_view, const char*>, 5> rules = {{
+            {kAdoptingClause, words.ruleAdopted},
+            {kTargetClause, words.ruleTarget},
+            {kSuiteSizeClause, words.ruleSize},
+            {kPeriodRangeClause, words.ruleRange},
+            {kMatchingClause, matchingWords(language).ruleMatched},
+        }};
+        for (const auto& [clause, rule] : rules)
+            lines.push_back("  " + std::string(clause) + ": " + rule);
+        return lines;
+    }
     const auto& records = motions.result.records;
     for (std::size_t i = 0; i < scaling.records.size() && i < records.size(); ++i) {
         const ScaledRecord& record = scaling.records[i];
@@ -209,7 +349,53 @@ std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language 
     return lines;
 }
 
+namespace {
+
+// The summary of a matched suite: a row per record with its files, the names its matched
+// components are written under, whether it was matched, in how many iterations and to which
+// largest misfit, the suite's common factor, its PGA before and after (with the factor), the
+// change of each component's D5-95, its time step and samples.
+std::string matchedSummaryCsv(const MotionsRun& motions, RecordFormat format) {
+    std::string text = "id,file1,file2,matched1,matched2,matched,iterations,max_misfit,"
+                       "max_misfit_period,factor,pga,matched_pga,d595_change1,d595_change2,dt,"
+                       "npts\n";
+    const SuiteMatch& match = *motions.match;
+    const auto& records = motions.result.records;
+    for (std::size_t i = 0; i < records.size() && i < match.records.size(); ++i) {
+        const RecordResult& record = records[i];
+        const MatchResult& matched = match.records[i];
+        const auto file = [&](std::size_t k) {
+            return k < record.files.size() ? csvField(record.files[k]) : std::string();
+        };
+        const auto written = [&](std::size_t k) {
+            return k < record.files.size()
+                       ? csvField(matchedFileName(record.id, static_cast<int>(k) + 1, format))
+                       : std::string();
+        };
+        const auto change = [&](std::size_t k) {
+            return k < matched.components.size()
+                       ? formatShortest(matched.components[k].durationChange)
+                       : std::string();
+        };
+        double pga = 0.0;
+        for (const MatchedComponent& c : matched.components)
+            pga = std::max(pga, c.after.pga);
+        text += csvField(record.id) + ',' + file(0) + ',' + file(1) + ',' + written(0) + ',' +
+                written(1) + ',' + (matched.status == MatchStatus::Matched ? "yes" : "no") + ',' +
+                formatInt(matched.iterations, 0) + ',' + formatShortest(matched.maxMisfit) + ',' +
+                formatShortest(matched.maxMisfitPeriod) + ',' + formatShortest(match.commonFactor) +
+                ',' + formatShortest(record.pga) + ',' + formatShortest(pga * match.commonFactor) +
+                ',' + change(0) + ',' + change(1) + ',' + formatShortest(record.dt) + ',' +
+                formatInt(static_cast<long long>(record.npts), 0) + '\n';
+    }
+    return text;
+}
+
+} // namespace
+
 std::string motionSummaryCsv(const MotionsRun& motions, RecordFormat format) {
+    if (motions.match)
+        return matchedSummaryCsv(motions, format);
     std::string text = "id,file1,file2,scaled1,scaled2,factor,own_factor,limit,pga,scaled_pga,dt,"
                        "npts\n";
     const auto& records = motions.result.records;

@@ -4,6 +4,7 @@
 // curve to the core's suite run (motions/SuiteRun.h) and keeps what every output shows.
 #pragma once
 
+#include "motions/SpectralMatching.h"
 #include "motions/SuiteRun.h"
 #include "results/MotionsChart.h"
 #include "results/MotionsRequest.h"
@@ -23,6 +24,10 @@ struct MotionsRun {
     Suite suite;      // the rows as read: what writing the scaled records reads again
     ScalingGrid grid; // the periods, the target at each, and the range
     SuiteRunResult result;
+    // The suite matched to the target, when the request asks for it (MotionRequest::match):
+    // every record adjusted until its spectrum follows the target, then the criterion of
+    // ASCE 7-16 16.2.3.3 on their mean.
+    std::optional<SuiteMatch> match;
     // How the records' spectra on the chart and in the outputs came about: scaled; a run that
     // matches its records to the target gives its own kind.
     RecordCurveKind kind = RecordCurveKind::Scaled;
@@ -47,7 +52,8 @@ struct MotionFactor {
 std::vector<MotionFactor> motionFactors(const MotionsRun& motions);
 
 // Reads the suite of `request` and scales it to `mcer`, the MCER curve of class Kelas, through
-// the core's suite run; `progress` reports each record and may cancel.
+// the core's suite run, and matches it to that curve when the request asks; `progress` reports
+// each record (of the scaling, then of the matching) and may cancel.
 MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const SpectrumPoint> mcer,
                       const Progress& progress = {}, int threads = 0);
 
@@ -101,13 +107,18 @@ std::vector<MotionTableRow> motionTableRows(const MotionsRun& motions);
 
 // The lines that follow the table: the target and its class, Tmax raised, the range and where
 // it came from, the damping, the common factor, the lowest ratio and where it is, fewer than 11
-// pairs; then the clause of each rule.
-std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language language);
+// pairs; then the clause of each rule. A matched suite's lines say each record's outcome; `brief`
+// gives the method by its reference alone and keeps of those lines only how many matched and what
+// went wrong (a record not matched, a duration changed), for the window's status, whose table
+// lists the records.
+std::vector<std::string> motionSummaryLines(const MotionsRun& motions, Language language,
+                                            bool brief = false);
 
 // The summary of a suite scaled, as a CSV (comma, decimal point, a header line): a row per record
 // with its id, its files as the suite gives them, the names its scaled components are written
 // under in `format`, its factor and the own factor before the limits and the common factor, the
-// limit that held it, its PGA before and after scaling, its time step and samples.
+// limit that held it, its PGA before and after scaling, its time step and samples. A matched
+// suite's rows name the matched files and say the outcome of each record's matching instead.
 std::string motionSummaryCsv(const MotionsRun& motions, RecordFormat format);
 inline constexpr const char* kMotionSummaryName = "summary.csv";
 

@@ -16,16 +16,19 @@ enum class RefusalCode {
     SiteOutsideGrid,     // a site the hazard grid does not cover
     TLBelowTs,           // values: TL (s), Ts (s) and the class (1..5) whose Ts it is
     // A suite of ground-motion records:
-    MotionPeriodOrRange,       // neither the building's period nor a period range, or both
-    MotionPeriodOutOfRange,    // the period outside its range, or no number
-    MotionRangeBad,            // a range that is not two rising periods within the curve's
-    MotionPeriodsBad,          // an extra period outside the curve's, or no number
-    MotionDampingOutOfRange,   // the damping outside its range, or no number
-    MotionRecordFormatUnknown, // a records-out format that is none of at2, column, time-value
-    MotionsNeedOneClass,       // records for all classes at once: the target is one class's
+    MotionPeriodOrRange,             // neither the building's period nor a period range, or both
+    MotionPeriodOutOfRange,          // the period outside its range, or no number
+    MotionRangeBad,                  // a range that is not two rising periods within the curve's
+    MotionPeriodsBad,                // an extra period outside the curve's, or no number
+    MotionDampingOutOfRange,         // the damping outside its range, or no number
+    MotionRecordFormatUnknown,       // a records-out format that is none of at2, column, time-value
+    MotionsNeedOneClass,             // records for all classes at once: the target is one class's
+    MotionMatchToleranceOutOfRange,  // the matching's tolerance outside its range, or no number
+    MotionMatchIterationsOutOfRange, // the iteration limit outside its range, or no whole number
 };
 
-inline constexpr int kRefusalCodeCount = static_cast<int>(RefusalCode::MotionsNeedOneClass) + 1;
+inline constexpr int kRefusalCodeCount =
+    static_cast<int>(RefusalCode::MotionMatchIterationsOutOfRange) + 1;
 
 struct Refusal {
     Refusal(RefusalCode refused, std::vector<double> numbers = {})

@@ -33,6 +33,8 @@ constexpr RefusalWords kIndonesianRefusals = {
     "Redaman harus angka {1}.",
     "Format rekaman adalah at2, column atau time-value.",
     "Rekaman gempa diskalakan ke spektrum MCER satu kelas situs: pilih satu kelas.",
+    "Toleransi pencocokan harus angka {1}.",
+    "Batas iterasi pencocokan harus bilangan bulat {1} sampai {2}.",
 };
 
 constexpr RefusalWords kEnglishRefusals = {
@@ -51,6 +53,8 @@ constexpr RefusalWords kEnglishRefusals = {
     "The damping must be a number {1}.",
     "The records' format is at2, column or time-value.",
     "Ground-motion records are scaled to the MCER spectrum of one site class: choose one class.",
+    "The matching's tolerance must be a number {1}.",
+    "The matching's iteration limit must be a whole number from {1} to {2}.",
 };
 
 // The texts that fill a code's words, the same in every language: the ranges a value must lie
@@ -80,6 +84,11 @@ std::vector<std::string> refusalArguments(const Refusal& refusal) {
         return {boundsText(kMotionRangeEnd, "T"), formatInt(kMostExtraPeriods, 0)};
     case RefusalCode::MotionDampingOutOfRange:
         return {boundsText(kDampingRange, "damping")};
+    case RefusalCode::MotionMatchToleranceOutOfRange:
+        return {boundsText(kMatchToleranceRange, "tolerance")};
+    case RefusalCode::MotionMatchIterationsOutOfRange:
+        return {formatShortest(kMatchIterationsRange.low),
+                formatShortest(kMatchIterationsRange.high)};
     case RefusalCode::MotionPeriodOrRange:
     case RefusalCode::MotionRecordFormatUnknown:
     case RefusalCode::MotionsNeedOneClass:
@@ -162,7 +171,64 @@ constexpr MotionWords kEnglishMotions = {
     "The common factor takes {1} above scale_max.",
 };
 
+constexpr MatchingWords kIndonesianMatching = {
+    "Dicocokkan: setiap rekaman disesuaikan di ranah waktu dengan wavelet cosinus berlancip "
+    "sampai spektrumnya dalam ±{1} % target pada setiap periode rentang, paling banyak {2} iterasi",
+    "Metode: {1}",
+    "{1} tidak cocok setelah {2} iterasi; di luar toleransi: {3}",
+    "{1} cocok dalam {2} iterasi, selisih terbesar {3} %",
+    "{1} dari {2} rekaman cocok dengan target",
+    "{1} komponen {2}: D5-95 berubah {3} % (lebih dari 20 %)",
+    "{1} komponen {2}: hanyut selama pencocokan dan garis dasarnya dikoreksi",
+    "{1} komponen {2}: hanyut, polinomial orde {3} dikeluarkan dari garis dasar (sampai {4} g)",
+    "Rasio terendah rata-rata rekaman yang dicocokkan terhadap target dalam rentang: {1} pada T = "
+    "{2} detik",
+    "Semua rekaman yang dicocokkan dikalikan {1} agar rata-rata mencapai 110 % target",
+    "Margin di atas 110 % target: {1}",
+    "rata-rata spektrum arah maksimum rekaman yang dicocokkan tidak di bawah 110 % target dalam "
+    "rentang periode",
+    "faktor bersama",
+    "{1} komponen {2}: riwayat waktu sebelum dan sesudah pencocokan",
+    "a (g)",
+    "v (m/detik)",
+    "d (m)",
+    "t (detik)",
+    "sebelum",
+    "sesudah (dicocokkan)",
+};
+
+constexpr MatchingWords kEnglishMatching = {
+    "Matched: each record adjusted in the time domain by tapered cosine wavelets until its "
+    "spectrum lies within ±{1} % of the target at every period of the range, at most {2} "
+    "iterations",
+    "Method: {1}",
+    "{1} not matched after {2} iterations; outside the tolerance: {3}",
+    "{1} matched in {2} iterations, largest misfit {3} %",
+    "{1} of {2} records matched to the target",
+    "{1} component {2}: D5-95 changed by {3} % (more than 20 %)",
+    "{1} component {2}: drifted while matched, its baseline corrected",
+    "{1} component {2}: drifted, a polynomial of order {3} removed from the baseline (up to {4} "
+    "g)",
+    "Lowest ratio of the matched records' mean to the target over the range: {1} at T = {2} s",
+    "Every matched record multiplied by {1} so that the mean reaches 110 % of the target",
+    "Margin over 110 % of the target: {1}",
+    "the mean of the matched records' maximum-direction spectra not below 110 % of the target "
+    "over the period range",
+    "common factor",
+    "{1} component {2}: time histories before and after matching",
+    "a (g)",
+    "v (m/s)",
+    "d (m)",
+    "t (s)",
+    "before",
+    "after (matched)",
+};
+
 } // namespace
+
+const MatchingWords& matchingWords(Language language) {
+    return language == Language::English ? kEnglishMatching : kIndonesianMatching;
+}
 
 std::string fillWords(std::string_view words, const std::vector<std::string>& arguments) {
     std::string text;

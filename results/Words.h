@@ -49,9 +49,9 @@ struct MotionWords {
     const char* rangeOfPeriod; // "{1}" T, "{2}" and "{3}" the multiples
     const char* damping;       // "{1}" the percentage
     const char* minRatio;      // "{1}" the ratio, "{2}" its period
-    const char* fewerPairs;    // "{1}" the records, "{2}" the pairs among them, "{3}" those asked for
-    const char* liftedBy;      // "{1}" the common factor
-    const char* clauses;       // the head of the list of rules
+    const char* fewerPairs; // "{1}" the records, "{2}" the pairs among them, "{3}" those asked for
+    const char* liftedBy;   // "{1}" the common factor
+    const char* clauses;    // the head of the list of rules
     // The rules, each after its clause.
     const char* ruleAdopted;
     const char* ruleTarget;
@@ -64,6 +64,34 @@ struct MotionWords {
 };
 
 const MotionWords& motionWords(Language language);
+
+// The words of a suite matched to its target (motions/SpectralMatching.h), below its table.
+struct MatchingWords {
+    const char* method;       // "{1}" the tolerance in %, "{2}" the iteration limit
+    const char* reference;    // "{1}" the reference
+    const char* notMatched;   // "{1}" the record, "{2}" the iterations, "{3}" the periods outside
+    const char* matchedIn;    // "{1}" the record, "{2}" the iterations, "{3}" the largest misfit
+    const char* matchedCount; // "{1}" the records matched, "{2}" the records
+    const char* duration;     // "{1}" the record, "{2}" the component, "{3}" the change in %
+    const char* corrected;    // "{1}" the record, "{2}" the component
+    // "{1}" the record, "{2}" the components ("1, 2"), "{3}" the order, "{4}" the most removed, g
+    const char* baseline;
+    const char* minRatio;    // "{1}" the ratio, "{2}" its period
+    const char* liftedBy;    // "{1}" the common factor
+    const char* margin;      // "{1}" the margin
+    const char* ruleMatched; // the criterion after its clause
+    const char* factor;      // the table's column: the suite's common factor
+    // The chart of one record's histories before and after.
+    const char* historiesTitle; // "{1}" the record, "{2}" the component
+    const char* acceleration;
+    const char* velocity;
+    const char* displacement;
+    const char* time;
+    const char* before;
+    const char* after;
+};
+
+const MatchingWords& matchingWords(Language language);
 
 // `words` with "{1}", "{2}", ... replaced by `arguments` in order.
 std::string fillWords(std::string_view words, const std::vector<std::string>& arguments);

@@ -288,15 +288,17 @@ TEST_F(ForcesCli, TheJobKeepsTheBuilding) {
     EXPECT_EQ(over["Y"]["rsaShear"], 150.0);
 }
 
-// A building on standard input with a PDF: kevcalc hands the run over to the drawing program
-// before it reads standard input, which the drawing program reads whole.
-TEST_F(ForcesCli, ABuildingOnStandardInputIsLeftToTheDrawingProgram) {
-    const std::string path = buildingFile("level,elevation,weight\n1,4,1000\n");
-    drawing.handOver = [](const std::vector<std::string>&) -> std::string {
-        char first[5] = {};
-        return ::read(STDIN_FILENO, first, 5) == 5 && std::string(first, 5) == "level"
-                   ? "standard input left whole"
-                   : "standard input was read";
+// A building on standard input with a PDF: what kevcalc read of standard input is handed to the
+// drawing program, which runs afresh; standard input is read once.
+TEST_F(ForcesCli, ABuildingOnStandardInputIsHandedToTheDrawingProgram) {
+    const std::string levels = "level,elevation,weight\n1,4,1000\n";
+    const std::string path = buildingFile(levels);
+    drawing.handOver = [](const std::vector<std::string>& args,
+                          const std::optional<std::string>& standardInput) -> std::string {
+        const bool asked = std::find(args.begin(), args.end(), "-") != args.end();
+        return asked && standardInput == "level,elevation,weight\n1,4,1000\n"
+                   ? "handed over with the building"
+                   : "handed over without it";
     };
     EXPECT_EXIT(
         {
@@ -305,10 +307,17 @@ TEST_F(ForcesCli, ABuildingOnStandardInputIsLeftToTheDrawingProgram) {
             const int got = run({"--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD",
                                  "--risk", "II", "--building", "-", "--system", "C.5", "--pdf",
                                  (data / "gedung.pdf").string()});
-            std::_Exit(
-                got == kExitUsage && err.str() == "kevcalc: standard input left whole\n" ? 0 : 1);
+            std::_Exit(got == kExitUsage && err.str() == "kevcalc: handed over with the building\n"
+                           ? 0
+                           : 1);
         },
         ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(run({"--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--risk", "II",
+                   "--building", "-", "--system", "C.5", "--job", "-"}),
+              kExitUsage);
+    EXPECT_NE(err.str().find("--job - and --building - cannot both read standard input"),
+              std::string::npos)
+        << err.str();
 }
 
 } // namespace

@@ -35,6 +35,11 @@ RUNS = [
     # base shears of a modal analysis.
     ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--risk", "II", "--building",
      "{building}", "--system", "C.5,C.6", "--analysis-period", "0.8", "--rsa-shear", "300,5000"],
+    # The same suite matched to the target, and held to one iteration so that some record is not.
+    ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
+     "--period", "1", "--match"],
+    ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
+     "--period", "1", "--match", "--match-tolerance", "1", "--match-iterations", "1"],
 ]
 
 # Three stories of a building; "{building}" in a run stands for its file.
@@ -121,6 +126,13 @@ def broken_copies(output):
         governing["forces"]["X"]["CsGoverning"] = "cap"
         broken.update({"with a text for permitted": permitted, "with a level without Mx": level,
                        "with an unknown governing bound": governing})
+    if "matching" in output.get("motions", {}):
+        no_margin = copy.deepcopy(output)
+        del no_margin["motions"]["matching"]["margin"]
+        no_status = copy.deepcopy(output)
+        no_status["motions"]["records"][0]["matched"]["status"] = "nearly"
+        broken.update({"without the matching's margin": no_margin,
+                       "with a record's matching of no known status": no_status})
     return broken
 
 

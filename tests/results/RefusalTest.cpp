@@ -169,6 +169,12 @@ TEST(Refusal, EachCodeHasItsWordsInBothLanguages) {
          "Rekaman gempa diskalakan ke spektrum MCER satu kelas situs: pilih satu kelas.",
          "Ground-motion records are scaled to the MCER spectrum of one site class: choose one "
          "class."},
+        {{RefusalCode::MotionMatchToleranceOutOfRange},
+         "Toleransi pencocokan harus angka 1 <= tolerance <= 50 %.",
+         "The matching's tolerance must be a number 1 <= tolerance <= 50 %."},
+        {{RefusalCode::MotionMatchIterationsOutOfRange},
+         "Batas iterasi pencocokan harus bilangan bulat 1 sampai 1000.",
+         "The matching's iteration limit must be a whole number from 1 to 1000."},
     };
     std::set<RefusalCode> said;
     for (const auto& c : cases) {
