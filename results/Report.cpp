@@ -1,4 +1,5 @@
 #include "results/Report.h"
+
 #include "results/ForceReport.h"
 #include "results/ReportSources.h"
 
