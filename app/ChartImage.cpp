@@ -3,6 +3,7 @@
 #include "app/SaveDialogs.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -14,12 +15,25 @@ ChartImage::ChartImage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ImgRsg"));
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    CopytoClipboard1 = PopupMenu1->addAction(QStringLiteral("Copy to Clipboard"));
+    CopytoClipboard1 = PopupMenu1->addAction(QString());
     CopytoClipboard1->setObjectName(QStringLiteral("CopytoClipboard1"));
-    SavePdf1 = PopupMenu1->addAction(kSavePdfCaption);
+    SavePdf1 = PopupMenu1->addAction(QString());
     SavePdf1->setObjectName(QStringLiteral("SavePdf1"));
-    SaveSpectrum1 = PopupMenu1->addAction(kSaveSpectrumCaption);
+    SaveSpectrum1 = PopupMenu1->addAction(QString());
     SaveSpectrum1->setObjectName(QStringLiteral("SaveSpectrum1"));
+    retranslate();
+}
+
+void ChartImage::retranslate() {
+    CopytoClipboard1->setText(tr("Salin ke papan klip"));
+    SavePdf1->setText(savePdfCaption());
+    SaveSpectrum1->setText(saveSpectrumCaption());
+}
+
+void ChartImage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 qreal ChartImage::pixelRatio() const {

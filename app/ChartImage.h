@@ -45,6 +45,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A new language: the menu's entries in it.
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
 
 private:
     QImage bitmap_;

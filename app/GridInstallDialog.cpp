@@ -5,6 +5,7 @@
 #include "data/Sha256.h"
 #include "render/Utf8Text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,14 +14,18 @@ namespace kev {
 namespace {
 
 // The dialogs, and the answer (%1 the grid's name, %2 its digest, %3 the grids installed).
-const QString kDataHazardTitle = QStringLiteral("Data hazard");
-const QString kDataHazardFolderTitle =
-    QStringLiteral("Data hazard: the folder of PGA-SS-S1.CSV and TL.CSV");
-const QString kDataHazardNameLabel =
-    QStringLiteral("The grid's name (letters, digits, '.', '_' or '-'):");
-const QString kDataHazardInstalled =
-    QStringLiteral("The grid %1 is installed (digest %2). It is the grid in use from the next "
-                   "start of KEV2021 and kevcalc.\n\nInstalled grids:\n%3");
+QString translated(const char* source) {
+    return QCoreApplication::translate("kev::GridInstallDialog", source);
+}
+const char* const kDataHazardTitle = QT_TRANSLATE_NOOP("kev::GridInstallDialog", "Data hazard");
+const char* const kDataHazardFolderTitle = QT_TRANSLATE_NOOP(
+    "kev::GridInstallDialog", "Data hazard: folder berisi PGA-SS-S1.CSV dan TL.CSV");
+const char* const kDataHazardNameLabel =
+    QT_TRANSLATE_NOOP("kev::GridInstallDialog", "Nama grid (huruf, angka, '.', '_' atau '-'):");
+const char* const kDataHazardInstalled = QT_TRANSLATE_NOOP(
+    "kev::GridInstallDialog",
+    "Grid %1 telah dipasang (digest %2). Grid ini dipakai mulai KEV2021 dan kevcalc dijalankan "
+    "berikutnya.\n\nGrid yang terpasang:\n%3");
 
 } // namespace
 
@@ -29,11 +34,12 @@ GridInstallDialog::GridInstallDialog(QWidget* window, Prompts& prompts,
     : window_(window), prompts_(prompts), userDataDir_(std::move(userDataDir)) {}
 
 void GridInstallDialog::run() {
-    const QString folder = prompts_.existingFolder(window_, kDataHazardFolderTitle);
+    const QString folder = prompts_.existingFolder(window_, translated(kDataHazardFolderTitle));
     if (folder.isEmpty())
         return;
-    const QString name = prompts_.textLine(window_, kDataHazardTitle, kDataHazardNameLabel,
-                                           QFileInfo(folder).fileName());
+    const QString name =
+        prompts_.textLine(window_, translated(kDataHazardTitle), translated(kDataHazardNameLabel),
+                          QFileInfo(folder).fileName());
     if (name.isEmpty())
         return;
     const CatalogResult result = installGrid(QFile::encodeName(folder).toStdString(), toUtf8(name),
@@ -46,9 +52,9 @@ void GridInstallDialog::run() {
     for (const GridManifest& grid : installedGrids(userDataDir_))
         grids += fromUtf8(grid.name) + QStringLiteral("  ") +
                  QString::fromLatin1(digestHex(grid.digest).substr(0, 16)) + QLatin1Char('\n');
-    prompts_.message(window_,
-                     kDataHazardInstalled.arg(
-                         name, QString::fromStdString(digestHex(result.manifest.digest)), grids));
+    prompts_.message(
+        window_, translated(kDataHazardInstalled)
+                     .arg(name, QString::fromStdString(digestHex(result.manifest.digest)), grids));
 }
 
 } // namespace kev

@@ -1,5 +1,7 @@
 #include "app/GroundMotionSheet.h"
 
+#include "app/WindowLanguage.h"
+
 #include "app/Prompts.h"
 #include "data/DataFiles.h"
 #include "data/Format.h"
@@ -35,6 +37,14 @@ namespace kev {
 namespace {
 
 constexpr int kColumns = 6;
+// The table's headings, in the sheet's translation context.
+constexpr const char* kHeadings[kColumns] = {
+    QT_TRANSLATE_NOOP("kev::GroundMotionSheet", "id"),
+    QT_TRANSLATE_NOOP("kev::GroundMotionSheet", "berkas"),
+    QT_TRANSLATE_NOOP("kev::GroundMotionSheet", "dt (detik)"),
+    QT_TRANSLATE_NOOP("kev::GroundMotionSheet", "durasi (detik)"),
+    QT_TRANSLATE_NOOP("kev::GroundMotionSheet", "PGA terskala (g)"),
+    QT_TRANSLATE_NOOP("kev::GroundMotionSheet", "faktor")};
 
 // A record's file as the suite gives it: its name, relative to where the suite would be kept.
 SuiteEntry addedEntry(const QString& first, const QString& second) {
@@ -117,35 +127,46 @@ GroundMotionSheet::GroundMotionSheet(Prompts& prompts, QWidget* parent)
 }
 
 void GroundMotionSheet::createControls() {
-    intro_ = new QLabel(
-        tr("Rekaman gempa diskalakan ke spektrum MCER kelas situs yang dihitung (ASCE 7-16 16.2.3, "
-           "diadopsi SNI 1726:2019 pasal 11). Buka suite CSV (id, file1, file2, units, dt, "
-           "scale_min, scale_max) atau tambah rekaman AT2, isi periode bangunan T atau rentang "
-           "periode A,B, lalu Hitung. Cocokkan menyesuaikan setiap rekaman sampai spektrumnya "
-           "mengikuti target (Al Atik dan Abrahamson 2010; ASCE 7-16 16.2.3.3)."),
-        this);
+    intro_ = new QLabel(this);
+    texts_.text(
+        intro_,
+        QT_TR_NOOP(
+            "Rekaman gempa diskalakan ke spektrum MCER kelas situs yang dihitung (ASCE 7-16 "
+            "16.2.3, "
+            "diadopsi SNI 1726:2019 pasal 11). Buka suite CSV (id, file1, file2, units, dt, "
+            "scale_min, scale_max) atau tambah rekaman AT2, isi periode bangunan T atau rentang "
+            "periode A,B, lalu Hitung. Cocokkan menyesuaikan setiap rekaman sampai spektrumnya "
+            "mengikuti target (Al Atik dan Abrahamson 2010; ASCE 7-16 16.2.3.3)."));
     intro_->setWordWrap(true);
 
-    btnMotionOpen = new QPushButton(tr("Buka suite..."), this);
+    btnMotionOpen = new QPushButton(this);
+    texts_.text(btnMotionOpen, QT_TR_NOOP("Buka suite..."));
     btnMotionOpen->setObjectName(QStringLiteral("btnMotionOpen"));
-    btnMotionAdd = new QPushButton(tr("Tambah rekaman..."), this);
+    btnMotionAdd = new QPushButton(this);
+    texts_.text(btnMotionAdd, QT_TR_NOOP("Tambah rekaman..."));
     btnMotionAdd->setObjectName(QStringLiteral("btnMotionAdd"));
     EdMotionSuite = new QLineEdit(this);
     EdMotionSuite->setObjectName(QStringLiteral("EdMotionSuite"));
     EdMotionSuite->setReadOnly(true);
     EdMotionPeriod = new QLineEdit(this);
     EdMotionPeriod->setObjectName(QStringLiteral("EdMotionPeriod"));
-    EdMotionPeriod->setPlaceholderText(tr("T atau TX,TY"));
+    texts_.add([this](const QString& text) { EdMotionPeriod->setPlaceholderText(text); },
+               QT_TR_NOOP("T atau TX,TY"));
     EdMotionRange = new QLineEdit(this);
     EdMotionRange->setObjectName(QStringLiteral("EdMotionRange"));
-    EdMotionRange->setPlaceholderText(tr("A,B"));
-    btnMotionRun = new QPushButton(tr("Hitung"), this);
+    texts_.add([this](const QString& text) { EdMotionRange->setPlaceholderText(text); },
+               QT_TR_NOOP("A,B"));
+    btnMotionRun = new QPushButton(this);
+    texts_.text(btnMotionRun, QT_TR_NOOP("Hitung"));
     btnMotionRun->setObjectName(QStringLiteral("btnMotionRun"));
-    btnMotionMatch = new QPushButton(tr("Cocokkan"), this);
+    btnMotionMatch = new QPushButton(this);
+    texts_.text(btnMotionMatch, QT_TR_NOOP("Cocokkan"));
     btnMotionMatch->setObjectName(QStringLiteral("btnMotionMatch"));
-    btnMotionMatch->setToolTip(
-        tr("Cocokkan setiap rekaman ke target MCER dalam ±10 % pada rentang periode"));
-    btnMotionCancel = new QPushButton(tr("Batal"), this);
+    texts_.toolTip(btnMotionMatch,
+                   QT_TR_NOOP("Cocokkan setiap rekaman ke target MCER dalam ±10 % pada rentang "
+                              "periode"));
+    btnMotionCancel = new QPushButton(this);
+    texts_.text(btnMotionCancel, QT_TR_NOOP("Batal"));
     btnMotionCancel->setObjectName(QStringLiteral("btnMotionCancel"));
     btnMotionCancel->setEnabled(false);
     MotionProgress = new QProgressBar(this);
@@ -158,9 +179,14 @@ void GroundMotionSheet::createControls() {
 
     MotionTable = new QTableWidget(0, kColumns, this);
     MotionTable->setObjectName(QStringLiteral("MotionTable"));
-    MotionTable->setHorizontalHeaderLabels({tr("id"), tr("berkas"), tr("dt (detik)"),
-                                            tr("durasi (detik)"), tr("PGA terskala (g)"),
-                                            tr("faktor")});
+    texts_.add(
+        [this](const QString&) {
+            QStringList headings;
+            for (const char* heading : kHeadings)
+                headings << tr(heading);
+            MotionTable->setHorizontalHeaderLabels(headings);
+        },
+        kHeadings[0]);
     MotionTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     MotionTable->horizontalHeader()->setStretchLastSection(true);
     MotionTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -188,8 +214,12 @@ void GroundMotionSheet::layOutControls() {
     files->addWidget(btnMotionAdd);
     files->addWidget(EdMotionSuite, 1);
     auto* periods = new QFormLayout;
-    periods->addRow(tr("Periode bangunan T (detik)"), EdMotionPeriod);
-    periods->addRow(tr("atau rentang periode A,B (detik)"), EdMotionRange);
+    auto* periodLabel = new QLabel(this);
+    texts_.text(periodLabel, QT_TR_NOOP("Periode bangunan T (detik)"));
+    auto* rangeLabel = new QLabel(this);
+    texts_.text(rangeLabel, QT_TR_NOOP("atau rentang periode A,B (detik)"));
+    periods->addRow(periodLabel, EdMotionPeriod);
+    periods->addRow(rangeLabel, EdMotionRange);
     auto* run = new QHBoxLayout;
     run->addWidget(btnMotionRun);
     run->addWidget(btnMotionMatch);
@@ -543,6 +573,12 @@ void GroundMotionSheet::showSelectedHistory() {
         size, history, {tr("Percepatan (g)"), tr("Kecepatan (m/detik)"), tr("Perpindahan (m)")},
         fromUtf8(entry.id) + QStringLiteral(" - ") + tr("%1, maks. %2"));
     MotionHistoryView->setPixmap(QPixmap::fromImage(history_));
+}
+
+void GroundMotionSheet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        texts_.retranslate();
+    QWidget::changeEvent(event);
 }
 
 void GroundMotionSheet::resizeEvent(QResizeEvent* event) {

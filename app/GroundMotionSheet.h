@@ -8,6 +8,7 @@
 // record's histories before and after its matching.
 #pragma once
 
+#include "app/WindowLanguage.h"
 #include "results/CalculationRun.h"
 #include "results/MotionsRun.h"
 
@@ -100,10 +101,12 @@ signals:
     void changed();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    WindowTexts texts_{staticMetaObject};
     void createControls();
     void layOutControls();
     void clearResult();

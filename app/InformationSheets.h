@@ -19,8 +19,14 @@ QString resourceText(const QString& path);
 // Tabs with the narrow padding the window was laid out for, so that all titles fit the bar at the
 // default size and none hides behind the scroll arrows.
 void useCompactTabs(QTabWidget* tabs);
+// The sheets' captions are written in Indonesian with QT_TRANSLATE_NOOP("kev::Sheets", ...) and
+// follow the window's language (retranslateSheets).
 // A sheet named `name` under the tab `caption`, filled by `content`.
 QWidget* addSheet(QTabWidget* tabs, const char* name, const char* caption, QWidget* content);
+// `sheet` added under the tab `caption`.
+int addCaptionedTab(QTabWidget* tabs, QWidget* sheet, const char* caption);
+// Every tab added with a caption above takes its caption's translation.
+void retranslateSheets(QTabWidget* tabs);
 
 // The six hazard maps, each a sheet of its own.
 void addHazardMapSheets(QTabWidget* tabs);

@@ -57,8 +57,7 @@ protected:
         painter.fillRect(rect(), Qt::white);
         CanvasState state;
         QtCanvas canvas(painter, state);
-        drawForceDiagram(canvas, width(), height(), levels_, toUtf8(direction_),
-                         Language::Indonesian);
+        drawForceDiagram(canvas, width(), height(), levels_, toUtf8(direction_), windowLanguage());
     }
 
 private:
@@ -90,28 +89,38 @@ std::string numberText(const QLineEdit* edit) {
 
 LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     : QWidget(parent), prompts_(prompts) {
-    auto* intro = new QLabel(
-        tr("Tingkat bangunan dari bawah ke atas: nama, elevasi di atas taraf penjepitan (m) dan "
-           "berat seismik (kN). Ketik, tempel dari spreadsheet (Ctrl+V) atau buka file CSV. Nilai "
-           "desain, Ie dan KDS diambil dari hasil hitungan: pilih satu kelas situs dan kategori "
-           "risiko."),
-        this);
+    auto* intro = new QLabel(this);
+    texts_.text(intro,
+                QT_TR_NOOP("Tingkat bangunan dari bawah ke atas: nama, elevasi di atas taraf "
+                           "penjepitan (m) dan berat seismik (kN). Ketik, tempel dari spreadsheet "
+                           "(Ctrl+V) atau buka file CSV. Nilai desain, Ie dan KDS diambil dari "
+                           "hasil hitungan: pilih satu kelas situs dan kategori risiko."));
     intro->setWordWrap(true);
 
     ForceLevels = new QTableWidget(kEmptyRows, 3, this);
     ForceLevels->setObjectName(QStringLiteral("ForceLevels"));
-    ForceLevels->setHorizontalHeaderLabels({tr("Tingkat"), tr("Elevasi (m)"), tr("Berat (kN)")});
+    static constexpr const char* kHeadings[] = {QT_TR_NOOP("Tingkat"), QT_TR_NOOP("Elevasi (m)"),
+                                                QT_TR_NOOP("Berat (kN)")};
+    for (int c = 0; c < 3; ++c) {
+        ForceLevels->setHorizontalHeaderItem(c, new QTableWidgetItem);
+        texts_.add(
+            [this, c](const QString& text) { ForceLevels->horizontalHeaderItem(c)->setText(text); },
+            kHeadings[c]);
+    }
     ForceLevels->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ForceLevels->installEventFilter(this);
 
-    btnForceOpen = new QPushButton(tr("Buka bangunan..."), this);
+    btnForceOpen = new QPushButton(this);
+    texts_.text(btnForceOpen, QT_TR_NOOP("Buka bangunan..."));
     btnForceOpen->setObjectName(QStringLiteral("btnForceOpen"));
-    btnForceSave = new QPushButton(tr("Simpan bangunan..."), this);
+    btnForceSave = new QPushButton(this);
+    texts_.text(btnForceSave, QT_TR_NOOP("Simpan bangunan..."));
     btnForceSave->setObjectName(QStringLiteral("btnForceSave"));
 
     EdSystemSearch = new QLineEdit(this);
     EdSystemSearch->setObjectName(QStringLiteral("EdSystemSearch"));
-    EdSystemSearch->setPlaceholderText(tr("Cari sistem (nomor atau nama)"));
+    texts_.add([this](const QString& text) { EdSystemSearch->setPlaceholderText(text); },
+               QT_TR_NOOP("Cari sistem (nomor atau nama)"));
     CBSystemX = new QComboBox(this);
     CBSystemX->setObjectName(QStringLiteral("CBSystemX"));
     CBSystemY = new QComboBox(this);
@@ -119,31 +128,37 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     fillSystems(CBSystemX, false);
     fillSystems(CBSystemY, true);
 
-    const auto numberBox = [this](const char* name, const QString& placeholder) {
+    const auto numberBox = [this](const char* name, const char* placeholder) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setPlaceholderText(placeholder);
+        texts_.add([edit](const QString& text) { edit->setPlaceholderText(text); }, placeholder);
         return edit;
     };
-    EdPeriodX = numberBox("EdPeriodX", tr("kosong: Ta"));
-    EdPeriodY = numberBox("EdPeriodY", tr("kosong: sama dengan X"));
-    EdRsaShearX = numberBox("EdRsaShearX", tr("kosong: tidak ada"));
-    EdRsaShearY = numberBox("EdRsaShearY", tr("kosong: sama dengan X"));
-    CBTaStories = new QCheckBox(
-        tr("Ta = 0,1 N (rangka pemikul momen, N <= 12, tinggi tingkat >= 3 m)"), this);
+    EdPeriodX = numberBox("EdPeriodX", QT_TR_NOOP("kosong: Ta"));
+    EdPeriodY = numberBox("EdPeriodY", QT_TR_NOOP("kosong: sama dengan X"));
+    EdRsaShearX = numberBox("EdRsaShearX", QT_TR_NOOP("kosong: tidak ada"));
+    EdRsaShearY = numberBox("EdRsaShearY", QT_TR_NOOP("kosong: sama dengan X"));
+    CBTaStories = new QCheckBox(this);
+    texts_.text(CBTaStories,
+                QT_TR_NOOP("Ta = 0,1 N (rangka pemikul momen, N <= 12, tinggi tingkat >= 3 m)"));
     CBTaStories->setObjectName(QStringLiteral("CBTaStories"));
 
+    const auto label = [this](const char* source) {
+        auto* shown = new QLabel(this);
+        texts_.text(shown, source);
+        return shown;
+    };
     auto* choices = new QGridLayout;
-    choices->addWidget(new QLabel(tr("Sistem struktur"), this), 0, 0);
+    choices->addWidget(label(QT_TR_NOOP("Sistem struktur")), 0, 0);
     choices->addWidget(EdSystemSearch, 0, 1, 1, 2);
-    choices->addWidget(new QLabel(tr("Arah X"), this), 1, 0);
+    choices->addWidget(label(QT_TR_NOOP("Arah X")), 1, 0);
     choices->addWidget(CBSystemX, 1, 1, 1, 2);
-    choices->addWidget(new QLabel(tr("Arah Y"), this), 2, 0);
+    choices->addWidget(label(QT_TR_NOOP("Arah Y")), 2, 0);
     choices->addWidget(CBSystemY, 2, 1, 1, 2);
-    choices->addWidget(new QLabel(tr("Periode analisis T (detik)"), this), 3, 0);
+    choices->addWidget(label(QT_TR_NOOP("Periode analisis T (detik)")), 3, 0);
     choices->addWidget(EdPeriodX, 3, 1);
     choices->addWidget(EdPeriodY, 3, 2);
-    choices->addWidget(new QLabel(tr("Geser dasar ragam Vt (kN)"), this), 4, 0);
+    choices->addWidget(label(QT_TR_NOOP("Geser dasar ragam Vt (kN)")), 4, 0);
     choices->addWidget(EdRsaShearX, 4, 1);
     choices->addWidget(EdRsaShearY, 4, 2);
     choices->addWidget(CBTaStories, 5, 0, 1, 3);
@@ -170,8 +185,9 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
 
     ForceResults = new QTabWidget(this);
     ForceResults->setObjectName(QStringLiteral("ForceResults"));
-    const auto directionPage = [this](const QString& name, QTableWidget*& table,
-                                      ForceDiagramView*& diagram, QWidget*& diagramWidget) {
+    const auto directionPage = [this](const QString& name, const char* caption,
+                                      QTableWidget*& table, ForceDiagramView*& diagram,
+                                      QWidget*& diagramWidget) {
         auto* page = new QSplitter(Qt::Horizontal, ForceResults);
         table = new QTableWidget(0, 7, page);
         table->setObjectName(QStringLiteral("ForceResult") + name);
@@ -185,16 +201,22 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
         page->setStretchFactor(0, 1);
         page->setStretchFactor(1, 1);
         page->setSizes({500, 320});
-        ForceResults->addTab(page, tr("Arah %1").arg(name));
+        const int tab = ForceResults->addTab(page, QString());
+        texts_.add([this, tab](const QString& text) { ForceResults->setTabText(tab, text); },
+                   caption);
     };
-    directionPage(QStringLiteral("X"), ForceResultX, diagramX_, ForceDiagramX);
-    directionPage(QStringLiteral("Y"), ForceResultY, diagramY_, ForceDiagramY);
+    directionPage(QStringLiteral("X"), QT_TR_NOOP("Arah X"), ForceResultX, diagramX_,
+                  ForceDiagramX);
+    directionPage(QStringLiteral("Y"), QT_TR_NOOP("Arah Y"), ForceResultY, diagramY_,
+                  ForceDiagramY);
     ForceValues = new QPlainTextEdit(ForceResults);
     ForceValues->setObjectName(QStringLiteral("ForceValues"));
     ForceValues->setReadOnly(true);
     ForceValues->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ForceValues->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ForceResults->addTab(ForceValues, tr("Rincian dan pasal"));
+    const int details = ForceResults->addTab(ForceValues, QString());
+    texts_.add([this, details](const QString& text) { ForceResults->setTabText(details, text); },
+               QT_TR_NOOP("Rincian dan pasal"));
 
     auto* output = new QWidget(this);
     auto* outputLayout = new QVBoxLayout(output);
@@ -234,7 +256,9 @@ void LateralForceSheet::fillSystems(QComboBox* box, bool sameAsX) {
     auto* model = new QStandardItemModel(box);
     QStringList entries;
     if (sameAsX) {
-        auto* same = new QStandardItem(tr("(sama dengan X)"));
+        auto* same = new QStandardItem;
+        texts_.add([same](const QString& text) { same->setText(text); },
+                   QT_TR_NOOP("(sama dengan X)"));
         same->setData(QString(), kCodeRole);
         model->appendRow(same);
     }
@@ -410,7 +434,24 @@ void LateralForceSheet::clearResults() {
 }
 
 void LateralForceSheet::showRun(const RunResult* run) {
+    if (run)
+        shown_ = run->forces;
+    else
+        shown_.reset();
+    showForces();
+}
+
+void LateralForceSheet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        texts_.retranslate();
+        showForces();
+    }
+    QWidget::changeEvent(event);
+}
+
+void LateralForceSheet::showForces() {
     clearResults();
+    const Language language = windowLanguage();
     const BuildingRead table = readTable();
     QString status;
     bool warning = false;
@@ -419,19 +460,18 @@ void LateralForceSheet::showRun(const RunResult* run) {
     if (empty) {
         status = tr("Isi tabel tingkat: elevasi dan berat tiap tingkat.");
     } else if (!table.ok()) {
-        status = tr("Tabel tingkat: %1")
-                     .arg(fromUtf8(buildingErrorText(*table.error, Language::Indonesian)));
+        status = tr("Tabel tingkat: %1").arg(fromUtf8(buildingErrorText(*table.error, language)));
         warning = true;
-    } else if (!run) {
+    } else if (!shown_) {
         status = tr("Hitung spektrum untuk satu kelas situs dan kategori risiko.");
-    } else if (!run->forces) {
+    } else if (!*shown_) {
         status = tr("Hitung lagi: hasil belum memuat bangunan ini.");
-    } else if (!run->forces->ok()) {
-        status = fromUtf8(forcesRefusalText(*run->forces->refusal, Language::Indonesian));
+    } else if (!(*shown_)->ok()) {
+        status = fromUtf8(forcesRefusalText(*(*shown_)->refusal, language));
         warning = true;
     } else {
-        const LateralForces& forces = *run->forces->forces;
-        const ForceSheet sheet = buildForceSheet(forces, Language::Indonesian);
+        const LateralForces& forces = *(*shown_)->forces;
+        const ForceSheet sheet = buildForceSheet(forces, language);
         QStringList warnings;
         for (const ForceDirectionSheet* direction : {&sheet.x, &sheet.y})
             if (!direction->warning.empty())
@@ -447,8 +487,7 @@ void LateralForceSheet::showRun(const RunResult* run) {
         showTable(ForceResultY, sheet.y.levels.headings, sheet.y.levels.rows);
         diagramX_->show(sheet.x.diagram);
         diagramY_->show(sheet.y.diagram);
-        ForceValues->setPlainText(
-            fromUtf8(joinLines(forceReportLines(forces, Language::Indonesian), "\n")));
+        ForceValues->setPlainText(fromUtf8(joinLines(forceReportLines(forces, language), "\n")));
     }
     QFont font = ForceStatus->font();
     font.setBold(warning);
@@ -467,7 +506,7 @@ bool LateralForceSheet::loadBuilding(const QString& path) {
     const BuildingRead read = readBuildingCsv(text);
     if (!read.ok()) {
         prompts_.message(this, QFileInfo(path).fileName() + QStringLiteral(": ") +
-                                   fromUtf8(buildingErrorText(*read.error, Language::Indonesian)));
+                                   fromUtf8(buildingErrorText(*read.error, windowLanguage())));
         return false;
     }
     buildingName_ = QFileInfo(path).fileName();
@@ -487,7 +526,7 @@ void LateralForceSheet::btnForceOpenClick() {
 void LateralForceSheet::btnForceSaveClick() {
     const BuildingRead read = readTable();
     if (!read.ok()) {
-        prompts_.message(this, fromUtf8(buildingErrorText(*read.error, Language::Indonesian)));
+        prompts_.message(this, fromUtf8(buildingErrorText(*read.error, windowLanguage())));
         return;
     }
     SaveDialogRequest request;

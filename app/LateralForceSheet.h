@@ -6,6 +6,7 @@
 // forces and shears per direction.
 #pragma once
 
+#include "app/WindowLanguage.h"
 #include "results/CalculationRun.h"
 #include "results/ForceRequest.h"
 
@@ -78,6 +79,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The texts, and the forces shown, in the window's new language.
+    void changeEvent(QEvent* event) override;
 
 private:
     BuildingRead readTable() const;
@@ -89,8 +92,14 @@ private:
     void clearResults();
     void showTable(QTableWidget* table, const std::vector<std::string>& headings,
                    const std::vector<std::vector<std::string>>& rows);
+    // Shows `shown_` in the window's language.
+    void showForces();
 
     Prompts& prompts_;
+    WindowTexts texts_{staticMetaObject};
+    // What the last run gave: no run (nothing), a run without forces (an empty outcome), or its
+    // forces or their refusal.
+    std::optional<std::optional<ForcesOutcome>> shown_;
     QString buildingName_; // the file last opened or saved; the table's own name before
     QString lastPath_;
     bool filling_ = false; // the sheet is being filled: no change per cell

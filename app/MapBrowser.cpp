@@ -53,11 +53,11 @@ void MapBrowser::createView() {
     QString why;
     const CreateMapEngine create = mapEngineFactory(&why);
     if (!create) {
-        missingEngine_ = new QLabel(
-            QStringLiteral("The map cannot be shown: its module (%1) was not found or did not "
-                           "load.\n%2")
-                .arg(QLatin1String(kMapModuleFile), why),
-            this);
+        missingEngine_ =
+            new QLabel(tr("Peta tidak dapat ditampilkan: modulnya (%1) tidak ditemukan atau tidak "
+                          "termuat.\n%2")
+                           .arg(QLatin1String(kMapModuleFile), why),
+                       this);
         missingEngine_->setObjectName(QStringLiteral("MapModuleMissing"));
         missingEngine_->setWordWrap(true);
         missingEngine_->setAlignment(Qt::AlignCenter);
@@ -119,6 +119,13 @@ void MapBrowser::loadHtml(const QString& html) {
 void MapBrowser::readInputs(std::function<void(const std::vector<PageInput>&)> done) {
     if (engine_)
         engine_->readInputs(std::move(done));
+}
+
+void MapBrowser::reopenOfflineMap() {
+    if (engine_ && writeData_)
+        engine_->setOfflineMapData(writeData_);
+    if (offline_ == Offline::Shown)
+        navigate(QUrl(offlineAddress()));
 }
 
 void MapBrowser::setOfflineMapData(std::function<QByteArray()> writeData) {

@@ -48,6 +48,9 @@ public:
 
     // The offline map. `writeData` writes its data script when the page next asks for it.
     void setOfflineMapData(std::function<QByteArray()> writeData);
+    // The offline map's data is written anew when the page next asks for it (its texts follow
+    // the window's language), and the map shown is opened again where it stands.
+    void reopenOfflineMap();
     // Centres the offline map on the point: at once when it is shown, as it opens when it is
     // opening, and otherwise by opening it there.
     void showOfflineMap(MapPoint centre);

@@ -3,6 +3,7 @@
 #include "app/MapBrowser.h"
 #include "location/MapAddress.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,16 +29,17 @@ MapSheet::MapSheet(bool online, bool withBrowser, QWidget* parent)
     bar->setFixedHeight(31);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(10, 4, 6, 4);
-    auto* label = new QLabel(QStringLiteral("Address"));
-    label->setObjectName(QStringLiteral("Label4"));
+    addressLabel_ = new QLabel;
+    addressLabel_->setObjectName(QStringLiteral("Label4"));
     edURL = new QLineEdit(
         online ? kDefaultMapAddress
                : QString::fromStdString(offlineMapAddress(kDefaultView, kSiteZoom, std::nullopt)));
     edURL->setObjectName(QStringLiteral("edURL"));
-    btnURL = new QPushButton(QStringLiteral("Go"));
+    btnURL = new QPushButton;
     btnURL->setObjectName(QStringLiteral("btnURL"));
-    btnURL->setFixedWidth(btnURL->fontMetrics().horizontalAdvance(btnURL->text()) + 16);
-    barLayout->addWidget(label);
+    addressLabel_->setBuddy(edURL);
+    retranslate();
+    barLayout->addWidget(addressLabel_);
     barLayout->addWidget(edURL, 1);
     barLayout->addWidget(btnURL);
 
@@ -51,6 +53,23 @@ MapSheet::MapSheet(bool online, bool withBrowser, QWidget* parent)
     if (!online)
         connect(WebBrowser1, &MapBrowser::offlineViewChanged, this,
                 [this] { edURL->setText(WebBrowser1->offlineAddress()); });
+}
+
+void MapSheet::retranslate() {
+    addressLabel_->setText(tr("&Alamat"));
+    btnURL->setText(tr("&Buka"));
+    const QString shown = QString(btnURL->text()).remove(u'&');
+    btnURL->setFixedWidth(btnURL->fontMetrics().horizontalAdvance(shown) + 16);
+}
+
+void MapSheet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The offline map's texts come with its data: opened again where it stands.
+        if (!online_)
+            WebBrowser1->reopenOfflineMap();
+    }
+    QWidget::changeEvent(event);
 }
 
 void MapSheet::showOpeningView() {

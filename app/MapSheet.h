@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -42,7 +43,13 @@ public:
     QPushButton* btnURL = nullptr;
     MapBrowser* WebBrowser1 = nullptr;
 
+protected:
+    // A new language: the address bar's texts in it.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
+    QLabel* addressLabel_ = nullptr;
     bool online_;
 };
 

@@ -2,6 +2,8 @@
 // scheme the map module serves the offline map under.
 #pragma once
 
+#include "location/Land.h"
+
 #include "data/HazardGrid.h"
 #include "data/IntegritySums.h"
 #include "data/PlaceTable.h"
@@ -21,6 +23,12 @@ inline QByteArray offlineMapSchemeName() {
 
 // The data script of the offline map: the places and the grid as the window loaded them (no
 // grid when it did not load), and the land of the coastline file the program carries.
+// The land of the coastline file the program carries, read once.
+const LandShapes& shippedLand();
+
+// The page's own texts in the window's language: a script that sets window.kevMapTexts.
+QByteArray offlineMapTexts();
+
 QByteArray offlineMapData(const std::vector<std::string>& placeList, const PlaceTable& places,
                           const HazardGrid* grid,
                           const GridIdentity& identity = shippedGridIdentity());

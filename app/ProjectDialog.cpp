@@ -1,5 +1,6 @@
 #include "app/ProjectDialog.h"
 
+#include "app/WindowLanguage.h"
 #include "render/Utf8Text.h"
 #include "results/ReportSources.h"
 
@@ -7,26 +8,25 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kev {
 
-namespace {
-
-// The dialog's title.
-constexpr const char* kProjectTitle = "Data Proyek";
-
-} // namespace
+namespace {} // namespace
 
 ProjectDialog::ProjectDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ProjectDialog"));
-    setWindowTitle(QString::fromLatin1(kProjectTitle));
+    setWindowTitle(tr("Data Proyek"));
+    // The field labels are the PDF report's, in the window's language.
+    const bool english = windowLanguage() == Language::English;
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
     const auto& labels = projectFieldLabels();
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        const QString label = QString::fromLatin1(labels[i].indonesian);
+        const QString label =
+            QString::fromLatin1(english ? labels[i].english : labels[i].indonesian);
         if (labels[i].field == &ProjectBlock::note) {
             note = new QPlainTextEdit(this);
             note->setObjectName(QStringLiteral("edProjectNote"));
@@ -42,6 +42,8 @@ ProjectDialog::ProjectDialog(QWidget* parent) : QDialog(parent) {
         lines.push_back(line);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("Batal"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -1,18 +1,22 @@
 #include "app/Prompts.h"
 
 #include "app/ProjectDialog.h"
+#include "app/SaveDialogs.h"
 #include "data/Version.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <cstdio>
 
 namespace kev {
 
 void DialogPrompts::message(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramName), text, QMessageBox::Ok,
                     parent);
     box.exec();
 }
@@ -55,8 +59,13 @@ SaveDialogAnswer DialogPrompts::saveFile(QWidget* parent, const SaveDialogReques
 
 QString DialogPrompts::openFileName(QWidget* parent, const QString& title,
                                     const QStringList& filters) {
-    return QFileDialog::getOpenFileName(parent, title, QString(),
-                                        filters.join(QStringLiteral(";;")));
+    // The folder this kind of file was opened from last, else the documents folder.
+    const QString folder = openFolders_.value(title, documentsFolder());
+    const QString path =
+        QFileDialog::getOpenFileName(parent, title, folder, filters.join(QStringLiteral(";;")));
+    if (!path.isEmpty())
+        openFolders_.insert(title, QFileInfo(path).absolutePath());
+    return path;
 }
 
 QString Prompts::existingFolder(QWidget*, const QString&) {
@@ -102,12 +111,19 @@ bool Prompts::editProject(QWidget*, ProjectBlock&) {
 }
 
 UnsavedAnswer DialogPrompts::unsavedChanges(QWidget* parent, const QString& text) {
-    const auto answer = QMessageBox::question(
-        parent, QString::fromLatin1(kProgramTitle), text,
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    return answer == QMessageBox::Save      ? UnsavedAnswer::Save
-           : answer == QMessageBox::Discard ? UnsavedAnswer::Discard
-                                            : UnsavedAnswer::Cancel;
+    // The buttons speak the question's language, the window's.
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramName), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(QCoreApplication::translate("kev::Prompts", "&Simpan"));
+    box.button(QMessageBox::Discard)
+        ->setText(QCoreApplication::translate("kev::Prompts", "&Jangan simpan"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("kev::Prompts", "&Batal"));
+    box.exec();
+    const QAbstractButton* answer = box.clickedButton();
+    return answer == box.button(QMessageBox::Save)      ? UnsavedAnswer::Save
+           : answer == box.button(QMessageBox::Discard) ? UnsavedAnswer::Discard
+                                                        : UnsavedAnswer::Cancel;
 }
 
 bool DialogPrompts::editProject(QWidget* parent, ProjectBlock& project) {

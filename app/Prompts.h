@@ -2,6 +2,7 @@
 // answer it and never hang.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -85,6 +86,10 @@ public:
                      const QString& proposed) override;
     UnsavedAnswer unsavedChanges(QWidget* parent, const QString& text) override;
     bool editProject(QWidget* parent, ProjectBlock& project) override;
+
+private:
+    // The folder each open dialog, by its title, opened a file from last.
+    QHash<QString, QString> openFolders_;
 };
 
 // For a run without a person at the screen: messages go to standard error, and every save

@@ -4,9 +4,11 @@
 #include "app/Prompts.h"
 #include "app/ResultFiles.h"
 #include "app/SaveDialogs.h"
+#include "app/WindowLanguage.h"
 #include "results/WindowSession.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QToolButton>
 
@@ -25,14 +27,17 @@ SaveActions::SaveActions(QWidget* window, Prompts& prompts, const WindowSession&
 bool SaveActions::shownIsCurrent() {
     if (shownIsCurrent_())
         return true;
-    prompts_.message(window_, kStaleResultsMessage);
+    prompts_.message(window_, staleResultsMessage());
     return false;
 }
 
 void SaveActions::saveGraphAndText(const QString& reportText, bool chartDrawn, ChartCurves curves) {
     if (!shownIsCurrent())
         return;
-    const QString textPath = askSavePath(reportDialog(lastReportName_), lastReportName_).path;
+    const QString textPath =
+        askSavePath(reportDialog(proposedPath(lastReportFolder_, QStringLiteral("TXT"))),
+                    lastReportFolder_)
+            .path;
     if (!textPath.isEmpty()) {
         QString error;
         if (!writeReportFile(textPath, reportText, error)) {
@@ -40,18 +45,24 @@ void SaveActions::saveGraphAndText(const QString& reportText, bool chartDrawn, C
             return;
         }
     }
-    const QString picturePath = askSavePath(pictureDialog(lastPictureName_), lastPictureName_).path;
+    const QString picturePath =
+        askSavePath(pictureDialog(proposedPath(lastPictureFolder_, QStringLiteral("png"))),
+                    lastPictureFolder_)
+            .path;
     if (picturePath.isEmpty())
         return;
     QString error;
-    const ChartShown shown{chartDrawn ? session_.shownRun() : nullptr, &session_.labels(),
-                           chart_.chartSize(), curves};
+    // A drawing speaks the window's language, as the chart shown does.
+    SiteRequest labels = session_.labels();
+    labels.print.chartLanguage = windowLanguage();
+    const ChartShown shown{chartDrawn ? session_.shownRun() : nullptr, &labels, chart_.chartSize(),
+                           curves};
     if (!writeChartFile(picturePath, chart_.bitmap(), shown, error))
         prompts_.message(window_, error);
 }
 
 void SaveActions::savePdf(const ReportPrint& print, ChartCurves curves) {
-    saveShownRun(pdfDialog(lastPdfName_), lastPdfName_,
+    saveShownRun(pdfDialog(proposedPath(lastPdfFolder_, QStringLiteral("pdf"))), lastPdfFolder_,
                  [&](const QString& path, const QString&, const RunResult& run, QString& error) {
                      SiteRequest labels = session_.labels();
                      labels.print = print;
@@ -62,7 +73,9 @@ void SaveActions::savePdf(const ReportPrint& print, ChartCurves curves) {
 void SaveActions::saveSpectrum() {
     const RunResult* run = session_.shownRun();
     saveShownRun(
-        spectrumDialog(lastSpectrumName_, run && run->classes.size() > 1), lastSpectrumName_,
+        spectrumDialog(proposedPath(lastSpectrumFolder_, QStringLiteral("txt")),
+                       run && run->classes.size() > 1),
+        lastSpectrumFolder_,
         [this](const QString& path, const QString& filter, const RunResult& shown, QString& error) {
             const SpectrumChoice choice = spectrumChoiceOfFilter(filter);
             return writeSpectrumFiles(path, choice.format, choice.mcer, session_.labels(), shown,
@@ -70,16 +83,16 @@ void SaveActions::saveSpectrum() {
         });
 }
 
-void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastName,
+void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastFolder,
                                const Writer& write) {
     if (!shownIsCurrent())
         return;
     const RunResult* run = session_.shownRun();
     if (!run) {
-        prompts_.message(window_, kNothingToSaveMessage);
+        prompts_.message(window_, nothingToSaveMessage());
         return;
     }
-    const SaveDialogAnswer answer = askSavePath(request, lastName);
+    const SaveDialogAnswer answer = askSavePath(request, lastFolder);
     if (answer.path.isEmpty())
         return;
     QString error;
@@ -87,19 +100,23 @@ void SaveActions::saveShownRun(const SaveDialogRequest& request, QString& lastNa
         prompts_.message(window_, error);
 }
 
-SaveDialogAnswer SaveActions::askSavePath(const SaveDialogRequest& request, QString& lastName) {
+SaveDialogAnswer SaveActions::askSavePath(const SaveDialogRequest& request, QString& lastFolder) {
     SaveDialogRequest asked = request;
-    asked.folder = lastSaveFolder_;
+    asked.folder = QFileInfo(request.proposedName).absolutePath();
     SaveDialogAnswer answer = prompts_.saveFile(window_, asked);
     answer.path = withDefaultSuffix(answer.path, suffixForFilter(request, answer.filter));
     if (!answer.path.isEmpty()) {
-        lastName = answer.path;
         // A folder that is not there is no place to open the next dialog in.
         const QFileInfo folder(QFileInfo(answer.path).absolutePath());
         if (folder.isDir())
-            lastSaveFolder_ = folder.absoluteFilePath();
+            lastFolder = folder.absoluteFilePath();
     }
     return answer;
+}
+
+QString SaveActions::proposedPath(const QString& lastFolder, const QString& suffix) const {
+    const QString folder = lastFolder.isEmpty() ? documentsFolder() : lastFolder;
+    return QDir(folder).filePath(defaultFileBase(session_) + u'.' + suffix);
 }
 
 } // namespace kev

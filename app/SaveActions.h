@@ -1,6 +1,7 @@
 // The saves of the run shown: "Save Graph and Text" (the text report, then the chart's picture),
 // the PDF report and the spectrum files, and the save menu at the end of the save button. Each
-// dialog proposes the name chosen last for its kind of file and opens in the folder saved in last.
+// dialog opens in the folder last saved into for its kind of file, else the user's documents
+// folder, and proposes a name from the project or the place and the class ("Palu-SD.pdf").
 #pragma once
 
 #include "results/Chart.h"
@@ -44,10 +45,12 @@ private:
     // tells a failure; before any run, tells that there is nothing to save.
     using Writer = std::function<bool(const QString& path, const QString& filter,
                                       const RunResult& run, QString& error)>;
-    void saveShownRun(const SaveDialogRequest& request, QString& lastName, const Writer& write);
-    // Asks for a file by `request`: the answer's path has the chosen type's suffix and is kept in
-    // `lastName`; it is empty when the user chose no file.
-    SaveDialogAnswer askSavePath(const SaveDialogRequest& request, QString& lastName);
+    void saveShownRun(const SaveDialogRequest& request, QString& lastFolder, const Writer& write);
+    // Asks for a file by `request`, in `lastFolder`: the answer's path has the chosen type's
+    // suffix, and its folder is kept in `lastFolder`; it is empty when the user chose no file.
+    SaveDialogAnswer askSavePath(const SaveDialogRequest& request, QString& lastFolder);
+    // The name a dialog proposes, with `suffix`, in `lastFolder` or the documents folder.
+    QString proposedPath(const QString& lastFolder, const QString& suffix) const;
     // False, with the message shown, while the results shown answer another input.
     bool shownIsCurrent();
 
@@ -56,11 +59,11 @@ private:
     const WindowSession& session_;
     ChartImage& chart_;
     std::function<bool()> shownIsCurrent_;
-    QString lastReportName_;
-    QString lastPictureName_;
-    QString lastPdfName_;
-    QString lastSpectrumName_;
-    QString lastSaveFolder_; // the folder of the file saved last, whichever dialog saved it
+    // The folders last saved into, per kind of file.
+    QString lastReportFolder_;
+    QString lastPictureFolder_;
+    QString lastPdfFolder_;
+    QString lastSpectrumFolder_;
 };
 
 } // namespace kev

@@ -9,24 +9,34 @@
 
 namespace kev {
 
+class WindowSession;
+
+// The texts are in the window's language.
 // Told when a save is asked for before any run has been shown.
-extern const QString kNothingToSaveMessage;
+QString nothingToSaveMessage();
 // A save or copy while the input on screen is not the one the results shown answer.
-extern const QString kStaleResultsMessage;
+QString staleResultsMessage();
 // The captions of the chart's menu entries that save the PDF and the spectrum.
-extern const QString kSavePdfCaption;
-extern const QString kSaveSpectrumCaption;
+QString savePdfCaption();
+QString saveSpectrumCaption();
 
 // `path` with `suffix` added when it has no extension of its own; an empty path stays empty.
 QString withDefaultSuffix(const QString& path, const QString& suffix);
 
-// The text report, proposed as "KEV2018" as the window always has.
-SaveDialogRequest reportDialog(const QString& lastName);
-// The chart's picture: JPEG proposed, as the window always has; SVG beside the bitmaps.
-SaveDialogRequest pictureDialog(const QString& lastName);
-SaveDialogRequest pdfDialog(const QString& lastName);
+// The user's documents folder, or the home folder where there is none.
+QString documentsFolder();
+// The name of the files of the run shown, without extension: the project's name, else the
+// place's, else the program's, with the class's code for a run of one class ("Palu-SD").
+QString defaultFileBase(const WindowSession& session);
+
+// The dialogs propose `proposedName`, a path.
+// The text report.
+SaveDialogRequest reportDialog(const QString& proposedName);
+// The chart's picture: PNG proposed; SVG beside the bitmaps.
+SaveDialogRequest pictureDialog(const QString& proposedName);
+SaveDialogRequest pdfDialog(const QString& proposedName);
 // For a run of all classes the title tells that a file is written per class.
-SaveDialogRequest spectrumDialog(const QString& lastName, bool allClasses);
+SaveDialogRequest spectrumDialog(const QString& proposedName, bool allClasses);
 // What the user chose with the spectrum dialog's file type: the format, and the design or the
 // MCER curve.
 struct SpectrumChoice {

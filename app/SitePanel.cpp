@@ -1,7 +1,7 @@
 #include "app/SitePanel.h"
 
-#include "app/SaveDialogs.h"
 #include "app/UpDown.h"
+#include "app/WindowLanguage.h"
 #include "data/Format.h"
 #include "data/PlaceTable.h"
 #include "location/MapAddress.h"
@@ -40,17 +40,24 @@ namespace kev {
 namespace {
 
 // What the marks after the names in the place list stand for.
-const QString kPlaceListHint =
-    QStringLiteral("Named places: type the first letters of a name.\n(P) province, at its capital;"
-                   " (B) regency (kabupaten); (C) district seat (kecamatan).\nOther names are "
-                   "cities, regency seats, towns and villages.\n[longitude, latitude] after a "
-                   "name that several places share.");
+const char* const kPlaceListHint = QT_TRANSLATE_NOOP(
+    "kev::SitePanel",
+    "Tempat bernama: ketik huruf pertama sebuah nama.\n(P) provinsi, di ibu kotanya; (B) kabupaten;"
+    " (C) kecamatan.\nNama lain adalah kota, ibu kota kabupaten, kota kecil dan desa.\n[bujur, "
+    "lintang] di belakang nama yang dipakai beberapa tempat.");
 // The site class's label while the class comes from the soil log's sheet, and its hint (%1 the
 // log's name).
-const QString kClassLabel = QStringLiteral("Kelas");
-const QString kClassFromLogLabel = QStringLiteral("Log");
-const QString kClassFromLogHint = QStringLiteral(
+const char* const kClassLabel = QT_TRANSLATE_NOOP("kev::SitePanel", "&Kelas");
+const char* const kClassFromLogLabel = QT_TRANSLATE_NOOP("kev::SitePanel", "Log");
+const char* const kClassFromLogHint = QT_TRANSLATE_NOOP(
+    "kev::SitePanel",
     "Kelas situs dari log tanah %1 (lembar Klasifikasi Situs); memilih kelas lain membatalkannya.");
+// The class came from a soil log that has changed since and gives no class.
+const char* const kStaleClassLabel = QT_TRANSLATE_NOOP("kev::SitePanel", "&Kelas ?");
+const char* const kStaleClassHint = QT_TRANSLATE_NOOP(
+    "kev::SitePanel", "Log tanah telah diubah dan tidak memberi kelas: pilih kelas situs.");
+// The result box of PGAm in a run of all classes.
+const char* const kPerClass = QT_TRANSLATE_NOOP("kev::SitePanel", "per kelas");
 
 // The panel is as wide as it has always been, or as its texts need; its height is what its rows
 // take.
@@ -102,15 +109,18 @@ template <typename Widget> Widget* make(QWidget* parent, const char* name) {
     return named(new Widget(parent), name);
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* text) {
+// A label whose access key, where its text has one, moves the focus to `buddy`.
+QLabel* label(QWidget* parent, const char* name, WindowTexts& texts, const char* text,
+              QWidget* buddy = nullptr) {
     auto* made = make<QLabel>(parent, name);
-    made->setText(QString::fromLatin1(text));
+    texts.text(made, text);
+    made->setBuddy(buddy);
     return made;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+QPushButton* button(QWidget* parent, const char* name, WindowTexts& texts, const char* text) {
     auto* made = make<TextButton>(parent, name);
-    made->setText(text);
+    texts.text(made, text);
     made->setMinimumHeight(kButtonHeight);
     return made;
 }
@@ -124,14 +134,14 @@ void setEntryBox(QLineEdit* box, bool entry) {
     box->setPalette(palette);
 }
 
-QLineEdit* resultBox(QLineEdit* box, const char* name, const char* hint) {
-    named(box, name)->setToolTip(QString::fromLatin1(hint));
+QLineEdit* resultBox(QLineEdit* box, const char* name, WindowTexts& texts, const char* hint) {
+    texts.toolTip(named(box, name), hint);
     setEntryBox(box, false);
     return box;
 }
 
-QLineEdit* resultBox(QWidget* parent, const char* name, const char* hint) {
-    return resultBox(new QLineEdit(parent), name, hint);
+QLineEdit* resultBox(QWidget* parent, const char* name, WindowTexts& texts, const char* hint) {
+    return resultBox(new QLineEdit(parent), name, texts, hint);
 }
 
 // A list box that asks no width of its entries: the place list has thousands.
@@ -209,17 +219,18 @@ QLayout* SitePanel::createLogos() {
 
 QWidget* SitePanel::createGroup() {
     GroupBox1 = make<QGroupBox>(this, "GroupBox1");
-    GroupBox1->setTitle(QStringLiteral("Data Koordinat"));
+    texts_.add([this](const QString& title) { GroupBox1->setTitle(title); },
+               QT_TR_NOOP("Data Koordinat"));
     GroupBox1->installEventFilter(this);
     // On the right of the group's title line: the grid the values come from. Over the group's
     // frame line, which must not show through the text.
     btnDataHazard = make<QToolButton>(this, "btnDataHazard");
-    btnDataHazard->setText(QStringLiteral("Data hazard\u2026"));
+    texts_.text(btnDataHazard, QT_TR_NOOP("Data ha&zard\u2026"));
     btnDataHazard->setAutoRaise(true);
     btnDataHazard->setAutoFillBackground(true);
-    btnDataHazard->setToolTip(
-        QStringLiteral("Install another hazard grid from a folder, checked against the rules of "
-                       "the grid; every output names the grid it comes from"));
+    texts_.toolTip(btnDataHazard,
+                   QT_TR_NOOP("Memasang grid hazard lain dari sebuah folder, diperiksa menurut "
+                              "aturan grid; setiap keluaran menyebut grid asalnya"));
 
     auto* grid = new QGridLayout(GroupBox1);
     grid->setContentsMargins(3, 0, 8, 4);
@@ -239,30 +250,40 @@ void SitePanel::createSiteRows(QGridLayout* grid) {
     CBLokasi = make<QComboBox>(group, "CBLokasi");
     CBLokasi->setEditable(true);
     CBLokasi->setInsertPolicy(QComboBox::NoInsert);
-    CBLokasi->setToolTip(kPlaceListHint);
+    texts_.toolTip(CBLokasi, kPlaceListHint);
     keepNarrow(CBLokasi);
     EdBujur = make<QLineEdit>(group, "EdBujur");
     EdBujur->setText(fromUtf8(kOpeningSiteLon));
-    EdBujur->setToolTip(QStringLiteral("Longitude"));
+    texts_.toolTip(EdBujur, QT_TR_NOOP("Bujur, derajat timur"));
     EdLintang = make<QLineEdit>(group, "EdLintang");
     EdLintang->setText(fromUtf8(kOpeningSiteLat));
-    EdLintang->setToolTip(QStringLiteral("Latitude"));
-    grid->addWidget(label(group, "Label1", "Lokasi"), 0, 0);
+    texts_.toolTip(EdLintang, QT_TR_NOOP("Lintang, derajat (selatan negatif)"));
+    grid->addWidget(label(group, "Label1", texts_, QT_TR_NOOP("&Lokasi"), CBLokasi), 0, 0);
     grid->addWidget(CBLokasi, 0, 1);
     grid->setRowMinimumHeight(1, 1);
-    grid->addWidget(label(group, "Label2", "Bujur"), 2, 0);
+    grid->addWidget(label(group, "Label2", texts_, QT_TR_NOOP("&Bujur"), EdBujur), 2, 0);
     grid->addWidget(EdBujur, 2, 1);
     grid->setRowMinimumHeight(3, 1);
-    grid->addWidget(label(group, "Label3", "Lintang"), 4, 0);
+    grid->addWidget(label(group, "Label3", texts_, QT_TR_NOOP("Li&ntang"), EdLintang), 4, 0);
     grid->addWidget(EdLintang, 4, 1);
     grid->setRowMinimumHeight(5, 5);
+    // Under the coordinates while the site computed lies at sea.
+    LabelSea = make<QLabel>(group, "LabelSea");
+    LabelSea->setWordWrap(true);
+    LabelSea->setStyleSheet(QStringLiteral("color: #0050a0;"));
+    texts_.text(LabelSea, QT_TR_NOOP("Titik ini di laut: nilainya dari grid; periksa lokasinya."));
+    LabelSea->hide();
+    grid->addWidget(LabelSea, 5, 0, 1, 2);
 
     // Two buttons a row; "Convert" stays hidden.
-    btnHitung = button(group, "btnHitung", QStringLiteral("&Hitung !"));
-    btnClose = button(group, "btnClose", QStringLiteral("&Close"));
-    btnBrowse = button(group, "btnBrowse", QStringLiteral("&Browse"));
-    btnClrscr = button(group, "btnClrscr", QStringLiteral("Clear Scr"));
-    btnConvert = button(group, "btnConvert", QStringLiteral("&Convert"));
+    btnHitung = button(group, "btnHitung", texts_, QT_TR_NOOP("&Hitung !"));
+    btnClose = button(group, "btnClose", texts_, QT_TR_NOOP("T&utup"));
+    btnBrowse = button(group, "btnBrowse", texts_, QT_TR_NOOP("Lihat &peta"));
+    btnClrscr = button(group, "btnClrscr", texts_, QT_TR_NOOP("B&ersihkan"));
+    btnConvert = button(group, "btnConvert", texts_, QT_TR_NOOP("Konversi"));
+    texts_.toolTip(btnHitung, QT_TR_NOOP("Menghitung spektrum situs (Enter di kotak isian)"));
+    texts_.toolTip(btnBrowse, QT_TR_NOOP("Menampilkan titik bujur dan lintang di peta"));
+    texts_.toolTip(btnClrscr, QT_TR_NOOP("Mengosongkan grafik"));
     btnConvert->setVisible(false);
     auto* buttons = new QGridLayout;
     buttons->setHorizontalSpacing(6);
@@ -279,14 +300,16 @@ void SitePanel::createSiteRows(QGridLayout* grid) {
 void SitePanel::createBedrockRows(QGridLayout* grid) {
     QWidget* group = GroupBox1;
     // The heading wraps where "Manual" leaves it too little room.
-    auto* heading = label(group, "Label6", "Results at Bedrock:");
+    auto* heading = label(group, "Label6", texts_, QT_TR_NOOP("Di batuan dasar:"));
     heading->setWordWrap(true);
     CBInputManual = make<QCheckBox>(group, "CBInputManual");
-    CBInputManual->setText(QStringLiteral("Manual"));
-    CBInputManual->setToolTip(
-        QStringLiteral("Input manual: the run takes PGA, Ss, S1 and TL as typed in their boxes "
-                       "(the official values of the site); PGA may be left empty. Longitude, "
-                       "latitude and Lokasi then only label the report and the chart."));
+    texts_.text(CBInputManual, QT_TR_NOOP("&Manual"));
+    CBInputManual->setFocusPolicy(Qt::StrongFocus);
+    texts_.toolTip(
+        CBInputManual,
+        QT_TR_NOOP("Input manual: perhitungan memakai PGA, Ss, S1 dan TL seperti diketik "
+                   "di kotaknya (nilai resmi situs); PGA boleh kosong. Bujur, lintang "
+                   "dan Lokasi lalu hanya menamai laporan dan grafik."));
     auto* headingRow = new QHBoxLayout;
     headingRow->setSpacing(3);
     headingRow->addWidget(heading, 1);
@@ -294,20 +317,25 @@ void SitePanel::createBedrockRows(QGridLayout* grid) {
     grid->addLayout(headingRow, 8, 0, 1, 2);
     grid->setRowMinimumHeight(9, 2);
 
-    edPGA = resultBox(group, "edPGA", "Peak Ground Acceleration (MCEg) at Bedrock");
-    edPGAm = resultBox(group, "edPGAm",
-                       "Peak Ground Acceleration (MCEg) at the site class: PGAm = FPGA x PGA");
-    edSs = resultBox(group, "edSs", "Short Period Spectral (MCEr) at Bedrock");
-    edS1 = resultBox(group, "edS1", "Long Period Spectral (MCEr) at Bedrock");
-    edTL = resultBox(group, "edTL", "Long-period transition period TL, in seconds");
+    edPGA =
+        resultBox(group, "edPGA", texts_, QT_TR_NOOP("Percepatan puncak batuan dasar (MCEG), g"));
+    edPGAm = resultBox(group, "edPGAm", texts_,
+                       QT_TR_NOOP("Percepatan puncak (MCEG) pada kelas situs: PGAm = FPGA x PGA"));
+    edSs = resultBox(group, "edSs", texts_,
+                     QT_TR_NOOP("Percepatan spektral periode pendek (MCER) di batuan dasar, g"));
+    edS1 = resultBox(group, "edS1", texts_,
+                     QT_TR_NOOP("Percepatan spektral periode 1 detik (MCER) di batuan dasar, g"));
+    edTL = resultBox(group, "edTL", texts_,
+                     QT_TR_NOOP("Periode transisi periode panjang TL, dalam detik"));
     int row = 10;
-    for (const auto& [name, text, box] :
-         {std::tuple{"Label5", "PGA", edPGA}, std::tuple{"Label12", "PGAm", edPGAm},
-          std::tuple{"Label7", "Ss", edSs}, std::tuple{"Label8", "S1", edS1},
-          std::tuple{"Label11", "TL", edTL}}) {
+    for (const auto& [name, text, box] : {std::tuple{"Label5", QT_TR_NOOP("P&GA"), edPGA},
+                                          std::tuple{"Label12", QT_TR_NOOP("PG&Am"), edPGAm},
+                                          std::tuple{"Label7", QT_TR_NOOP("&Ss"), edSs},
+                                          std::tuple{"Label8", QT_TR_NOOP("S&1"), edS1},
+                                          std::tuple{"Label11", QT_TR_NOOP("&TL"), edTL}}) {
         if (row > 10)
             grid->setRowMinimumHeight(row++, 3);
-        grid->addWidget(label(group, name, text), row, 0);
+        grid->addWidget(label(group, name, texts_, text, box), row, 0);
         grid->addWidget(box, row++, 1);
     }
     grid->setRowMinimumHeight(row, 5); // row 19
@@ -318,26 +346,22 @@ void SitePanel::createClassRows(QGridLayout* grid) {
     CBKelasSitus = make<QComboBox>(group, "CBKelasSitus");
     CBKelasSitus->setEditable(true);
     CBKelasSitus->setInsertPolicy(QComboBox::NoInsert);
-    CBKelasSitus->setToolTip(QStringLiteral("Site Class"));
+    texts_.toolTip(CBKelasSitus, QT_TR_NOOP("Kelas situs"));
     keepNarrow(CBKelasSitus);
-    QStringList classes;
-    for (const SiteClassFacts& facts : kSiteClasses)
-        classes << fromUtf8(std::string_view(facts.item));
-    CBKelasSitus->addItems(classes);
-    dropDownWidth(CBKelasSitus, classes);
+    showClassNames();
     CBKelasSitus->setCurrentIndex(kClassSE);
-    grid->addWidget(label(group, "Label10", "Kelas"), 20, 0);
+    grid->addWidget(label(group, "Label10", texts_, kClassLabel, CBKelasSitus), 20, 0);
     grid->addWidget(CBKelasSitus, 20, 1);
     grid->setRowMinimumHeight(21, 5);
 
-    btnSave = button(group, "btnSave", QStringLiteral("&Save Graph and Text "));
+    btnSave = button(group, "btnSave", texts_, QT_TR_NOOP("S&impan grafik dan teks "));
     // Its menu, the chart menu's saves, is filled by the window.
     btnSaveMore = make<QToolButton>(group, "btnSaveMore");
     btnSaveMore->setArrowType(Qt::DownArrow);
     btnSaveMore->setPopupMode(QToolButton::InstantPopup);
     // The arrow says it all; the style's own menu mark beside it would repeat it.
     btnSaveMore->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    btnSaveMore->setToolTip(kSavePdfCaption + QStringLiteral(", ") + kSaveSpectrumCaption);
+    btnSaveMore->setToolTip(saveMenuHint());
     btnSave->installEventFilter(this);
     grid->addWidget(btnSave, 22, 0, 1, 2);
     grid->setRowMinimumHeight(23, 5);
@@ -346,9 +370,8 @@ void SitePanel::createClassRows(QGridLayout* grid) {
 void SitePanel::createTmaxRow(QGridLayout* grid) {
     QWidget* group = GroupBox1;
     edTmax = new Hinted<QLineEdit>(kTmaxBoxWidth, group);
-    named(edTmax, "edTmax")
-        ->setToolTip(
-            QStringLiteral("Tmax: the longest period of the chart and the spectrum, in seconds"));
+    texts_.toolTip(named(edTmax, "edTmax"),
+                   QT_TR_NOOP("Tmax: periode terpanjang grafik dan spektrum, dalam detik"));
     edTmax->installEventFilter(this);
     UDTmax = new UpDown(edTmax, 1, static_cast<int>(kTmaxRange.high),
                         static_cast<int>(kDefaultTmax), group);
@@ -357,12 +380,12 @@ void SitePanel::createTmaxRow(QGridLayout* grid) {
     auto* tmaxRow = new QHBoxLayout;
     tmaxRow->setSpacing(0);
     tmaxRow->addSpacing(9);
-    tmaxRow->addWidget(label(group, "Label13", "Tmax"));
+    tmaxRow->addWidget(label(group, "Label13", texts_, QT_TR_NOOP("Tma&x"), edTmax));
     tmaxRow->addSpacing(8);
     tmaxRow->addWidget(edTmax);
     tmaxRow->addWidget(UDTmax);
     tmaxRow->addSpacing(13);
-    tmaxRow->addWidget(label(group, "Label14", "detik"));
+    tmaxRow->addWidget(label(group, "Label14", texts_, QT_TR_NOOP("detik")));
     tmaxRow->addStretch(1);
     grid->addLayout(tmaxRow, 24, 0, 1, 2);
     grid->setRowMinimumHeight(25, 5);
@@ -371,7 +394,7 @@ void SitePanel::createTmaxRow(QGridLayout* grid) {
 void SitePanel::createCategoryRows(QGridLayout* grid) {
     QWidget* group = GroupBox1;
     CBKategoriRisiko = named(new Hinted<QComboBox>(kRiskListWidth, group), "CBKategoriRisiko");
-    CBKategoriRisiko->setToolTip(QStringLiteral("Kategori Risiko"));
+    texts_.toolTip(CBKategoriRisiko, QT_TR_NOOP("Kategori risiko bangunan (- untuk tanpa)"));
     // The list's index is the category's number, 0 for none.
     CBKategoriRisiko->addItem(QStringLiteral("-"));
     for (const RiskCategory category :
@@ -379,31 +402,38 @@ void SitePanel::createCategoryRows(QGridLayout* grid) {
         CBKategoriRisiko->addItem(fromUtf8(riskCategoryName(category)));
     auto* riskRow = new QHBoxLayout;
     riskRow->setSpacing(3);
-    riskRow->addWidget(label(group, "Label16", "Kategori Risiko"));
+    riskRow->addWidget(
+        label(group, "Label16", texts_, QT_TR_NOOP("Kategori &Risiko"), CBKategoriRisiko));
     riskRow->addStretch(1);
     riskRow->addWidget(CBKategoriRisiko);
     grid->addLayout(riskRow, 26, 0, 1, 2);
     grid->setRowMinimumHeight(27, 3);
 
     CBMCER = make<QCheckBox>(group, "CBMCER");
-    CBMCER->setText(QStringLiteral("MCER"));
-    CBMCER->setToolTip(QStringLiteral("Show the MCER spectrum, dashed, beside the design curve"));
-    edKDS = resultBox(new Hinted<QLineEdit>(kCategoryBoxWidth, group), "edKDS",
-                      "Kategori Desain Seismik (KDS)");
+    texts_.text(CBMCER, QT_TR_NOOP("M&CER"));
+    CBMCER->setFocusPolicy(Qt::StrongFocus);
+    texts_.toolTip(CBMCER, QT_TR_NOOP("Menampilkan spektrum MCER, putus-putus, di samping kurva "
+                                      "desain"));
+    edKDS = resultBox(new Hinted<QLineEdit>(kCategoryBoxWidth, group), "edKDS", texts_,
+                      QT_TR_NOOP("Kategori Desain Seismik (KDS)"));
     auto* categoryRow = new QHBoxLayout;
     categoryRow->setSpacing(3);
     categoryRow->addWidget(CBMCER);
     categoryRow->addStretch(1);
-    categoryRow->addWidget(label(group, "Label17", "KDS"));
+    categoryRow->addWidget(label(group, "Label17", texts_, QT_TR_NOOP("K&DS"), edKDS));
     categoryRow->addWidget(edKDS);
     grid->addLayout(categoryRow, 28, 0, 1, 2);
 }
 
 void SitePanel::setTabOrder() {
-    QWidget* order[] = {CBLokasi,         EdBujur, EdLintang, btnHitung, btnClose,    btnBrowse,
-                        CBInputManual,    edPGA,   edSs,      edS1,      edTL,        CBKelasSitus,
-                        edTmax,           UDTmax,  btnClrscr, btnSave,   btnSaveMore, edPGAm,
-                        CBKategoriRisiko, CBMCER,  edKDS};
+    // Reading order: the title line, then row by row, left to right. The arrows of Tmax take no
+    // focus: the arrow keys in its box step it.
+    QWidget* order[] = {btnDataHazard, CBLokasi, EdBujur,          EdLintang,
+                        btnHitung,     btnClose, btnBrowse,        btnClrscr,
+                        CBInputManual, edPGA,    edPGAm,           edSs,
+                        edS1,          edTL,     CBKelasSitus,     btnSave,
+                        btnSaveMore,   edTmax,   CBKategoriRisiko, CBMCER,
+                        edKDS};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -446,10 +476,19 @@ bool SitePanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// A coordinate box holds one number: a comma in it, where it has no point, is a decimal comma
+// ("106,8" is 106.8).
+std::string coordinateText(const QString& typed) {
+    QString text = typed;
+    if (text.count(u',') == 1 && !text.contains(u'.'))
+        text.replace(u',', u'.');
+    return toUtf8(text);
+}
+
 SiteRequest SitePanel::request() const {
     SiteRequest request;
-    request.lonText = toUtf8(EdBujur->text());
-    request.latText = toUtf8(EdLintang->text());
+    request.lonText = coordinateText(EdBujur->text());
+    request.latText = coordinateText(EdLintang->text());
     request.placeText = toUtf8(CBLokasi->currentText());
     request.tmaxText = toUtf8(edTmax->text());
     // A typed text that names no entry selects none, which counts as all classes.
@@ -463,15 +502,23 @@ SiteRequest SitePanel::request() const {
 }
 
 void SitePanel::showRun(const RunResult& run) {
+    // Up to six decimals, without the zeros that say nothing: TL = 20, PGA = 0.4, Ss = 0.812345.
     const auto show = [](QLineEdit* box, double value) {
-        box->setText(std::isnan(value) ? QString() : fromUtf8(formatFixed(value, 8, 6)));
+        QString text = std::isnan(value) ? QString() : fromUtf8(formatFixed(value, 1, 6));
+        if (text.contains(u'.')) {
+            while (text.endsWith(u'0'))
+                text.chop(1);
+            if (text.endsWith(u'.'))
+                text.chop(1);
+        }
+        box->setText(text);
     };
     // PGAm = FPGA x PGA is a class's: a run of all classes has none to show.
     if (run.classes.size() == 1)
         show(edPGAm, run.PGAm);
     else
         edPGAm->clear();
-    edPGAm->setPlaceholderText(run.classes.size() == 1 ? QString() : QStringLiteral("per kelas"));
+    edPGAm->setPlaceholderText(run.classes.size() == 1 ? QString() : texts_.tr(kPerClass));
     if (run.source == HazardSource::Grid) {
         show(edPGA, run.hazard.PGA);
         show(edSs, run.hazard.Ss);
@@ -481,7 +528,12 @@ void SitePanel::showRun(const RunResult& run) {
     edKDS->setText(fromUtf8(designCategoryText(run)));
 }
 
+void SitePanel::showSeaNote(bool atSea) {
+    LabelSea->setVisible(atSea);
+}
+
 void SitePanel::clearRun() {
+    showSeaNote(false);
     edPGAm->clear();
     edPGAm->setPlaceholderText(QString());
     edKDS->clear();
@@ -543,16 +595,62 @@ void SitePanel::setEnteredValues(bool entered) {
         edSs->setFocus();
 }
 
-void SitePanel::showClassSource(const std::optional<SoilClassSource>& fromLog) {
+void SitePanel::showClassSource(const std::optional<SoilClassSource>& fromLog, bool stale) {
+    classFromLog_ = fromLog;
+    classStale_ = stale;
     auto* name = GroupBox1->findChild<QLabel*>(QStringLiteral("Label10"));
-    name->setText(fromLog ? kClassFromLogLabel : kClassLabel);
-    name->setStyleSheet(fromLog ? QStringLiteral("color: #0000a0; font-weight: bold;") : QString());
-    name->setToolTip(fromLog ? kClassFromLogHint.arg(fromUtf8(fromLog->logName)) : QString());
+    name->setText(texts_.tr(fromLog ? kClassFromLogLabel : stale ? kStaleClassLabel : kClassLabel));
+    name->setStyleSheet(fromLog ? QStringLiteral("color: #0000a0; font-weight: bold;")
+                        : stale ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                : QString());
+    name->setToolTip(fromLog ? texts_.tr(kClassFromLogHint).arg(fromUtf8(fromLog->logName))
+                     : stale ? texts_.tr(kStaleClassHint)
+                             : QString());
+}
+
+void SitePanel::showClassNames() {
+    // The class entries are the core's, in the window's language; the entry chosen stays.
+    const bool english = windowLanguage() == Language::English;
+    QStringList classes;
+    for (const SiteClassFacts& facts : kSiteClasses)
+        classes << fromUtf8(english ? facts.englishItem : facts.item);
+    const int chosen = CBKelasSitus->currentIndex();
+    const QString typed = CBKelasSitus->currentText();
+    // A text typed that names no entry stays as typed; an entry's text is the entry's anew.
+    const bool typedOwn = chosen < 0 || typed != CBKelasSitus->itemText(chosen);
+    const QSignalBlocker quiet(CBKelasSitus);
+    if (CBKelasSitus->count() == 0) {
+        CBKelasSitus->addItems(classes);
+    } else {
+        for (int i = 0; i < classes.size(); ++i)
+            CBKelasSitus->setItemText(i, classes[i]);
+        CBKelasSitus->setEditText(typedOwn ? typed : CBKelasSitus->itemText(chosen));
+    }
+    dropDownWidth(CBKelasSitus, classes);
+}
+
+QString SitePanel::saveMenuHint() const {
+    return tr("Simpan PDF…, simpan spektrum…, proyek");
+}
+
+void SitePanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        texts_.retranslate();
+        showClassNames();
+        showClassSource(classFromLog_, classStale_);
+        if (!edPGAm->placeholderText().isEmpty())
+            edPGAm->setPlaceholderText(texts_.tr(kPerClass));
+        btnSaveMore->setToolTip(saveMenuHint());
+        placeOverlaidButtons();
+    }
+    QWidget::changeEvent(event);
 }
 
 SitePanelScroll::SitePanelScroll(SitePanel* panel, QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("PanelScroll"));
     setFrameShape(QFrame::NoFrame);
+    // Tab goes from the panel's last control to the sheets: the scroll area itself takes none.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidget(panel);

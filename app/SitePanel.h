@@ -5,6 +5,7 @@
 // the buttons do is wired by the window.
 #pragma once
 
+#include "app/WindowLanguage.h"
 #include "results/CalculationRun.h"
 #include "results/Job.h"
 
@@ -90,10 +91,14 @@ public:
     void showPlaces(const std::vector<std::string>& list);
     // Entered hazard values on or off: the bedrock boxes become editable, or show results.
     void setEnteredValues(bool entered);
-    // The class label names the soil log while the class comes from it.
-    void showClassSource(const std::optional<SoilClassSource>& fromLog);
+    // The note under the coordinates that the site lies at sea, shown or hidden.
+    void showSeaNote(bool atSea);
+    // The class label names the soil log while the class comes from it, and says when the class
+    // came from a log that has changed since and gives none (`stale`).
+    void showClassSource(const std::optional<SoilClassSource>& fromLog, bool stale = false);
 
     QGroupBox* GroupBox1 = nullptr; // the group of the site's controls
+    QLabel* LabelSea = nullptr;     // the site lies at sea
 
 signals:
     // The right-hand logo was clicked.
@@ -101,6 +106,8 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    // A new language: every text again, and the class entries in it.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -115,9 +122,17 @@ private:
     void createTmaxRow(QGridLayout* grid);
     void createCategoryRows(QGridLayout* grid); // the risk and the design category
     void setTabOrder();
+    // The class list's entries in the window's language.
+    void showClassNames();
+    QString saveMenuHint() const;
     // The buttons that stand over another control: "Data hazard..." on the group's title line,
     // the save menu's arrow at the save button's end.
     void placeOverlaidButtons();
+
+    WindowTexts texts_{staticMetaObject};
+    // What showClassSource showed last, shown again in a new language.
+    std::optional<SoilClassSource> classFromLog_;
+    bool classStale_ = false;
 };
 
 // The left panel in a scroll area as wide as the panel, with its scroll bar where the panel is

@@ -1,6 +1,7 @@
 #include "app/SoilSheet.h"
 
 #include "app/Prompts.h"
+#include "app/SaveDialogs.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "render/Utf8Text.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -22,49 +24,74 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kev {
 
 namespace {
 
-// The sheet's texts.
-constexpr const char* kIntro =
-    "Lapisan tanah dari atas ke bawah: kedalaman dasar lapisan (m), vs (m/s), N-SPT, su (kPa), "
-    "PI (%), w (%), jenis tanah (lempung / pasir) dan tanah khusus (liquefiable, sensitive, "
-    "collapsible, peat). Ketik, tempel dari spreadsheet (Ctrl+V) atau buka file CSV.";
-constexpr const char* kHeadings[] = {"Dasar (m)", "vs (m/s)", "N",     "su (kPa)",
-                                     "PI (%)",    "w (%)",    "Tanah", "Khusus"};
-constexpr const char* kExtendText = "Lapisan terakhir menerus sampai 30 m";
-constexpr const char* kOpenText = "Buka log...";
-constexpr const char* kSaveText = "Simpan log...";
-constexpr const char* kUseText = "Gunakan kelas ini";
-constexpr const char* kOpenTitle = "Buka log tanah";
-constexpr const char* kSaveTitle = "Simpan log tanah";
-constexpr const char* kLogFilter = "Log tanah CSV (*.csv *.CSV)";
-constexpr const char* kTableName = "tabel lapisan"; // the log's name before it has a file
+// The sheet's texts, in the window's language.
+constexpr const char* kHeadings[] = {QT_TRANSLATE_NOOP("kev::SoilSheet", "Dasar (m)"),
+                                     QT_TRANSLATE_NOOP("kev::SoilSheet", "vs (m/s)"),
+                                     QT_TRANSLATE_NOOP("kev::SoilSheet", "N"),
+                                     QT_TRANSLATE_NOOP("kev::SoilSheet", "su (kPa)"),
+                                     QT_TRANSLATE_NOOP("kev::SoilSheet", "PI (%)"),
+                                     QT_TRANSLATE_NOOP("kev::SoilSheet", "w (%)"),
+                                     QT_TRANSLATE_NOOP("kev::SoilSheet", "Tanah"),
+                                     QT_TRANSLATE_NOOP("kev::SoilSheet", "Khusus")};
+constexpr const char* kOpenTitle = QT_TRANSLATE_NOOP("kev::SoilSheet", "Buka log tanah");
+constexpr const char* kSaveTitle = QT_TRANSLATE_NOOP("kev::SoilSheet", "Simpan log tanah");
+constexpr const char* kLogFilter =
+    QT_TRANSLATE_NOOP("kev::SoilSheet", "Log tanah CSV (*.csv *.CSV)");
+// The log's name before it has a file; a name of the log, kept as it is in a job.
+constexpr const char* kTableName = "tabel lapisan";
 constexpr int kEmptyRows = 12;
 
 } // namespace
 
 SoilSheet::SoilSheet(Prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
-    auto* intro = new QLabel(QString::fromLatin1(kIntro), this);
+    auto* intro = new QLabel(this);
+    intro->setObjectName(QStringLiteral("SoilIntro"));
     intro->setWordWrap(true);
+    texts_.text(
+        intro,
+        QT_TR_NOOP("Lapisan tanah dari atas ke bawah: kedalaman dasar lapisan (m), vs (m/s), "
+                   "N-SPT, su (kPa), PI (%), w (%), jenis tanah (lempung / pasir) dan tanah "
+                   "khusus (liquefiable, sensitive, collapsible, peat). Ketik, tempel dari "
+                   "spreadsheet (Ctrl+V) atau buka file CSV."));
 
     SoilTable = new QTableWidget(kEmptyRows, static_cast<int>(std::size(kHeadings)), this);
     SoilTable->setObjectName(QStringLiteral("SoilTable"));
-    QStringList headings;
-    for (const char* heading : kHeadings)
-        headings << QString::fromLatin1(heading);
-    SoilTable->setHorizontalHeaderLabels(headings);
+    texts_.add(
+        [this](const QString&) {
+            QStringList headings;
+            int widest = 0;
+            for (const char* heading : kHeadings) {
+                headings << tr(heading);
+                widest =
+                    std::max(widest, SoilTable->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                         headings.constLast()));
+            }
+            SoilTable->setHorizontalHeaderLabels(headings);
+            // No heading is cut: where the sheet is too narrow for them all, the table scrolls.
+            constexpr int kHeadingMargin = 16;
+            SoilTable->horizontalHeader()->setMinimumSectionSize(widest + kHeadingMargin);
+        },
+        kHeadings[0]);
     SoilTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     SoilTable->installEventFilter(this);
 
-    CBSoilExtend = new QCheckBox(QString::fromLatin1(kExtendText), this);
+    CBSoilExtend = new QCheckBox(this);
+    texts_.text(CBSoilExtend, QT_TR_NOOP("Lapisan &terakhir menerus sampai 30 m"));
     CBSoilExtend->setObjectName(QStringLiteral("CBSoilExtend"));
-    btnSoilOpen = new QPushButton(QString::fromLatin1(kOpenText), this);
+    btnSoilOpen = new QPushButton(this);
+    texts_.text(btnSoilOpen, QT_TR_NOOP("B&uka log\u2026"));
     btnSoilOpen->setObjectName(QStringLiteral("btnSoilOpen"));
-    btnSoilSave = new QPushButton(QString::fromLatin1(kSaveText), this);
+    btnSoilSave = new QPushButton(this);
+    texts_.text(btnSoilSave, QT_TR_NOOP("Simpan l&og\u2026"));
     btnSoilSave->setObjectName(QStringLiteral("btnSoilSave"));
-    btnSoilUse = new QPushButton(QString::fromLatin1(kUseText), this);
+    btnSoilUse = new QPushButton(this);
+    texts_.text(btnSoilUse, QT_TR_NOOP("&Gunakan kelas ini"));
     btnSoilUse->setObjectName(QStringLiteral("btnSoilUse"));
     btnSoilUse->setEnabled(false);
 
@@ -141,8 +168,11 @@ void SoilSheet::updateClassification() {
                 soilClassificationLines(classified_->classification, classified_->logName), "\n");
         }
     }
+    // A classification is a table, kept unwrapped; a message wraps to the sheet's width.
+    SoilResult->setLineWrapMode(classified_ ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     SoilResult->setPlainText(fromUtf8(shown));
     btnSoilUse->setEnabled(classified_.has_value());
+    emit logChanged();
 }
 
 void SoilSheet::btnSoilUseClick() {
@@ -170,8 +200,7 @@ bool SoilSheet::loadLog(const QString& path) {
 }
 
 void SoilSheet::btnSoilOpenClick() {
-    const QString path = prompts_.openFileName(this, QString::fromLatin1(kOpenTitle),
-                                               {QString::fromLatin1(kLogFilter)});
+    const QString path = prompts_.openFileName(this, tr(kOpenTitle), {tr(kLogFilter)});
     if (!path.isEmpty())
         loadLog(path);
 }
@@ -183,9 +212,12 @@ void SoilSheet::btnSoilSaveClick() {
         return;
     }
     SaveDialogRequest request;
-    request.title = QString::fromLatin1(kSaveTitle);
-    request.proposedName = lastLogPath_.isEmpty() ? QStringLiteral("log-tanah.csv") : lastLogPath_;
-    request.filters = {QString::fromLatin1(kLogFilter)};
+    request.title = tr(kSaveTitle);
+    request.proposedName = lastLogPath_.isEmpty()
+                               ? QDir(documentsFolder()).filePath(QStringLiteral("log-tanah.csv"))
+                               : lastLogPath_;
+    request.folder = QFileInfo(request.proposedName).absolutePath();
+    request.filters = {tr(kLogFilter)};
     request.selectedFilter = request.filters.constFirst();
     request.defaultSuffix = QStringLiteral("csv");
     const QString path = prompts_.saveFileName(this, request);
@@ -220,6 +252,12 @@ void SoilSheet::pasteCells(const QString& text) {
     }
     filling_ = false;
     updateClassification();
+}
+
+void SoilSheet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        texts_.retranslate();
+    QWidget::changeEvent(event);
 }
 
 bool SoilSheet::eventFilter(QObject* watched, QEvent* event) {

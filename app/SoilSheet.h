@@ -3,6 +3,7 @@
 // follow every change, and "Gunakan kelas ini" hands the class to the window.
 #pragma once
 
+#include "app/WindowLanguage.h"
 #include "results/CalculationRun.h"
 #include "seismic/SoilLog.h"
 
@@ -58,9 +59,13 @@ public:
 signals:
     // The user chose to use the class found: Kelas 1..5, or 6 for SF.
     void classChosen(int Kelas);
+    // The table, its log's name or its last layer changed: classified() may give another class.
+    void logChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new language: the sheet's texts in it.
+    void changeEvent(QEvent* event) override;
 
 private:
     SoilLogRead readTable() const;
@@ -69,6 +74,7 @@ private:
     void setRows(const std::vector<std::vector<std::string>>& rows);
 
     Prompts& prompts_;
+    WindowTexts texts_{staticMetaObject};
     std::optional<SoilClassSource> classified_;
     QString logName_; // the file last loaded or saved; the table's own name before
     QString lastLogPath_;

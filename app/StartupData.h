@@ -39,7 +39,13 @@ struct StartupConfig {
     std::string mapKey;
     // The setting that keeps the last five jobs between starts; empty: kept in memory only.
     std::string recentJobsSetting;
+    // The window keeps its settings (its language, ...) in KEV2021.conf between starts; false:
+    // in memory only (tests).
+    bool keepsSettings = false;
 };
+
+// The setting of the window's language, "id" or "en", in KEV2021.conf.
+inline constexpr const char* kLanguageSetting = "language";
 
 // How far a step of the start got.
 enum class LoadStep {

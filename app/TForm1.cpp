@@ -14,6 +14,7 @@
 #include "app/SaveDialogs.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
+#include "app/WindowLanguage.h"
 #include "data/Format.h"
 #include "data/Version.h"
 #include "location/MapAddress.h"
@@ -46,13 +47,18 @@ namespace kev {
 
 namespace {
 
-const QString kFormShowNote = QStringLiteral(
-    "NOTE: Please check for area with contour smaller than 0.1deg, there is a possibility that "
-    "the interpolated result can be smaller than the actual value.");
-const QString kSFNote = QStringLiteral(
-    "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, karena "
-    "memerlukan test tambahan dan perhitungan khusus.");
-const QString kSoilSheetCaption = QStringLiteral("Klasifikasi Situs");
+const char* const kFormShowNote = QT_TRANSLATE_NOOP(
+    "kev::TForm1",
+    "CATATAN: periksalah daerah dengan kontur yang lebih rapat dari 0,1 derajat; hasil "
+    "interpolasi di sana dapat lebih kecil daripada nilai sebenarnya.");
+const char* const kSFNote = QT_TRANSLATE_NOOP(
+    "kev::TForm1", "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, "
+                   "karena memerlukan test tambahan dan perhitungan khusus.");
+const char* const kStaleLogClassMessage = QT_TRANSLATE_NOOP(
+    "kev::TForm1",
+    "Kelas situs dari log tanah tidak berlaku lagi: log tanah telah diubah dan tidak memberi "
+    "kelas. Pilih kelas situs, atau lengkapi log dan tekan \"Gunakan kelas ini\".");
+const char* const kSoilSheetCaption = QT_TRANSLATE_NOOP("kev::Sheets", "Klasifikasi Situs");
 // Room for the window manager's frame and title bar.
 constexpr QSize kWindowFrame(16, 48);
 // The window's size at the opening, where the screen holds it.
@@ -61,15 +67,15 @@ constexpr QSize kOpeningSize(1050, 584);
 // its height. A screen smaller than this bounds it.
 constexpr QSize kSmallestWindow(800, 470);
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
-const QString kGridNotLoadedMessage =
-    QStringLiteral("Nothing is computed: the hazard grid did not load completely.\n%1");
+const char* const kGridNotLoadedMessage = QT_TRANSLATE_NOOP(
+    "kev::TForm1", "Tidak ada yang dihitung: grid hazard tidak termuat seluruhnya.\n%1");
 
 } // namespace
 
 TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), prompts_(prompts) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(kProgramTitle) + QStringLiteral(", ") +
+    setWindowTitle(QString::fromLatin1(kProgramName) + QStringLiteral(", ") +
                    fromUtf8(gridNotice(config_.gridIdentity)));
     setFont(sansFont(8));
     // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
@@ -85,6 +91,7 @@ TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
         resize(size().boundedTo(room));
     }
     createControls();
+    restoreWindow();
 }
 
 TForm1::~TForm1() = default;
@@ -103,7 +110,7 @@ QWidget* TForm1::createLeftPanel() {
     SitePanel1 = new SitePanel(fromUtf8(gridNotice(config_.gridIdentity)), this);
     static_cast<SiteControls&>(*this) = *SitePanel1;
     connect(SitePanel1, &SitePanel::logoClicked, this, &TForm1::Image11Click);
-    connect(btnHitung, &QPushButton::clicked, this, &TForm1::btnHitungClick);
+    connect(btnHitung, &QPushButton::clicked, this, &TForm1::btnHitungPress);
     connect(btnClose, &QPushButton::clicked, this, &TForm1::btnCloseClick);
     connect(btnClrscr, &QPushButton::clicked, this, &TForm1::btnClrscrClick);
     connect(btnSave, &QPushButton::clicked, this, &TForm1::btnSaveClick);
@@ -123,7 +130,7 @@ QWidget* TForm1::createLeftPanel() {
         connect(box, &QLineEdit::textEdited, this, &TForm1::EdKoordinatEdited);
     // Enter in a box of the run's input calculates, as "Hitung !" does.
     for (QLineEdit* box : {EdBujur, EdLintang, edTmax, edPGA, edSs, edS1, edTL})
-        connect(box, &QLineEdit::returnPressed, this, &TForm1::btnHitungClick);
+        connect(box, &QLineEdit::returnPressed, this, &TForm1::btnHitungPress);
     return SitePanel1;
 }
 
@@ -146,18 +153,22 @@ QWidget* TForm1::createPages() {
     Memo3 = references.Memo3;
     SoilSheet1 = new SoilSheet(prompts_);
     SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
-    PageControl1->addTab(SoilSheet1, kSoilSheetCaption);
+    addCaptionedTab(PageControl1, SoilSheet1, kSoilSheetCaption);
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
     LateralForceSheet1 = new LateralForceSheet(prompts_);
     LateralForceSheet1->setObjectName(QStringLiteral("TabForces"));
-    PageControl1->addTab(LateralForceSheet1, LateralForceSheet::tr("Gaya Lateral"));
+    addCaptionedTab(PageControl1, LateralForceSheet1,
+                    QT_TRANSLATE_NOOP("kev::Sheets", "Gaya Lateral"));
     connect(LateralForceSheet1, &LateralForceSheet::buildingChanged, this,
             &TForm1::LateralForceChanged);
+    connect(SoilSheet1, &SoilSheet::logChanged, this, &TForm1::SoilLogChange);
     GroundMotionSheet1 = new GroundMotionSheet(prompts_);
     GroundMotionSheet1->setObjectName(QStringLiteral("TabMotions"));
-    PageControl1->addTab(GroundMotionSheet1, GroundMotionSheet::tr("Rekaman Gempa"));
+    addCaptionedTab(PageControl1, GroundMotionSheet1,
+                    QT_TRANSLATE_NOOP("kev::Sheets", "Rekaman Gempa"));
     createJobActions();
-    showSheet(u"TabSheet1");
+    // The chart and the report are what the window is for: it opens on the chart.
+    showSheet(u"TabSpektra");
 
     // All sheets share the page area; the chart bitmap follows its size.
     PageControl1->findChild<QStackedWidget*>()->installEventFilter(this);
@@ -166,7 +177,7 @@ QWidget* TForm1::createPages() {
 
 void TForm1::createMapSheet() {
     MapSheet1 = new MapSheet(onlineMap(), config_.withBrowser);
-    PageControl1->addTab(MapSheet1, QStringLiteral("Lokasi"));
+    addCaptionedTab(PageControl1, MapSheet1, QT_TRANSLATE_NOOP("kev::Sheets", "Lokasi"));
     edURL = MapSheet1->edURL;
     btnURL = MapSheet1->btnURL;
     WebBrowser1 = MapSheet1->WebBrowser1;
@@ -183,7 +194,8 @@ void TForm1::createMapSheet() {
 
 void TForm1::createChartSheet() {
     ImgRsg = new ChartImage;
-    addSheet(PageControl1, "TabSpektra", "Grafik Respons Spektra", ImgRsg);
+    addSheet(PageControl1, "TabSpektra", QT_TRANSLATE_NOOP("kev::Sheets", "Grafik Respons Spektra"),
+             ImgRsg);
     connect(ImgRsg->CopytoClipboard1, &QAction::triggered, this, &TForm1::CopytoClipboard1Click);
     connect(ImgRsg->SavePdf1, &QAction::triggered, this, &TForm1::SavePdf1Click);
     connect(ImgRsg->SaveSpectrum1, &QAction::triggered, this, &TForm1::SaveSpectrum1Click);
@@ -192,6 +204,13 @@ void TForm1::createChartSheet() {
 }
 
 int TForm1::FormCreate() {
+    const int result = loadData();
+    // The site of the last session, over the place list's empty box.
+    restoreSite();
+    return result;
+}
+
+int TForm1::loadData() {
     SitePanel1->clearPlaces();
     const auto answer = [](LoadStep step) { return step == LoadStep::Refused ? 1 : 0; };
     if (const LoadStep places = loadPlaceData(this, prompts_, config_, session_.data);
@@ -219,7 +238,7 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-    prompts_.message(this, kFormShowNote);
+    prompts_.message(this, tr(kFormShowNote));
     MapSheet1->showOpeningView();
 }
 
@@ -249,8 +268,11 @@ void TForm1::FormResize() {
 void TForm1::drawShownRun() {
     if (const RunResult* run = session_.shownRun()) {
         QtCanvas canvas = ImgRsg->canvas();
-        drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(),
-                     session_.labels(), *run, chartCurves());
+        // The chart speaks the window's language.
+        SiteRequest labels = session_.labels();
+        labels.print.chartLanguage = windowLanguage();
+        drawRunChart(canvas, ImgRsg->chartSize().width(), ImgRsg->chartSize().height(), labels,
+                     *run, chartCurves());
         chartDrawn_ = true;
     }
     ImgRsg->update();
@@ -259,20 +281,30 @@ void TForm1::drawShownRun() {
 void TForm1::btnHitungClick() {
     // Entered values need no grid.
     if (!session_.data.gridLoaded && !CBInputManual->isChecked()) {
-        prompts_.message(this, kGridNotLoadedMessage.arg(fromUtf8(session_.data.gridLoadFailure)));
+        prompts_.message(this,
+                         tr(kGridNotLoadedMessage).arg(fromUtf8(session_.data.gridLoadFailure)));
         return;
     }
+    if (refuseStaleClass())
+        return;
     SiteRequest request = screenRequest();
     // The map moves to the site even when the run is refused; entered values name no site.
     if (!request.entered)
         MapSheet1->showSite(request.lonText, request.latText);
+    // An empty box is named, before the request's reading would call it no number.
+    if (const QString empty = emptyBoxMessage(); !empty.isEmpty()) {
+        session_.refuse();
+        clearShownRun();
+        prompts_.message(this, empty);
+        return;
+    }
     const SiteRead read = readSiteRequest(std::move(request));
     const RunResult run = runCalculation(session_.data.TABVAL, read);
     // The class box shows the entry that was asked for, never a text that was not.
     CBKelasSitus->setCurrentIndex(run.Kelas);
     if (!session_.take(read.request, run)) {
         clearShownRun();
-        prompts_.message(this, fromUtf8(refusalText(*run.refusal, Language::Indonesian)));
+        prompts_.message(this, fromUtf8(refusalText(*run.refusal, windowLanguage())));
         return;
     }
     if (!read.request.entered)
@@ -280,10 +312,40 @@ void TForm1::btnHitungClick() {
 
     SitePanel1->showRun(run);
     GroundMotionSheet1->setRun(run);
+    // A site from the grid that lies at sea is computed, with a note.
+    SitePanel1->showSeaNote(run.source == HazardSource::Grid &&
+                            !liesOnLand(shippedLand(), {run.Bujur, run.Lintang}));
     Memo1->setPlainText(fromUtf8(joinLines(run.report, "\n")));
     LateralForceSheet1->showRun(session_.shownRun());
     ResizeImage();
     drawShownRun();
+}
+
+void TForm1::btnHitungPress() {
+    btnHitungClick();
+    // The result is shown: the chart, unless the report already is.
+    if (session_.shownRun() && shownSheet() != u"TabResult")
+        showSheet(u"TabSpektra");
+}
+
+QString TForm1::emptyBoxMessage() const {
+    const bool entered = CBInputManual->isChecked();
+    const struct {
+        const QLineEdit* box;
+        const char* name;
+        bool asked;
+    } boxes[] = {
+        {EdBujur, QT_TR_NOOP("Bujur"), !entered},
+        {EdLintang, QT_TR_NOOP("Lintang"), !entered},
+        {edSs, "Ss", entered},
+        {edS1, "S1", entered},
+        {edTL, "TL", entered},
+        {edTmax, "Tmax", true},
+    };
+    for (const auto& box : boxes)
+        if (box.asked && box.box->text().trimmed().isEmpty())
+            return tr("Kotak %1 kosong: ketikkan nilainya.").arg(tr(box.name));
+    return {};
 }
 
 SiteRequest TForm1::screenRequest() const {
@@ -342,32 +404,58 @@ void TForm1::LateralForceChanged() {
 
 void TForm1::btnSoilUseClick(int Kelas) {
     classFromLog_ = SoilSheet1->classified();
+    logClassStale_ = false;
     CBKelasSitus->setCurrentIndex(Kelas);
     showClassSource();
     if (Kelas == kClassSF) {
         session_.refuse();
         clearShownRun();
-        prompts_.message(this, kSFNote);
+        prompts_.message(this, tr(kSFNote));
     } else {
         btnHitungClick();
     }
 }
 
+void TForm1::SoilLogChange() {
+    if (!classFromLog_ && !logClassStale_)
+        return;
+    const std::optional<SoilClassSource>& found = SoilSheet1->classified();
+    if (found) {
+        btnSoilUseClick(found->classification.Kelas);
+    } else {
+        // The log no longer gives a class: the one in the box is not taken until one is chosen.
+        classFromLog_.reset();
+        logClassStale_ = true;
+        showClassSource();
+        session_.refuse();
+        clearShownRun();
+    }
+    jobChanged();
+}
+
+bool TForm1::refuseStaleClass() {
+    if (!logClassStale_)
+        return false;
+    prompts_.message(this, tr(kStaleLogClassMessage));
+    return true;
+}
+
 void TForm1::showClassSource() {
-    SitePanel1->showClassSource(classFromLog_);
+    SitePanel1->showClassSource(classFromLog_, logClassStale_);
 }
 
 void TForm1::CBKelasSitusClick(int index) {
     // A class chosen by hand no longer comes from the soil log.
-    if (classFromLog_) {
+    if (classFromLog_ || logClassStale_) {
         classFromLog_.reset();
+        logClassStale_ = false;
         showClassSource();
     }
     // SF has no spectrum: its note says why, and a run would only refuse it again.
     if (index == kClassSF) {
         session_.refuse();
         clearShownRun();
-        prompts_.message(this, kSFNote);
+        prompts_.message(this, tr(kSFNote));
         return;
     }
     btnHitungClick();
@@ -404,7 +492,7 @@ void TForm1::CopytoClipboard1Click() {
     if (shownSheet() != u"TabSpektra")
         return;
     if (!shownIsCurrent()) {
-        prompts_.message(this, kStaleResultsMessage);
+        prompts_.message(this, staleResultsMessage());
         return;
     }
     QGuiApplication::clipboard()->setImage(ImgRsg->bitmap());
@@ -417,8 +505,8 @@ void TForm1::btnClrscrClick() {
 
 void TForm1::Image11Click() {
     // The project has no home page yet; the logo tells what the program is and rests on.
-    prompts_.message(this, QStringLiteral("KEV2021 %1\nDesign response spectra to SNI 1726:2019 "
-                                          "for sites in Indonesia.\nLicence: MIT.\n\n%2")
+    prompts_.message(this, tr("KEV2021 %1\nSpektrum respons desain menurut SNI 1726:2019 untuk "
+                              "situs di Indonesia.\nLisensi: MIT.\n\n%2")
                                .arg(QString::fromLatin1(kVersion),
                                     resourceText(QStringLiteral(":/text/data-sources.txt"))));
 }

@@ -5,6 +5,7 @@
 
 #include "app/SitePanel.h"
 #include "app/StartupData.h"
+#include "app/WindowLanguage.h"
 #include "results/CalculationRun.h"
 #include "results/Chart.h"
 #include "results/Job.h"
@@ -59,6 +60,9 @@ public:
     void FormShow();
     void FormResize();
     void btnHitungClick();
+    // "Hitung !" pressed, or Enter in a box of the run's input: the run, and its result shown
+    // on the chart's sheet (or the report's, where that is shown).
+    void btnHitungPress();
     void btnCloseClick();
     void CBKelasSitusClick(int index);
     // "Gunakan kelas ini" on the soil log's sheet: the class box takes the class found, which
@@ -67,6 +71,10 @@ public:
     // A change on the "Gaya Lateral" sheet: the run shown is run again with the building, unless
     // the left panel has changed since it (the sheet then asks for "Hitung").
     void LateralForceChanged();
+    // The soil log's sheet changed while the class box holds its class: the box takes the class
+    // the log gives now, or, while the log gives none, holds a stale class that no run or save
+    // takes until a class is chosen.
+    void SoilLogChange();
     void UDTmaxClick();
     void btnSaveClick();
     void CopytoClipboard1Click();
@@ -102,6 +110,9 @@ public:
     // Opens the job at `path`: the window as it was saved, calculated again; false, with the
     // message shown and nothing changed, for a file that is refused.
     bool openJob(const QString& path);
+    // A file given to the program: a soil log (.csv) opens on "Klasifikasi Situs", any other
+    // file is opened as a job.
+    void openFile(const QString& path);
     // The job as the controls hold it.
     Job currentJob() const;
     const ProjectBlock& project() const { return session_.job.project(); }
@@ -113,6 +124,13 @@ public:
     QAction* ProjectData1 = nullptr;
     QAction* ReportEnglish1 = nullptr; // the PDF report in English
     QMenu* RecentJobs1 = nullptr;
+    // The window's language, Indonesian or English, at once and from the next start on.
+    QMenu* LanguageMenu1 = nullptr;
+    QAction* LanguageIndonesian1 = nullptr;
+    QAction* LanguageEnglish1 = nullptr;
+    void chooseLanguage(Language language);
+    // F1: a short help, how the window is used, in its language.
+    void showHelp();
 
     // Controls, named as the window has always named them; those of the left panel are
     // SiteControls.
@@ -140,8 +158,22 @@ protected:
     // Unsaved changes of the job are asked about once.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new language: the window's texts in it (the panel and the sheets retranslate their own).
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The language, the help and the settings (TForm1Settings.cpp). The language menu, F1 and the
+    // keys that turn the sheets.
+    void createWindowActions();
+    void retranslate();
+    // FormCreate's loading of the data.
+    int loadData();
+    // What the window keeps between starts, in KEV2021.conf (StartupConfig::keepsSettings): its
+    // size and place, the sheet, the PDF's language (restoreWindow); the site, class, Tmax and
+    // risk category (restoreSite, once the place list is filled).
+    void restoreWindow();
+    void restoreSite();
+    void saveSettings() const;
     void createControls();
     // The left panel, and the wiring of its controls.
     QWidget* createLeftPanel();
@@ -155,6 +187,8 @@ private:
     // The request of a run as the controls hold it now, with the window's grid, place name and
     // soil log.
     SiteRequest screenRequest() const;
+    // The message for a box of the run's input left empty; empty while none is.
+    QString emptyBoxMessage() const;
     // Whether the results shown belong to the input on screen; the saves and the chart's copy
     // refuse otherwise.
     bool shownIsCurrent() const;
@@ -181,6 +215,10 @@ private:
     PlaceCompleter* places_ = nullptr; // the place box's completion
     // Set while the class box holds the class of the soil log's sheet.
     std::optional<SoilClassSource> classFromLog_;
+    // Set while the class box holds the class of a soil log that no longer gives one.
+    bool logClassStale_ = false;
+    // The refusal of a run or save while the class box's class is stale; false when it is not.
+    bool refuseStaleClass();
 
     // The job (TForm1Job.cpp).
     void createJobActions();
@@ -193,6 +231,11 @@ private:
     // What the PDF report prints besides the run.
     ReportPrint reportPrint() const;
     QString windowTitle_; // the title without the job
+    // The texts of the window's own actions and menus, in its language.
+    WindowTexts texts_{staticMetaObject};
+    // The PDF report's language was chosen, by hand or by the job opened; until then it is the
+    // window's.
+    bool reportLanguageChosen_ = false;
     QStringList recentJobs_;
     QString lastJobFolder_;
 };

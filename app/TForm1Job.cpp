@@ -6,8 +6,10 @@
 #include "app/LateralForceSheet.h"
 #include "app/MapBrowser.h"
 #include "app/Prompts.h"
+#include "app/SaveDialogs.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
+#include "app/WindowLanguage.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "render/Utf8Text.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -30,18 +33,21 @@ namespace kev {
 
 namespace {
 
-const QString kSaveProjectCaption = QStringLiteral("Simpan Proyek…");
-const QString kOpenProjectCaption = QStringLiteral("Buka Proyek…");
-const QString kProjectDataCaption = QStringLiteral("Data Proyek…");
-const QString kReportEnglishCaption = QStringLiteral("Laporan PDF dalam bahasa Inggris");
-const QString kRecentJobsCaption = QStringLiteral("Proyek Terakhir");
-const QString kJobFilter = QStringLiteral("Proyek KEV2021 (*.kevjob)");
-const QString kDefaultJobName = QStringLiteral("proyek.kevjob");
-const QString kUnsavedQuestion =
-    QStringLiteral("Proyek ini memiliki perubahan yang belum disimpan. Simpan sebelum ditutup?");
+// The texts of the job, in the window's language.
+const char* const kSaveProjectCaption = QT_TRANSLATE_NOOP("kev::TForm1", "Simpan Proyek…");
+const char* const kOpenProjectCaption = QT_TRANSLATE_NOOP("kev::TForm1", "Buka Proyek…");
+const char* const kProjectDataCaption = QT_TRANSLATE_NOOP("kev::TForm1", "Data Proyek…");
+const char* const kReportEnglishCaption =
+    QT_TRANSLATE_NOOP("kev::TForm1", "Laporan PDF dalam bahasa Inggris");
+const char* const kRecentJobsCaption = QT_TRANSLATE_NOOP("kev::TForm1", "Proyek Terakhir");
+const char* const kJobFilter = QT_TRANSLATE_NOOP("kev::TForm1", "Proyek KEV2021 (*.kevjob)");
+const char* const kUnsavedQuestion = QT_TRANSLATE_NOOP(
+    "kev::TForm1", "Proyek ini memiliki perubahan yang belum disimpan. Simpan sebelum ditutup?");
 // %1 the file, %2 what is wrong with it.
-const QString kJobRefused = QStringLiteral("Proyek tidak dapat dibuka: %1\n%2");
-const QString kJobNotSaved = QStringLiteral("Proyek tidak dapat disimpan: %1");
+const char* const kJobRefused =
+    QT_TRANSLATE_NOOP("kev::TForm1", "Proyek tidak dapat dibuka: %1\n%2");
+const char* const kJobNotSaved =
+    QT_TRANSLATE_NOOP("kev::TForm1", "Proyek tidak dapat disimpan: %1");
 constexpr int kRecentJobs = 5;
 
 // The core's message with its first letter in upper case, as a sentence of its own.
@@ -56,9 +62,10 @@ QString sentence(const std::string& text) {
 
 void TForm1::createJobActions() {
     windowTitle_ = windowTitle();
-    const auto action = [this](const QString& caption, const char* name,
+    const auto action = [this](const char* caption, const char* name,
                                const QKeySequence& keys = {}) {
-        auto* made = new QAction(caption, this);
+        auto* made = new QAction(this);
+        texts_.text(made, caption);
         made->setObjectName(QString::fromLatin1(name));
         made->setShortcut(keys);
         made->setShortcutContext(Qt::WindowShortcut);
@@ -70,17 +77,22 @@ void TForm1::createJobActions() {
     ProjectData1 = action(kProjectDataCaption, "ProjectData1");
     ReportEnglish1 = action(kReportEnglishCaption, "ReportEnglish1");
     ReportEnglish1->setCheckable(true);
-    RecentJobs1 = new QMenu(kRecentJobsCaption, this);
+    RecentJobs1 = new QMenu(this);
+    texts_.add([this](const QString& title) { RecentJobs1->setTitle(title); }, kRecentJobsCaption);
     RecentJobs1->setObjectName(QStringLiteral("RecentJobs1"));
     connect(SaveProject1, &QAction::triggered, this, &TForm1::SaveProject1Click);
     connect(OpenProject1, &QAction::triggered, this, &TForm1::OpenProject1Click);
     connect(ProjectData1, &QAction::triggered, this, &TForm1::ProjectData1Click);
+    // The PDF's language follows the window's until it is chosen here or by a job.
+    ReportEnglish1->setChecked(windowLanguage() == Language::English);
     connect(ReportEnglish1, &QAction::toggled, this, &TForm1::jobChanged);
+    connect(ReportEnglish1, &QAction::triggered, this, [this] { reportLanguageChosen_ = true; });
 
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     btnSaveMore->addActions({separator, SaveProject1, OpenProject1, ProjectData1, ReportEnglish1});
     btnSaveMore->addAction(RecentJobs1->menuAction());
+    createWindowActions();
 
     // Every change of the run's input is a change of the job.
     const auto changed = [this] { jobChanged(); };
@@ -168,7 +180,7 @@ void TForm1::showRecentJobs() {
         entry->setToolTip(path);
         connect(entry, &QAction::triggered, this, [this, path] {
             if (session_.job.modified() &&
-                prompts_.unsavedChanges(this, kUnsavedQuestion) == UnsavedAnswer::Cancel)
+                prompts_.unsavedChanges(this, tr(kUnsavedQuestion)) == UnsavedAnswer::Cancel)
                 return;
             openJob(path);
         });
@@ -177,19 +189,28 @@ void TForm1::showRecentJobs() {
 }
 
 bool TForm1::saveJob() {
+    // The class of a log that gives none is not saved beside it.
+    if (refuseStaleClass())
+        return false;
     // A job that could not be opened again is not written; nobody is asked for a file name.
     const Job job = currentJob();
     if (const std::string refusal = jobSaveRefusal(job); !refusal.empty()) {
-        prompts_.message(this, kJobNotSaved.arg(fromUtf8(refusal)));
+        prompts_.message(this, tr(kJobNotSaved).arg(fromUtf8(refusal)));
         return false;
     }
     SaveDialogRequest request;
-    request.title = kSaveProjectCaption;
-    request.proposedName = jobPath().isEmpty() ? kDefaultJobName : jobPath();
-    request.filters = {kJobFilter};
-    request.selectedFilter = kJobFilter;
+    request.title = tr(kSaveProjectCaption);
+    // A new job is named after its project or place, in the folder of the last job, else the
+    // documents folder.
+    const QString folder = lastJobFolder_.isEmpty() ? documentsFolder() : lastJobFolder_;
+    request.proposedName = jobPath().isEmpty()
+                               ? QDir(folder).filePath(defaultFileBase(session_) + u'.' +
+                                                       QString::fromLatin1(kJobExtension))
+                               : jobPath();
+    request.filters = {tr(kJobFilter)};
+    request.selectedFilter = request.filters.constFirst();
     request.defaultSuffix = QString::fromLatin1(kJobExtension);
-    request.folder = lastJobFolder_;
+    request.folder = QFileInfo(request.proposedName).absolutePath();
     const QString path = prompts_.saveFileName(this, request);
     if (path.isEmpty())
         return false;
@@ -214,11 +235,11 @@ void TForm1::SaveProject1Click() {
 
 void TForm1::OpenProject1Click() {
     if (session_.job.modified()) {
-        const UnsavedAnswer answer = prompts_.unsavedChanges(this, kUnsavedQuestion);
+        const UnsavedAnswer answer = prompts_.unsavedChanges(this, tr(kUnsavedQuestion));
         if (answer == UnsavedAnswer::Cancel || (answer == UnsavedAnswer::Save && !saveJob()))
             return;
     }
-    const QString path = prompts_.openFileName(this, kOpenProjectCaption, {kJobFilter});
+    const QString path = prompts_.openFileName(this, tr(kOpenProjectCaption), {tr(kJobFilter)});
     if (!path.isEmpty())
         openJob(path);
 }
@@ -250,21 +271,25 @@ bool TForm1::openJob(const QString& path) {
         }
     }
     if (!read.ok()) {
-        prompts_.message(this, kJobRefused.arg(path, fromUtf8(read.error)));
+        prompts_.message(this, tr(kJobRefused).arg(path, fromUtf8(read.error)));
         return false;
     }
     const Job& job = *read.job;
     session_.job.beginApplying();
     session_.job.setProject(job.print.project);
     ReportEnglish1->setChecked(job.print.language == ReportLanguage::English);
+    reportLanguageChosen_ = true;
     SitePanel1->showJob(job);
     LateralForceSheet1->showTexts(job.site.building);
     if (request->soil) {
+        // The job's class is taken below, with the log that gave it.
+        const QSignalBlocker quiet(SoilSheet1);
         const SoilLogRead log = readSoilLog(job.soil->log);
         SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
     }
     classFromLog_ = request->soil;
     GroundMotionSheet1->showMotions(job.site.motions, job.motionFactors);
+    logClassStale_ = false;
     CBKelasSitus->setCurrentIndex(request->classIndex);
     showClassSource();
     session_.job.endApplying();
@@ -283,15 +308,25 @@ bool TForm1::openJob(const QString& path) {
     return true;
 }
 
+void TForm1::openFile(const QString& path) {
+    if (QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0) {
+        showSheet(u"TabSoil");
+        SoilSheet1->loadLog(path);
+        return;
+    }
+    openJob(path);
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
     if (session_.job.closeNeedsAsking()) {
-        const UnsavedAnswer answer = prompts_.unsavedChanges(this, kUnsavedQuestion);
+        const UnsavedAnswer answer = prompts_.unsavedChanges(this, tr(kUnsavedQuestion));
         if (answer == UnsavedAnswer::Cancel || (answer == UnsavedAnswer::Save && !saveJob())) {
             event->ignore();
             return;
         }
         session_.job.closeAsked();
     }
+    saveSettings();
     QWidget::closeEvent(event);
 }
 

@@ -23,6 +23,8 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
         tool->setArrowType(arrow);
         tool->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         tool->setAutoRepeat(true);
+        // Reached by the mouse; the keyboard steps with the arrow keys in the buddy box.
+        tool->setFocusPolicy(Qt::NoFocus);
         connect(tool, &QToolButton::clicked, this, [this, b = button] { step(b); });
         layout->addWidget(tool);
     }

@@ -3,6 +3,7 @@
 
 #include "app/Prompts.h"
 #include "app/TForm1.h"
+#include "app/WindowLanguage.h"
 #include "data/DataFiles.h"
 #include "data/DataLocation.h"
 #include "data/GridSession.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -41,6 +43,7 @@ bool asksForTextOnly(int argc, char** argv) {
 struct WindowOptions {
     QCommandLineOption data;
     QCommandLineOption check;
+    QCommandLineOption lang;
 };
 
 // The program's description, its help and version options and its own options.
@@ -62,9 +65,21 @@ WindowOptions describeOptions(QCommandLineParser& parser) {
             QStringLiteral("Load the data, show the window and close it again, with every message "
                            "on standard error. Exit code 0, 1 when a data file fails its integrity "
                            "check, 2 when one cannot be read.")),
+        QCommandLineOption(
+            QStringLiteral("lang"),
+            QStringLiteral("The window's language for this start: id (Indonesian) or en "
+                           "(English). Without it: the language chosen last in the window, "
+                           "else Indonesian."),
+            QStringLiteral("id|en")),
     };
     parser.addOption(options.data);
     parser.addOption(options.check);
+    parser.addOption(options.lang);
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("A job (.kevjob) to open, or a soil log (.csv) to classify on the sheet "
+                       "\"Klasifikasi Situs\"."),
+        QStringLiteral("[file]"));
     return options;
 }
 
@@ -117,6 +132,25 @@ int main(int argc, char** argv) {
     const WindowOptions options = describeOptions(parser);
     parser.process(application);
     const bool check = parser.isSet(options.check);
+    // The language of this start: --lang, else the one chosen last in the window.
+    const QString languageAsked =
+        parser.isSet(options.lang)
+            ? parser.value(options.lang)
+            : QSettings().value(QString::fromLatin1(kev::kLanguageSetting)).toString();
+    const std::optional<kev::Language> language = kev::languageOfCode(languageAsked);
+    if (parser.isSet(options.lang) && !language) {
+        std::fprintf(stderr, "KEV2021: --lang is id or en, not '%s'\n",
+                     languageAsked.toLocal8Bit().constData());
+        return EXIT_FAILURE;
+    }
+    if (language)
+        kev::setWindowLanguage(*language);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "KEV2021: one file at a time, not %lld\n",
+                     static_cast<long long>(files.size()));
+        return EXIT_FAILURE;
+    }
 
     const QString dataFolder = parser.isSet(options.data)
                                    ? parser.value(options.data)
@@ -130,6 +164,7 @@ int main(int argc, char** argv) {
     config.userDataDir = search.userDataDir;
     config.mapKey = qEnvironmentVariable(kev::kMapKeyVariable).toStdString();
     config.recentJobsSetting = "recentJobs";
+    config.keepsSettings = true;
 
     kev::DialogPrompts dialogs;
     kev::TerminalPrompts terminal;
@@ -166,6 +201,10 @@ int main(int argc, char** argv) {
         QApplication::exec();
         return Form1.gridLoaded() ? 0 : kev::kExitDataUnreadable;
     }
+    // A file given: a job opened, or a soil log classified, after the window's opening note.
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &Form1,
+                           [&Form1, file = files.constFirst()] { Form1.openFile(file); });
     const int code = QApplication::exec();
     // A grid that could not be read left the window without results: said in the exit code too.
     return code != 0 || Form1.gridLoaded() ? code : kev::kExitDataUnreadable;

@@ -231,4 +231,19 @@ LandShapes assembleLand(const Coastline& coast, const GeoBox& box) {
     return shapes;
 }
 
+bool liesOnLand(const LandShapes& land, GeoPoint point) {
+    bool inside = false;
+    for (const auto* rings : {&land.islands, &land.cutLand})
+        for (const GeoPolyline& ring : *rings)
+            for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                const GeoPoint& a = ring[i];
+                const GeoPoint& b = ring[j];
+                // A ray to the east crosses the side between a and b.
+                if ((a.lat > point.lat) != (b.lat > point.lat) &&
+                    point.lon < b.lon + (a.lon - b.lon) * (point.lat - b.lat) / (a.lat - b.lat))
+                    inside = !inside;
+            }
+    return inside;
+}
+
 } // namespace kev

@@ -38,4 +38,8 @@ struct LandShapes {
 // run clockwise.
 LandShapes assembleLand(const Coastline& coast, const GeoBox& box);
 
+// Whether `point` lies on the land of `land`: inside an odd number of its rings, islands and cut
+// land together (a lake in an island is water). A point on a coast may fall either way.
+bool liesOnLand(const LandShapes& land, GeoPoint point);
+
 } // namespace kev

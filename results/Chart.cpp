@@ -706,9 +706,9 @@ void drawClassChart(Canvas& canvas, int width, int height, const SiteRequest& te
 void drawRunChart(Canvas& canvas, int width, int height, const SiteRequest& request,
                   const RunResult& run, ChartCurves curves) {
     const bool withMcer = curves == ChartCurves::DesignAndMcer;
-    // Only the PDF report's chart takes the report's language.
+    // The PDF report's chart takes the report's language, any other the chart's.
     const ReportLanguage language =
-        request.print.reportChart ? request.print.language : ReportLanguage::Indonesian;
+        request.print.reportChart ? request.print.language : request.print.chartLanguage;
     if (run.classes.size() == 1) {
         const ClassResult& result = run.classes.front();
         ChartPass pass = classPass(width, height, request, run.Tmax, result.hazard.TL, result.Kelas,

@@ -41,9 +41,11 @@ struct ProjectPrint {
 // language.
 struct ReportPrint : ProjectPrint {
     bool withProject = false;
-    // The chart is the PDF report's: its words are in the report's language. The window's chart
-    // and the chart files are in Indonesian.
+    // The chart is the PDF report's: its words are in the report's language. Any other chart's
+    // words are in `chartLanguage`: the window's language for the window's chart and the files
+    // saved from it, Indonesian for kevcalc's chart files.
     bool reportChart = false;
+    ReportLanguage chartLanguage = ReportLanguage::Indonesian;
 };
 
 } // namespace kev

@@ -19,13 +19,14 @@ using RefusalWords = std::array<std::string_view, kRefusalCodeCount>;
 // (refusalArguments).
 constexpr RefusalWords kIndonesianRefusals = {
     "Kelas F memerlukan Site Specific Analysis.",
-    "Tmax must be a number above {1}, up to {2} seconds.",
-    "Hazard values must be decimal numbers with a point: {1}, {2}, {3}, and {4} or left empty.",
-    "Longitude and latitude must be decimal numbers with a point, for example 106.8167 and "
-    "-6.1750.",
-    "Selected Coordinate is out of range.",
-    "TL ({1} s) is below Ts ({2} s) of site class {3}; the design spectrum needs TL >= Ts. Check "
-    "the value of TL.",
+    "Tmax harus berupa angka di atas {1}, sampai {2} detik.",
+    "Nilai hazard harus berupa angka desimal dengan titik: {1}, {2}, {3}, dan {4} atau "
+    "dikosongkan.",
+    "Bujur dan lintang harus berupa angka desimal, misalnya 106.8167 dan -6.1750.",
+    "Koordinat terpilih di luar jangkauan grid hazard: bujur 94 sampai di bawah 142, lintang di "
+    "atas -12 sampai di bawah 8 derajat.",
+    "TL ({1} s) lebih kecil daripada Ts ({2} s) kelas situs {3}; spektrum desain memerlukan "
+    "TL >= Ts. Periksa nilai TL.",
     "Rekaman gempa memerlukan periode bangunan T atau rentang periode, salah satunya.",
     "Periode bangunan harus angka {1}.",
     "Rentang periode adalah dua periode A,B dengan A < B, masing-masing {1}.",

@@ -24,6 +24,10 @@ struct SoilLayer {
     std::optional<double> w;  // water content, %
     SoilKind soil = SoilKind::Unknown;
     SpecialSoil special = SpecialSoil::None;
+    // The words the log gave for them, as written ("lempung", "gambut"); empty for a layer not
+    // read from a log, which the names of `soil` and `special` then stand for.
+    std::string soilWord;
+    std::string specialWord;
 };
 
 // The depth the averages are taken over.

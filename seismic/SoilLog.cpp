@@ -240,6 +240,7 @@ private:
                 return;
             }
             layer.soil = *kind;
+            layer.soilWord = trimControls(soil);
         }
         if (const std::string_view special = field(Column::Special); !special.empty()) {
             const auto kind = named(kSpecialNames, special);
@@ -249,6 +250,7 @@ private:
                 return;
             }
             layer.special = *kind;
+            layer.specialWord = trimControls(special);
         }
         result_.layers.push_back(layer);
     }
@@ -279,12 +281,16 @@ std::vector<std::vector<std::string>> soilTableRows(const std::vector<SoilLayer>
     const auto value = [](const std::optional<double>& v) {
         return v ? formatShortest(*v) : std::string();
     };
+    // The soil's words as the log wrote them, else their names.
+    const auto word = [](const std::string& written, std::string_view name) {
+        return written.empty() ? std::string(name) : written;
+    };
     std::vector<std::vector<std::string>> rows;
     for (const SoilLayer& layer : layers)
         rows.push_back({formatShortest(layer.bottom), value(layer.vs), value(layer.N),
                         value(layer.su), value(layer.PI), value(layer.w),
-                        std::string(soilKindName(layer.soil)),
-                        std::string(specialSoilName(layer.special))});
+                        word(layer.soilWord, soilKindName(layer.soil)),
+                        word(layer.specialWord, specialSoilName(layer.special))});
     return rows;
 }
 

@@ -27,7 +27,8 @@ struct SoilLogRead {
 // a value the log does not give.
 SoilLogRead readSoilLog(std::string_view text);
 
-// The log as readSoilLog reads it back: comma-separated, the bottom of each layer, every column.
+// The log as readSoilLog reads it back: comma-separated, the bottom of each layer, every column;
+// the soil's words as the log wrote them.
 std::string soilLogText(const std::vector<SoilLayer>& layers);
 
 // The columns of a table of layers, in order, as the log names them: a row of such a table is a
@@ -39,7 +40,7 @@ inline constexpr std::array<std::string_view, 8> kSoilTableColumns = {
 // is skipped. Errors name the row, from 1 ("row 3: ...").
 SoilLogRead readSoilTable(const std::vector<std::vector<std::string>>& rows);
 
-// The table's rows of `layers`.
+// The table's rows of `layers`, the soil's words as the log wrote them ("lempung" stays).
 std::vector<std::vector<std::string>> soilTableRows(const std::vector<SoilLayer>& layers);
 
 // The names of a soil kind and of a special soil in the log's column; "" for none.

@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohm
           locales qt6-base-dev qt6-webengine-dev qt6-webchannel-dev qt6-qpa-plugins libgl-dev
           fonts-dejavu-core fonts-wine fonts-liberation libcli11-dev python3-jsonschema
           dpkg-dev file appstream desktop-file-utils bash-completion groff-base qt6-svg-dev
-          poppler-utils lintian valgrind nettle-dev shared-mime-info libglib2.0-bin)
+          poppler-utils lintian valgrind nettle-dev shared-mime-info libglib2.0-bin qt6-l10n-tools
+          qt6-tools-dev)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

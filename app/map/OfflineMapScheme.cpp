@@ -63,6 +63,7 @@ OfflineMapScheme::OfflineMapScheme(QObject* parent) : QWebEngineUrlSchemeHandler
 void OfflineMapScheme::setDataWriter(std::function<QByteArray()> writeData) {
     writeData_ = std::move(writeData);
     data_.clear();
+    ++dataEdition_;
 }
 
 void OfflineMapScheme::requestStarted(QWebEngineUrlRequestJob* job) {
@@ -86,7 +87,12 @@ void OfflineMapScheme::requestStarted(QWebEngineUrlRequestJob* job) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    reply(job, type, file.readAll());
+    QByteArray content = file.readAll();
+    // The page's data script by its edition: written anew, it is never taken from a cache.
+    if (path == QStringLiteral("/offline/index.html"))
+        content.replace("src=\"data.js\"",
+                        "src=\"data.js?" + QByteArray::number(dataEdition_) + '"');
+    reply(job, type, content);
 }
 
 } // namespace kev

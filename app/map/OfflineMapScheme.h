@@ -30,6 +30,9 @@ public:
 private:
     std::function<QByteArray()> writeData_;
     QByteArray data_; // the data script, once written
+    // Counts the data scripts written: the page asks for "data.js?<n>", so that the engine's
+    // cache never hands it an older one.
+    int dataEdition_ = 0;
 };
 
 } // namespace kev

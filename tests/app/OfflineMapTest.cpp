@@ -10,6 +10,7 @@
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
 #include "app/TForm1.h"
+#include "app/WindowLanguage.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -123,7 +124,55 @@ private slots:
         QVERIFY(ready.wait(20000));    // FormShow opens the offline map
         QVERIFY(form->WebBrowser1->offlineMapShown());
     }
-    void cleanup() { window.reset(); }
+    void cleanup() {
+        window.reset();
+        setWindowLanguage(Language::Indonesian);
+        QCoreApplication::processEvents();
+    }
+
+    // A picked point moves with the arrow keys on the map, 4 pixels a key (40 with Shift), and
+    // the boxes follow it; Enter calculates it.
+    void theArrowKeysMoveThePickedPoint() {
+        QWindow* shown = form->windowHandle();
+        QTest::mouseClick(shown, Qt::LeftButton, {}, view()->mapTo(form, pixelOf(-6.5, 107.2)));
+        QTRY_VERIFY_WITH_TIMEOUT(!form->EdLintang->text().startsWith("-6.17"), 10000);
+        const QPoint picked =
+            pixelOf(form->EdLintang->text().toDouble(), form->EdBujur->text().toDouble());
+        const auto press = [this](const char* key, bool shift) {
+            evaluate(QString("kevMap.map.getContainer().dispatchEvent(new KeyboardEvent('keydown', "
+                             "{key: '%1', shiftKey: %2, bubbles: true}))")
+                         .arg(key, shift ? "true" : "false"));
+        };
+        press("ArrowRight", false);
+        press("ArrowRight", false);
+        press("ArrowDown", true);
+        // 8 pixels east and 40 south, to the 11 m of the boxes' four decimals.
+        const QPoint expected = picked + QPoint(8, 40);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (pixelOf(form->EdLintang->text().toDouble(), form->EdBujur->text().toDouble()) -
+             expected)
+                    .manhattanLength() <= 1,
+            10000);
+        QVERIFY(centredOn(-6.175, 106.8167)); // the map stays
+        QVERIFY(form->Memo1->toPlainText().isEmpty());
+        press("Enter", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Memo1->toPlainText().isEmpty(), 10000);
+    }
+
+    // The page's own texts are the window's language: opened again where it stands when the
+    // language changes.
+    void theMapSpeaksTheWindowsLanguage() {
+        const auto placeholder = [this] {
+            return evaluate("document.getElementById('kev-search').placeholder").toString();
+        };
+        QCOMPARE(placeholder(), QString("Cari tempat\u2026"));
+        QSignalSpy reopened(form->WebBrowser1, &MapBrowser::offlineMapReady);
+        QVERIFY(setWindowLanguage(Language::English));
+        QVERIFY(reopened.wait(20000));
+        QTRY_COMPARE(placeholder(), QString("Search places\u2026"));
+        QCOMPARE(evaluate("document.title").toString(), QString("Site Map"));
+        QVERIFY(centredOn(-6.175, 106.8167));
+    }
 
     void opensAtTheDefaultViewWithAllItNeedsFromTheProgram() {
         QCOMPARE(view()->url().scheme(), QString("kevmap"));
@@ -167,7 +216,7 @@ private slots:
         QTest::mouseDClick(shown, Qt::LeftButton, {}, inWindow(pixelOf(-6.15, 106.85)));
         QTRY_VERIFY_WITH_TIMEOUT(!form->Memo1->toPlainText().isEmpty(), 10000);
         QVERIFY(std::abs(form->EdLintang->text().toDouble() + 6.15) < 0.02);
-        QCOMPARE(form->edPGA->text(), QString("0.400000"));
+        QCOMPARE(form->edPGA->text(), QString("0.4"));
         // The site is marked where it was computed.
         const auto marked = form->WebBrowser1->markedSite();
         QVERIFY(marked && marked->lat == form->EdLintang->text().toDouble());

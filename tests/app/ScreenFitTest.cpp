@@ -6,6 +6,7 @@
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
 #include "app/TForm1.h"
+#include "app/WindowLanguage.h"
 #include "data/GridLoader.h"
 
 #include <QAbstractButton>
@@ -52,6 +53,9 @@ private slots:
         config.placeSum = loadPlaceTable(dir.path(), 0).sum;
         config.dataDir = dir.path();
         config.withBrowser = false;
+        // The window in the language the test is run in (KEV_TEST_LANGUAGE=en: English).
+        if (qEnvironmentVariable("KEV_TEST_LANGUAGE") == u"en")
+            QVERIFY(setWindowLanguage(Language::English));
     }
 
     void init() {
@@ -61,6 +65,8 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTRY_COMPARE(prompts->messages.size(), 1);
+        QCOMPARE(form->btnHitung->text(),
+                 QString(windowLanguage() == Language::English ? "&Calculate !" : "&Hitung !"));
     }
     void cleanup() {
         form.reset();

@@ -32,8 +32,8 @@ struct FixtureData : test::WindowData {
 };
 
 const QString kStale =
-    QStringLiteral("Nothing is saved: the results shown are not those of the input on screen. "
-                   "Compute them first with \"Hitung !\".");
+    QStringLiteral("Tidak ada yang disimpan: hasil yang ditampilkan bukan hasil masukan di layar. "
+                   "Hitunglah dahulu dengan \"Hitung !\".");
 
 bool isBlank(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -150,7 +150,7 @@ private slots:
         open();
         form->CBKelasSitus->setCurrentIndex(5);
         form->btnHitungClick();
-        QCOMPARE(form->edPGA->text(), QString("0.400000"));
+        QCOMPARE(form->edPGA->text(), QString("0.4"));
         form->CBKelasSitus->setCurrentIndex(6);
         emit form->CBKelasSitus->activated(6);
         QVERIFY(prompts->messages.last().startsWith("Untuk Kelas Situs SF"));
@@ -164,7 +164,7 @@ private slots:
         open();
         form->CBKelasSitus->setCurrentIndex(4);
         form->btnHitungClick();
-        QCOMPARE(form->edSs->text(), QString("0.900000"));
+        QCOMPARE(form->edSs->text(), QString("0.9"));
         form->EdBujur->setText("150");
         form->btnHitungClick();
         resultsAreCleared();
@@ -172,7 +172,7 @@ private slots:
 
         form->EdBujur->setText("106.8167");
         form->btnHitungClick();
-        QCOMPARE(form->edSs->text(), QString("0.900000"));
+        QCOMPARE(form->edSs->text(), QString("0.9"));
         prompts->answers = {file("good.txt"), file("good.png")};
         form->btnSaveClick();
         prompts->answers = {file("good.pdf")};

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -100,14 +101,15 @@ private slots:
         form->resize(form->width(), form->minimumHeight());
         QScrollArea* scroll = form->PanelScroll;
         QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
-        form->CBKelasSitus->setFocus();
-        QTRY_VERIFY(form->CBKelasSitus->hasFocus());
+        // The save menu's arrow comes before Tmax in reading order.
+        form->btnSaveMore->setFocus();
+        QTRY_VERIFY(form->btnSaveMore->hasFocus());
         const QWidget* panel = scroll->widget();
         const int boxBottom = form->edTmax->mapTo(panel, QPoint(0, form->edTmax->height())).y();
         scroll->verticalScrollBar()->setValue(boxBottom - 3 - scroll->viewport()->height());
         QVERIFY(!inView(form->edTmax));
-        QVERIFY(inView(form->CBKelasSitus));
-        QTest::keyClick(form->CBKelasSitus, Qt::Key_Tab);
+        QVERIFY(inView(form->btnSaveMore));
+        QTest::keyClick(form->btnSaveMore, Qt::Key_Tab);
         QTRY_VERIFY(form->edTmax->hasFocus());
         QVERIFY(inView(form->edTmax));
     }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -45,6 +46,8 @@ private slots:
         QCOMPARE(sheet.classified()->classification.Kelas, 4);
         QVERIFY2(sheet.SoilResult->toPlainText().contains(QStringLiteral("Site class: SD")),
                  qPrintable(sheet.SoilResult->toPlainText()));
+        // The classification is a table, unwrapped; a message wraps, never cut at the edge.
+        QCOMPARE(sheet.SoilResult->lineWrapMode(), QPlainTextEdit::NoWrap);
 
         type(sheet.SoilTable, 1, 0, QStringLiteral("20"));
         QVERIFY(!sheet.classified());
@@ -59,6 +62,7 @@ private slots:
         QVERIFY2(sheet.SoilResult->toPlainText().startsWith(QStringLiteral("row 2: vs must be")),
                  qPrintable(sheet.SoilResult->toPlainText()));
         QVERIFY(!sheet.btnSoilUse->isEnabled());
+        QCOMPARE(sheet.SoilResult->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     }
 
     // Cells copied from a spreadsheet set to Indonesian: tabs between them, decimal commas; Ctrl+V
@@ -81,6 +85,21 @@ private slots:
         QCOMPARE(chosen.at(0).at(0).toInt(), kClassSE);
     }
 
+    // On a narrow sheet no heading is cut: the table scrolls instead.
+    void headingsAreWholeOnANarrowSheet() {
+        test::ScriptedPrompts prompts;
+        SoilSheet sheet(prompts);
+        sheet.SoilTable->setFixedWidth(300);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const QHeaderView* header = sheet.SoilTable->horizontalHeader();
+        for (int i = 0; i < sheet.SoilTable->columnCount(); ++i) {
+            const QString heading = sheet.SoilTable->horizontalHeaderItem(i)->text();
+            QVERIFY2(header->sectionSize(i) > header->fontMetrics().horizontalAdvance(heading),
+                     qPrintable(heading));
+        }
+    }
+
     // A log saved from the table loads back into the same table and class; a file that is no log
     // is refused with its line, and the table stays as it was.
     void saveAndOpenALog() {
@@ -97,8 +116,9 @@ private slots:
         prompts.answers << path;
         QTest::mouseClick(sheet.btnSoilSave, Qt::LeftButton);
         QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.join('\n')));
+        // The soil's word as typed.
         QCOMPARE(test::readFile(dir / "log.csv"),
-                 std::string("bottom,vs,N,su,PI,w,soil,special\n12.5,180,,,,,cohesionless,\n"
+                 std::string("bottom,vs,N,su,PI,w,soil,special\n12.5,180,,,,,pasir,\n"
                              "30,420,,,,,,\n"));
 
         SoilSheet other(prompts);

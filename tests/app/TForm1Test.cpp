@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -123,10 +124,10 @@ private slots:
 
     void stateAtOpening() {
         open();
-        QVERIFY(prompts->messages.front().startsWith("NOTE: Please check for area"));
-        QCOMPARE(form->shownSheet(), QString("TabSheet1"));
+        QVERIFY(prompts->messages.front().startsWith("CATATAN: periksalah daerah"));
+        QCOMPARE(form->shownSheet(), QString("TabSpektra"));
         QCOMPARE(form->PageControl1->tabText(form->PageControl1->currentIndex()),
-                 QString("Credits"));
+                 QString("Grafik Respons Spektra"));
         QCOMPARE(form->PageControl1->count(), 15);
         QCOMPARE(form->PageControl1->tabText(12), QString("Klasifikasi Situs"));
         QCOMPARE(form->PageControl1->tabText(13), QString("Gaya Lateral"));
@@ -163,11 +164,11 @@ private slots:
                     form->CBKelasSitus->fontMetrics().horizontalAdvance(
                         form->CBKelasSitus->itemText(i)));
         for (const char* mark :
-             {"(P) province", "(B) regency", "(C) district", "[longitude, latitude]"})
+             {"(P) provinsi", "(B) kabupaten", "(C) kecamatan", "[bujur, lintang]"})
             QVERIFY2(form->CBLokasi->toolTip().contains(mark), mark);
         QVERIFY(form->edTmax->toolTip().startsWith("Tmax"));
-        QVERIFY(form->edPGAm->toolTip().contains("site class"));
-        QVERIFY(!form->edPGAm->toolTip().contains("Bedrock"));
+        QVERIFY(form->edPGAm->toolTip().contains("kelas situs"));
+        QVERIFY(!form->edPGAm->toolTip().contains("batuan dasar"));
         // The chart already holds a blank bitmap of its sheet's size.
         const QSize sheet = form->PageControl1->findChild<QStackedWidget*>()->size();
         QCOMPARE(form->ImgRsg->bitmap().size(), sheet);
@@ -213,7 +214,7 @@ private slots:
         QTest::mouseClick(form->btnDataHazard, Qt::LeftButton);
         QCOMPARE(prompts->asked.size(), 2);
         QCOMPARE(prompts->messages.size(), 2);
-        QVERIFY2(prompts->messages.back().startsWith("The grid official is installed"),
+        QVERIFY2(prompts->messages.back().startsWith("Grid official telah dipasang"),
                  qPrintable(prompts->messages.back()));
         QVERIFY(std::filesystem::exists(user / "grids" / "official" / kManifestFileName));
         QCOMPARE(gridInUse(user.path()), std::string("official"));
@@ -266,7 +267,7 @@ private slots:
             window.UDTmax->step(UpDown::Button::Up);
             QCOMPARE(answers.messages.size(), 3);
             for (qsizetype i = 1; i < answers.messages.size(); ++i) {
-                QVERIFY2(answers.messages[i].startsWith("Nothing is computed"), failing);
+                QVERIFY2(answers.messages[i].startsWith("Tidak ada yang dihitung"), failing);
                 QVERIFY2(answers.messages[i].contains(failing), qPrintable(answers.messages[i]));
             }
             QVERIFY(window.edPGA->text().isEmpty());
@@ -291,11 +292,11 @@ private slots:
         chooseClass(4);
         QTest::mouseClick(form->btnHitung, Qt::LeftButton);
         QCOMPARE(prompts->messages.size(), 1);
-        QCOMPARE(form->edPGA->text(), QString("0.400000"));
-        QCOMPARE(form->edPGAm->text(), QString("0.480000"));
-        QCOMPARE(form->edSs->text(), QString("0.900000"));
-        QCOMPARE(form->edS1->text(), QString("0.300000"));
-        QCOMPARE(form->edTL->text(), QString("8.000000"));
+        QCOMPARE(form->edPGA->text(), QString("0.4"));
+        QCOMPARE(form->edPGAm->text(), QString("0.48"));
+        QCOMPARE(form->edSs->text(), QString("0.9"));
+        QCOMPARE(form->edS1->text(), QString("0.3"));
+        QCOMPARE(form->edTL->text(), QString("8"));
         QCOMPARE(form->state().shownRun()->Kelas, 4);
         QCOMPARE(form->state().shownRun()->classes.size(), std::size_t{1});
         QCOMPARE(form->state().shownRun()->classes[0].record().Sds, 0.684);
@@ -308,8 +309,8 @@ private slots:
         QCOMPARE(form->edURL->text(),
                  QString("kevmap://map/offline/index.html?view=-6.175,106.8167,8"));
         QVERIFY(!isBlank(form->ImgRsg->bitmap()));
-        // The page shown does not change.
-        QCOMPARE(form->shownSheet(), QString("TabSheet1"));
+        // The result is shown.
+        QCOMPARE(form->shownSheet(), QString("TabSpektra"));
     }
 
     // The class of the soil log's sheet goes into the class box, and the runs say it came from the
@@ -331,7 +332,7 @@ private slots:
 
         chooseClass(3);
         form->CBKelasSitusClick(3); // as the list reports a class chosen by hand
-        QCOMPARE(note->text(), QStringLiteral("Kelas"));
+        QCOMPARE(note->text(), QStringLiteral("&Kelas"));
         lines = form->Memo1->toPlainText().split('\n');
         QVERIFY(lines.contains(
             QStringLiteral("  Kelas Situs         : SC - Tanah Keras, Batuan Lunak")));
@@ -396,18 +397,20 @@ private slots:
         form->btnHitungClick();
         QCOMPARE(
             prompts->messages.last(),
-            QString("Hazard values must be decimal numbers with a point: 0.001 <= Ss <= 4 g, "
-                    "0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, and 0 <= PGA <= 3 g or left empty."));
+            QString("Nilai hazard harus berupa angka desimal dengan titik: 0.001 <= Ss <= 4 g, "
+                    "0.001 <= S1 <= 2 g, 1 <= TL <= 20 s, dan 0 <= PGA <= 3 g atau dikosongkan."));
         QVERIFY(form->Memo1->toPlainText().isEmpty());
         QCOMPARE(form->edS1->text(), QString("2.5"));
-        // TL below Ts of the class (SD: Ts = 1.7 / 0.4 s): the words name both, as kevcalc's do.
+        // TL below Ts of the class (SD: Ts = 1.7 / 0.4 s): the words name both, as kevcalc's do,
+        // in the window's language.
         form->edSs->setText("0.25");
         form->edS1->setText("1.0");
         form->edTL->setText("2");
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(),
-                 QString("TL (2 s) is below Ts (4.25 s) of site class SD; the design spectrum "
-                         "needs TL >= Ts. Check the value of TL."));
+        QCOMPARE(
+            prompts->messages.last(),
+            QString("TL (2 s) lebih kecil daripada Ts (4.25 s) kelas situs SD; spektrum desain "
+                    "memerlukan TL >= Ts. Periksa nilai TL."));
         QVERIFY(form->Memo1->toPlainText().isEmpty());
 
         QTest::mouseClick(form->CBInputManual, Qt::LeftButton);
@@ -416,7 +419,7 @@ private slots:
         form->EdBujur->setText("106.8167");
         form->btnHitungClick();
         QCOMPARE(form->Memo1->toPlainText(), gridReport);
-        QCOMPARE(form->edSs->text(), QString("0.900000"));
+        QCOMPARE(form->edSs->text(), QString("0.9"));
     }
 
     // A risk category reruns and adds the design category; "MCER" redraws the chart with the
@@ -495,14 +498,12 @@ private slots:
         QCOMPARE(form->Memo1->toPlainText(), report);
         QVERIFY(form->ImgRsg->bitmap() == chart);
 
-        // An empty longitude: the map goes to the default place, then the range message; the
-        // marked site stays the last one computed; its values are cleared.
+        // An empty longitude: the map goes to the default place, then the message names the empty
+        // box; the marked site stays the last one computed; its values are cleared.
         chooseClass(4);
         form->EdBujur->clear();
         form->btnHitungClick();
-        QCOMPARE(prompts->messages.last(),
-                 QString("Longitude and latitude must be decimal numbers with a point, for "
-                         "example 106.8167 and -6.1750."));
+        QCOMPARE(prompts->messages.last(), QString("Kotak Bujur kosong: ketikkan nilainya."));
         QCOMPARE(form->WebBrowser1->requestedCentre(), std::optional(MapPoint{-6.95, 107.6167}));
         QCOMPARE(form->WebBrowser1->markedSite(), std::optional(MapPoint{-6.175, 106.8167}));
         QVERIFY(form->Memo1->toPlainText().isEmpty());
@@ -542,7 +543,7 @@ private slots:
         chooseClass(4);
         form->btnHitungClick();
         QCOMPARE(prompts->messages.last(),
-                 QString("Tmax must be a number above 0, up to 20 seconds."));
+                 QString("Tmax harus berupa angka di atas 0, sampai 20 detik."));
         QVERIFY(isBlank(form->ImgRsg->bitmap()));
         form->resize(1000, 600);
         form->resize(1000, 650);
@@ -634,26 +635,32 @@ private slots:
         prompts->answers = {dir + "/report", dir + "/chart"};
         form->btnSaveClick();
         QCOMPARE(prompts->requests.size(), 2);
-        QCOMPARE(prompts->requests[0].proposedName, QString("KEV2018"));
-        QCOMPARE(prompts->requests[1].selectedFilter, prompts->requests[1].filters[2]);
+        // A name from the class, as the site has no place, in the documents folder (the home
+        // folder without one); the chart as PNG.
+        const QFileInfo firstReport(prompts->requests[0].proposedName);
+        QCOMPARE(firstReport.fileName(), QString("KEV2021-SD.TXT"));
+        QVERIFY(firstReport.absolutePath().startsWith(QDir::homePath()));
+        QCOMPARE(prompts->requests[1].proposedName, firstReport.absolutePath() + "/KEV2021-SD.png");
+        QCOMPARE(prompts->requests[1].selectedFilter, prompts->requests[1].filters[3]);
         const QString text = sheetText(dir + "/report.TXT");
         QVERIFY(text.startsWith("Tarvelin 2021\r\n"));
         QVERIFY(text.contains("edited by hand"));
         QVERIFY(!text.contains(QRegularExpression("[^\r]\n")));
-        QFile jpeg(dir + "/chart.JPG");
-        QVERIFY(jpeg.open(QIODevice::ReadOnly));
-        QVERIFY(jpeg.read(2) == QByteArray("\xFF\xD8", 2));
-        QCOMPARE(QImage(dir + "/chart.JPG").size(), form->ImgRsg->bitmap().size());
-
-        // The dialogs propose the names chosen last. Cancelling the report still offers the
-        // picture; a PNG name gets a PNG file.
-        prompts->answers = {QString(), dir + "/chart.png"};
-        form->btnSaveClick();
-        QCOMPARE(prompts->requests[2].proposedName, dir + "/report.TXT");
-        QCOMPARE(QImage(dir + "/chart.png").format() != QImage::Format_Invalid, true);
         QFile png(dir + "/chart.png");
         QVERIFY(png.open(QIODevice::ReadOnly));
         QVERIFY(png.read(4) == QByteArray("\x89PNG", 4));
+        QCOMPARE(QImage(dir + "/chart.png").size(), form->ImgRsg->bitmap().size());
+
+        // The dialogs open in the folder saved into last for their kind. Cancelling the report
+        // still offers the picture; a JPEG name gets a JPEG file.
+        prompts->answers = {QString(), dir + "/chart.jpg"};
+        form->btnSaveClick();
+        QCOMPARE(prompts->requests[2].proposedName, dir + "/KEV2021-SD.TXT");
+        QCOMPARE(prompts->requests[3].proposedName, dir + "/KEV2021-SD.png");
+        QFile jpeg(dir + "/chart.jpg");
+        QVERIFY(jpeg.open(QIODevice::ReadOnly));
+        QVERIFY(jpeg.read(2) == QByteArray("\xFF\xD8", 2));
+        QCOMPARE(QImage(dir + "/chart.jpg").size(), form->ImgRsg->bitmap().size());
 
         // A report that cannot be written: the system's text, and no picture dialog.
         prompts->answers = {dir + "/no-such-folder/report.txt"};
@@ -706,7 +713,7 @@ private slots:
         form->SavePdf1Click();
         form->SaveSpectrum1Click();
         QCOMPARE(prompts->messages.size(), 3);
-        QVERIFY(prompts->messages.last().startsWith("Nothing to save yet"));
+        QVERIFY(prompts->messages.last().startsWith("Belum ada yang dapat disimpan"));
         QVERIFY(prompts->requests.isEmpty());
 
         // Both saves are in the chart's menu and in the menu at the end of "Save Graph and Text".
@@ -715,16 +722,20 @@ private slots:
             QVERIFY(menu.contains(form->ImgRsg->SavePdf1));
             QVERIFY(menu.contains(form->ImgRsg->SaveSpectrum1));
         }
-        QCOMPARE(form->ImgRsg->SavePdf1->text(), QString("Save PDF\u2026"));
-        QCOMPARE(form->ImgRsg->SaveSpectrum1->text(), QString("Save spectrum\u2026"));
+        QCOMPARE(form->ImgRsg->SavePdf1->text(), QString("Simpan PDF\u2026"));
+        QCOMPARE(form->ImgRsg->SaveSpectrum1->text(), QString("Simpan spektrum\u2026"));
         QVERIFY(form->btnSave->geometry().contains(form->btnSaveMore->geometry()));
 
         chooseClass(4);
         form->btnHitungClick();
         prompts->answers = {dir + "/report"};
         form->ImgRsg->SavePdf1->trigger();
-        QCOMPARE(prompts->requests.last().proposedName, QString("KEV2021.pdf"));
-        QVERIFY(prompts->requests.last().folder.isEmpty()); // nothing saved yet
+        // Nothing saved yet: the documents folder (the home folder without one), and a name from
+        // the class, as the site has no place.
+        const QFileInfo firstPdf(prompts->requests.last().proposedName);
+        QCOMPARE(firstPdf.fileName(), QString("KEV2021-SD.pdf"));
+        QCOMPARE(prompts->requests.last().folder, firstPdf.absolutePath());
+        QVERIFY(firstPdf.absolutePath().startsWith(QDir::homePath()));
         QString failure;
         const QString pdfText =
             QString::fromUtf8(test::toolOutput("pdftotext", {dir + "/report.pdf", "-"}, &failure));
@@ -733,7 +744,7 @@ private slots:
         QVERIFY(pdfText.contains("0.684000"));
         prompts->answers = {dir + "/no-such-folder/report.pdf"};
         form->ImgRsg->SavePdf1->trigger();
-        QCOMPARE(prompts->requests.last().proposedName, dir + "/report.pdf");
+        QCOMPARE(prompts->requests.last().proposedName, dir + "/KEV2021-SD.pdf");
         QVERIFY(prompts->messages.last().contains("no-such-folder"));
 
         // The spectrum of the class shown, in the format of the file type chosen.
@@ -742,9 +753,9 @@ private slots:
         form->SaveSpectrum1Click();
         const SaveDialogRequest spectrumRequest = prompts->requests.last();
         QCOMPARE(spectrumRequest.filters.size(), 4);
-        // The default name stays, in the folder saved into last, whichever dialog saved there.
-        QCOMPARE(spectrumRequest.proposedName, QString("spectrum.txt"));
-        QCOMPARE(spectrumRequest.folder, QFileInfo(dir + "/report.pdf").absolutePath());
+        // Each kind of file has its folder: no spectrum has been saved yet.
+        QCOMPARE(spectrumRequest.proposedName, firstPdf.absolutePath() + "/KEV2021-SD.txt");
+        QCOMPARE(spectrumRequest.folder, firstPdf.absolutePath());
         prompts->filterAnswers = {spectrumRequest.filters[1]};
         form->ImgRsg->SaveSpectrum1->trigger();
         const std::string csi = test::readFile(data->dir / "sd.txt");
@@ -766,7 +777,7 @@ private slots:
         form->btnHitungClick();
         prompts->answers = {dir + "/all.txt"};
         form->SaveSpectrum1Click();
-        QVERIFY(prompts->requests.last().title.contains("one file per class"));
+        QVERIFY(prompts->requests.last().title.contains("satu berkas per kelas"));
         QVERIFY(!QFile::exists(dir + "/all.txt"));
         for (int Kelas = kClassSA; Kelas <= kClassSE; ++Kelas) {
             const std::string file =
@@ -883,7 +894,7 @@ private slots:
         form->EdBujur->setText("100");
         form->CBLokasiClick(0); // "Input Pemakai" changes nothing
         QCOMPARE(form->EdBujur->text(), QString("100"));
-        QCOMPARE(form->shownSheet(), QString("TabSheet1"));
+        QCOMPARE(form->shownSheet(), QString("TabSpektra"));
 
         form->CBLokasi->setCurrentIndex(1);
         emit form->CBLokasi->activated(1);

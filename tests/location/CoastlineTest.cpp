@@ -226,5 +226,43 @@ TEST(LandTest, ShippedCoastlineGivesLandAndSeaWhereTheyAre) {
     EXPECT_FALSE(land.cutLand.empty());
 }
 
+// The land of a box: an island with a lake in it, and land cut by the east edge; a point is on
+// land inside the island's ring but not the lake's, or inside the cut land.
+TEST(LandTest, APointLiesOnLandOrInTheWater) {
+    const LandShapes land = assembleLand(Coastline{{{{1, 1}, {1, 5}, {5, 5}, {5, 1}, {1, 1}},
+                                                    {{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}},
+                                                    {{11, 6}, {7, 6}, {7, 9}, {11, 9}}}},
+                                         kUnitBox);
+    ASSERT_EQ(land.islands.size(), 2u);
+    ASSERT_EQ(land.cutLand.size(), 1u);
+    const struct {
+        GeoPoint point;
+        bool land;
+    } cases[] = {
+        {{1.5, 1.5}, true},  // in the island
+        {{3, 3}, false},     // in its lake
+        {{4.5, 3}, true},    // between the lake and the coast
+        {{6, 3}, false},     // the sea between
+        {{8, 7.5}, true},    // the land the east edge cuts
+        {{8, 5.5}, false},   // below it
+        {{0.5, 9.5}, false}, // the north-west corner
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(liesOnLand(land, c.point), c.land) << c.point.lon << ", " << c.point.lat;
+}
+
+// The shipped coastline: the places of the test above, through the program's own test.
+TEST(LandTest, ShippedLandHoldsThePlacesOnIt) {
+    const CoastlineReadResult read = shippedCoastline();
+    ASSERT_TRUE(read.ok) << read.error;
+    const LandShapes land = assembleLand(read.coast, kCoastBox);
+    EXPECT_TRUE(liesOnLand(land, {107.6, -6.9}));    // Bandung
+    EXPECT_TRUE(liesOnLand(land, {114.0, 0.0}));     // central Borneo
+    EXPECT_TRUE(liesOnLand(land, {138.0, -4.0}));    // Papua, cut by the east edge
+    EXPECT_FALSE(liesOnLand(land, {110.0, -5.5}));   // the Java Sea
+    EXPECT_FALSE(liesOnLand(land, {105.05, -8.95})); // the Indian Ocean south of Java
+    EXPECT_FALSE(liesOnLand(land, {139.5, -12.3}));  // the Gulf of Carpentaria
+}
+
 } // namespace
 } // namespace kev

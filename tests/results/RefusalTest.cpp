@@ -113,8 +113,8 @@ TEST(Refusal, EachRefusalOfTheRunHasItsCodeAndValues) {
     EXPECT_EQ(refusalText(run.refusal, Language::English), "");
 }
 
-// The words of every code in both languages: the Indonesian table holds what the window shows
-// (English where the window is not translated yet), the English one what kevcalc prints.
+// The words of every code in both languages: the Indonesian table holds what the Indonesian
+// window shows, the English one what kevcalc prints; a site outside the grid is told the range.
 TEST(Refusal, EachCodeHasItsWordsInBothLanguages) {
     const std::string tmax = "Tmax must be a number above 0, up to 20 seconds.";
     const std::string entered = "Hazard values must be decimal numbers with a point: 0.001 <= Ss "
@@ -133,15 +133,28 @@ TEST(Refusal, EachCodeHasItsWordsInBothLanguages) {
         {{RefusalCode::ClassSF},
          "Kelas F memerlukan Site Specific Analysis.",
          "Site class SF needs a site-specific analysis: no design spectrum is computed for it."},
-        {{RefusalCode::TmaxOutOfRange}, tmax, tmax},
-        {{RefusalCode::EnteredOutOfRange}, entered, entered},
-        {{RefusalCode::CoordinateNotNumber}, coordinate, coordinate},
-        {{RefusalCode::SiteOutsideGrid}, outside, outside},
-        {{RefusalCode::TLBelowTs, {2.0, 10.0 / 3.0, 5}}, tlBelowTs, tlBelowTs},
+        {{RefusalCode::TmaxOutOfRange},
+         "Tmax harus berupa angka di atas 0, sampai 20 detik.",
+         tmax},
+        {{RefusalCode::EnteredOutOfRange},
+         "Nilai hazard harus berupa angka desimal dengan titik: 0.001 <= Ss <= 4 g, 0.001 <= S1 "
+         "<= 2 g, 1 <= TL <= 20 s, dan 0 <= PGA <= 3 g atau dikosongkan.",
+         entered},
+        {{RefusalCode::CoordinateNotNumber},
+         "Bujur dan lintang harus berupa angka desimal, misalnya 106.8167 dan -6.1750.",
+         coordinate},
+        {{RefusalCode::SiteOutsideGrid},
+         "Koordinat terpilih di luar jangkauan grid hazard: bujur 94 sampai di bawah 142, lintang "
+         "di atas -12 sampai di bawah 8 derajat.",
+         outside},
+        {{RefusalCode::TLBelowTs, {2.0, 10.0 / 3.0, 5}},
+         "TL (2 s) lebih kecil daripada Ts (3.333 s) kelas situs SE; spektrum desain memerlukan "
+         "TL >= Ts. Periksa nilai TL.",
+         tlBelowTs},
         // Ts as the report shows it, to three decimals; TL and Ts in their shortest form.
         {{RefusalCode::TLBelowTs, {6.5, 7.0004, 2}},
-         "TL (6.5 s) is below Ts (7 s) of site class SBC; the design spectrum needs TL >= Ts. "
-         "Check the value of TL.",
+         "TL (6.5 s) lebih kecil daripada Ts (7 s) kelas situs SBC; spektrum desain memerlukan "
+         "TL >= Ts. Periksa nilai TL.",
          "TL (6.5 s) is below Ts (7 s) of site class SBC; the design spectrum needs TL >= Ts. "
          "Check the value of TL."},
         // A suite of ground-motion records, with the ranges of what it is given.

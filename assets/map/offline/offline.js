@@ -21,6 +21,11 @@
 (function () {
     'use strict';
 
+    // The page's texts: Indonesian, or those the window writes into data.js (window.kevMapTexts)
+    // in its language, where "%1" and "%2" stand for the numbers and names filled in.
+    const fill = (template, ...values) =>
+        values.reduce((filled, value, i) => filled.split('%' + (i + 1)).join(value), template);
+    const given = window.kevMapTexts || {};
     const text = {
         search: 'Cari tempat\u2026',
         noPlace: 'Tidak ada tempat dengan awal nama itu',
@@ -37,6 +42,16 @@
         placeSource: 'Tempat: TabelKoordinat.CSV (ODbL), dengan data GeoNames (CC BY 4.0)',
         osmSource: '\u00a9 <a href="https://www.openstreetmap.org/copyright">OpenStreetMap</a>',
     };
+    for (const name of Object.keys(given)) {
+        if (name === 'pointer')
+            text.pointer = (lat, lon) => fill(given.pointer, lat, lon);
+        else if (name === 'cluster')
+            text.cluster = (place, others) => fill(given.cluster, place, others);
+        else if (name in text && name !== 'osmSource')
+            text[name] = given[name];
+    }
+    if (given.title)
+        document.title = given.title;
 
     const kSiteZoom = 8;
     const kEveryPlaceZoom = 11; // from here on every place has its own mark
@@ -708,6 +723,28 @@
             pick(e.latlng.lat, e.latlng.lng);
         calculate();
     });
+
+    // A picked point moves with the arrow keys, by 4 pixels of the view (40 with Shift), and
+    // Enter calculates it; with no point picked the arrows move the map as they always do.
+    const kKeyStep = 4;
+    const kKeySteps = {ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1]};
+    document.addEventListener('keydown', (e) => {
+        if (!map.hasLayer(pickedMarker) || !map.getContainer().contains(e.target))
+            return;
+        if (e.key === 'Enter') {
+            calculate();
+        } else if (e.key in kKeySteps) {
+            const [dx, dy] = kKeySteps[e.key];
+            const step = e.shiftKey ? 10 * kKeyStep : kKeyStep;
+            const at = map.latLngToContainerPoint(pickedMarker.getLatLng());
+            const moved = map.containerPointToLatLng(L.point(at.x + dx * step, at.y + dy * step));
+            pick(moved.lat, moved.lng);
+        } else {
+            return;
+        }
+        e.preventDefault();
+        e.stopPropagation();
+    }, true);
 
     // What the window calls -----------------------------------------------------------------------
 
