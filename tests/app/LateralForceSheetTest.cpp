@@ -6,6 +6,7 @@
 #include "TestGrid.h"
 #include "WindowData.h"
 #include "app/TForm1.h"
+#include "app/WindowLanguage.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
 #include "render/Utf8Text.h"
@@ -268,6 +269,26 @@ private slots:
         // The first entry of X's list is group A's heading, which cannot be chosen.
         QVERIFY(!(sheet->CBSystemX->model()->flags(sheet->CBSystemX->model()->index(0, 0)) &
                   Qt::ItemIsSelectable));
+    }
+
+    // In English the sheet's texts, its forces and their words follow at once, and back.
+    void theSheetSpeaksTheWindowsLanguage() {
+        open();
+        calculateEntered();
+        type(sheet->ForceLevels, 0, 0, QStringLiteral("1"));
+        type(sheet->ForceLevels, 0, 1, QStringLiteral("4"));
+        type(sheet->ForceLevels, 0, 2, QStringLiteral("1000"));
+        sheet->CBSystemX->setCurrentIndex(systemEntry(sheet->CBSystemX, QStringLiteral("C.6")));
+        QVERIFY(setWindowLanguage(Language::English));
+        QTRY_COMPARE(sheet->ForceResults->tabText(0), QStringLiteral("Direction X"));
+        QCOMPARE(sheet->btnForceOpen->text(), QStringLiteral("Open building..."));
+        QVERIFY2(sheet->ForceStatus->text().contains(QStringLiteral("not permitted in SDC D")),
+                 qPrintable(sheet->ForceStatus->text()));
+        QVERIFY(sheet->ForceValues->toPlainText().contains(QStringLiteral("EQUIVALENT LATERAL")));
+        QCOMPARE(sheet->ForceResultX->horizontalHeaderItem(0)->text(), QStringLiteral("Level"));
+        QVERIFY(setWindowLanguage(Language::Indonesian));
+        QTRY_COMPARE(sheet->ForceResults->tabText(0), QStringLiteral("Arah X"));
+        QVERIFY(sheet->ForceStatus->text().contains(QStringLiteral("TIDAK DIIZINKAN untuk KDS D")));
     }
 
     // The job keeps the building and the systems, and opens them again.
