@@ -4,6 +4,7 @@
 #include "data/CsvTable.h"
 #include "data/Format.h"
 #include "data/Routines.h"
+#include "motions/RecordReader.h"
 #include "motions/RecordWriter.h"
 
 #include <algorithm>
@@ -293,13 +294,7 @@ std::string_view suiteRuleCode(SuiteRule rule) {
 }
 
 std::string suiteErrorText(const SuiteError& error) {
-    std::string text;
-    if (error.line > 0)
-        text = "line " + formatInt(error.line, 0) + ": ";
-    text += ruleSentence(error.rule);
-    if (!error.values.empty())
-        text += " (" + error.values + ")";
-    return text;
+    return ruleRefusalText(error.line, ruleSentence(error.rule), error.values);
 }
 
 SuiteRead readSuiteCsv(std::string_view text, const std::filesystem::path& suiteFolder) {
