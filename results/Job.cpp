@@ -2,6 +2,7 @@
 
 #include "data/Version.h"
 #include "forces/Building.h"
+#include "results/MotionsRun.h"
 #include "results/Report.h"
 #include "results/Words.h"
 #include "seismic/SiteClass.h"
@@ -181,11 +182,12 @@ BuildingTexts buildingOfJson(const ordered_json& json) {
 }
 
 // The texts of a request's ground-motion records, in "motions".
-struct MotionField {
+template <typename Texts> struct TextsField {
     const char* name;
-    std::string MotionTexts::*member;
+    std::string Texts::*member;
     std::size_t longest;
 };
+using MotionField = TextsField<MotionTexts>;
 constexpr MotionField kMotionFields[] = {
     {"suite", &MotionTexts::suite, kJobPathBytes},
     {"period", &MotionTexts::period, 100},
@@ -194,6 +196,18 @@ constexpr MotionField kMotionFields[] = {
     {"damping", &MotionTexts::damping, 100},
     {"recordsOut", &MotionTexts::recordsOut, kJobPathBytes},
     {"recordFormat", &MotionTexts::recordFormat, 20},
+};
+
+// A row of the suite kept in the job, in "motions.records".
+constexpr TextsField<MotionRecordTexts> kRecordFields[] = {
+    {"id", &MotionRecordTexts::id, 400},
+    {"file1", &MotionRecordTexts::file1, kJobPathBytes},
+    {"file2", &MotionRecordTexts::file2, kJobPathBytes},
+    {"units", &MotionRecordTexts::units, 20},
+    {"dt", &MotionRecordTexts::dt, 100},
+    {"format", &MotionRecordTexts::format, 20},
+    {"scale_min", &MotionRecordTexts::scaleMin, 100},
+    {"scale_max", &MotionRecordTexts::scaleMax, 100},
 };
 
 // The names of a list of fields.
@@ -227,7 +241,7 @@ void checkJobKind(const ordered_json& json) {
 // reads them: a file is refused whole or not at all.
 void readJobMotions(const ordered_json& motions, Job& job) {
     std::vector<const char*> names = namesOf(kMotionFields);
-    names.insert(names.end(), {"match", "matchTolerance", "matchIterations", "factors"});
+    names.insert(names.end(), {"match", "matchTolerance", "matchIterations", "records", "factors"});
     checkFields(motions, "motions", names, {"suite"});
     MotionTexts& texts = job.site.motions.emplace();
     for (const MotionField& field : kMotionFields)
@@ -237,6 +251,23 @@ void readJobMotions(const ordered_json& motions, Job& job) {
     texts.match = flag(motions, "motions", "match");
     texts.matchTolerance = text(motions, "motions", "matchTolerance", 100);
     texts.matchIterations = text(motions, "motions", "matchIterations", 100);
+    // The suite's rows where it has no file: records added one by one.
+    if (motions.contains("records")) {
+        const ordered_json& records = motions.at("records");
+        if (!records.is_array())
+            refuse("motions.records", "must be a list");
+        for (const ordered_json& record : records) {
+            checkFields(record, "motions.records", namesOf(kRecordFields), {"id", "file1"});
+            MotionRecordTexts& row = texts.records.emplace_back();
+            for (const auto& field : kRecordFields)
+                row.*field.member = text(record, "motions.records", field.name, field.longest);
+        }
+        if (!texts.suite.empty() && !texts.records.empty())
+            refuse("motions.records", "are for a suite with no file: \"suite\" must be empty");
+        if (const SuiteRead read = suiteOfRecordTexts(texts.records);
+            !texts.records.empty() && !read.ok())
+            refuse("motions.records", suiteErrorText(*read.error));
+    }
     if (const MotionRead read = readMotionTexts(texts); read.refusal)
         refuse("motions", refusalText(*read.refusal, Language::English));
     if (!motions.contains("factors"))
@@ -390,6 +421,16 @@ std::string jobFileText(const Job& job) {
             motions["match"] = true;
             motions["matchTolerance"] = job.site.motions->matchTolerance;
             motions["matchIterations"] = job.site.motions->matchIterations;
+        }
+        if (!job.site.motions->records.empty()) {
+            ordered_json records = ordered_json::array();
+            for (const MotionRecordTexts& row : job.site.motions->records) {
+                ordered_json record = ordered_json::object();
+                for (const auto& field : kRecordFields)
+                    record[field.name] = row.*field.member;
+                records.push_back(std::move(record));
+            }
+            motions["records"] = std::move(records);
         }
         ordered_json factors = ordered_json::array();
         for (const MotionFactor& factor : job.motionFactors)
