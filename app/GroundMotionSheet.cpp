@@ -358,6 +358,9 @@ MotionTexts GroundMotionSheet::motionTexts() const {
     texts.suite = toUtf8(suitePath_);
     texts.period = toUtf8(EdMotionPeriod->text());
     texts.range = toUtf8(EdMotionRange->text());
+    // A suite with no file (records added one by one) is kept row by row.
+    texts.records =
+        suitePath_.isEmpty() ? suiteRecordTexts(suite_) : std::vector<MotionRecordTexts>{};
     return texts;
 }
 
@@ -366,7 +369,7 @@ std::vector<MotionFactor> GroundMotionSheet::factors() const {
 }
 
 std::optional<MotionTexts> GroundMotionSheet::jobMotions() const {
-    if (suitePath_.isEmpty())
+    if (suitePath_.isEmpty() && suite_.entries.empty())
         return std::nullopt;
     MotionTexts texts = motionTexts();
     if (readMotionTexts(texts).refusal)
@@ -386,6 +389,14 @@ void GroundMotionSheet::showMotions(const std::optional<MotionTexts>& texts,
     if (!keptTexts_.suite.empty() && !openSuite(fromUtf8(keptTexts_.suite))) {
         suitePath_ = fromUtf8(keptTexts_.suite);
         EdMotionSuite->setText(suitePath_);
+    }
+    if (keptTexts_.suite.empty() && !keptTexts_.records.empty()) {
+        SuiteRead read = suiteOfRecordTexts(keptTexts_.records);
+        if (read.ok())
+            suite_ = std::move(read.suite);
+        else
+            say(fromUtf8(suiteErrorText(*read.error)));
+        EdMotionSuite->setText(tr("(rekaman ditambahkan, suite belum disimpan)"));
     }
     keptFactors_ = factors;
     showSuiteRows();
@@ -412,8 +423,9 @@ bool GroundMotionSheet::startRun(bool match) {
         say(tr("Hitung dulu spektrum satu kelas situs: targetnya spektrum MCER kelas itu."));
         return false;
     }
+    // The job keeps the kind of the last run: scaled, or matched by "Cocokkan".
+    keptTexts_.match = match;
     MotionTexts texts = motionTexts();
-    texts.match = match;
     const MotionRead read = readMotionTexts(texts);
     if (read.refusal) {
         say(fromUtf8(refusalText(*read.refusal, Language::Indonesian)));

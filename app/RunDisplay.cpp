@@ -2,6 +2,7 @@
 
 #include "app/ChartImage.h"
 #include "app/GroundMotionSheet.h"
+#include "app/LateralForceSheet.h"
 #include "app/OfflineMapData.h"
 #include "app/SitePanel.h"
 #include "app/WindowLanguage.h"
@@ -28,6 +29,7 @@ void RunDisplay::show(const RunResult& run) {
     parts_.panel.showSeaNote(run.source == HazardSource::Grid &&
                              !liesOnLand(shippedLand(), {run.Bujur, run.Lintang}));
     parts_.report.setPlainText(fromUtf8(joinLines(run.report, "\n")));
+    parts_.forces.showRun(session_.shownRun());
     redraw();
 }
 
@@ -35,6 +37,7 @@ void RunDisplay::clear() {
     parts_.panel.clearRun();
     parts_.motions.clearRun();
     parts_.report.clear();
+    parts_.forces.showRun(nullptr);
     resetChart();
     parts_.chart.update();
 }

@@ -1,6 +1,6 @@
-// The run shown, as the window shows it: its values on the left panel and the records' sheet, its
-// report, and its chart on the chart sheet's bitmap; or all of them emptied when an input is
-// refused.
+// The run shown, as the window shows it: its values on the left panel, the records' sheet and the
+// lateral forces' sheet, its report, and its chart on the chart sheet's bitmap; or all of them
+// emptied when an input is refused.
 #pragma once
 
 #include "results/Chart.h"
@@ -15,6 +15,7 @@ namespace kev {
 
 class ChartImage;
 class GroundMotionSheet;
+class LateralForceSheet;
 class SitePanel;
 class WindowSession;
 struct RunResult;
@@ -26,6 +27,7 @@ public:
         ChartImage& chart;
         QPlainTextEdit& report;
         GroundMotionSheet& motions;
+        LateralForceSheet& forces;
     };
     // `sheetSize` is the room the chart sheet has; `curves` what the chart draws.
     RunDisplay(const WindowSession& session, Parts parts, std::function<QSize()> sheetSize,

@@ -4,6 +4,7 @@
 #include "app/GridInstallDialog.h"
 #include "app/GroundMotionSheet.h"
 #include "app/InformationSheets.h"
+#include "app/LateralForceSheet.h"
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
 #include "app/OfflineMapData.h"
@@ -155,13 +156,20 @@ QWidget* TForm1::createPages() {
     SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
     addCaptionedTab(PageControl1, SoilSheet1, kSoilSheetCaption);
     connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
+    LateralForceSheet1 = new LateralForceSheet(prompts_);
+    LateralForceSheet1->setObjectName(QStringLiteral("TabForces"));
+    addCaptionedTab(PageControl1, LateralForceSheet1,
+                    QT_TRANSLATE_NOOP("kev::Sheets", "Gaya Lateral"));
+    connect(LateralForceSheet1, &LateralForceSheet::buildingChanged, this,
+            &TForm1::LateralForceChanged);
     connect(SoilSheet1, &SoilSheet::logChanged, this, &TForm1::SoilLogChange);
     GroundMotionSheet1 = new GroundMotionSheet(prompts_);
     GroundMotionSheet1->setObjectName(QStringLiteral("TabMotions"));
     addCaptionedTab(PageControl1, GroundMotionSheet1,
                     QT_TRANSLATE_NOOP("kev::Sheets", "Rekaman Gempa"));
     display_ = std::make_unique<RunDisplay>(
-        session_, RunDisplay::Parts{*SitePanel1, *ImgRsg, *Memo1, *GroundMotionSheet1},
+        session_,
+        RunDisplay::Parts{*SitePanel1, *ImgRsg, *Memo1, *GroundMotionSheet1, *LateralForceSheet1},
         [this] { return chartSheetSize(); }, [this] { return chartCurves(); });
     createJobActions();
     // The chart and the report are what the window is for: it opens on the chart.
@@ -326,6 +334,7 @@ SiteRequest TForm1::screenRequest() const {
     request.placeText = placeNameOfText(session_.data.placeList, session_.data.placeNames,
                                         CBLokasi->currentIndex(), typedPlace);
     request.soil = SitePanel1->classFromLog();
+    request.building = LateralForceSheet1->texts();
     return request;
 }
 
@@ -355,6 +364,16 @@ void TForm1::CBMCERClick(bool) {
 
 void TForm1::btnCloseClick() {
     close();
+}
+
+void TForm1::LateralForceChanged() {
+    const RunResult* shown = session_.shownRun();
+    SiteTexts before = screenRequest();
+    before.building = session_.labels().building;
+    if (shown && session_.showsResultsOf(before))
+        btnHitungClick();
+    else
+        LateralForceSheet1->showRun(nullptr);
 }
 
 void TForm1::btnSoilUseClick(int Kelas) {

@@ -37,6 +37,7 @@ class SaveActions;
 struct PageInput;
 class GroundMotionSheet;
 class SoilSheet;
+class LateralForceSheet;
 
 class TForm1 : public QWidget, public SiteControls {
     Q_OBJECT
@@ -68,6 +69,9 @@ public:
     // "Gunakan kelas ini" on the soil log's sheet: the class box takes the class found, which
     // the runs name as coming from the log until a class is chosen by hand.
     void btnSoilUseClick(int Kelas);
+    // A change on the "Gaya Lateral" sheet: the run shown is run again with the building, unless
+    // the left panel has changed since it (the sheet then asks for "Hitung").
+    void LateralForceChanged();
     // The soil log's sheet changed while the class box holds its class: the box takes the class
     // the log gives now, or, while the log gives none, holds a stale class that no run or save
     // takes until a class is chosen.
@@ -144,6 +148,7 @@ public:
     SitePanel* SitePanel1 = nullptr; // the left panel, which holds the SiteControls
     MapSheet* MapSheet1 = nullptr;
     SoilSheet* SoilSheet1 = nullptr;
+    LateralForceSheet* LateralForceSheet1 = nullptr; // "Gaya Lateral"
     GroundMotionSheet* GroundMotionSheet1 = nullptr;
 
     // What lasts from one run to the next: the loaded data, the run shown, the job.

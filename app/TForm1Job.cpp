@@ -3,6 +3,7 @@
 #include "app/TForm1.h"
 
 #include "app/GroundMotionSheet.h"
+#include "app/LateralForceSheet.h"
 #include "app/MapBrowser.h"
 #include "app/Prompts.h"
 #include "app/SaveDialogs.h"
@@ -104,6 +105,7 @@ void TForm1::createJobActions() {
         connect(box, &QCheckBox::toggled, this, changed);
     connect(UDTmax, &UpDown::clicked, this, changed);
     connect(SoilSheet1, &SoilSheet::classChosen, this, changed);
+    connect(LateralForceSheet1, &LateralForceSheet::buildingChanged, this, changed);
     connect(GroundMotionSheet1, &GroundMotionSheet::changed, this, changed);
 
     if (!config_.recentJobsSetting.empty())
@@ -131,6 +133,7 @@ Job TForm1::currentJob() const {
     if (request.classIndex < 0 || request.classIndex > kClassSE)
         request.classIndex = 0;
     request.print = reportPrint();
+    request.building = LateralForceSheet1->texts();
     std::optional<JobSoil> soil;
     if (const auto& fromLog = SitePanel1->classFromLog()) {
         const std::string log = SoilSheet1->logText();
@@ -277,6 +280,7 @@ bool TForm1::openJob(const QString& path) {
     ReportEnglish1->setChecked(job.print.language == ReportLanguage::English);
     reportLanguageChosen_ = true;
     SitePanel1->showJob(job);
+    LateralForceSheet1->showTexts(job.site.building);
     if (request->soil) {
         // The job's class is taken below, with the log that gave it.
         const QSignalBlocker quiet(SoilSheet1);

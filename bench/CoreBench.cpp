@@ -432,9 +432,16 @@ void BM_FullRunAllClasses(benchmark::State& state) {
         return;
     // Built in place rather than assigned member by member: GCC 12 warns falsely (-Wrestrict) on
     // assigning a literal to a std::string here.
-    const kev::SiteRequest request{"106.8167",   "-6.1750",        "6",
-                                   "Jakarta",    kev::kAllClasses, std::nullopt,
-                                   std::nullopt, std::nullopt,     std::nullopt,
+    const kev::SiteRequest request{"106.8167",
+                                   "-6.1750",
+                                   "6",
+                                   "Jakarta",
+                                   kev::kAllClasses,
+                                   std::nullopt,
+                                   std::nullopt,
+                                   std::nullopt,
+                                   std::nullopt,
+                                   std::nullopt,
                                    kev::shippedGridIdentity()};
     {
         const kev::RunResult check = kev::runCalculation(fixture->grid, readSiteRequest(request));

@@ -26,6 +26,8 @@ constexpr const char* kSynopsis =
   or:  kevcalc --soil FILE [--extend-last-layer] [--format text|json] [as above]
   or:  kevcalc --csv FILE|- [--class CLASS] [--risk I|II|III|IV] [batch outputs]
   or:  kevcalc --job FILE [options that replace the job's] [--save-job FILE]
+  or:  kevcalc SITE --risk I|II|III|IV --building FILE --system CODE[,CODE]
+  or:  kevcalc --list-systems
   or:  kevcalc --records SUITE --period T|--period-range A,B [a site as above]
   or:  kevcalc --print-sums | --export-places
   or:  kevcalc --install-grid DIR --grid-name NAME | --list-grids
@@ -46,7 +48,9 @@ Computes the design response spectrum of SNI 1726:2019 at a site from the
 --tl and --pga: the hazard values, the site coefficients, the design values,
 the curve and the MCER curve; with --risk also the seismic design category
 (KDS). Besides the report it writes the spectrum for analysis programs, the
-chart as the program's window draws it, and a PDF report to hand in.
+chart as the program's window draws it, and a PDF report to hand in. With a
+building, also its equivalent lateral forces (SNI 1726:2019 section 7.8): SITE
+is a site or entered values with one class, and the outputs are as above.
 )";
 
 constexpr const char* kFooter =
@@ -74,6 +78,7 @@ Examples:
 constexpr const char* kGroupSite = "Site";
 constexpr const char* kGroupHazard = "Hazard values, in place of the grid's";
 constexpr const char* kGroupOutputs = "Outputs of a site";
+constexpr const char* kGroupForces = "Lateral forces of a building";
 constexpr const char* kGroupMotions = "Ground-motion records, scaled to the MCER curve";
 constexpr const char* kGroupJob = "Job";
 constexpr const char* kGroupBatch = "Batch";
@@ -92,8 +97,8 @@ public:
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode) const override {
         std::string text = make_usage(app, name);
-        for (const char* group : {kGroupSite, kGroupHazard, kGroupOutputs, kGroupMotions, kGroupJob,
-                                  kGroupBatch, kGroupData, kGroupHelp}) {
+        for (const char* group : {kGroupSite, kGroupHazard, kGroupOutputs, kGroupForces,
+                                  kGroupMotions, kGroupJob, kGroupBatch, kGroupData, kGroupHelp}) {
             const auto options = app->get_options([group](const CLI::Option* option) {
                 return option->get_group() == group && option->nonpositional();
             });
@@ -243,6 +248,8 @@ public:
                 *spectrumKind = nullptr, *chart = nullptr, *chartSize = nullptr,
                 *chartFormat = nullptr, *pdf = nullptr, *output = nullptr;
     CLI::Option *job = nullptr, *saveJob = nullptr, *lang = nullptr;
+    CLI::Option *building = nullptr, *system = nullptr, *analysisPeriod = nullptr,
+                *rsaShear = nullptr, *taFromStories = nullptr, *listSystems = nullptr;
     CLI::Option *records = nullptr, *period = nullptr, *periodRange = nullptr, *periods = nullptr,
                 *damping = nullptr, *recordsOut = nullptr, *recordFormat = nullptr;
     CLI::Option *match = nullptr, *matchTolerance = nullptr, *matchIterations = nullptr;
@@ -257,6 +264,7 @@ private:
     void declareSiteOptions();
     void declareHazardOptions();
     void declareOutputOptions();
+    void declareForceOptions();
     void declareJobOptions();
     void declareMotionOptions();
     void declareBatchOptions();
@@ -279,6 +287,7 @@ OptionParser::OptionParser(Options& options) : options_(options) {
     declareSiteOptions();
     declareHazardOptions();
     declareOutputOptions();
+    declareForceOptions();
     declareJobOptions();
     declareMotionOptions();
     declareBatchOptions();
@@ -367,6 +376,28 @@ void OptionParser::declareOutputOptions() {
     output = text(options_.output, "--output", "FILE", kGroupOutputs,
                   "what goes to stdout into FILE instead, whole or not\n"
                   "at all (a batch's CSV too)");
+}
+
+// The building, its systems and periods, and the table of systems.
+void OptionParser::declareForceOptions() {
+    building = text(options_.building, "--building", "FILE|-", kGroupForces,
+                    "also the lateral forces of a building: a CSV of its\n"
+                    "levels (level, elevation or height, weight)");
+    system = text(options_.system, "--system", "CODE[,CODE]", kGroupForces,
+                  "the structural system of X (and of Y, default X's),\n"
+                  "its number in the table (--list-systems)");
+    analysisPeriod = text(options_.analysisPeriod, "--analysis-period", "T[,T]", kGroupForces,
+                          "the period of the analysis in X (and Y) in s, used\n"
+                          "up to Cu Ta; default Ta");
+    rsaShear = text(options_.rsaShear, "--rsa-shear", "V[,V]", kGroupForces,
+                    "the base shear of the modal analysis in X (and Y) in\n"
+                    "kN: its scale factor to V");
+    taFromStories = flag("--ta-from-stories", kGroupForces,
+                         "Ta = 0.1 N for moment frames of up to 12 stories\n"
+                         "of at least 3 m");
+    listSystems = flag("--list-systems", kGroupForces,
+                       "print the table of structural systems: R, Omega0,\n"
+                       "Cd and height limits");
 }
 
 // The job read and written, and the PDF's language.
@@ -502,6 +533,27 @@ void OptionParser::relateOptions() {
           chartFormat, pdf, ss, s1, tl, pga, risk, output, soil})
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
+    for (CLI::Option* forceOption : {building, system, analysisPeriod, rsaShear, taFromStories})
+        for (CLI::Option* other :
+             {csv, printSums, exportPlaces, installGrid, listGrids, removeGrid})
+            forceOption->excludes(other);
+    for (CLI::Option* other : {lon,         lat,
+                               siteClass,   tmax,
+                               place,       format,
+                               spectrum,    chart,
+                               pdf,         csv,
+                               printSums,   exportPlaces,
+                               ss,          s1,
+                               tl,          pga,
+                               risk,        soil,
+                               job,         saveJob,
+                               installGrid, listGrids,
+                               removeGrid,  building,
+                               system,      analysisPeriod,
+                               rsaShear,    taFromStories,
+                               output,      grid,
+                               records})
+        listSystems->excludes(other);
 
     // Without --records they stand over a job's records (applyJobOptions).
     matchTolerance->needs(match);
@@ -544,6 +596,11 @@ void keepUtf8(Options& options) {
         if (std::optional<std::string>& value = options.*text.option)
             *value = validUtf8(*value);
     }
+    // The texts of the lateral forces' options; --building's file name is left as given.
+    for (std::optional<std::string>* text :
+         {&options.system, &options.analysisPeriod, &options.rsaShear})
+        if (*text)
+            **text = validUtf8(**text);
 }
 
 } // namespace
@@ -585,6 +642,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     result.options.exportPlaces = parser.exportPlaces->count() > 0;
     result.options.extendLastLayer = parser.extendLastLayer->count() > 0;
     result.options.listGrids = parser.listGrids->count() > 0;
+    result.options.taFromStories = parser.taFromStories->count() > 0;
+    result.options.listSystems = parser.listSystems->count() > 0;
     result.options.match = parser.match->count() > 0;
     keepUtf8(result.options);
     return result;

@@ -69,6 +69,15 @@ struct Options {
     std::optional<std::string> job;
     std::optional<std::string> saveJob;
     std::optional<std::string> lang;
+    // The lateral forces of a building: its levels' CSV file, the systems of X and Y, the periods
+    // and base shears of the user's analysis ("X" or "X,Y"), Ta from the number of stories; and
+    // the table of systems.
+    std::optional<std::string> building;
+    std::optional<std::string> system;
+    std::optional<std::string> analysisPeriod;
+    std::optional<std::string> rsaShear;
+    bool taFromStories = false;
+    bool listSystems = false;
 };
 
 struct CommandLine {

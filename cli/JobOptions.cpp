@@ -86,8 +86,12 @@ bool coordinatesGiven(const Options& options, const SiteTexts& texts) {
 }
 
 int applyJobOptions(const Options& options, JobOptions& jobOptions, std::ostream& err) {
-    if (options.job == "-" && (options.soil == "-" || options.csv == "-")) {
-        err << "kevcalc: --job - and " << (options.soil ? "--soil" : "--csv")
+    if (options.job == "-" &&
+        (options.soil == "-" || options.csv == "-" || options.building == "-")) {
+        err << "kevcalc: --job - and "
+            << (options.soil == "-"  ? "--soil"
+                : options.csv == "-" ? "--csv"
+                                     : "--building")
             << " - cannot both read standard input\n";
         return kExitUsage;
     }

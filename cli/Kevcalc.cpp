@@ -1,6 +1,7 @@
 #include "cli/Kevcalc.h"
 
 #include "cli/BatchRun.h"
+#include "cli/BuildingOptions.h"
 #include "cli/CommandLine.h"
 #include "cli/FileOutputs.h"
 #include "cli/JobOptions.h"
@@ -228,7 +229,8 @@ struct ToolPlan {
     std::string spectrumKind;
     std::string outputDialect;
     std::optional<FileOutputs> files;
-    unsigned threads = 0; // one per processor allowed
+    unsigned threads = 0;                  // one per processor allowed
+    std::optional<BuildingTexts> building; // the lateral forces of this building too
 };
 
 // The options of ground-motion records stand over the records of --records or of a job.
@@ -332,6 +334,36 @@ int readClassOptions(const Options& options, JobOptions& jobOptions, ToolPlan& p
     return kExitSuccess;
 }
 
+// The building of the lateral forces: the job's, with the options over it. The forces take the
+// Ie and the design category of one class.
+int readForceOptions(const Options& options, JobOptions& jobOptions, ToolPlan& plan,
+                     std::ostream& err) {
+    if (!plan.batch)
+        plan.building = jobOptions.request.building;
+    if (const int code = readBuildingOptions(options, plan.building, err); code != kExitSuccess)
+        return code;
+    // Read once: the drawing program is handed what standard input gave.
+    if (options.building == "-")
+        jobOptions.standardInput = plan.building->levels;
+    if (!plan.building)
+        return kExitSuccess;
+    if (!plan.site) {
+        err << "kevcalc: the lateral forces need a site (--lon and --lat, or --ss, --s1 and "
+               "--tl)\n";
+        return kExitUsage;
+    }
+    if (!plan.risk) {
+        err << "kevcalc: the lateral forces need --risk: Ie and the seismic design category come "
+               "from it\n";
+        return kExitUsage;
+    }
+    if (plan.Kelas == kAllClasses) {
+        err << "kevcalc: the lateral forces need one site class (--class or --soil), not all\n";
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
 // The files besides the report.
 int readOutputOptions(const Options& options, ToolPlan& plan, std::ostream& err) {
     if (options.spectrum && plan.Kelas == kAllClasses) {
@@ -393,6 +425,7 @@ SiteRequest requestOfOptions(const ToolPlan& plan, const JobOptions& jobOptions)
     SiteRequest request = jobOptions.request;
     request.classIndex = plan.Kelas;
     request.soil = plan.soil;
+    request.building = plan.building;
     return request;
 }
 
@@ -526,6 +559,10 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return *commandLine.exitCode;
     }
     Options options = commandLine.options;
+    if (options.listSystems) {
+        writeOut(out, systemTableText());
+        return kExitSuccess;
+    }
     // Before the job, the soil log or the batch is read.
     if (std::string refusal; !checkOutputTargets(options, refusal)) {
         err << refusal;
@@ -552,6 +589,8 @@ int runTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         code != kExitSuccess)
         return code;
     if (const int code = readClassOptions(options, jobOptions, plan, err); code != kExitSuccess)
+        return code;
+    if (const int code = readForceOptions(options, jobOptions, plan, err); code != kExitSuccess)
         return code;
     if (const int code = readOutputOptions(options, plan, err); code != kExitSuccess)
         return code;
@@ -584,6 +623,11 @@ int reportRun(const HazardGrid& grid, const SiteRequest& request, const SiteOutp
                 << formatShortest(HazardGrid::kLatFirst / 10.0) << " to "
                 << formatShortest(HazardGrid::kLatLast / 10.0) << " degrees.";
         err << '\n';
+        return kExitUsage;
+    }
+    // Forces asked for and refused refuse the run: nothing is written.
+    if (run.forces && !run.forces->ok()) {
+        err << "kevcalc: " << forcesRefusalText(*run.forces->refusal, Language::English) << '\n';
         return kExitUsage;
     }
     // A suite that could not be read or scaled is refused before any file is written.

@@ -1,6 +1,7 @@
 #include "forces/Building.h"
 
 #include "data/CsvFields.h"
+#include "data/CsvTable.h"
 #include "data/Format.h"
 #include "data/Routines.h"
 
@@ -19,48 +20,20 @@ constexpr std::pair<std::string_view, Column> kColumnNames[] = {
     {"tinggi", Column::Height},       {"weight", Column::Weight},     {"berat", Column::Weight},
 };
 
-std::optional<Column> columnNamed(std::string_view text) {
-    const std::string name = asciiLowerCase(trimControls(text));
-    for (const auto& [known, column] : kColumnNames)
-        if (name == known)
-            return column;
-    return std::nullopt;
-}
-
-// The separator of a header line: ';' or a tab where one stands outside quotes (the header names
-// columns, so no field of it holds a comma), ',' otherwise.
-char separatorOf(std::string_view header) {
-    if (appearsOutsideQuotes(header, ';'))
-        return ';';
-    return appearsOutsideQuotes(header, '\t') ? '\t' : ',';
-}
-
 class BuildingReader {
 public:
     BuildingRead read(std::string_view text) {
-        long long lineNumber = 0;
-        bool header = true;
-        forEachLine(text, [&](std::string_view line) {
-            ++lineNumber;
-            if (!result_.ok())
-                return;
-            if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
-                line.remove_prefix(3);
-            // Excel's first line "sep=;" names the separator and is no header.
-            if (lineNumber == 1 && (named_ = excelSeparator(line)))
-                return;
-            if (trimControls(line).empty())
-                return;
-            line_ = lineNumber;
-            if (header) {
-                header = false;
-                separator_ = named_ ? *named_ : separatorOf(line);
+        const bool headed = table_.read(
+            text,
+            [&](std::string_view line) {
                 readHeader(line);
-            } else {
+                return result_.ok();
+            },
+            [&](std::string_view line) {
                 readLevel(line);
-            }
-        });
-        if (result_.ok() && header)
+                return result_.ok();
+            });
+        if (result_.ok() && !headed)
             fail(BuildingRule::NoHeader);
         else if (result_.ok() && result_.building.levels.empty())
             fail(BuildingRule::NoLevels);
@@ -70,88 +43,64 @@ public:
 private:
     void fail(BuildingRule rule, std::vector<double> values = {}, std::string_view field = {}) {
         if (result_.ok())
-            result_.error = BuildingError{line_, rule, std::move(values), blankControls(field)};
+            result_.error =
+                BuildingError{table_.line(), rule, std::move(values), blankControls(field)};
     }
 
     void readHeader(std::string_view line) {
-        const auto fields = splitCsvLine(line, separator_);
-        if (!fields) {
+        const CsvHeaderRead header = table_.readHeader(line, kColumnNames);
+        switch (header.fault) {
+        case CsvHeaderFault::None:
+            break;
+        case CsvHeaderFault::UnclosedQuote:
             fail(BuildingRule::QuoteNotClosed);
             return;
+        case CsvHeaderFault::UnknownColumn:
+            fail(BuildingRule::UnknownColumn, {}, header.name);
+            return;
+        case CsvHeaderFault::ColumnTwice:
+            fail(BuildingRule::ColumnTwice, {}, header.name);
+            return;
         }
-        for (std::size_t i = 0; i < fields->size(); ++i) {
-            const std::string_view name = trimControls((*fields)[i]);
-            if (name.empty())
-                continue;
-            const auto column = columnNamed(name);
-            if (!column) {
-                fail(BuildingRule::UnknownColumn, {}, name);
-                return;
-            }
-            if (at(*column)) {
-                fail(BuildingRule::ColumnTwice, {}, name);
-                return;
-            }
-            columns_.emplace_back(i, *column);
-        }
-        if (!at(Column::Elevation) && !at(Column::Height))
+        if (!table_.at(Column::Elevation) && !table_.at(Column::Height))
             fail(BuildingRule::NoElevationColumn);
-        else if (at(Column::Elevation) && at(Column::Height))
+        else if (table_.at(Column::Elevation) && table_.at(Column::Height))
             fail(BuildingRule::ElevationAndHeight);
-        else if (!at(Column::Weight))
+        else if (!table_.at(Column::Weight))
             fail(BuildingRule::NoWeightColumn);
-    }
-
-    std::optional<std::size_t> at(Column column) const {
-        for (const auto& [index, placed] : columns_)
-            if (placed == column)
-                return index;
-        return std::nullopt;
-    }
-
-    // The field of `column`, trimmed; empty where the line has none.
-    std::string_view field(Column column) const {
-        const auto index = at(column);
-        return index && *index < fields_.size() ? trimControls(fields_[*index])
-                                                : std::string_view();
     }
 
     // A number above 0 of `column`; nothing after a failure.
     std::optional<double> number(Column column, BuildingRule missing, BuildingRule notNumber) {
-        std::string text(field(column));
+        const std::string text = table_.numberText(table_.field(column));
         if (text.empty()) {
             fail(missing);
             return std::nullopt;
         }
-        if (separator_ != ',') // a decimal comma
-            std::replace(text.begin(), text.end(), ',', '.');
         const auto read = tryStof(text);
         if (!read || !(*read > 0.0)) {
-            fail(notNumber, {}, field(column));
+            fail(notNumber, {}, table_.field(column));
             return std::nullopt;
         }
         return read;
     }
 
     void readLevel(std::string_view line) {
-        if (!splitCsvLine(line, separator_, fields_)) {
+        if (!table_.splitRow(line)) {
             fail(BuildingRule::QuoteNotClosed);
             return;
         }
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (!trimControls(fields_[i]).empty() &&
-                std::none_of(columns_.begin(), columns_.end(),
-                             [&](const auto& placed) { return placed.first == i; })) {
-                fail(BuildingRule::FieldWithoutColumn, {static_cast<double>(i + 1)});
-                return;
-            }
+        if (const auto outside = table_.fieldOutsideColumns()) {
+            fail(BuildingRule::FieldWithoutColumn, {static_cast<double>(*outside + 1)});
+            return;
+        }
         auto& levels = result_.building.levels;
         const double below = levels.empty() ? 0.0 : levels.back().elevation;
         Level level;
-        level.name = blankControls(field(Column::Level));
+        level.name = blankControls(table_.field(Column::Level));
         if (level.name.empty())
             level.name = formatInt(static_cast<long long>(levels.size()) + 1, 0);
-        const bool byElevation = at(Column::Elevation).has_value();
+        const bool byElevation = table_.at(Column::Elevation).has_value();
         const auto elevation = byElevation
                                    ? number(Column::Elevation, BuildingRule::ElevationMissing,
                                             BuildingRule::ElevationNotNumber)
@@ -173,11 +122,7 @@ private:
     }
 
     BuildingRead result_;
-    std::optional<char> named_; // by a "sep=" line
-    char separator_ = ',';
-    long long line_ = 0;
-    std::vector<std::pair<std::size_t, Column>> columns_;
-    std::vector<std::string> fields_;
+    CsvTable<Column> table_;
 };
 
 } // namespace

@@ -132,6 +132,40 @@ std::optional<std::string_view> keyed(std::string_view line, std::string_view ke
     return line.substr(start, end - start);
 }
 
+// Calls `row(lineNumber, content, fields)` for every line of a table of numbers that holds more
+// than a comment, a byte order mark skipped; `count` is the fields a row must have and `what`
+// says so in the refusal of a row that has other. Stops at the first refusal in `read`.
+template <typename Row>
+void forEachTableRow(std::string_view text, std::size_t count, const char* what, RecordRead& read,
+                     Row&& row) {
+    long long lineNumber = 0;
+    forEachLine(text, [&](std::string_view line) {
+        ++lineNumber;
+        if (!read.ok())
+            return;
+        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
+        const std::string_view content = withoutComment(line);
+        if (content.empty())
+            return;
+        const std::vector<std::string> fields = tableFields(content);
+        if (fields.size() != count) {
+            read = refused(lineNumber, RecordRule::BadRow,
+                           formatInt(static_cast<long long>(fields.size()), 0) + " fields where " +
+                               what + ": " + std::string(content));
+            return;
+        }
+        row(lineNumber, fields);
+    });
+}
+
+// The refusal of a record longer than its limit, in rows or values.
+RecordRead tooLong(long long line, const char* unit) {
+    return refused(line, RecordRule::TooLong,
+                   "more than " + formatInt(static_cast<long long>(kMaxRecordSamples), 0) + " " +
+                       unit);
+}
+
 } // namespace
 
 std::string_view recordRuleCode(RecordRule rule) {
@@ -141,14 +175,18 @@ std::string_view recordRuleCode(RecordRule rule) {
     return {};
 }
 
-std::string recordErrorText(const RecordError& error) {
+std::string ruleRefusalText(long long line, std::string_view sentence, std::string_view values) {
     std::string text;
-    if (error.line > 0)
-        text = "line " + formatInt(error.line, 0) + ": ";
-    text += ruleSentence(error.rule);
-    if (!error.values.empty())
-        text += " (" + error.values + ")";
+    if (line > 0)
+        text = "line " + formatInt(line, 0) + ": ";
+    text += sentence;
+    if (!values.empty())
+        text += " (" + std::string(values) + ")";
     return text;
+}
+
+std::string recordErrorText(const RecordError& error) {
+    return ruleRefusalText(error.line, ruleSentence(error.rule), error.values);
 }
 
 RecordRead readAt2(std::string_view text) {
@@ -274,66 +312,50 @@ RecordRead readAt2(std::string_view text) {
 RecordRead readTimeValue(std::string_view text, AccelerationUnit unit) {
     RecordRead read;
     const double factor = gPerUnit(unit);
-    long long lineNumber = 0;
     long long lastLine = 0;
     double first = 0.0;
     double previous = 0.0;
     double firstStep = 0.0;
     std::size_t n = 0;
-    forEachLine(text, [&](std::string_view line) {
-        ++lineNumber;
-        if (!read.ok())
-            return;
-        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
-            line.remove_prefix(3);
-        const std::string_view content = withoutComment(line);
-        if (content.empty())
-            return;
-        const std::vector<std::string> fields = tableFields(content);
-        if (fields.size() != 2) {
-            read =
-                refused(lineNumber, RecordRule::BadRow,
-                        formatInt(static_cast<long long>(fields.size()), 0) +
-                            " fields where time and acceleration are two: " + std::string(content));
-            return;
-        }
-        double t = 0.0;
-        double a = 0.0;
-        for (int k = 0; k < 2; ++k)
-            if (const auto rule = readNumber(fields[static_cast<std::size_t>(k)], k == 0 ? t : a)) {
-                read = refused(lineNumber, *rule, fields[static_cast<std::size_t>(k)]);
-                return;
-            }
-        if (n == kMaxRecordSamples) {
-            read = refused(lineNumber, RecordRule::TooLong,
-                           "more than " + formatInt(static_cast<long long>(kMaxRecordSamples), 0) +
-                               " rows");
-            return;
-        }
-        if (n == 0) {
-            first = t;
-        } else {
-            const double step = t - previous;
-            if (n == 1) {
-                if (!(step > 0.0)) {
-                    read = refused(lineNumber, RecordRule::BadTimeStep,
-                                   formatShortest(previous) + " then " + formatShortest(t));
+    forEachTableRow(
+        text, 2, "time and acceleration are two", read,
+        [&](long long lineNumber, const std::vector<std::string>& fields) {
+            double t = 0.0;
+            double a = 0.0;
+            for (int k = 0; k < 2; ++k)
+                if (const auto rule =
+                        readNumber(fields[static_cast<std::size_t>(k)], k == 0 ? t : a)) {
+                    read = refused(lineNumber, *rule, fields[static_cast<std::size_t>(k)]);
                     return;
                 }
-                firstStep = step;
-            } else if (!(std::fabs(step - firstStep) <= kTimeStepTolerance * firstStep)) {
-                read =
-                    refused(lineNumber, RecordRule::StepNotConstant,
-                            "a step of " + formatShortest(step) + " s after " +
-                                formatShortest(firstStep) + " s, at " + formatShortest(t) + " s");
+            if (n == kMaxRecordSamples) {
+                read = tooLong(lineNumber, "rows");
                 return;
             }
-        }
-        previous = t;
-        lastLine = lineNumber;
-        read.record.accelerationG.push_back(a * factor);
-        ++n;
-    });
+            if (n == 0) {
+                first = t;
+            } else {
+                const double step = t - previous;
+                if (n == 1) {
+                    if (!(step > 0.0)) {
+                        read = refused(lineNumber, RecordRule::BadTimeStep,
+                                       formatShortest(previous) + " then " + formatShortest(t));
+                        return;
+                    }
+                    firstStep = step;
+                } else if (!(std::fabs(step - firstStep) <= kTimeStepTolerance * firstStep)) {
+                    read = refused(lineNumber, RecordRule::StepNotConstant,
+                                   "a step of " + formatShortest(step) + " s after " +
+                                       formatShortest(firstStep) + " s, at " + formatShortest(t) +
+                                       " s");
+                    return;
+                }
+            }
+            previous = t;
+            lastLine = lineNumber;
+            read.record.accelerationG.push_back(a * factor);
+            ++n;
+        });
     if (!read.ok())
         return read;
     if (n < kMinRecordSamples)
@@ -349,38 +371,21 @@ RecordRead readSingleColumn(std::string_view text, double dt, AccelerationUnit u
     RecordRead read;
     read.record.dt = dt;
     const double factor = gPerUnit(unit);
-    long long lineNumber = 0;
     long long lastLine = 0;
-    forEachLine(text, [&](std::string_view line) {
-        ++lineNumber;
-        if (!read.ok())
-            return;
-        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
-            line.remove_prefix(3);
-        const std::string_view content = withoutComment(line);
-        if (content.empty())
-            return;
-        const std::vector<std::string> fields = tableFields(content);
-        if (fields.size() != 1) {
-            read = refused(lineNumber, RecordRule::BadRow,
-                           formatInt(static_cast<long long>(fields.size()), 0) +
-                               " fields where a column has one: " + std::string(content));
-            return;
-        }
-        double a = 0.0;
-        if (const auto rule = readNumber(fields[0], a)) {
-            read = refused(lineNumber, *rule, fields[0]);
-            return;
-        }
-        if (read.record.accelerationG.size() == kMaxRecordSamples) {
-            read = refused(lineNumber, RecordRule::TooLong,
-                           "more than " + formatInt(static_cast<long long>(kMaxRecordSamples), 0) +
-                               " values");
-            return;
-        }
-        read.record.accelerationG.push_back(a * factor);
-        lastLine = lineNumber;
-    });
+    forEachTableRow(text, 1, "a column has one", read,
+                    [&](long long lineNumber, const std::vector<std::string>& fields) {
+                        double a = 0.0;
+                        if (const auto rule = readNumber(fields[0], a)) {
+                            read = refused(lineNumber, *rule, fields[0]);
+                            return;
+                        }
+                        if (read.record.accelerationG.size() == kMaxRecordSamples) {
+                            read = tooLong(lineNumber, "values");
+                            return;
+                        }
+                        read.record.accelerationG.push_back(a * factor);
+                        lastLine = lineNumber;
+                    });
     if (read.ok() && read.record.accelerationG.size() < kMinRecordSamples)
         return refused(lastLine, RecordRule::TooShort,
                        formatInt(static_cast<long long>(read.record.accelerationG.size()), 0) +

@@ -45,6 +45,10 @@ struct RecordError {
     std::string values; // the text or the numbers that break the rule, made one line
 };
 
+// A file's refusal as a sentence: "line N: " where it has a line, the rule's sentence, and the
+// values at fault in brackets where there are any. Records and suites say theirs so.
+std::string ruleRefusalText(long long line, std::string_view sentence, std::string_view values);
+
 // "line 7: the time step is not constant (0.01 then 0.02)": the error as a sentence.
 std::string recordErrorText(const RecordError& error);
 

@@ -15,8 +15,6 @@
 #include <numbers>
 #include <thread>
 
-#include <sched.h>
-
 namespace kev {
 
 namespace {
@@ -433,56 +431,6 @@ std::string matchedSource(std::string_view source) {
     return text;
 }
 
-namespace {
-
-unsigned matchWorkers(int asked, std::size_t work) {
-    unsigned processors = std::thread::hardware_concurrency();
-    if (asked > 0) {
-        processors = static_cast<unsigned>(asked);
-    } else {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-            processors = static_cast<unsigned>(CPU_COUNT(&allowed));
-    }
-    return static_cast<unsigned>(
-        std::clamp<std::size_t>(std::min<std::size_t>(processors, work), 1, 1024));
-}
-
-// The components of a pair step alike when their steps differ by no more than this share.
-constexpr double kSameStep = 1e-6;
-
-std::optional<SuiteRunError> readMatchEntry(const SuiteEntry& entry, std::vector<Record>& records) {
-    records.clear();
-    for (std::size_t f = 0; f < entry.sources.size(); ++f) {
-        RecordRead read = readRecordFile(entry.sources[f]);
-        if (!read.ok()) {
-            SuiteRunError error;
-            error.suiteLine = entry.line;
-            error.id = entry.id;
-            error.file = entry.files[f];
-            error.record = read.error;
-            error.message = "line " + formatInt(entry.line, 0) + " of the suite, record '" +
-                            entry.id + "', " + entry.files[f] + ": " + recordErrorText(*read.error);
-            return error;
-        }
-        records.push_back(std::move(read.record));
-    }
-    if (records.size() == 2 &&
-        std::fabs(records[0].dt - records[1].dt) > kSameStep * records[0].dt) {
-        SuiteRunError error;
-        error.suiteLine = entry.line;
-        error.id = entry.id;
-        error.message = "line " + formatInt(entry.line, 0) + " of the suite, record '" + entry.id +
-                        "': the components' time steps differ (" + formatShortest(records[0].dt) +
-                        " s and " + formatShortest(records[1].dt) + " s)";
-        return error;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 SuiteMatch matchSuite(const Suite& suite, const ScalingGrid& grid, const SuiteMatchOptions& options,
                       const Progress& progress) {
     SuiteMatch out;
@@ -517,7 +465,7 @@ SuiteMatch matchSuite(const Suite& suite, const ScalingGrid& grid, const SuiteMa
             out.ids[i] = entry.id;
             out.files[i] = entry.files;
             std::vector<Record> records;
-            if ((errors[i] = readMatchEntry(entry, records))) {
+            if ((errors[i] = readSuiteEntry(entry, records))) {
                 stop.store(true);
                 return;
             }
@@ -544,7 +492,7 @@ SuiteMatch matchSuite(const Suite& suite, const ScalingGrid& grid, const SuiteMa
                 stop.store(true);
         }
     };
-    const unsigned workers = matchWorkers(options.threads, count);
+    const unsigned workers = suiteWorkerCount(options.threads, count);
     std::vector<std::thread> pool;
     for (unsigned w = 1; w < workers; ++w)
         pool.emplace_back(worker);

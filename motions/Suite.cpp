@@ -1,8 +1,10 @@
 #include "motions/Suite.h"
 
 #include "data/CsvFields.h"
+#include "data/CsvTable.h"
 #include "data/Format.h"
 #include "data/Routines.h"
+#include "motions/RecordReader.h"
 #include "motions/RecordWriter.h"
 
 #include <algorithm>
@@ -96,13 +98,6 @@ std::string ruleSentence(SuiteRule rule) {
     return {};
 }
 
-// The separator of a header line: ';' or a tab where one stands outside quotes, ',' otherwise.
-char separatorOf(std::string_view header) {
-    if (appearsOutsideQuotes(header, ';'))
-        return ';';
-    return appearsOutsideQuotes(header, '\t') ? '\t' : ',';
-}
-
 bool endsWithAt2(std::string_view file) {
     return file.size() >= 4 && asciiLowerCase(file.substr(file.size() - 4)) == ".at2";
 }
@@ -112,28 +107,17 @@ public:
     explicit SuiteReader(const std::filesystem::path& folder) : folder_(folder) {}
 
     SuiteRead read(std::string_view text) {
-        long long lineNumber = 0;
-        bool header = true;
-        forEachLine(text, [&](std::string_view line) {
-            ++lineNumber;
-            if (!result_.ok())
-                return;
-            if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
-                line.remove_prefix(3);
-            if (lineNumber == 1 && (named_ = excelSeparator(line)))
-                return;
-            if (trimControls(line).empty())
-                return;
-            line_ = lineNumber;
-            if (header) {
-                header = false;
-                separator_ = named_ ? *named_ : separatorOf(line);
+        const bool headed = table_.read(
+            text,
+            [&](std::string_view line) {
                 readHeader(line);
-            } else {
+                return result_.ok();
+            },
+            [&](std::string_view line) {
                 readRow(line);
-            }
-        });
-        if (result_.ok() && header)
+                return result_.ok();
+            });
+        if (result_.ok() && !headed)
             fail(0, SuiteRule::NoHeader, "");
         else if (result_.ok() && result_.suite.entries.empty())
             fail(0, SuiteRule::NoRecord, "");
@@ -145,56 +129,33 @@ private:
         if (result_.ok())
             result_.error = SuiteError{line, rule, blankControls(values)};
     }
-    void fail(SuiteRule rule, std::string_view values) { fail(line_, rule, values); }
-
-    std::optional<std::size_t> at(Column column) const {
-        for (const auto& [index, placed] : columns_)
-            if (placed == column)
-                return index;
-        return std::nullopt;
-    }
-
-    std::string_view field(Column column) const {
-        const auto index = at(column);
-        return index && *index < fields_.size() ? trimControls(fields_[*index])
-                                                : std::string_view();
-    }
+    void fail(SuiteRule rule, std::string_view values) { fail(table_.line(), rule, values); }
 
     void readHeader(std::string_view line) {
-        const auto fields = splitCsvLine(line, separator_);
-        if (!fields) {
+        const CsvHeaderRead header = table_.readHeader(line, kColumnNames);
+        switch (header.fault) {
+        case CsvHeaderFault::None:
+            break;
+        case CsvHeaderFault::UnclosedQuote:
             fail(SuiteRule::UnclosedQuote, line);
             return;
+        case CsvHeaderFault::UnknownColumn:
+            fail(SuiteRule::UnknownColumn, header.name);
+            return;
+        case CsvHeaderFault::ColumnTwice:
+            fail(SuiteRule::ColumnTwice, header.name);
+            return;
         }
-        for (std::size_t i = 0; i < fields->size(); ++i) {
-            const std::string name = asciiLowerCase(trimControls((*fields)[i]));
-            if (name.empty())
-                continue;
-            const auto known = std::find_if(kColumnNames.begin(), kColumnNames.end(),
-                                            [&](const auto& pair) { return pair.first == name; });
-            if (known == kColumnNames.end()) {
-                fail(SuiteRule::UnknownColumn, trimControls((*fields)[i]));
-                return;
-            }
-            if (at(known->second)) {
-                fail(SuiteRule::ColumnTwice, trimControls((*fields)[i]));
-                return;
-            }
-            columns_.emplace_back(i, known->second);
-        }
-        if (!at(Column::Id))
+        if (!table_.at(Column::Id))
             fail(SuiteRule::MissingColumn, "id");
-        else if (!at(Column::File1))
+        else if (!table_.at(Column::File1))
             fail(SuiteRule::MissingColumn, "file1");
     }
 
     // A number above 0 (a decimal comma where the separator is no comma), or nothing with
     // the failure set.
     std::optional<double> positive(std::string_view text, SuiteRule rule, std::string_view name) {
-        std::string number(text);
-        if (separator_ != ',')
-            std::replace(number.begin(), number.end(), ',', '.');
-        const auto value = tryStof(number);
+        const auto value = tryStof(table_.numberText(text));
         if (!value || !(*value > 0.0) || !std::isfinite(*value)) {
             fail(rule, std::string(name) + " '" + std::string(text) + "'");
             return std::nullopt;
@@ -203,29 +164,25 @@ private:
     }
 
     void readRow(std::string_view line) {
-        if (!splitCsvLine(line, separator_, fields_)) {
+        if (!table_.splitRow(line)) {
             fail(SuiteRule::UnclosedQuote, line);
             return;
         }
-        if (std::all_of(fields_.begin(), fields_.end(),
-                        [](const std::string& f) { return trimControls(f).empty(); }))
+        if (table_.rowBlank())
             return;
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (!trimControls(fields_[i]).empty() &&
-                std::none_of(columns_.begin(), columns_.end(),
-                             [&](const auto& placed) { return placed.first == i; })) {
-                fail(SuiteRule::FieldOutsideColumns,
-                     "field " + formatInt(static_cast<long long>(i) + 1, 0) + " '" +
-                         std::string(trimControls(fields_[i])) + "'");
-                return;
-            }
+        if (const auto outside = table_.fieldOutsideColumns()) {
+            fail(SuiteRule::FieldOutsideColumns,
+                 "field " + formatInt(static_cast<long long>(*outside) + 1, 0) + " '" +
+                     std::string(trimControls(table_.fields()[*outside])) + "'");
+            return;
+        }
         if (result_.suite.entries.size() == kMaxSuiteEntries) {
             fail(SuiteRule::TooManyRecords, "");
             return;
         }
         SuiteEntry entry;
-        entry.line = line_;
-        entry.id = std::string(field(Column::Id));
+        entry.line = table_.line();
+        entry.id = std::string(table_.field(Column::Id));
         if (entry.id.empty()) {
             fail(SuiteRule::MissingId, "");
             return;
@@ -240,31 +197,31 @@ private:
                                          " and '" + entry.id + "'");
             return;
         }
-        const std::string_view file1 = field(Column::File1);
+        const std::string_view file1 = table_.field(Column::File1);
         if (file1.empty()) {
             fail(SuiteRule::MissingFile, "");
             return;
         }
         entry.files.emplace_back(file1);
-        if (const std::string_view file2 = field(Column::File2); !file2.empty())
+        if (const std::string_view file2 = table_.field(Column::File2); !file2.empty())
             entry.files.emplace_back(file2);
 
         std::optional<RecordFormat> format;
-        if (const std::string_view named = field(Column::Format); !named.empty()) {
+        if (const std::string_view named = table_.field(Column::Format); !named.empty()) {
             format = recordFormatNamed(named);
             if (!format) {
                 fail(SuiteRule::UnknownFormat, named);
                 return;
             }
         }
-        if (const std::string_view units = field(Column::Units); !units.empty()) {
+        if (const std::string_view units = table_.field(Column::Units); !units.empty()) {
             entry.units = accelerationUnitNamed(units);
             if (!entry.units) {
                 fail(SuiteRule::UnknownUnit, units);
                 return;
             }
         }
-        if (const std::string_view dt = field(Column::Dt); !dt.empty()) {
+        if (const std::string_view dt = table_.field(Column::Dt); !dt.empty()) {
             entry.dt = positive(dt, SuiteRule::BadTimeStep, "dt");
             if (!entry.dt)
                 return;
@@ -293,20 +250,20 @@ private:
             }
             if (source.format != RecordFormat::SingleColumn && entry.dt) {
                 fail(SuiteRule::TimeStepNotForFormat,
-                     "dt " + std::string(field(Column::Dt)) + " for " + file);
+                     "dt " + std::string(table_.field(Column::Dt)) + " for " + file);
                 return;
             }
             source.unit = entry.units.value_or(AccelerationUnit::G);
             source.dt = entry.dt.value_or(0.0);
             entry.sources.push_back(std::move(source));
         }
-        if (const std::string_view low = field(Column::ScaleMin); !low.empty()) {
+        if (const std::string_view low = table_.field(Column::ScaleMin); !low.empty()) {
             const auto value = positive(low, SuiteRule::BadScaleLimit, "scale_min");
             if (!value)
                 return;
             entry.scaleMin = *value;
         }
-        if (const std::string_view high = field(Column::ScaleMax); !high.empty()) {
+        if (const std::string_view high = table_.field(Column::ScaleMax); !high.empty()) {
             const auto value = positive(high, SuiteRule::BadScaleLimit, "scale_max");
             if (!value)
                 return;
@@ -323,11 +280,7 @@ private:
 
     std::filesystem::path folder_;
     SuiteRead result_;
-    std::optional<char> named_;
-    char separator_ = ',';
-    long long line_ = 0;
-    std::vector<std::pair<std::size_t, Column>> columns_;
-    std::vector<std::string> fields_;
+    CsvTable<Column> table_;
     std::unordered_map<std::string, std::size_t> stems_; // each id's file stem, its entry
 };
 
@@ -341,13 +294,7 @@ std::string_view suiteRuleCode(SuiteRule rule) {
 }
 
 std::string suiteErrorText(const SuiteError& error) {
-    std::string text;
-    if (error.line > 0)
-        text = "line " + formatInt(error.line, 0) + ": ";
-    text += ruleSentence(error.rule);
-    if (!error.values.empty())
-        text += " (" + error.values + ")";
-    return text;
+    return ruleRefusalText(error.line, ruleSentence(error.rule), error.values);
 }
 
 SuiteRead readSuiteCsv(std::string_view text, const std::filesystem::path& suiteFolder) {

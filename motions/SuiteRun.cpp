@@ -16,20 +16,6 @@ namespace kev {
 
 namespace {
 
-unsigned workerCount(int asked, std::size_t work) {
-    unsigned processors = std::thread::hardware_concurrency();
-    if (asked > 0) {
-        processors = static_cast<unsigned>(asked);
-    } else {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-            processors = static_cast<unsigned>(CPU_COUNT(&allowed));
-    }
-    return static_cast<unsigned>(
-        std::clamp<std::size_t>(std::min<std::size_t>(processors, work), 1, 1024));
-}
-
 // The components of a pair step alike when their steps differ by no more than this share: a
 // time-value file's step is the mean of printed times.
 constexpr double kSameStep = 1e-6;
@@ -43,30 +29,6 @@ SuiteRunError entryError(const SuiteEntry& entry, std::size_t file, const Record
     error.message = "line " + formatInt(entry.line, 0) + " of the suite, record '" + entry.id +
                     "', " + entry.files[file] + ": " + recordErrorText(record);
     return error;
-}
-
-// The records of an entry, read; the first error otherwise.
-std::optional<SuiteRunError> readEntry(const SuiteEntry& entry, std::vector<Record>& records) {
-    records.clear();
-    for (std::size_t f = 0; f < entry.sources.size(); ++f) {
-        RecordRead read = readRecordFile(entry.sources[f]);
-        if (!read.ok())
-            return entryError(entry, f, *read.error);
-        read.record.id = entry.id;
-        read.record.source = entry.files[f];
-        records.push_back(std::move(read.record));
-    }
-    if (records.size() == 2 &&
-        std::fabs(records[0].dt - records[1].dt) > kSameStep * records[0].dt) {
-        SuiteRunError error;
-        error.suiteLine = entry.line;
-        error.id = entry.id;
-        error.message = "line " + formatInt(entry.line, 0) + " of the suite, record '" + entry.id +
-                        "': the components' time steps differ (" + formatShortest(records[0].dt) +
-                        " s and " + formatShortest(records[1].dt) + " s)";
-        return error;
-    }
-    return std::nullopt;
 }
 
 // Runs `work(index)` for every index over the workers, in order of the index; stops taking work
@@ -97,7 +59,7 @@ bool shareOut(std::size_t count, int threads, const Progress& progress, Work&& w
                 cancelled.store(true);
         }
     };
-    const unsigned workers = workerCount(threads, count);
+    const unsigned workers = suiteWorkerCount(threads, count);
     std::vector<std::thread> pool;
     for (unsigned w = 1; w < workers; ++w)
         pool.emplace_back(worker);
@@ -128,6 +90,43 @@ outputOverInput(const Suite& suite, const std::vector<std::filesystem::path>& ou
 
 } // namespace
 
+unsigned suiteWorkerCount(int asked, std::size_t work) {
+    unsigned processors = std::thread::hardware_concurrency();
+    if (asked > 0) {
+        processors = static_cast<unsigned>(asked);
+    } else {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+            processors = static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+    return static_cast<unsigned>(
+        std::clamp<std::size_t>(std::min<std::size_t>(processors, work), 1, 1024));
+}
+
+std::optional<SuiteRunError> readSuiteEntry(const SuiteEntry& entry, std::vector<Record>& records) {
+    records.clear();
+    for (std::size_t f = 0; f < entry.sources.size(); ++f) {
+        RecordRead read = readRecordFile(entry.sources[f]);
+        if (!read.ok())
+            return entryError(entry, f, *read.error);
+        read.record.id = entry.id;
+        read.record.source = entry.files[f];
+        records.push_back(std::move(read.record));
+    }
+    if (records.size() == 2 &&
+        std::fabs(records[0].dt - records[1].dt) > kSameStep * records[0].dt) {
+        SuiteRunError error;
+        error.suiteLine = entry.line;
+        error.id = entry.id;
+        error.message = "line " + formatInt(entry.line, 0) + " of the suite, record '" + entry.id +
+                        "': the components' time steps differ (" + formatShortest(records[0].dt) +
+                        " s and " + formatShortest(records[1].dt) + " s)";
+        return error;
+    }
+    return std::nullopt;
+}
+
 SuiteRunResult runSuite(const Suite& suite, const ScalingGrid& grid, const SuiteRunOptions& options,
                         const Progress& progress) {
     SuiteRunResult result;
@@ -137,7 +136,7 @@ SuiteRunResult runSuite(const Suite& suite, const ScalingGrid& grid, const Suite
     const bool finished = shareOut(count, options.threads, progress, [&](std::size_t i) {
         const SuiteEntry& entry = suite.entries[i];
         std::vector<Record> records;
-        if ((errors[i] = readEntry(entry, records)))
+        if ((errors[i] = readSuiteEntry(entry, records)))
             return false;
         RecordResult& out = result.records[i];
         out.id = entry.id;
@@ -231,7 +230,7 @@ SuiteWriteResult writeScaledRecords(const Suite& suite, const SuiteRunResult& ru
     const bool finished = shareOut(count, options.threads, progress, [&](std::size_t i) {
         const SuiteEntry& entry = suite.entries[i];
         std::vector<Record> records;
-        if ((errors[i] = readEntry(entry, records)))
+        if ((errors[i] = readSuiteEntry(entry, records)))
             return false;
         for (std::size_t c = 0; c < records.size(); ++c) {
             const int component = static_cast<int>(c) + 1;

@@ -72,6 +72,14 @@ struct SuiteRunResult {
 SuiteRunResult runSuite(const Suite& suite, const ScalingGrid& grid, const SuiteRunOptions& options,
                         const Progress& progress = {});
 
+// The records of a suite's row read, with its id and each file as the suite gives it; the first
+// error otherwise: a file refused, or the two components of a pair with different time steps.
+std::optional<SuiteRunError> readSuiteEntry(const SuiteEntry& entry, std::vector<Record>& records);
+
+// The worker threads for `work` records: `asked` where above 0, else the processors the program
+// may run on; never more than the work, never fewer than one.
+unsigned suiteWorkerCount(int asked, std::size_t work);
+
 struct SuiteWriteResult {
     SuiteRunStatus status = SuiteRunStatus::Done;
     std::vector<std::filesystem::path> written; // in the suite's order, component 1 before 2

@@ -59,8 +59,8 @@ void drawChartInto(QPainter& painter, const QRectF& place, QSize size, const Sit
     painter.restore();
 }
 
-QByteArray chartSvg(QSize size, const SiteRequest& labels, const RunResult* run,
-                    ChartCurves curves) {
+QByteArray svgDocument(QSize size, const QString& title, const QString& description,
+                       const std::function<void(QPainter&)>& paint) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -69,13 +69,42 @@ QByteArray chartSvg(QSize size, const SiteRequest& labels, const RunResult* run,
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(kDrawingDpi);
-    svg.setTitle(QString::fromLatin1(kDesignSpectrumTitle));
-    const std::string site = siteLabel(labels).line();
-    svg.setDescription(programNameAndVersion() +
-                       (site.empty() ? QString() : QStringLiteral(": ") + fromUtf8(site)));
+    svg.setTitle(title);
+    svg.setDescription(description);
     QPainter painter(&svg);
-    drawChartInto(painter, QRectF(QPointF(0, 0), size), size, labels, run, curves);
+    paint(painter);
     painter.end();
+    return bytes;
+}
+
+QByteArray pdfDocument(QSize size, const QString& title,
+                       const std::function<void(QPainter&, const QRectF&)>& paint) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(kDrawingDpi);
+    pdf.setCreator(programNameAndVersion());
+    pdf.setTitle(title);
+    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / kDrawingDpi, QPageSize::Point,
+                                            QString(), QPageSize::ExactMatch),
+                                  QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&pdf);
+    paint(painter, QRectF(0, 0, pdf.width(), pdf.height()));
+    painter.end();
+    return bytes;
+}
+
+QByteArray chartSvg(QSize size, const SiteRequest& labels, const RunResult* run,
+                    ChartCurves curves) {
+    const std::string site = siteLabel(labels).line();
+    QByteArray bytes = svgDocument(
+        size, QString::fromLatin1(kDesignSpectrumTitle),
+        programNameAndVersion() +
+            (site.empty() ? QString() : QStringLiteral(": ") + fromUtf8(site)),
+        [&](QPainter& painter) {
+            drawChartInto(painter, QRectF(QPointF(0, 0), size), size, labels, run, curves);
+        });
     // The generator names the chart's face alone; a viewer without it would take any face and
     // overprint the legend. Tahoma's metrics first, then the face the chart falls back to.
     const QByteArray family = "font-family=\"" + QtCanvas::font(8, false).family().toUtf8() + '"';
@@ -85,21 +114,11 @@ QByteArray chartSvg(QSize size, const SiteRequest& labels, const RunResult* run,
 
 QByteArray chartPdf(QSize size, const SiteRequest& labels, const RunResult& run,
                     ChartCurves curves) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(kDrawingDpi);
-    pdf.setCreator(programNameAndVersion());
-    pdf.setTitle(QString::fromLatin1(kDesignSpectrumTitle));
-    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / kDrawingDpi, QPageSize::Point,
-                                            QString(), QPageSize::ExactMatch),
-                                  QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&pdf);
     // The page's size in points may be rounded: the chart is fitted to what the page has.
-    drawChartInto(painter, QRectF(0, 0, pdf.width(), pdf.height()), size, labels, &run, curves);
-    painter.end();
-    return bytes;
+    return pdfDocument(size, QString::fromLatin1(kDesignSpectrumTitle),
+                       [&](QPainter& painter, const QRectF& page) {
+                           drawChartInto(painter, page, size, labels, &run, curves);
+                       });
 }
 
 } // namespace kev

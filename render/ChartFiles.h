@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 namespace kev {
@@ -22,6 +24,16 @@ inline constexpr int kDrawingDpi = 96;
 
 // "KEV2021 <version>": the program that made a file, as its drawings name it.
 QString programNameAndVersion();
+
+// A drawing of `size` pixels as an SVG document with its title and description, `paint` drawing
+// it on a painter whose units are the drawing's pixels.
+QByteArray svgDocument(QSize size, const QString& title, const QString& description,
+                       const std::function<void(QPainter&)>& paint);
+
+// A drawing of `size` pixels as a PDF of one page of that size at kDrawingDpi, made by this
+// program, with its title; `paint` draws it into the page's rectangle, which may be rounded.
+QByteArray pdfDocument(QSize size, const QString& title,
+                       const std::function<void(QPainter&, const QRectF&)>& paint);
 
 // A white bitmap of `size` with the chart of `run` (none: blank), at a pixel ratio of 1, drawn as
 // the window draws it; a null image when the size cannot be had. Every chart here shows the

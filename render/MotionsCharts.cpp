@@ -6,12 +6,7 @@
 #include "results/MatchHistoryChart.h"
 #include "results/Words.h"
 
-#include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 
 namespace kev {
 
@@ -21,6 +16,20 @@ void drawOn(Canvas& canvas, QSize size, const MotionsRun& motions, ReportLanguag
     MotionsChartCurves curves;
     fillMotionsChart(motions, language, curves);
     drawMotionsChart(canvas, size.width(), size.height(), curves.chart);
+}
+
+// Draws into `place` of the painter's drawing, laid out as on a white bitmap of `size` pixels
+// and scaled to the place.
+template <typename Draw>
+void drawScaledInto(QPainter& painter, const QRectF& place, QSize size, Draw&& draw) {
+    painter.save();
+    painter.fillRect(place, Qt::white);
+    painter.translate(place.topLeft());
+    painter.scale(place.width() / size.width(), place.height() / size.height());
+    CanvasState state;
+    QtCanvas canvas(painter, state);
+    draw(canvas);
+    painter.restore();
 }
 
 } // namespace
@@ -38,14 +47,8 @@ QImage motionsChartBitmap(QSize size, const MotionsRun& motions, ReportLanguage 
 
 void drawMotionsChartInto(QPainter& painter, const QRectF& place, QSize size,
                           const MotionsRun& motions, ReportLanguage language) {
-    painter.save();
-    painter.fillRect(place, Qt::white);
-    painter.translate(place.topLeft());
-    painter.scale(place.width() / size.width(), place.height() / size.height());
-    CanvasState state;
-    QtCanvas canvas(painter, state);
-    drawOn(canvas, size, motions, language);
-    painter.restore();
+    drawScaledInto(painter, place, size,
+                   [&](Canvas& canvas) { drawOn(canvas, size, motions, language); });
 }
 
 void drawMatchHistoriesInto(QPainter& painter, const QRectF& place, QSize size,
@@ -53,49 +56,25 @@ void drawMatchHistoriesInto(QPainter& painter, const QRectF& place, QSize size,
     const MatchHistories histories = matchHistories(motions, 0, 1, language);
     if (histories.empty())
         return;
-    painter.save();
-    painter.fillRect(place, Qt::white);
-    painter.translate(place.topLeft());
-    painter.scale(place.width() / size.width(), place.height() / size.height());
-    CanvasState state;
-    QtCanvas canvas(painter, state);
-    drawMatchHistories(canvas, size.width(), size.height(), histories);
-    painter.restore();
+    drawScaledInto(painter, place, size, [&](Canvas& canvas) {
+        drawMatchHistories(canvas, size.width(), size.height(), histories);
+    });
 }
 
 QByteArray motionsChartSvg(QSize size, const MotionsRun& motions, ReportLanguage language) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(kDrawingDpi);
-    svg.setTitle(fromUtf8(motionWords(language).chartTitle));
-    svg.setDescription(programNameAndVersion() + QStringLiteral(": ") +
-                       fromUtf8(motions.request.suite));
-    QPainter painter(&svg);
-    drawMotionsChartInto(painter, QRectF(QPointF(0, 0), size), size, motions, language);
-    painter.end();
-    return bytes;
+    return svgDocument(
+        size, fromUtf8(motionWords(language).chartTitle),
+        programNameAndVersion() + QStringLiteral(": ") + fromUtf8(motions.request.suite),
+        [&](QPainter& painter) {
+            drawMotionsChartInto(painter, QRectF(QPointF(0, 0), size), size, motions, language);
+        });
 }
 
 QByteArray motionsChartPdf(QSize size, const MotionsRun& motions, ReportLanguage language) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&buffer);
-    pdf.setResolution(kDrawingDpi);
-    pdf.setCreator(programNameAndVersion());
-    pdf.setTitle(fromUtf8(motionWords(language).chartTitle));
-    pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(size) * 72.0 / kDrawingDpi, QPageSize::Point,
-                                            QString(), QPageSize::ExactMatch),
-                                  QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&pdf);
-    drawMotionsChartInto(painter, QRectF(0, 0, pdf.width(), pdf.height()), size, motions, language);
-    painter.end();
-    return bytes;
+    return pdfDocument(size, fromUtf8(motionWords(language).chartTitle),
+                       [&](QPainter& painter, const QRectF& page) {
+                           drawMotionsChartInto(painter, page, size, motions, language);
+                       });
 }
 
 } // namespace kev

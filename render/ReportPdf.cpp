@@ -5,6 +5,7 @@
 #include "render/QtCanvas.h"
 #include "render/SiteMap.h"
 #include "render/Utf8Text.h"
+#include "results/ForceDiagram.h"
 #include "results/ReportSheet.h"
 #include "results/ReportSources.h"
 #include "results/Words.h"
@@ -81,6 +82,8 @@ struct Page {
     std::optional<QRectF> map;          // the site map
     std::optional<QRectF> motionsChart; // the chart of the ground-motion records
     std::optional<QRectF> histories;    // a matched record's histories before and after
+    // The drawings of the lateral forces: their places and their directions' levels.
+    std::vector<std::pair<QRectF, const ForceDirectionSheet*>> forceDiagrams;
 };
 
 // The pages, filled from the top down: texts are measured on the PDF's own device.
@@ -135,6 +138,9 @@ public:
     void chart(const QRectF& place) { pages_.back().chart = place; }
     void box(const QRectF& place) { pages_.back().boxes.push_back(place); }
     void map(const QRectF& place) { pages_.back().map = place; }
+    void forceDiagram(const QRectF& place, const ForceDirectionSheet& direction) {
+        pages_.back().forceDiagrams.emplace_back(place, &direction);
+    }
     void motionsChart(const QRectF& place) { pages_.back().motionsChart = place; }
     void histories(const QRectF& place) { pages_.back().histories = place; }
     void newPage() {
@@ -414,6 +420,111 @@ void laySiteMap(Layout& layout, const Fonts& fonts, const ReportSheet& sheet,
     layout.y = std::max(layout.y, y + headingHeight + height + blockGap);
 }
 
+// A direction's table of levels from `x`, `room` wide: the level's name to the left, the numbers
+// right-aligned under their headings, on as many pages as it takes. Returns the bottom of the
+// part on the page it ends on.
+qreal layForceTable(Layout& layout, const Fonts& fonts, const ForceTable& table, qreal room) {
+    const std::size_t columns = table.headings.size();
+    std::vector<qreal> widths(columns, 0);
+    for (std::size_t c = 0; c < columns; ++c) {
+        widths[c] = layout.textWidth(fonts.tableHead, fromUtf8(table.headings[c]));
+        for (const auto& row : table.rows)
+            if (c < row.size())
+                widths[c] = std::max(widths[c], layout.textWidth(fonts.table, fromUtf8(row[c])));
+    }
+    qreal total = 0;
+    for (const qreal width : widths)
+        total += width;
+    const qreal gap = columns > 1 ? std::max<qreal>(4, (room - total) / (columns - 1)) : 0;
+    const qreal headHeight = layout.lineHeight(fonts.tableHead) * 1.2;
+    const qreal rowHeight = layout.lineHeight(fonts.table);
+    const auto head = [&] {
+        qreal x = 0;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const QString text = fromUtf8(table.headings[c]);
+            if (c == 0)
+                layout.text(x, layout.y, text, fonts.tableHead);
+            else
+                layout.text(x + widths[c], layout.y, text, fonts.tableHead, kInk, true);
+            x += widths[c] + gap;
+        }
+        layout.rule(0, layout.y + headHeight - 2, std::min(room, x - gap),
+                    layout.y + headHeight - 2);
+        layout.y += headHeight;
+    };
+    head();
+    for (const auto& row : table.rows) {
+        if (layout.bottom() - layout.y < rowHeight) {
+            layout.newPage();
+            head();
+        }
+        qreal x = 0;
+        for (std::size_t c = 0; c < columns && c < row.size(); ++c) {
+            const QString text = fromUtf8(row[c]);
+            if (c == 0)
+                layout.text(x, layout.y, layout.elided(fonts.table, text, widths[c]), fonts.table);
+            else
+                layout.text(x + widths[c], layout.y, text, fonts.table, kInk, true);
+            x += widths[c] + gap;
+        }
+        layout.y += rowHeight;
+    }
+    return layout.y;
+}
+
+// The lateral forces on pages of their own: the building's values, then each direction's values,
+// its warning when its system is not permitted, and its table of levels with the drawing of its
+// forces and shears beside it.
+void layForces(Layout& layout, const Fonts& fonts, const ForceSheet& forces) {
+    layout.newPage();
+    layout.text(0, layout.y, fromUtf8(forces.heading), fonts.title);
+    layout.y += layout.lineHeight(fonts.title) * 1.1;
+    const qreal blockGap = layout.lineHeight(fonts.body) * 0.6;
+    SheetBlock building = forces.building;
+    building.heading.clear();
+    layout.y = layBlock(layout, fonts, building, 0, layout.width(), layout.y) + blockGap;
+    for (const ForceDirectionSheet* direction : {&forces.x, &forces.y}) {
+        // A direction starts on a new page unless its values fit below what is there.
+        const qreal valuesHeight = (static_cast<qreal>(direction->values.rows.size()) + 3) *
+                                   layout.lineHeight(fonts.body) * kRowSpacing;
+        if (layout.bottom() - layout.y < valuesHeight)
+            layout.newPage();
+        if (!direction->warning.empty()) {
+            layout.text(0, layout.y, fromUtf8(direction->heading), fonts.heading);
+            layout.y += layout.lineHeight(fonts.heading) * 1.15;
+            for (const QString& line :
+                 layout.wrapped(fonts.notice, fromUtf8(direction->warning), layout.width())) {
+                layout.text(0, layout.y, line, fonts.notice, kNoticeInk);
+                layout.y += layout.lineHeight(fonts.notice);
+            }
+            SheetBlock values = direction->values;
+            values.heading.clear();
+            layout.y = layBlock(layout, fonts, values, 0, layout.width(), layout.y) + blockGap;
+        } else {
+            layout.y =
+                layBlock(layout, fonts, direction->values, 0, layout.width(), layout.y) + blockGap;
+        }
+        // The table on the left, the drawing on the right, as high as the table or a third of
+        // the page.
+        const qreal tableRoom = layout.width() * 0.58;
+        const qreal drawingX = tableRoom + layout.width() * 0.04;
+        const qreal drawingWidth = layout.width() - drawingX;
+        const qreal least = std::min(drawingWidth * 1.1, layout.bottom() * 0.4);
+        const qreal tableHeight = (static_cast<qreal>(direction->levels.rows.size()) + 2) *
+                                  layout.lineHeight(fonts.table);
+        if (layout.bottom() - layout.y <
+            std::min(std::max(least, tableHeight), layout.bottom() * 0.6))
+            layout.newPage();
+        const qreal top = layout.y;
+        const qreal height = std::min(std::max(least, tableHeight), layout.bottom() - top);
+        layout.forceDiagram(QRectF(drawingX, top, drawingWidth, height), *direction);
+        const std::size_t pageBefore = layout.pages().size();
+        const qreal bottom = layForceTable(layout, fonts, direction->levels, tableRoom);
+        layout.y = (layout.pages().size() == pageBefore ? std::max(bottom, top + height) : bottom) +
+                   blockGap * 2;
+    }
+}
+
 // The suite of ground-motion records on a page of its own: its heading, the table of the
 // records, the lines about the target, the range and the rules with their clauses, the chart.
 void layMotions(Layout& layout, const Fonts& fonts, const MotionsRun& motions,
@@ -555,6 +666,8 @@ std::vector<Page> layOut(const QPaintDevice& device, QSizeF area, const Fonts& f
         layPoints(layout, fonts, sheet, sheetClass);
     }
     layLines(layout, fonts, sheet.soilHeading, sheet.soil);
+    if (sheet.forces)
+        layForces(layout, fonts, *sheet.forces);
     if (motions)
         layMotions(layout, fonts, *motions, sheet.language);
     return layout.pages();
@@ -610,6 +723,20 @@ QByteArray reportPdf(const SiteRequest& request, const RunResult& run, const QDa
             painter.setPen(QPen(kInk, 0.75));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(box);
+        }
+        for (const auto& [place, direction] : page.forceDiagrams) {
+            painter.save();
+            painter.translate(place.topLeft());
+            {
+                // The canvas draws what it has gathered as it ends: before the painter is moved
+                // back.
+                CanvasState state;
+                QtCanvas canvas(painter, state);
+                drawForceDiagram(canvas, static_cast<int>(place.width()),
+                                 static_cast<int>(place.height()), direction->diagram,
+                                 direction->direction, sheet.language);
+            }
+            painter.restore();
         }
         if (page.motionsChart && motions)
             drawMotionsChartInto(painter, *page.motionsChart, kDefaultChartSize, *motions,

@@ -36,6 +36,7 @@ void startRun(const SiteRequest& request, RunResult& run) {
     run.FPGA = run.PGAm = 0.0;
     run.classes.clear();
     run.report.clear();
+    run.forces.reset();
     run.motions.reset();
 }
 
@@ -116,6 +117,9 @@ void computeRun(const HazardGrid& grid, const SiteRequest& request, RunResult& r
             result.category = designCategory(*request.risk, result.spectrum.values.Sds,
                                              result.spectrum.values.Sd1, run.hazard.S1);
     }
+    if (request.forces)
+        run.forces = runForces(*request.forces, run.classes.size() == 1 ? &run.classes[0] : nullptr,
+                               static_cast<int>(run.classes.size()));
 }
 
 RunResult runCalculation(const HazardGrid& grid, const SiteRead& read) {

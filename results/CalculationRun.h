@@ -84,6 +84,9 @@ struct RunResult {
     double PGAm = 0.0;                // FPGA x PGA
     std::vector<ClassResult> classes; // SA first
     std::vector<std::string> report;  // the report's lines, without line ends
+    // Set when the request has a building: its lateral forces with the values of the run's one
+    // class, or why it has none.
+    std::optional<ForcesOutcome> forces;
     // The suite of ground-motion records scaled to the class's MCER curve, when the request has
     // one (runCalculation; the window runs it on a thread of its own with runMotions).
     std::optional<MotionsRun> motions;

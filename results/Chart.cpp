@@ -2,6 +2,7 @@
 
 #include "data/Format.h"
 #include "data/IntegritySums.h"
+#include "results/ChartScales.h"
 #include "results/Report.h"
 #include "results/ReportSources.h"
 #include "seismic/SiteClass.h"
@@ -91,23 +92,6 @@ struct Mapping {
     }
 };
 
-// The step of the period grid: a second, and on a chart shorter than a second the largest of
-// 0.5, 0.2 and 0.1 times a power of ten that gives four steps at least.
-double periodStep(double Tmax) {
-    if (Tmax >= 1.0)
-        return 1.0;
-    for (double base = std::pow(10.0, std::floor(std::log10(Tmax))); base > 0.0; base /= 10.0)
-        for (const double multiple : {5.0, 2.0, 1.0})
-            if (Tmax / (multiple * base) >= 4.0)
-                return multiple * base;
-    return Tmax;
-}
-
-// The decimals that write every multiple of `step` exactly: none for whole seconds.
-int stepDecimals(double step) {
-    return step >= 1.0 ? 0 : static_cast<int>(-std::floor(std::log10(step) + 1e-9));
-}
-
 void line(Canvas& canvas, int x1, int y1, int x2, int y2) {
     canvas.moveTo(x1, y1);
     canvas.lineTo(x2, y2);
@@ -137,10 +121,6 @@ struct Trace {
     std::span<const SpectrumPoint> curve;
     std::span<const SpectrumPoint> mcer;
 };
-
-bool finitePoint(const SpectrumPoint& p) {
-    return std::isfinite(p.T) && std::isfinite(p.Sa);
-}
 
 // A dashed line through the points (x, y), the dashes running on from one segment to the next.
 // On a canvas that keeps fractions the points and dashes keep theirs; otherwise the points are

@@ -32,6 +32,11 @@ inline constexpr InputRange kS1Range{kLowestEnteredAcceleration, true, 2.0, "g"}
 inline constexpr InputRange kTLRange{1.0, true, 20.0, "s"};
 inline constexpr InputRange kPgaRange{0.0, true, 3.0, "g"}; // or left empty
 
+// A building's lateral forces: the period of the user's analysis and the base shear of a modal
+// analysis, each left empty for none. The largest shear is far above any building's.
+inline constexpr InputRange kAnalysisPeriodRange{0.0, false, 20.0, "s"};
+inline constexpr InputRange kRsaShearRange{0.0, false, 1e12, "kN"};
+
 // "0.001 to 4", or "above 0 up to 20" for a range without its low end.
 std::string rangeText(const InputRange& range);
 

@@ -1,6 +1,8 @@
 #include "results/Job.h"
 
 #include "data/Version.h"
+#include "forces/Building.h"
+#include "results/MotionsRun.h"
 #include "results/Report.h"
 #include "results/Words.h"
 #include "seismic/SiteClass.h"
@@ -110,12 +112,82 @@ constexpr EnteredField kEnteredFields[] = {
     {"PGA", &EnteredHazard::PGA},
 };
 
-// The texts of a request's ground-motion records, in "motions".
-struct MotionField {
+// The building of the lateral forces: its levels inline, its systems, periods and shears as typed.
+struct BuildingTextField {
     const char* name;
-    std::string MotionTexts::*member;
+    std::string BuildingTexts::*member;
+};
+constexpr BuildingTextField kBuildingFields[] = {
+    {"systemX", &BuildingTexts::systemX},     {"systemY", &BuildingTexts::systemY},
+    {"periodX", &BuildingTexts::periodX},     {"periodY", &BuildingTexts::periodY},
+    {"rsaShearX", &BuildingTexts::rsaShearX}, {"rsaShearY", &BuildingTexts::rsaShearY},
+};
+
+// The most levels a job's building holds.
+constexpr std::size_t kJobLevels = 10000;
+
+ordered_json buildingToJson(const BuildingTexts& building) {
+    ordered_json json;
+    json["name"] = building.name;
+    ordered_json levels = ordered_json::array();
+    // A building whose levels cannot be read keeps none, and its file is refused as it is read.
+    const BuildingRead read = readBuildingCsv(building.levels);
+    if (read.ok())
+        for (const Level& level : read.building.levels)
+            levels.push_back(
+                {{"level", level.name}, {"elevation", level.elevation}, {"weight", level.weight}});
+    json["levels"] = std::move(levels);
+    for (const BuildingTextField& field : kBuildingFields)
+        json[field.name] = building.*field.member;
+    json["taFromStories"] = building.taFromStories;
+    return json;
+}
+
+double levelNumber(const ordered_json& level, const std::string& where, const char* name) {
+    if (!level.contains(name) || !level.at(name).is_number())
+        refuse(path(where, name), "must be a number");
+    return level.at(name).get<double>();
+}
+
+BuildingTexts buildingOfJson(const ordered_json& json) {
+    std::vector<const char*> known = {"name", "levels", "taFromStories"};
+    for (const BuildingTextField& field : kBuildingFields)
+        known.push_back(field.name);
+    checkFields(json, "building", known, {"levels", "systemX"});
+    BuildingTexts building;
+    building.name = text(json, "building", "name", 400);
+    const ordered_json& levels = json.at("levels");
+    if (!levels.is_array() || levels.empty() || levels.size() > kJobLevels)
+        refuse("building.levels",
+               "must be a list of 1 to " + std::to_string(kJobLevels) + " levels");
+    Building read;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string where = "building.levels." + std::to_string(i + 1);
+        checkFields(levels[i], where, {"level", "elevation", "weight"},
+                    {"level", "elevation", "weight"});
+        read.levels.push_back({text(levels[i], where, "level", 200),
+                               levelNumber(levels[i], where, "elevation"),
+                               levelNumber(levels[i], where, "weight")});
+    }
+    building.levels = buildingCsvText(read);
+    for (const BuildingTextField& field : kBuildingFields)
+        building.*field.member = text(json, "building", field.name, 100);
+    building.taFromStories = flag(json, "building", "taFromStories");
+    // A file is refused whole: levels that do not rise, a system the table does not have.
+    const ForceRequest request = readBuildingTexts(building);
+    if (request.refusal)
+        refuse(request.refusal->kind == ForceRefusalKind::Building ? "building.levels" : "building",
+               forcesRefusalText(*request.refusal, Language::English));
+    return building;
+}
+
+// The texts of a request's ground-motion records, in "motions".
+template <typename Texts> struct TextsField {
+    const char* name;
+    std::string Texts::*member;
     std::size_t longest;
 };
+using MotionField = TextsField<MotionTexts>;
 constexpr MotionField kMotionFields[] = {
     {"suite", &MotionTexts::suite, kJobPathBytes},
     {"period", &MotionTexts::period, 100},
@@ -124,6 +196,18 @@ constexpr MotionField kMotionFields[] = {
     {"damping", &MotionTexts::damping, 100},
     {"recordsOut", &MotionTexts::recordsOut, kJobPathBytes},
     {"recordFormat", &MotionTexts::recordFormat, 20},
+};
+
+// A row of the suite kept in the job, in "motions.records".
+constexpr TextsField<MotionRecordTexts> kRecordFields[] = {
+    {"id", &MotionRecordTexts::id, 400},
+    {"file1", &MotionRecordTexts::file1, kJobPathBytes},
+    {"file2", &MotionRecordTexts::file2, kJobPathBytes},
+    {"units", &MotionRecordTexts::units, 20},
+    {"dt", &MotionRecordTexts::dt, 100},
+    {"format", &MotionRecordTexts::format, 20},
+    {"scale_min", &MotionRecordTexts::scaleMin, 100},
+    {"scale_max", &MotionRecordTexts::scaleMax, 100},
 };
 
 // The names of a list of fields.
@@ -157,7 +241,7 @@ void checkJobKind(const ordered_json& json) {
 // reads them: a file is refused whole or not at all.
 void readJobMotions(const ordered_json& motions, Job& job) {
     std::vector<const char*> names = namesOf(kMotionFields);
-    names.insert(names.end(), {"match", "matchTolerance", "matchIterations", "factors"});
+    names.insert(names.end(), {"match", "matchTolerance", "matchIterations", "records", "factors"});
     checkFields(motions, "motions", names, {"suite"});
     MotionTexts& texts = job.site.motions.emplace();
     for (const MotionField& field : kMotionFields)
@@ -167,6 +251,23 @@ void readJobMotions(const ordered_json& motions, Job& job) {
     texts.match = flag(motions, "motions", "match");
     texts.matchTolerance = text(motions, "motions", "matchTolerance", 100);
     texts.matchIterations = text(motions, "motions", "matchIterations", 100);
+    // The suite's rows where it has no file: records added one by one.
+    if (motions.contains("records")) {
+        const ordered_json& records = motions.at("records");
+        if (!records.is_array())
+            refuse("motions.records", "must be a list");
+        for (const ordered_json& record : records) {
+            checkFields(record, "motions.records", namesOf(kRecordFields), {"id", "file1"});
+            MotionRecordTexts& row = texts.records.emplace_back();
+            for (const auto& field : kRecordFields)
+                row.*field.member = text(record, "motions.records", field.name, field.longest);
+        }
+        if (!texts.suite.empty() && !texts.records.empty())
+            refuse("motions.records", "are for a suite with no file: \"suite\" must be empty");
+        if (const SuiteRead read = suiteOfRecordTexts(texts.records);
+            !texts.records.empty() && !read.ok())
+            refuse("motions.records", suiteErrorText(*read.error));
+    }
     if (const MotionRead read = readMotionTexts(texts); read.refusal)
         refuse("motions", refusalText(*read.refusal, Language::English));
     if (!motions.contains("factors"))
@@ -188,7 +289,7 @@ Job jobOfJson(const ordered_json& json) {
     checkJobKind(json);
     checkFields(json, "",
                 {"format", "version", "program", "project", "site", "Tmax", "class", "risk",
-                 "entered", "soil", "grid", "mcer", "language", "motions"},
+                 "entered", "soil", "building", "grid", "mcer", "language", "motions"},
                 {"format", "version", "site", "Tmax", "class"});
     Job job;
     job.program = text(json, "", "program", 200);
@@ -235,6 +336,8 @@ Job jobOfJson(const ordered_json& json) {
         if (!log.ok())
             refuse("soil.log", log.error);
     }
+    if (json.contains("building"))
+        job.site.building = buildingOfJson(json.at("building"));
     if (json.contains("grid")) {
         const ordered_json& grid = json.at("grid");
         checkFields(grid, "grid", {"name", "digest"}, {"name", "digest"});
@@ -306,6 +409,8 @@ std::string jobFileText(const Job& job) {
         json["soil"] = {{"name", job.soil->name},
                         {"log", job.soil->log},
                         {"extendLastLayer", job.soil->extendLastLayer}};
+    if (job.site.building)
+        json["building"] = buildingToJson(*job.site.building);
     if (!job.gridDigest.empty())
         json["grid"] = {{"name", job.gridName}, {"digest", job.gridDigest}};
     if (job.site.motions) {
@@ -316,6 +421,16 @@ std::string jobFileText(const Job& job) {
             motions["match"] = true;
             motions["matchTolerance"] = job.site.motions->matchTolerance;
             motions["matchIterations"] = job.site.motions->matchIterations;
+        }
+        if (!job.site.motions->records.empty()) {
+            ordered_json records = ordered_json::array();
+            for (const MotionRecordTexts& row : job.site.motions->records) {
+                ordered_json record = ordered_json::object();
+                for (const auto& field : kRecordFields)
+                    record[field.name] = row.*field.member;
+                records.push_back(std::move(record));
+            }
+            motions["records"] = std::move(records);
         }
         ordered_json factors = ordered_json::array();
         for (const MotionFactor& factor : job.motionFactors)
@@ -409,6 +524,10 @@ Job jobOfRequest(const SiteRequest& request, const std::optional<JobSoil>& soil,
     if (job.site.classIndex < 0)
         job.site.classIndex = kAllClasses;
     job.soil = soil;
+    // The job keeps the building's levels as its file writes them.
+    if (job.site.building)
+        if (const BuildingRead levels = readBuildingCsv(job.site.building->levels); levels.ok())
+            job.site.building->levels = buildingCsvText(levels.building);
     if (!request.entered) {
         job.gridName = request.grid.name;
         job.gridDigest = request.grid.digestHex;

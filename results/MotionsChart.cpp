@@ -1,6 +1,7 @@
 #include "results/MotionsChart.h"
 
 #include "data/Format.h"
+#include "results/ChartScales.h"
 #include "results/ReportSources.h"
 #include "results/Words.h"
 
@@ -24,10 +25,6 @@ constexpr double kDashGap = 5.0;
 constexpr int kMaxGridLines = 1000;
 constexpr double kPixelLimit = 1.0e9;
 
-bool finitePoint(const SpectrumPoint& p) {
-    return std::isfinite(p.T) && std::isfinite(p.Sa);
-}
-
 // The plot area and the world window (period in s by acceleration in g) mapped onto it.
 struct Frame {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -44,21 +41,10 @@ struct Frame {
     int Y(double Sa) const { return static_cast<int>(std::nearbyint(y(Sa))); }
 };
 
-// The step of the period grid: a second, and on a chart shorter than a second the largest of
-// 0.5, 0.2 and 0.1 times a power of ten that gives four steps at least.
-double periodStep(double Tmax) {
-    if (Tmax >= 1.0)
-        return Tmax > 10.0 ? 2.0 : 1.0;
-    for (double base = std::pow(10.0, std::floor(std::log10(Tmax))); base > 0.0; base /= 10.0)
-        for (const double multiple : {5.0, 2.0, 1.0})
-            if (Tmax / (multiple * base) >= 4.0)
-                return multiple * base;
-    return Tmax;
-}
-
-// The decimals that write every multiple of `step` exactly: none for whole seconds.
-int stepDecimals(double step) {
-    return step >= 1.0 ? 0 : static_cast<int>(-std::floor(std::log10(step) + 1e-9));
+// The step of the period grid: as the design spectrum's chart has it, and two seconds on a
+// chart longer than ten.
+double recordsPeriodStep(double Tmax) {
+    return Tmax > 10.0 ? 2.0 : periodStep(Tmax);
 }
 
 // The step of the acceleration grid for a top of at least `largest`: 1, 2, 2.5 or 5 times a
@@ -137,7 +123,7 @@ void drawGrid(Canvas& canvas, const Frame& f, const MotionWords& words,
     canvas.setFontColor(kBlack);
     const int height = canvas.textHeight("A");
     canvas.setPenColor(kGridGrey);
-    const double tStep = periodStep(f.Tmax);
+    const double tStep = recordsPeriodStep(f.Tmax);
     for (int k = 0; k < kMaxGridLines && k * tStep <= f.Tmax * (1.0 + 1e-9); ++k) {
         const double T = k * tStep;
         canvas.moveTo(f.X(T), f.bottom);

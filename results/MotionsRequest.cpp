@@ -44,6 +44,7 @@ MotionRead readMotionTexts(const MotionTexts& texts) {
     MotionRead read;
     MotionRequest& r = read.request;
     r.suite = texts.suite;
+    r.records = texts.records;
     const bool period = !trimControls(texts.period).empty();
     const bool range = !trimControls(texts.range).empty();
     if (period == range) {

@@ -12,6 +12,20 @@
 
 namespace kev {
 
+// A row of a suite kept in a job in place of its file (records added one by one in the window):
+// the suite file's columns, with each file's path as it was read.
+struct MotionRecordTexts {
+    std::string id;
+    std::string file1;
+    std::string file2; // empty for a single component
+    std::string units; // g, m/s2 or gal; empty for an AT2 file's g
+    std::string dt;    // s, for a single column; empty otherwise
+    std::string format;
+    std::string scaleMin;
+    std::string scaleMax;
+    bool operator==(const MotionRecordTexts&) const = default;
+};
+
 // The records of a request as the user typed them.
 struct MotionTexts {
     std::string suite; // the suite's CSV file, as typed; relative paths in it are its folder's
@@ -28,6 +42,8 @@ struct MotionTexts {
     bool match = false;
     std::string matchTolerance;
     std::string matchIterations;
+    // The suite's rows where it has no file (`suite` empty): the records added one by one.
+    std::vector<MotionRecordTexts> records;
     bool operator==(const MotionTexts&) const = default;
 };
 
@@ -47,9 +63,10 @@ inline constexpr int kDefaultMatchIterationsCount = 30;
 // The records as read.
 struct MotionRequest {
     std::string suite;
-    std::optional<double> period; // s, when the range came from it: the larger of the two
-    double rangeLower = 0.0;      // s
-    double rangeUpper = 0.0;      // s
+    std::vector<MotionRecordTexts> records; // the suite's rows where `suite` is empty
+    std::optional<double> period;           // s, when the range came from it: the larger of the two
+    double rangeLower = 0.0;                // s
+    double rangeUpper = 0.0;                // s
     std::vector<double> extraPeriods;
     double damping = kDefaultDampingPercent / 100.0; // a ratio
     std::optional<std::string> recordsOut;

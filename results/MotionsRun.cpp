@@ -41,6 +41,40 @@ std::vector<MotionFactor> motionFactors(const MotionsRun& motions) {
     return factors;
 }
 
+std::vector<MotionRecordTexts> suiteRecordTexts(const Suite& suite) {
+    std::vector<MotionRecordTexts> rows;
+    for (const SuiteEntry& entry : suite.entries) {
+        MotionRecordTexts row;
+        row.id = entry.id;
+        const auto path = [&](std::size_t f) {
+            return f < entry.sources.size() ? entry.sources[f].path.string() : std::string();
+        };
+        row.file1 = path(0);
+        row.file2 = path(1);
+        if (!entry.sources.empty()) {
+            const RecordSource& first = entry.sources.front();
+            row.format = recordFormatName(first.format);
+            if (first.format != RecordFormat::At2)
+                row.units = accelerationUnitName(first.unit);
+            if (first.format == RecordFormat::SingleColumn)
+                row.dt = formatShortest(first.dt);
+        }
+        row.scaleMin = formatShortest(entry.scaleMin);
+        row.scaleMax = formatShortest(entry.scaleMax);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+SuiteRead suiteOfRecordTexts(const std::vector<MotionRecordTexts>& records) {
+    std::string text = "id,file1,file2,units,dt,format,scale_min,scale_max\n";
+    for (const MotionRecordTexts& row : records)
+        text += csvField(row.id) + ',' + csvField(row.file1) + ',' + csvField(row.file2) + ',' +
+                csvField(row.units) + ',' + csvField(row.dt) + ',' + csvField(row.format) + ',' +
+                csvField(row.scaleMin) + ',' + csvField(row.scaleMax) + '\n';
+    return readSuiteCsv(text, std::filesystem::path());
+}
+
 MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const SpectrumPoint> mcer,
                       const Progress& progress, int threads) {
     const auto refused = [&](std::string failure) {
@@ -50,6 +84,12 @@ MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const S
         motions.failure = std::move(failure);
         return motions;
     };
+    if (request.suite.empty() && !request.records.empty()) {
+        SuiteRead suite = suiteOfRecordTexts(request.records);
+        if (!suite.ok())
+            return refused("the job's records: " + suiteErrorText(*suite.error));
+        return runMotionsOnSuite(request, std::move(suite.suite), Kelas, mcer, progress, threads);
+    }
     const std::filesystem::path suitePath(request.suite);
     std::string text;
     std::string error;

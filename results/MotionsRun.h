@@ -51,9 +51,15 @@ struct MotionFactor {
 // The factors of a suite scaled, in its order.
 std::vector<MotionFactor> motionFactors(const MotionsRun& motions);
 
-// Reads the suite of `request` and scales it to `mcer`, the MCER curve of class Kelas, through
-// the core's suite run, and matches it to that curve when the request asks; `progress` reports
-// each record (of the scaling, then of the matching) and may cancel.
+// The rows of a suite as a job keeps them in place of its file, each file by the path it was
+// read from; and those rows read back as a suite file's rows are.
+std::vector<MotionRecordTexts> suiteRecordTexts(const Suite& suite);
+SuiteRead suiteOfRecordTexts(const std::vector<MotionRecordTexts>& records);
+
+// Reads the suite of `request` (its file, or its rows where it has no file) and scales it to
+// `mcer`, the MCER curve of class Kelas, through the core's suite run, and matches it to that curve
+// when the request asks; `progress` reports each record (of the scaling, then of the matching) and
+// may cancel.
 MotionsRun runMotions(const MotionRequest& request, int Kelas, std::span<const SpectrumPoint> mcer,
                       const Progress& progress = {}, int threads = 0);
 

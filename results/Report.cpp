@@ -1,5 +1,6 @@
 #include "results/Report.h"
 
+#include "results/ForceReport.h"
 #include "results/ReportSources.h"
 
 #include "data/Format.h"
@@ -152,6 +153,11 @@ std::vector<std::string> buildReport(const SiteRequest& request, const RunResult
     lines.emplace_back();
     for (const ClassResult& result : run.classes)
         appendClassBlock(lines, result);
+    if (run.forces && run.forces->forces) {
+        const std::vector<std::string> forces =
+            forceReportLines(*run.forces->forces, request.print.language);
+        lines.insert(lines.end(), forces.begin(), forces.end());
+    }
     return lines;
 }
 

@@ -150,6 +150,8 @@ ReportSheet buildReportSheet(const SiteRequest& request, const RunResult& run) {
         sheet.soil = soilClassificationLines(request.soil->classification, logName);
         sheet.soil.erase(sheet.soil.begin(), sheet.soil.begin() + 2); // its title line, a blank
     }
+    if (run.forces && run.forces->forces)
+        sheet.forces = buildForceSheet(*run.forces->forces, language);
     return sheet;
 }
 

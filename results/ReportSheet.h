@@ -3,25 +3,15 @@
 #pragma once
 
 #include "results/CalculationRun.h"
+#include "results/ForceReport.h"
 #include "results/ProjectBlock.h"
+#include "results/SheetBlock.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kev {
-
-// A value as the report shows it: "SDS", "0.684000", "g". Texts are UTF-8.
-struct SheetRow {
-    std::string label;
-    std::string value;
-    std::string unit;
-    std::string source; // where the value comes from (results/ReportSources.h); may be empty
-};
-
-struct SheetBlock {
-    std::string heading;
-    std::vector<SheetRow> rows;
-};
 
 // A point of a curve, formatted as the text report's table has it.
 struct SheetPoint {
@@ -62,6 +52,8 @@ struct ReportSheet {
     bool hasSite = false;
     double lon = 0.0;
     double lat = 0.0;
+    // The lateral forces, when the run has them: on pages of their own after the spectrum's.
+    std::optional<ForceSheet> forces;
 };
 
 // The sheet of a completed run. Values and points are formatted as the text report formats them.

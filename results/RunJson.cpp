@@ -2,6 +2,7 @@
 
 #include "data/Routines.h"
 #include "data/Version.h"
+#include "results/ForceJson.h"
 #include "results/MotionsJson.h"
 #include "results/Report.h"
 #include "results/SoilReport.h"
@@ -181,6 +182,9 @@ ordered_json runToJson(const SiteRequest& request, const RunResult& run, bool la
     json["classes"] = std::move(classes);
     if (request.soil)
         json["soil"] = soilToJson(*request.soil, layersInPlace);
+    if (run.forces && run.forces->forces && request.building)
+        json["forces"] = forcesToJson(*run.forces->forces, request.building->name,
+                                      request.building->taFromStories);
     if (run.motions && run.motions->ok())
         json["motions"] = motionsToJson(*run.motions);
     return json;

@@ -74,6 +74,10 @@ std::optional<Refusal> readSiteTexts(SiteRequest& r) {
     r.lon = lon.value_or(0.0);
     r.lat = lat.value_or(0.0);
     r.enteredValues.reset();
+    // The building's refusals refuse its forces alone, when the run computes them.
+    r.forces.reset();
+    if (r.building)
+        r.forces = readBuildingTexts(*r.building);
     r.motionRequest.reset();
     if (auto refusal = classRefusal(r.Kelas))
         return refusal;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "data/IntegritySums.h"
+#include "results/ForceRequest.h"
 #include "results/InputRanges.h"
 #include "results/MotionsRequest.h"
 #include "results/ProjectBlock.h"
@@ -44,6 +45,8 @@ struct SiteTexts {
     std::optional<EnteredHazard> entered;
     // Set: every class also gets its seismic design category.
     std::optional<RiskCategory> risk;
+    // Set: the run gives the building's lateral forces too.
+    std::optional<BuildingTexts> building;
     // Set: a suite of ground-motion records is scaled to the class's MCER curve.
     std::optional<MotionTexts> motions;
     bool operator==(const SiteTexts&) const = default;
@@ -83,6 +86,9 @@ struct SiteRequest : SiteTexts {
     double lat = 0.0;
     // Set: the run takes these values instead of the grid's (read from `entered`).
     std::optional<EnteredValues> enteredValues;
+    // The building and its systems, read from `building`: what the run's forces take, or what was
+    // refused of them. A refusal there refuses the forces, not the spectrum.
+    std::optional<ForceRequest> forces;
     // Set: the records read from `motions`; Tmax is raised to cover their periods.
     std::optional<MotionRequest> motionRequest;
 };

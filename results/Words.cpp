@@ -124,7 +124,7 @@ constexpr MotionWords kIndonesianMotions = {
     "Redaman {1} %",
     "Rasio terendah rata-rata terhadap target dalam rentang: {1} pada T = {2} detik",
     "Suite berisi {1} rekaman, {2} di antaranya berpasangan; ASCE 7-16 16.2.2 meminta {3}.",
-    "Semua faktor dikalikan {1} agar rata-rata mencapai batas terendahnya",
+    "Semua faktor dikalikan {1} agar rata-rata mencapai 90 % target pada titik terendahnya",
     "Aturan",
     "analisis riwayat waktu menurut ASCE 7-16 pasal 16",
     "target: spektrum MCER situs",
@@ -133,8 +133,8 @@ constexpr MotionWords kIndonesianMotions = {
     "satu faktor untuk kedua komponen sepasang: RotD100-nya didekatkan ke target (selisih kuadrat "
     "logaritma terkecil) dalam batas scale_min dan scale_max",
     "rata-rata spektrum yang diskalakan tidak di bawah 90 % target dalam rentang periode",
-    "Faktor sendiri {1} ditahan oleh {2}.",
-    "Faktor bersama membawa {1} di atas scale_max.",
+    "Faktor sendiri {1} tertahan pada {2}-nya.",
+    "Faktor bersama membawa {1} melewati scale_max-nya.",
 };
 
 constexpr MotionWords kEnglishMotions = {
@@ -150,7 +150,7 @@ constexpr MotionWords kEnglishMotions = {
     "files",
     "dt (s)",
     "duration (s)",
-    "PGA scaled (g)",
+    "scaled PGA (g)",
     "factor",
     "Target: the MCER spectrum of site class {1}",
     "Tmax raised from {1} to {2} s so that the target covers the range and the extra periods",
@@ -159,7 +159,8 @@ constexpr MotionWords kEnglishMotions = {
     "Damping {1} %",
     "Lowest ratio of the mean to the target over the range: {1} at T = {2} s",
     "The suite holds {1} records, {2} of them pairs; ASCE 7-16 16.2.2 asks for {3}.",
-    "Every factor multiplied by {1} so that the mean reaches its least value",
+    "Every factor multiplied by {1} so that the mean reaches 90 % of the target at its lowest "
+    "point",
     "Rules",
     "response-history analysis by ASCE 7-16 chapter 16",
     "target: the site's MCER spectrum",
@@ -168,8 +169,8 @@ constexpr MotionWords kEnglishMotions = {
     "one factor for both components of a pair: its RotD100 brought to the target (least mean "
     "squared difference of the logarithms) within scale_min and scale_max",
     "the mean of the scaled spectra not below 90 % of the target over the period range",
-    "The own factor of {1} is held by {2}.",
-    "The common factor takes {1} above scale_max.",
+    "{1}'s own factor is held at its {2}.",
+    "The common factor takes {1} above its scale_max.",
 };
 
 constexpr MatchingWords kIndonesianMatching = {
@@ -181,10 +182,12 @@ constexpr MatchingWords kIndonesianMatching = {
     "{1} dari {2} rekaman cocok dengan target",
     "{1} komponen {2}: D5-95 berubah {3} % (lebih dari 20 %)",
     "{1} komponen {2}: hanyut selama pencocokan dan garis dasarnya dikoreksi",
-    "{1} komponen {2}: hanyut, polinomial orde {3} dikeluarkan dari garis dasar (sampai {4} g)",
+    "{1} komponen {2}: hanyut; polinomial garis dasar orde {3} (sampai {4} g) dikeluarkan dari "
+    "percepatannya",
     "Rasio terendah rata-rata rekaman yang dicocokkan terhadap target dalam rentang: {1} pada T = "
     "{2} detik",
-    "Semua rekaman yang dicocokkan dikalikan {1} agar rata-rata mencapai 110 % target",
+    "Semua rekaman yang dicocokkan dikalikan {1} agar rata-rata mencapai 110 % target pada titik "
+    "terendahnya",
     "Margin di atas 110 % target: {1}",
     "rata-rata spektrum arah maksimum rekaman yang dicocokkan tidak di bawah 110 % target dalam "
     "rentang periode",
@@ -207,11 +210,12 @@ constexpr MatchingWords kEnglishMatching = {
     "{1} matched in {2} iterations, largest misfit {3} %",
     "{1} of {2} records matched to the target",
     "{1} component {2}: D5-95 changed by {3} % (more than 20 %)",
-    "{1} component {2}: drifted while matched, its baseline corrected",
-    "{1} component {2}: drifted, a polynomial of order {3} removed from the baseline (up to {4} "
-    "g)",
+    "{1} component {2}: drifted during matching; its baseline was corrected",
+    "{1} component {2}: drifted; a baseline polynomial of order {3} (up to {4} g) removed from "
+    "its acceleration",
     "Lowest ratio of the matched records' mean to the target over the range: {1} at T = {2} s",
-    "Every matched record multiplied by {1} so that the mean reaches 110 % of the target",
+    "Every matched record multiplied by {1} so that the mean reaches 110 % of the target at its "
+    "lowest point",
     "Margin over 110 % of the target: {1}",
     "the mean of the matched records' maximum-direction spectra not below 110 % of the target "
     "over the period range",

@@ -1,6 +1,7 @@
 #include "seismic/SoilLog.h"
 
 #include "data/CsvFields.h"
+#include "data/CsvTable.h"
 #include "data/Format.h"
 #include "data/Routines.h"
 
@@ -84,43 +85,23 @@ constexpr Field kNumberFields[] = {
     {Column::W, "w", "%"},
 };
 
-// The separator of a header line: ';' or a tab where one stands outside quotes (the header names
-// columns, so no field of it holds a comma), ',' otherwise.
-char separatorOf(std::string_view header) {
-    if (appearsOutsideQuotes(header, ';'))
-        return ';';
-    return appearsOutsideQuotes(header, '\t') ? '\t' : ',';
-}
-
 class LogReader {
 public:
     SoilLogRead read(std::string_view text) {
         // A layer a line at most: no room is taken twice while a long log is read.
         result_.layers.reserve(
             static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-        int lineNumber = 0;
-        bool header = true;
-        forEachLine(text, [&](std::string_view line) {
-            ++lineNumber;
-            if (!result_.ok())
-                return;
-            if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
-                line.remove_prefix(3);
-            // Excel's first line "sep=;" names the separator and is no header.
-            if (lineNumber == 1 && (named_ = excelSeparator(line)))
-                return;
-            if (trimControls(line).empty())
-                return;
-            line_ = lineNumber;
-            if (header) {
-                header = false;
-                separator_ = named_ ? *named_ : separatorOf(line);
+        const bool headed = table_.read(
+            text,
+            [&](std::string_view line) {
                 readHeader(line);
-            } else {
+                return result_.ok();
+            },
+            [&](std::string_view line) {
                 readLayer(line);
-            }
-        });
-        if (result_.ok() && header)
+                return result_.ok();
+            });
+        if (result_.ok() && !headed)
             result_.error = "the log has no header line";
         else if (result_.ok() && result_.layers.empty())
             result_.error = "the log has no layer";
@@ -130,60 +111,37 @@ public:
 private:
     void fail(const std::string& why) {
         if (result_.ok())
-            result_.error = "line " + formatInt(line_, 0) + ": " + why;
+            result_.error = "line " + formatInt(table_.line(), 0) + ": " + why;
     }
 
     void readHeader(std::string_view line) {
-        const auto fields = splitCsvLine(line, separator_);
-        if (!fields) {
+        const CsvHeaderRead header = table_.readHeader(line, kColumnNames);
+        switch (header.fault) {
+        case CsvHeaderFault::None:
+            break;
+        case CsvHeaderFault::UnclosedQuote:
             fail("a quoted field must end with a quote");
             return;
+        case CsvHeaderFault::UnknownColumn:
+            fail("unknown column '" + blankControls(header.name) +
+                 "' (bottom or thickness, vs, N, su, PI, w, soil, special)");
+            return;
+        case CsvHeaderFault::ColumnTwice:
+            fail("column '" + blankControls(header.name) + "' is named twice");
+            return;
         }
-        for (std::size_t i = 0; i < fields->size(); ++i) {
-            const std::string_view name = trimControls((*fields)[i]);
-            if (name.empty())
-                continue;
-            const auto column = named(kColumnNames, name);
-            if (!column) {
-                fail("unknown column '" + blankControls(name) +
-                     "' (bottom or thickness, vs, N, su, PI, w, soil, special)");
-                return;
-            }
-            if (std::any_of(columns_.begin(), columns_.end(),
-                            [&](const auto& placed) { return placed.second == *column; })) {
-                fail("column '" + blankControls(name) + "' is named twice");
-                return;
-            }
-            columns_.emplace_back(i, *column);
-        }
-        if (!at(Column::Bottom) && !at(Column::Thickness))
+        if (!table_.at(Column::Bottom) && !table_.at(Column::Thickness))
             fail("the header names neither bottom (kedalaman) nor thickness (tebal)");
-        else if (at(Column::Bottom) && at(Column::Thickness))
+        else if (table_.at(Column::Bottom) && table_.at(Column::Thickness))
             fail("the header names both bottom and thickness; give one");
-    }
-
-    std::optional<std::size_t> at(Column column) const {
-        for (const auto& [index, placed] : columns_)
-            if (placed == column)
-                return index;
-        return std::nullopt;
-    }
-
-    // The field of `column`, trimmed; empty where the line has none.
-    std::string_view field(Column column) const {
-        const auto index = at(column);
-        return index && *index < fields_.size() ? trimControls(fields_[*index])
-                                                : std::string_view();
     }
 
     // A number of `column`: empty for an empty field; false after a failure.
     bool number(Column column, const char* name, const char* unit, bool zeroAllowed,
                 std::optional<double>& value) {
-        std::string text(field(column));
+        const std::string text = table_.numberText(table_.field(column));
         if (text.empty())
             return true;
-        if (separator_ != ',') // a decimal comma
-            std::replace(text.begin(), text.end(), ',', '.');
         const auto read = tryStof(text);
         if (!read || !(zeroAllowed ? *read >= 0.0 : *read > 0.0) || !(*read < 1e9)) {
             fail(std::string(name) + " must be a number " +
@@ -196,22 +154,19 @@ private:
     }
 
     void readLayer(std::string_view line) {
-        if (!splitCsvLine(line, separator_, fields_)) {
+        if (!table_.splitRow(line)) {
             fail("a quoted field must end with a quote");
             return;
         }
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (!trimControls(fields_[i]).empty() &&
-                std::none_of(columns_.begin(), columns_.end(),
-                             [&](const auto& placed) { return placed.first == i; })) {
-                fail("field " + formatInt(static_cast<long long>(i) + 1, 0) +
-                     " has no column in the header");
-                return;
-            }
+        if (const auto outside = table_.fieldOutsideColumns()) {
+            fail("field " + formatInt(static_cast<long long>(*outside) + 1, 0) +
+                 " has no column in the header");
+            return;
+        }
         SoilLayer layer;
         layer.top = result_.layers.empty() ? 0.0 : result_.layers.back().bottom;
         std::optional<double> depth;
-        const bool byBottom = at(Column::Bottom).has_value();
+        const bool byBottom = table_.at(Column::Bottom).has_value();
         if (!number(byBottom ? Column::Bottom : Column::Thickness,
                     byBottom ? "bottom" : "thickness", "m", false, depth))
             return;
@@ -232,7 +187,7 @@ private:
             if (!number(f.column, f.name, f.unit, f.column != Column::Vs, *values[k]))
                 return;
         }
-        if (const std::string_view soil = field(Column::Soil); !soil.empty()) {
+        if (const std::string_view soil = table_.field(Column::Soil); !soil.empty()) {
             const auto kind = named(kSoilNames, soil);
             if (!kind) {
                 fail("soil is cohesive (lempung) or cohesionless (pasir), not '" +
@@ -242,7 +197,7 @@ private:
             layer.soil = *kind;
             layer.soilWord = trimControls(soil);
         }
-        if (const std::string_view special = field(Column::Special); !special.empty()) {
+        if (const std::string_view special = table_.field(Column::Special); !special.empty()) {
             const auto kind = named(kSpecialNames, special);
             if (!kind) {
                 fail("special is liquefiable, sensitive, collapsible or peat, not '" +
@@ -256,11 +211,7 @@ private:
     }
 
     SoilLogRead result_;
-    std::optional<char> named_; // by a "sep=" line
-    char separator_ = ',';
-    long long line_ = 0;
-    std::vector<std::pair<std::size_t, Column>> columns_;
-    std::vector<std::string> fields_;
+    CsvTable<Column> table_;
 };
 
 } // namespace

@@ -169,6 +169,121 @@ Installed grids:
     </message>
 </context>
 <context>
+    <name>kev::LateralForceSheet</name>
+    <message>
+        <source>Tingkat bangunan dari bawah ke atas: nama, elevasi di atas taraf penjepitan (m) dan berat seismik (kN). Ketik, tempel dari spreadsheet (Ctrl+V) atau buka file CSV. Nilai desain, Ie dan KDS diambil dari hasil hitungan: pilih satu kelas situs dan kategori risiko.</source>
+        <translation>The building's levels from the bottom up: name, elevation above the base (m) and seismic weight (kN). Type, paste from a spreadsheet (Ctrl+V) or open a CSV file. The design values, Ie and the SDC come from the calculation: choose one site class and a risk category.</translation>
+    </message>
+    <message>
+        <source>Tingkat</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Elevasi (m)</source>
+        <translation>Elevation (m)</translation>
+    </message>
+    <message>
+        <source>Berat (kN)</source>
+        <translation>Weight (kN)</translation>
+    </message>
+    <message>
+        <source>Buka bangunan...</source>
+        <translation>Open building...</translation>
+    </message>
+    <message>
+        <source>Simpan bangunan...</source>
+        <translation>Save building...</translation>
+    </message>
+    <message>
+        <source>Cari sistem (nomor atau nama)</source>
+        <translation>Search a system (number or name)</translation>
+    </message>
+    <message>
+        <source>kosong: Ta</source>
+        <translation>empty: Ta</translation>
+    </message>
+    <message>
+        <source>kosong: sama dengan X</source>
+        <translation>empty: same as X</translation>
+    </message>
+    <message>
+        <source>kosong: tidak ada</source>
+        <translation>empty: none</translation>
+    </message>
+    <message>
+        <source>Ta = 0,1 N (rangka pemikul momen, N &lt;= 12, tinggi tingkat &gt;= 3 m)</source>
+        <translation>Ta = 0.1 N (moment frames, N &lt;= 12, story heights &gt;= 3 m)</translation>
+    </message>
+    <message>
+        <source>Sistem struktur</source>
+        <translation>Structural system</translation>
+    </message>
+    <message>
+        <source>Arah X</source>
+        <translation>Direction X</translation>
+    </message>
+    <message>
+        <source>Arah Y</source>
+        <translation>Direction Y</translation>
+    </message>
+    <message>
+        <source>Periode analisis T (detik)</source>
+        <translation>Analysis period T (s)</translation>
+    </message>
+    <message>
+        <source>Geser dasar ragam Vt (kN)</source>
+        <translation>Modal base shear Vt (kN)</translation>
+    </message>
+    <message>
+        <source>Rincian dan pasal</source>
+        <translation>Details and clauses</translation>
+    </message>
+    <message>
+        <source>tabel tingkat</source>
+        <translation>table of levels</translation>
+    </message>
+    <message>
+        <source>(sama dengan X)</source>
+        <translation>(same as X)</translation>
+    </message>
+    <message>
+        <source>Isi tabel tingkat: elevasi dan berat tiap tingkat.</source>
+        <translation>Fill in the table of levels: each level's elevation and weight.</translation>
+    </message>
+    <message>
+        <source>Tabel tingkat: %1</source>
+        <translation>Table of levels: %1</translation>
+    </message>
+    <message>
+        <source>Hitung spektrum untuk satu kelas situs dan kategori risiko.</source>
+        <translation>Calculate the spectrum of one site class with a risk category.</translation>
+    </message>
+    <message>
+        <source>Hitung lagi: hasil belum memuat bangunan ini.</source>
+        <translation>Calculate again: the results do not hold this building yet.</translation>
+    </message>
+    <message>
+        <source>Arah %1: %2</source>
+        <translation>Direction %1: %2</translation>
+    </message>
+    <message>
+        <source>KDS %1, V arah X = %2 kN, arah Y = %3 kN.</source>
+        <translation>SDC %1, V in X = %2 kN, in Y = %3 kN.</translation>
+    </message>
+    <message>
+        <source>Buka bangunan</source>
+        <translation>Open building</translation>
+    </message>
+    <message>
+        <source>Bangunan CSV (*.csv *.CSV)</source>
+        <translation>Building CSV (*.csv *.CSV)</translation>
+    </message>
+    <message>
+        <source>Simpan bangunan</source>
+        <translation>Save building</translation>
+    </message>
+</context>
+<context>
     <name>kev::LazyPicture</name>
     <message>
         <source>Roda tetikus atau + dan - memperbesar, seret atau tombol panah menggeser, klik ganda atau 0 menampilkan seluruhnya</source>
@@ -428,6 +543,10 @@ Installed grids:
     <message>
         <source>Rekaman Gempa</source>
         <translation>Ground Motions</translation>
+    </message>
+    <message>
+        <source>Gaya Lateral</source>
+        <translation>Lateral Forces</translation>
     </message>
 </context>
 <context>

@@ -128,9 +128,10 @@ private slots:
         QCOMPARE(form->shownSheet(), QString("TabSpektra"));
         QCOMPARE(form->PageControl1->tabText(form->PageControl1->currentIndex()),
                  QString("Grafik Respons Spektra"));
-        QCOMPARE(form->PageControl1->count(), 14);
+        QCOMPARE(form->PageControl1->count(), 15);
         QCOMPARE(form->PageControl1->tabText(12), QString("Klasifikasi Situs"));
-        QCOMPARE(form->PageControl1->tabText(13), QString("Rekaman Gempa"));
+        QCOMPARE(form->PageControl1->tabText(13), QString("Gaya Lateral"));
+        QCOMPARE(form->PageControl1->tabText(14), QString("Rekaman Gempa"));
         // Within the screen; the left panel scrolls where the window is lower than it.
         const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
         QVERIFY(form->width() <= available.width() && form->height() <= available.height());

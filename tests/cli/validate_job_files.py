@@ -29,7 +29,11 @@ RUNS = [
     ["--soil", "{log}", "--lon", "106.8167", "--lat", "-6.1750"],
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
      "--period", "1"],
+    ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--risk", "II", "--building",
+     "{building}", "--system", "C.5,B.4", "--analysis-period", "0.8", "--rsa-shear", "300"],
 ]
+
+BUILDING = "level,height,weight\n1,4,1000\n2,3.5,1000\nroof,3.5,800\n"
 
 
 # Refused by kevcalc's reader of the texts, which the schema leaves to it.
@@ -76,6 +80,14 @@ def broken_jobs(job):
          lambda j: j.update(grid={"name": "shipped", "digest": "abc"}))
     case("an unknown project field", "project.phone",
          lambda j: j.setdefault("project", {}).update(phone="0"))
+    if "building" in job:
+        case("a level's elevation as a text", "building.levels.2.elevation",
+             lambda j: j["building"]["levels"][1].update(elevation="8"))
+        case("a level without its weight", "building.levels.1.weight",
+             lambda j: j["building"]["levels"][0].pop("weight"))
+        case("no levels", "building.levels", lambda j: j["building"].update(levels=[]))
+        case("an unknown building field", "building.colour",
+             lambda j: j["building"].update(colour="red"))
     return cases
 
 
@@ -112,11 +124,16 @@ def main():
     log = os.path.join(scratch, "log.csv")
     with open(log, "w", encoding="utf-8") as log_file:
         log_file.write(SOIL_LOG)
+    building = os.path.join(scratch, "building.csv")
+    with open(building, "w", encoding="utf-8") as building_file:
+        building_file.write(BUILDING)
     suite = write_suite(scratch)
     saved_job = None
     motions_job = None
+    building_job = None
     for number, args in enumerate(RUNS):
-        args = [arg.replace("{log}", log).replace("{suite}", suite) for arg in args]
+        args = [arg.replace("{log}", log).replace("{suite}", suite).replace("{building}", building)
+                for arg in args]
         job_path = os.path.join(scratch, f"run{number}.kevjob")
         first = run(kevcalc, data_dir, [*args, "--format", "json", "--save-job", job_path])
         if first.returncode != 0:
@@ -134,11 +151,19 @@ def main():
             motions_job = job
             if len(job["motions"].get("factors", [])) != 2:
                 failures.append(f"the job of {' '.join(args)} keeps no factor per record")
+        if "building" in job:
+            building_job = job
+            if not json.loads(again.stdout or b"{}").get("forces"):
+                failures.append(f"--job of {' '.join(args)} gives no forces")
     if motions_job is None:
         failures.append("no job kept its records")
+    if building_job is None:
+        failures.append("no job kept a building")
 
     broken = broken_jobs(saved_job or {})
     broken.update(broken_motions(motions_job or {"motions": {"factors": [{}]}}))
+    broken.update({f"{name} (of the building's job)": case
+                   for name, case in broken_jobs(building_job or {}).items()})
     for name, (broken, field) in broken.items():
         if name not in READER_ONLY and validator.is_valid(broken):
             failures.append(f"the schema takes a job with {name}")

@@ -31,12 +31,19 @@ RUNS = [
      "--period", "1.2"],
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SC", "--records", "{suite}",
      "--period-range", "0.5,8", "--periods", "0.05", "--damping", "2"],
+    # The lateral forces of a building: a system not permitted in Y, an analysis period and the
+    # base shears of a modal analysis.
+    ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--risk", "II", "--building",
+     "{building}", "--system", "C.5,C.6", "--analysis-period", "0.8", "--rsa-shear", "300,5000"],
     # The same suite matched to the target, and held to one iteration so that some record is not.
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
      "--period", "1", "--match"],
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
      "--period", "1", "--match", "--match-tolerance", "1", "--match-iterations", "1"],
 ]
+
+# Three stories of a building; "{building}" in a run stands for its file.
+BUILDING = "level,elevation,weight\n1,4,1000\n2,8,1000\nroof,12,800\n"
 
 
 def write_suite(folder):
@@ -110,6 +117,15 @@ def broken_copies(output):
         broken.update({"with a record of both kinds of spectrum": both,
                        "with a record without its scale": no_scale,
                        "without the lowest ratio": no_ratio})
+    if "forces" in output:
+        permitted = copy.deepcopy(output)
+        permitted["forces"]["X"]["system"]["permitted"] = "yes"
+        level = copy.deepcopy(output)
+        del level["forces"]["Y"]["levels"][0]["Mx"]
+        governing = copy.deepcopy(output)
+        governing["forces"]["X"]["CsGoverning"] = "cap"
+        broken.update({"with a text for permitted": permitted, "with a level without Mx": level,
+                       "with an unknown governing bound": governing})
     if "matching" in output.get("motions", {}):
         no_margin = copy.deepcopy(output)
         del no_margin["motions"]["matching"]["margin"]
@@ -135,6 +151,9 @@ def main():
     log = os.path.join(scratch, "log.csv")
     with open(log, "w", encoding="utf-8") as log_file:
         log_file.write(SOIL_LOG)
+    building = os.path.join(scratch, "building.csv")
+    with open(building, "w", encoding="utf-8") as building_file:
+        building_file.write(BUILDING)
     failures = []
     # The classification alone is an output like every other: it follows the schema's root, in
     # its soil-only form, and names the version.
@@ -162,7 +181,8 @@ def main():
             if validator.is_valid(broken):
                 failures.append(f"--soil alone {number}: the schema takes the output {name}")
     for run in RUNS:
-        args = [arg.replace("{log}", log).replace("{suite}", suite) for arg in run]
+        args = [arg.replace("{log}", log).replace("{suite}", suite).replace("{building}", building)
+                for arg in run]
         output = kevcalc_json(kevcalc, data_dir, args)
         for error in validator.iter_errors(output):
             path = "/".join(str(part) for part in error.absolute_path)
