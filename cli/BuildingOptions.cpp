@@ -35,8 +35,7 @@ struct PairOption {
 };
 constexpr PairOption kPairOptions[] = {
     {&Options::system, "--system", &BuildingTexts::systemX, &BuildingTexts::systemY},
-    {&Options::analysisPeriod, "--analysis-period", &BuildingTexts::periodX,
-     &BuildingTexts::periodY},
+    {&Options::period, "--period", &BuildingTexts::periodX, &BuildingTexts::periodY},
     {&Options::rsaShear, "--rsa-shear", &BuildingTexts::rsaShearX, &BuildingTexts::rsaShearY},
 };
 
@@ -67,6 +66,10 @@ int readBuildingOptions(const Options& options, std::optional<BuildingTexts>& bu
     for (const PairOption& pair : kPairOptions) {
         const std::optional<std::string>& value = options.*pair.option;
         if (!value)
+            continue;
+        // The building's period is also the records' (their period range): without a building
+        // it is theirs alone.
+        if (!building && pair.option == &Options::period)
             continue;
         if (!building) {
             err << "kevcalc: " << pair.name << " needs --building (or a job with a building)\n";

@@ -12,7 +12,7 @@
 namespace kev {
 
 // Puts the options of the lateral forces over `building` (a job's, or none): --building reads
-// the levels' file whole ("-": standard input), --system, --analysis-period and --rsa-shear give
+// the levels' file whole ("-": standard input), --system, --period and --rsa-shear give
 // X's value and, after a comma, Y's, --ta-from-stories switches Ta = 0.1 N on. kExitSuccess, or
 // kExitUsage with the message on `err`: a file that cannot be read, more than two values, a system,
 // period or shear without a building.

@@ -248,8 +248,8 @@ public:
                 *spectrumKind = nullptr, *chart = nullptr, *chartSize = nullptr,
                 *chartFormat = nullptr, *pdf = nullptr, *output = nullptr;
     CLI::Option *job = nullptr, *saveJob = nullptr, *lang = nullptr;
-    CLI::Option *building = nullptr, *system = nullptr, *analysisPeriod = nullptr,
-                *rsaShear = nullptr, *taFromStories = nullptr, *listSystems = nullptr;
+    CLI::Option *building = nullptr, *system = nullptr, *rsaShear = nullptr,
+                *taFromStories = nullptr, *listSystems = nullptr;
     CLI::Option *records = nullptr, *period = nullptr, *periodRange = nullptr, *periods = nullptr,
                 *damping = nullptr, *recordsOut = nullptr, *recordFormat = nullptr;
     CLI::Option *match = nullptr, *matchTolerance = nullptr, *matchIterations = nullptr;
@@ -386,9 +386,6 @@ void OptionParser::declareForceOptions() {
     system = text(options_.system, "--system", "CODE[,CODE]", kGroupForces,
                   "the structural system of X (and of Y, default X's),\n"
                   "its number in the table (--list-systems)");
-    analysisPeriod = text(options_.analysisPeriod, "--analysis-period", "T[,T]", kGroupForces,
-                          "the period of the analysis in X (and Y) in s, used\n"
-                          "up to Cu Ta; default Ta");
     rsaShear = text(options_.rsaShear, "--rsa-shear", "V[,V]", kGroupForces,
                     "the base shear of the modal analysis in X (and Y) in\n"
                     "kN: its scale factor to V");
@@ -420,8 +417,9 @@ void OptionParser::declareMotionOptions() {
                    "units, dt, scale_min, scale_max), scaled to the\n"
                    "class's MCER curve (ASCE 7-16 16.2.3)");
     period = text(options_.period, "--period", "T[,T]", kGroupMotions,
-                  "the building's first-mode period, s (of each\n"
-                  "direction): the range is 0.2 T to 2.0 T of the larger");
+                  "the building's first-mode period, s, of X (and Y):\n"
+                  "the records' range is 0.2 T to 2.0 T of the larger;\n"
+                  "the lateral forces' T, used up to Cu Ta (default Ta)");
     periodRange = text(options_.periodRange, "--period-range", "A,B", kGroupMotions,
                        "the period range, s, in place of --period");
     periods = text(options_.periods, "--periods", "LIST", kGroupMotions,
@@ -533,26 +531,15 @@ void OptionParser::relateOptions() {
           chartFormat, pdf, ss, s1, tl, pga, risk, output, soil})
         exportPlaces->excludes(other);
     spectrumFormat->needs(spectrum);
-    for (CLI::Option* forceOption : {building, system, analysisPeriod, rsaShear, taFromStories})
+    for (CLI::Option* forceOption : {building, system, rsaShear, taFromStories})
         for (CLI::Option* other :
              {csv, printSums, exportPlaces, installGrid, listGrids, removeGrid})
             forceOption->excludes(other);
-    for (CLI::Option* other : {lon,         lat,
-                               siteClass,   tmax,
-                               place,       format,
-                               spectrum,    chart,
-                               pdf,         csv,
-                               printSums,   exportPlaces,
-                               ss,          s1,
-                               tl,          pga,
-                               risk,        soil,
-                               job,         saveJob,
-                               installGrid, listGrids,
-                               removeGrid,  building,
-                               system,      analysisPeriod,
-                               rsaShear,    taFromStories,
-                               output,      grid,
-                               records})
+    for (CLI::Option* other :
+         {lon,    lat,    siteClass, tmax,          place,       format,    spectrum,   chart,
+          pdf,    csv,    printSums, exportPlaces,  ss,          s1,        tl,         pga,
+          risk,   soil,   job,       saveJob,       installGrid, listGrids, removeGrid, building,
+          system, period, rsaShear,  taFromStories, output,      grid,      records})
         listSystems->excludes(other);
 
     // Without --records they stand over a job's records (applyJobOptions).
@@ -597,8 +584,7 @@ void keepUtf8(Options& options) {
             *value = validUtf8(*value);
     }
     // The texts of the lateral forces' options; --building's file name is left as given.
-    for (std::optional<std::string>* text :
-         {&options.system, &options.analysisPeriod, &options.rsaShear})
+    for (std::optional<std::string>* text : {&options.system, &options.rsaShear})
         if (*text)
             **text = validUtf8(**text);
 }

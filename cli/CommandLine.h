@@ -74,7 +74,6 @@ struct Options {
     // the table of systems.
     std::optional<std::string> building;
     std::optional<std::string> system;
-    std::optional<std::string> analysisPeriod;
     std::optional<std::string> rsaShear;
     bool taFromStories = false;
     bool listSystems = false;

@@ -240,8 +240,12 @@ int checkMotionOptions(const Options& options, const SiteTexts& typed, std::ostr
         {"--periods", &options.periods},        {"--damping", &options.damping},
         {"--records-out", &options.recordsOut}, {"--record-format", &options.recordFormat}};
     for (const auto& [name, option] : named)
-        if (*option && !typed.motions) {
-            err << "kevcalc: " << name << " needs --records, or a job with records\n";
+        if (*option && !typed.motions &&
+            !(option == &options.period && (options.building || typed.building))) {
+            err << "kevcalc: " << name
+                << (option == &options.period
+                        ? " needs --records or --building, or a job with them\n"
+                        : " needs --records, or a job with records\n");
             return kExitUsage;
         }
     if (options.match && !typed.motions) {

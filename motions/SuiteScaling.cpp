@@ -8,7 +8,8 @@
 namespace kev {
 
 PeriodRange rangeFromPeriod(double period) {
-    return {kRangeLowerShare * period, kRangeUpperShare * period};
+    // 0.2 is no binary fraction: 0.2 * 0.9 is 0.18000000000000002, T / 5 the double nearest 0.18.
+    return {period / (1.0 / kRangeLowerShare), kRangeUpperShare * period};
 }
 
 namespace {

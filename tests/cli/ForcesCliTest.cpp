@@ -114,7 +114,7 @@ TEST_F(ForcesCli, TheWorkedBuildingsGiveTheCoresForces) {
         args.insert(args.end(),
                     {"--building", buildingFile(levels), "--system", w.system, "--format", "json"});
         if (*w.period)
-            args.insert(args.end(), {"--analysis-period", w.period});
+            args.insert(args.end(), {"--period", w.period});
         ASSERT_EQ(run(args), kExitSuccess) << err.str();
         const json output = json::parse(out.str());
         const json& f = output.at("forces");
@@ -190,7 +190,7 @@ TEST_F(ForcesCli, RefusalsGiveExitTwoAndNoOutput) {
          "line 3: elevation 3 m is not above the elevation of the level below it, 4 m"},
         {{"--risk", "II", "--building", good, "--system", "C.5,C.1,C.2"},
          "--system takes one value, or two"},
-        {{"--risk", "II", "--building", good, "--system", "C.5", "--analysis-period", "0"},
+        {{"--risk", "II", "--building", good, "--system", "C.5", "--period", "0"},
          "The period of direction X must be a number above 0"},
         {{"--risk", "II", "--building", good, "--system", "C.5", "--rsa-shear", ",x"},
          "in direction Y must be a number above 0 kN; \"x\" is not"},
@@ -251,7 +251,7 @@ TEST_F(ForcesCli, TheJobKeepsTheBuilding) {
                    path,
                    "--system",
                    "C.5,B.4",
-                   "--analysis-period",
+                   "--period",
                    "0.6",
                    "--rsa-shear",
                    "200,150",

@@ -162,7 +162,7 @@ TEST_F(MotionsKevcalc, RefusalsSayTheirRuleAndLineWithExitCode) {
         {{"--records", s, "--period", "1", "--periods", "x"}, kExitUsage, "Extra periods"},
         {{"--records", s, "--period", "1", "--damping", "40"}, kExitUsage, "0 <= damping <= 30"},
         {{"--records", s, "--period", "1", "--period-range", "1,2"}, kExitUsage, "excludes"},
-        {{"--period", "1"}, kExitUsage, "--period needs --records, or a job with records"},
+        {{"--period", "1"}, kExitUsage, "--period needs --records or --building, or a job with them"},
         {{"--damping", "3"}, kExitUsage, "--damping needs --records, or a job with records"},
         {{"--records", s, "--period", "1", "--record-format", "column"},
          kExitUsage,

@@ -30,7 +30,7 @@ RUNS = [
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
      "--period", "1"],
     ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--risk", "II", "--building",
-     "{building}", "--system", "C.5,B.4", "--analysis-period", "0.8", "--rsa-shear", "300"],
+     "{building}", "--system", "C.5,B.4", "--period", "0.8", "--rsa-shear", "300"],
 ]
 
 BUILDING = "level,height,weight\n1,4,1000\n2,3.5,1000\nroof,3.5,800\n"

@@ -34,7 +34,7 @@ RUNS = [
     # The lateral forces of a building: a system not permitted in Y, an analysis period and the
     # base shears of a modal analysis.
     ["--lon", "106.8167", "--lat", "-6.1750", "--class", "SD", "--risk", "II", "--building",
-     "{building}", "--system", "C.5,C.6", "--analysis-period", "0.8", "--rsa-shear", "300,5000"],
+     "{building}", "--system", "C.5,C.6", "--period", "0.8", "--rsa-shear", "300,5000"],
     # The same suite matched to the target, and held to one iteration so that some record is not.
     ["--ss", "0.8", "--s1", "0.4", "--tl", "8", "--class", "SD", "--records", "{suite}",
      "--period", "1", "--match"],

@@ -54,6 +54,9 @@ TEST(SuiteScaling, GridTakesTheCurveTheRangeEndsAndExtraPeriods) {
     const PeriodRange fromPeriod = rangeFromPeriod(1.5);
     EXPECT_DOUBLE_EQ(fromPeriod.lower, 0.3);
     EXPECT_DOUBLE_EQ(fromPeriod.upper, 3.0);
+    // The range printed and written is the one typed: 0.2 x 0.9 s is 0.18 s to the last bit
+    // (0.2 * 0.9 in doubles is 0.18000000000000002).
+    EXPECT_EQ(rangeFromPeriod(0.9).lower, 0.18);
 }
 
 TEST(SuiteScaling, GridRefusesRangesItCannotScaleOver) {
