@@ -1,6 +1,7 @@
 #include "app/LateralForceSheet.h"
 
 #include "app/Prompts.h"
+#include "app/WindowLanguage.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "data/Format.h"
@@ -71,11 +72,21 @@ constexpr int kEmptyRows = 12;
 // The item data of a system's entry: its number in the table; empty for a group's heading and
 // for "the same as X".
 constexpr int kCodeRole = Qt::UserRole + 1;
+// The item data of a group's heading: its letter.
+constexpr int kGroupRole = Qt::UserRole + 2;
 
+// A system's entry, named in the window's language.
 QString systemEntry(const StructuralSystem& system) {
+    const bool english = windowLanguage() == Language::English;
     return fromUtf8(std::string(system.code)) + QStringLiteral("  ") +
-           fromUtf8(std::string(system.nameId)) + QStringLiteral("  (R ") +
-           fromUtf8(formatShortest(system.R)) + QLatin1Char(')');
+           fromUtf8(std::string(english ? system.nameEn : system.nameId)) +
+           QStringLiteral("  (R ") + fromUtf8(formatShortest(system.R)) + QLatin1Char(')');
+}
+
+QString groupHeading(const SystemGroup& group) {
+    const bool english = windowLanguage() == Language::English;
+    return QString(QLatin1Char(group.letter)) + QStringLiteral(". ") +
+           fromUtf8(std::string(english ? group.nameEn : group.nameId));
 }
 
 // A text as the run reads a number: a decimal comma is a point.
@@ -252,6 +263,32 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     showRun(nullptr);
 }
 
+// The systems' entries and their groups' headings named again in the window's language, and the
+// search box's completion with them.
+void LateralForceSheet::nameSystems() {
+    QStringList entries;
+    for (QComboBox* box : {CBSystemX, CBSystemY}) {
+        auto* model = static_cast<QStandardItemModel*>(box->model());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStandardItem* item = model->item(row);
+            const std::string code = toUtf8(item->data(kCodeRole).toString());
+            const QString letter = item->data(kGroupRole).toString();
+            if (const StructuralSystem* system = code.empty() ? nullptr : findSystem(code)) {
+                item->setText(systemEntry(*system));
+                if (box == CBSystemX)
+                    entries << item->text();
+            } else if (!letter.isEmpty()) {
+                for (const SystemGroup& group : systemGroups())
+                    if (QLatin1Char(group.letter) == letter.front())
+                        item->setText(groupHeading(group));
+            }
+        }
+    }
+    if (QCompleter* completer = EdSystemSearch->completer())
+        if (auto* list = qobject_cast<QStringListModel*>(completer->model()))
+            list->setStringList(entries);
+}
+
 void LateralForceSheet::fillSystems(QComboBox* box, bool sameAsX) {
     auto* model = new QStandardItemModel(box);
     QStringList entries;
@@ -263,9 +300,8 @@ void LateralForceSheet::fillSystems(QComboBox* box, bool sameAsX) {
         model->appendRow(same);
     }
     for (const SystemGroup& group : systemGroups()) {
-        auto* heading =
-            new QStandardItem(QString(QLatin1Char(group.letter)) + QStringLiteral(". ") +
-                              fromUtf8(std::string(group.nameId)));
+        auto* heading = new QStandardItem(groupHeading(group));
+        heading->setData(QString(QLatin1Char(group.letter)), kGroupRole);
         heading->setFlags(Qt::NoItemFlags);
         QFont bold = heading->font();
         bold.setBold(true);
@@ -276,7 +312,6 @@ void LateralForceSheet::fillSystems(QComboBox* box, bool sameAsX) {
                 continue;
             auto* item = new QStandardItem(systemEntry(system));
             item->setData(fromUtf8(std::string(system.code)), kCodeRole);
-            item->setToolTip(fromUtf8(std::string(system.nameEn)));
             model->appendRow(item);
             entries << item->text();
         }
@@ -444,6 +479,7 @@ void LateralForceSheet::showRun(const RunResult* run) {
 void LateralForceSheet::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         texts_.retranslate();
+        nameSystems();
         showForces();
     }
     QWidget::changeEvent(event);

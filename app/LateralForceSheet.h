@@ -86,6 +86,7 @@ private:
     BuildingRead readTable() const;
     void setRows(const std::vector<std::vector<std::string>>& rows);
     void fillSystems(QComboBox* box, bool sameAsX);
+    void nameSystems();
     void filterSystems(const QString& text);
     void selectSystem(QComboBox* box, const std::string& code);
     void changed();

@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTableWidget>
 #include <QTest>
 
@@ -286,8 +287,20 @@ private slots:
                  qPrintable(sheet->ForceStatus->text()));
         QVERIFY(sheet->ForceValues->toPlainText().contains(QStringLiteral("EQUIVALENT LATERAL")));
         QCOMPARE(sheet->ForceResultX->horizontalHeaderItem(0)->text(), QStringLiteral("Level"));
+        // The systems are named in the window's language, in the list and in the search's
+        // completion.
+        const int c5 = systemEntry(sheet->CBSystemX, QStringLiteral("C.5"));
+        const QString english =
+            QStringLiteral("C.5  Special reinforced concrete moment frames  (R 8)");
+        QCOMPARE(sheet->CBSystemX->itemText(c5), english);
+        QCOMPARE(sheet->CBSystemX->itemText(0), QStringLiteral("A. Bearing wall systems"));
+        auto* completions =
+            qobject_cast<QStringListModel*>(sheet->EdSystemSearch->completer()->model());
+        QVERIFY(completions && completions->stringList().contains(english));
         QVERIFY(setWindowLanguage(Language::Indonesian));
         QTRY_COMPARE(sheet->ForceResults->tabText(0), QStringLiteral("Arah X"));
+        QCOMPARE(sheet->CBSystemX->itemText(c5),
+                 QStringLiteral("C.5  Rangka beton bertulang pemikul momen khusus  (R 8)"));
         QVERIFY(sheet->ForceStatus->text().contains(QStringLiteral("TIDAK DIIZINKAN untuk KDS D")));
     }
 
