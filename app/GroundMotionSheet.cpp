@@ -428,7 +428,7 @@ bool GroundMotionSheet::startRun(bool match) {
     MotionTexts texts = motionTexts();
     const MotionRead read = readMotionTexts(texts);
     if (read.refusal) {
-        say(fromUtf8(refusalText(*read.refusal, Language::Indonesian)));
+        say(fromUtf8(refusalText(*read.refusal, windowLanguage())));
         return false;
     }
     const ClassSpectrum target = motionTarget(*values_, TL_, Tmax_, read.request);
@@ -484,19 +484,24 @@ void GroundMotionSheet::finishRun(MotionsRun motions) {
     } else {
         result_ = std::move(motions);
         keptFactors_.clear();
-        const std::vector<std::string> lines =
-            motionSummaryLines(*result_, Language::Indonesian, true);
-        QString text;
-        for (const std::string& line : lines) {
-            if (line == motionWords(Language::Indonesian).clauses)
-                break; // the rules are the report's; the sheet shows what the run found
-            text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + fromUtf8(line);
-        }
-        say(text);
+        saySummary();
         showResult();
         emit changed();
     }
     emit runFinished();
+}
+
+// What the run found, in the window's language: the summary's lines up to the rules, which are the
+// report's.
+void GroundMotionSheet::saySummary() {
+    const Language language = windowLanguage();
+    QString text;
+    for (const std::string& line : motionSummaryLines(*result_, language, true)) {
+        if (line == motionWords(language).clauses)
+            break;
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + fromUtf8(line);
+    }
+    say(text);
 }
 
 void GroundMotionSheet::setRunning(bool running) {
@@ -548,7 +553,7 @@ void GroundMotionSheet::drawChart() {
         return;
     }
     const QSize size = MotionChart->size().expandedTo(QSize(320, 200));
-    chart_ = motionsChartBitmap(size, *result_);
+    chart_ = motionsChartBitmap(size, *result_, windowLanguage());
     MotionChart->setPixmap(QPixmap::fromImage(chart_));
 }
 
@@ -567,8 +572,9 @@ void GroundMotionSheet::showSelectedHistory() {
         history_.fill(Qt::white);
         CanvasState state;
         QtCanvas canvas(history_, state);
-        drawMatchHistories(canvas, size.width(), size.height(),
-                           matchHistories(*result_, static_cast<std::size_t>(row), 1));
+        drawMatchHistories(
+            canvas, size.width(), size.height(),
+            matchHistories(*result_, static_cast<std::size_t>(row), 1, windowLanguage()));
         MotionHistoryView->setPixmap(QPixmap::fromImage(history_));
         return;
     }
@@ -588,8 +594,15 @@ void GroundMotionSheet::showSelectedHistory() {
 }
 
 void GroundMotionSheet::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         texts_.retranslate();
+        // What the run found is the core's words: said again, and drawn again, in the new language.
+        if (result_ && !running()) {
+            saySummary();
+            drawChart();
+            showSelectedHistory();
+        }
+    }
     QWidget::changeEvent(event);
 }
 

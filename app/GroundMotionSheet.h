@@ -106,6 +106,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void saySummary();
     WindowTexts texts_{staticMetaObject};
     void createControls();
     void layOutControls();

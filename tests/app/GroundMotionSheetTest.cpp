@@ -5,6 +5,7 @@
 #include "app/GroundMotionSheet.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
+#include "app/WindowLanguage.h"
 #include "motions/SyntheticRecords.h"
 #include "render/Fonts.h"
 #include "seismic/SiteClass.h"
@@ -113,6 +114,14 @@ private slots:
                      core.result.scaling.records[static_cast<std::size_t>(r)].factor);
         }
         QVERIFY(sheet.MotionStatus->text().contains(QStringLiteral("Rasio terendah")));
+
+        // In English what the run found is said, and the chart drawn, in English at once.
+        const QImage indonesianChart = sheet.chartImage();
+        QVERIFY(setWindowLanguage(Language::English));
+        QTRY_VERIFY(sheet.MotionStatus->text().contains(QStringLiteral("Lowest ratio")));
+        QVERIFY(sheet.chartImage() != indonesianChart);
+        QVERIFY(setWindowLanguage(Language::Indonesian));
+        QTRY_VERIFY(sheet.MotionStatus->text().contains(QStringLiteral("Rasio terendah")));
 
         // The chart: records in grey, the target in red, the range's ends in blue.
         QVERIFY(!sheet.chartImage().isNull());
