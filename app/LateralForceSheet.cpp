@@ -100,6 +100,30 @@ std::string numberText(const QLineEdit* edit) {
 
 LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     : QWidget(parent), prompts_(prompts) {
+    // The controls are made in the order the focus moves through them.
+    QLabel* intro = makeIntro();
+    makeLevelTable();
+    makeBuildingControls();
+    QGridLayout* choices = layOutChoices();
+    QWidget* input = layOutInput(intro, choices);
+    QWidget* output = makeResults();
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->addWidget(input);
+    split->addWidget(output);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
+    split->setSizes({440, 760});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+
+    connectControls();
+    buildingName_ = tr("tabel tingkat");
+    showRun(nullptr);
+}
+
+// What the sheet asks for, above the table of levels.
+QLabel* LateralForceSheet::makeIntro() {
     auto* intro = new QLabel(this);
     texts_.text(intro,
                 QT_TR_NOOP("Tingkat bangunan dari bawah ke atas: nama, elevasi di atas taraf "
@@ -107,7 +131,12 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
                            "(Ctrl+V) atau buka file CSV. Nilai desain, Ie dan KDS diambil dari "
                            "hasil hitungan: pilih satu kelas situs dan kategori risiko."));
     intro->setWordWrap(true);
+    return intro;
+}
 
+// The table of levels, with a row for each level and its columns' headings in the window's
+// language.
+void LateralForceSheet::makeLevelTable() {
     ForceLevels = new QTableWidget(kEmptyRows, 3, this);
     ForceLevels->setObjectName(QStringLiteral("ForceLevels"));
     static constexpr const char* kHeadings[] = {QT_TR_NOOP("Tingkat"), QT_TR_NOOP("Elevasi (m)"),
@@ -120,7 +149,11 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     }
     ForceLevels->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     ForceLevels->installEventFilter(this);
+}
 
+// The building's file buttons, the systems' search and lists, the periods, the modal shears and
+// the choice of Ta by the number of stories.
+void LateralForceSheet::makeBuildingControls() {
     btnForceOpen = new QPushButton(this);
     texts_.text(btnForceOpen, QT_TR_NOOP("Buka bangunan..."));
     btnForceOpen->setObjectName(QStringLiteral("btnForceOpen"));
@@ -153,7 +186,10 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     texts_.text(CBTaStories,
                 QT_TR_NOOP("Ta = 0,1 N (rangka pemikul momen, N <= 12, tinggi tingkat >= 3 m)"));
     CBTaStories->setObjectName(QStringLiteral("CBTaStories"));
+}
 
+// The grid of the choices: a row per quantity, its X and Y side by side.
+QGridLayout* LateralForceSheet::layOutChoices() {
     const auto label = [this](const char* source) {
         auto* shown = new QLabel(this);
         texts_.text(shown, source);
@@ -175,7 +211,11 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     choices->addWidget(CBTaStories, 5, 0, 1, 3);
     choices->setColumnStretch(1, 1);
     choices->setColumnStretch(2, 1);
+    return choices;
+}
 
+// The left side: the introduction, the table, its buttons and the choices.
+QWidget* LateralForceSheet::layOutInput(QLabel* intro, QGridLayout* choices) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnForceOpen);
     buttons->addWidget(btnForceSave);
@@ -188,7 +228,11 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     inputLayout->addWidget(ForceLevels, 1);
     inputLayout->addLayout(buttons);
     inputLayout->addLayout(choices);
+    return input;
+}
 
+// The right side: the status and the results' sheets, one per direction and one of details.
+QWidget* LateralForceSheet::makeResults() {
     ForceStatus = new QLabel(this);
     ForceStatus->setObjectName(QStringLiteral("ForceStatus"));
     ForceStatus->setWordWrap(true);
@@ -196,30 +240,10 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
 
     ForceResults = new QTabWidget(this);
     ForceResults->setObjectName(QStringLiteral("ForceResults"));
-    const auto directionPage = [this](const QString& name, const char* caption,
-                                      QTableWidget*& table, ForceDiagramView*& diagram,
-                                      QWidget*& diagramWidget) {
-        auto* page = new QSplitter(Qt::Horizontal, ForceResults);
-        table = new QTableWidget(0, 7, page);
-        table->setObjectName(QStringLiteral("ForceResult") + name);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->verticalHeader()->setVisible(false);
-        diagram = new ForceDiagramView(name, page);
-        diagram->setObjectName(QStringLiteral("ForceDiagram") + name);
-        diagramWidget = diagram;
-        page->addWidget(table);
-        page->addWidget(diagram);
-        page->setStretchFactor(0, 1);
-        page->setStretchFactor(1, 1);
-        page->setSizes({500, 320});
-        const int tab = ForceResults->addTab(page, QString());
-        texts_.add([this, tab](const QString& text) { ForceResults->setTabText(tab, text); },
-                   caption);
-    };
-    directionPage(QStringLiteral("X"), QT_TR_NOOP("Arah X"), ForceResultX, diagramX_,
-                  ForceDiagramX);
-    directionPage(QStringLiteral("Y"), QT_TR_NOOP("Arah Y"), ForceResultY, diagramY_,
-                  ForceDiagramY);
+    addDirectionPage(QStringLiteral("X"), QT_TR_NOOP("Arah X"), ForceResultX, diagramX_,
+                     ForceDiagramX);
+    addDirectionPage(QStringLiteral("Y"), QT_TR_NOOP("Arah Y"), ForceResultY, diagramY_,
+                     ForceDiagramY);
     ForceValues = new QPlainTextEdit(ForceResults);
     ForceValues->setObjectName(QStringLiteral("ForceValues"));
     ForceValues->setReadOnly(true);
@@ -234,16 +258,32 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     outputLayout->setContentsMargins(0, 0, 0, 0);
     outputLayout->addWidget(ForceStatus);
     outputLayout->addWidget(ForceResults, 1);
+    return output;
+}
 
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->addWidget(input);
-    split->addWidget(output);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
-    split->setSizes({440, 760});
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(split);
+// A direction's sheet of results: its table of levels beside its drawing.
+void LateralForceSheet::addDirectionPage(const QString& name, const char* caption,
+                                         QTableWidget*& table, ForceDiagramView*& diagram,
+                                         QWidget*& diagramWidget) {
+    auto* page = new QSplitter(Qt::Horizontal, ForceResults);
+    table = new QTableWidget(0, 7, page);
+    table->setObjectName(QStringLiteral("ForceResult") + name);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->setVisible(false);
+    diagram = new ForceDiagramView(name, page);
+    diagram->setObjectName(QStringLiteral("ForceDiagram") + name);
+    diagramWidget = diagram;
+    page->addWidget(table);
+    page->addWidget(diagram);
+    page->setStretchFactor(0, 1);
+    page->setStretchFactor(1, 1);
+    page->setSizes({500, 320});
+    const int tab = ForceResults->addTab(page, QString());
+    texts_.add([this, tab](const QString& text) { ForceResults->setTabText(tab, text); }, caption);
+}
 
+// Every edit of the building runs it again; the search narrows the lists of systems.
+void LateralForceSheet::connectControls() {
     connect(ForceLevels, &QTableWidget::cellChanged, this, [this](int row, int) {
         // Typing in the last row gives the table a new empty one below it.
         if (row == ForceLevels->rowCount() - 1)
@@ -259,8 +299,6 @@ LateralForceSheet::LateralForceSheet(Prompts& prompts, QWidget* parent)
     connect(CBTaStories, &QCheckBox::toggled, this, [this] { changed(); });
     connect(btnForceOpen, &QPushButton::clicked, this, [this] { btnForceOpenClick(); });
     connect(btnForceSave, &QPushButton::clicked, this, [this] { btnForceSaveClick(); });
-    buildingName_ = tr("tabel tingkat");
-    showRun(nullptr);
 }
 
 // The systems' entries and their groups' headings named again in the window's language, and the

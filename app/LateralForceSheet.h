@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -83,6 +84,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QLabel* makeIntro();
+    void makeLevelTable();
+    void makeBuildingControls();
+    QGridLayout* layOutChoices();
+    QWidget* layOutInput(QLabel* intro, QGridLayout* choices);
+    QWidget* makeResults();
+    void addDirectionPage(const QString& name, const char* caption, QTableWidget*& table,
+                          ForceDiagramView*& diagram, QWidget*& diagramWidget);
+    void connectControls();
     BuildingRead readTable() const;
     void setRows(const std::vector<std::vector<std::string>>& rows);
     void fillSystems(QComboBox* box, bool sameAsX);

@@ -106,6 +106,68 @@ void nameApplication() {
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kev::kVersion));
 }
 
+// The language of this start: --lang, else the one chosen last in the window. False, said on
+// standard error, when --lang names no language.
+bool chooseLanguage(const QCommandLineParser& parser, const WindowOptions& options) {
+    const QString languageAsked =
+        parser.isSet(options.lang)
+            ? parser.value(options.lang)
+            : QSettings().value(QString::fromLatin1(kev::kLanguageSetting)).toString();
+    const std::optional<kev::Language> language = kev::languageOfCode(languageAsked);
+    if (parser.isSet(options.lang) && !language) {
+        std::fprintf(stderr, "KEV2021: --lang is id or en, not '%s'\n",
+                     languageAsked.toLocal8Bit().constData());
+        return false;
+    }
+    if (language)
+        kev::setWindowLanguage(*language);
+    return true;
+}
+
+// The window opens one file at most; more are refused on standard error.
+bool atMostOneFile(const QStringList& files) {
+    if (files.size() > 1) {
+        std::fprintf(stderr, "KEV2021: one file at a time, not %lld\n",
+                     static_cast<long long>(files.size()));
+        return false;
+    }
+    return true;
+}
+
+// Where the data were found and what the window keeps of the start.
+void keepDataPlaces(kev::StartupConfig& config, const kev::DataSearch& search,
+                    const kev::DataLocation& location) {
+    config.dataDir = location.dataDir;
+    config.gridCache = location.cache;
+    config.userDataDir = search.userDataDir;
+    config.mapKey = qEnvironmentVariable(kev::kMapKeyVariable).toStdString();
+    config.recentJobsSetting = "recentJobs";
+    config.keepsSettings = true;
+}
+
+// The window from its start to its close, and the program's exit code.
+int runWindow(kev::StartupConfig config, kev::Prompts& prompts, bool check,
+              const QStringList& files) {
+    kev::TForm1 Form1(std::move(config), prompts);
+    // A data file that fails its integrity check ends the program before the window is shown.
+    if (Form1.FormCreate() != 0)
+        return kev::kExitDataIntegrity;
+    Form1.show();
+    if (check) {
+        // After the window's own start-up events.
+        QTimer::singleShot(0, &Form1, &QWidget::close);
+        QApplication::exec();
+        return Form1.gridLoaded() ? 0 : kev::kExitDataUnreadable;
+    }
+    // A file given: a job opened, or a soil log classified, after the window's opening note.
+    if (!files.isEmpty())
+        QTimer::singleShot(0, &Form1,
+                           [&Form1, file = files.constFirst()] { Form1.openFile(file); });
+    const int code = QApplication::exec();
+    // A grid that could not be read left the window without results: said in the exit code too.
+    return code != 0 || Form1.gridLoaded() ? code : kev::kExitDataUnreadable;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,26 +194,11 @@ int main(int argc, char** argv) {
     const WindowOptions options = describeOptions(parser);
     parser.process(application);
     const bool check = parser.isSet(options.check);
-    // The language of this start: --lang, else the one chosen last in the window.
-    const QString languageAsked =
-        parser.isSet(options.lang)
-            ? parser.value(options.lang)
-            : QSettings().value(QString::fromLatin1(kev::kLanguageSetting)).toString();
-    const std::optional<kev::Language> language = kev::languageOfCode(languageAsked);
-    if (parser.isSet(options.lang) && !language) {
-        std::fprintf(stderr, "KEV2021: --lang is id or en, not '%s'\n",
-                     languageAsked.toLocal8Bit().constData());
+    if (!chooseLanguage(parser, options))
         return EXIT_FAILURE;
-    }
-    if (language)
-        kev::setWindowLanguage(*language);
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        std::fprintf(stderr, "KEV2021: one file at a time, not %lld\n",
-                     static_cast<long long>(files.size()));
+    if (!atMostOneFile(files))
         return EXIT_FAILURE;
-    }
-
     const QString dataFolder = parser.isSet(options.data)
                                    ? parser.value(options.data)
                                    : QSettings().value(kDataFolderSetting).toString();
@@ -159,12 +206,7 @@ int main(int argc, char** argv) {
     const kev::DataSearch search =
         kev::dataSearchOfThisProcess(QFile::encodeName(dataFolder).toStdString());
     const kev::DataLocation location = kev::locateData(search, config.gridProof.digest);
-    config.dataDir = location.dataDir;
-    config.gridCache = location.cache;
-    config.userDataDir = search.userDataDir;
-    config.mapKey = qEnvironmentVariable(kev::kMapKeyVariable).toStdString();
-    config.recentJobsSetting = "recentJobs";
-    config.keepsSettings = true;
+    keepDataPlaces(config, search, location);
 
     kev::DialogPrompts dialogs;
     kev::TerminalPrompts terminal;
@@ -190,22 +232,5 @@ int main(int argc, char** argv) {
     config.gridIdentity = grid.identity;
     config.openedGrid = std::move(grid);
 
-    kev::TForm1 Form1(std::move(config), prompts);
-    // A data file that fails its integrity check ends the program before the window is shown.
-    if (Form1.FormCreate() != 0)
-        return kev::kExitDataIntegrity;
-    Form1.show();
-    if (check) {
-        // After the window's own start-up events.
-        QTimer::singleShot(0, &Form1, &QWidget::close);
-        QApplication::exec();
-        return Form1.gridLoaded() ? 0 : kev::kExitDataUnreadable;
-    }
-    // A file given: a job opened, or a soil log classified, after the window's opening note.
-    if (!files.isEmpty())
-        QTimer::singleShot(0, &Form1,
-                           [&Form1, file = files.constFirst()] { Form1.openFile(file); });
-    const int code = QApplication::exec();
-    // A grid that could not be read left the window without results: said in the exit code too.
-    return code != 0 || Form1.gridLoaded() ? code : kev::kExitDataUnreadable;
+    return runWindow(std::move(config), prompts, check, files);
 }

@@ -166,6 +166,118 @@ RecordRead tooLong(long long line, const char* unit) {
                        unit);
 }
 
+// The line in upper case, ASCII letters only: AT2 keys and units are matched without case.
+std::string upperAscii(std::string_view line) {
+    std::string upper(line);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+// The third header line may name the units ("UNITS OF G"); AT2 values are read as g, so any
+// other unit named there is refused rather than read wrongly.
+void checkAt2Units(std::string_view line, long long lineNumber, RecordRead& read) {
+    const std::string upper = upperAscii(line);
+    const std::size_t at = upper.find("UNITS OF");
+    if (at != std::string::npos) {
+        const std::string_view unit = trimControls(std::string_view(upper).substr(at + 8));
+        const std::string_view word = unit.substr(0, unit.find_first_of(" \t,."));
+        if (word != "G")
+            read = refused(lineNumber, RecordRule::UnitNotForFormat, trimControls(line));
+    }
+}
+
+// The count and step texts of the fourth header line, as written on `line`.
+struct At2HeaderFields {
+    std::optional<std::string_view> count;
+    std::optional<std::string_view> step;
+};
+
+At2HeaderFields findAt2HeaderFields(std::string_view line) {
+    const std::string upper = upperAscii(line);
+    At2HeaderFields fields{keyed(upper, "NPTS="), keyed(upper, "DT=")};
+    if (!fields.count && !fields.step && upper.find("NPTS") != std::string::npos &&
+        upper.find("DT") != std::string::npos) {
+        // "3900   0.0050   NPTS, DT": the two numbers first.
+        std::vector<std::string_view> first;
+        forEachField(upper, kAt2Separators, [&](std::string_view field) {
+            first.push_back(field);
+            return first.size() < 2;
+        });
+        if (first.size() == 2) {
+            fields.count = first[0];
+            fields.step = first[1];
+        }
+    }
+    // The same fields of the line as written.
+    const auto original = [&](std::optional<std::string_view>& field) {
+        if (field)
+            field =
+                line.substr(static_cast<std::size_t>(field->data() - upper.data()), field->size());
+    };
+    original(fields.count);
+    original(fields.step);
+    return fields;
+}
+
+// The fourth header line: the number of values and the time step, each refused with its rule.
+// On success the record has its step and room for `npts` values.
+void readAt2Header(std::string_view line, long long lineNumber, std::size_t& npts,
+                   RecordRead& read) {
+    const auto [count, step] = findAt2HeaderFields(line);
+    if (!count || !step || count->empty() || step->empty()) {
+        read = refused(lineNumber, RecordRule::At2Header, trimControls(line));
+        return;
+    }
+    double nValue = 0.0;
+    if (readNumber(*count, nValue) || nValue < 0.0 || nValue != std::floor(nValue)) {
+        read = refused(lineNumber, RecordRule::NotANumber, "NPTS= " + std::string(*count));
+        return;
+    }
+    if (nValue > static_cast<double>(kMaxRecordSamples)) {
+        read = refused(lineNumber, RecordRule::TooLong, "NPTS= " + std::string(*count));
+        return;
+    }
+    if (nValue < static_cast<double>(kMinRecordSamples)) {
+        read = refused(lineNumber, RecordRule::TooShort, "NPTS= " + std::string(*count));
+        return;
+    }
+    npts = static_cast<std::size_t>(nValue);
+    double dt = 0.0;
+    if (const auto rule = readNumber(*step, dt)) {
+        read = refused(lineNumber, *rule, "DT= " + std::string(*step));
+        return;
+    }
+    if (!(dt > 0.0) || !std::isfinite(dt)) {
+        read = refused(lineNumber, RecordRule::BadTimeStep, "DT= " + std::string(*step));
+        return;
+    }
+    read.record.dt = dt;
+    read.record.accelerationG.reserve(npts);
+}
+
+// A line of values after the header; a value beyond NPTS is refused where it stands, so the
+// refusal names the line that holds too many.
+void readAt2Values(std::string_view line, long long lineNumber, std::size_t npts,
+                   long long& lastValueLine, RecordRead& read) {
+    forEachField(line, kAt2Separators, [&](std::string_view field) {
+        double value = 0.0;
+        if (const auto rule = readNumber(field, value)) {
+            read = refused(lineNumber, *rule, field);
+            return false;
+        }
+        if (read.record.accelerationG.size() == npts) {
+            read = refused(lineNumber, RecordRule::CountDisagrees,
+                           "more values than NPTS= " + formatInt(static_cast<long long>(npts), 0));
+            return false;
+        }
+        read.record.accelerationG.push_back(value);
+        lastValueLine = lineNumber;
+        return true;
+    });
+}
+
 } // namespace
 
 std::string_view recordRuleCode(RecordRule rule) {
@@ -194,108 +306,18 @@ RecordRead readAt2(std::string_view text) {
     long long lineNumber = 0;
     long long lastValueLine = 0;
     std::size_t npts = 0;
-    std::string units;
     forEachLine(text, [&](std::string_view line) {
         ++lineNumber;
         if (!read.ok())
             return;
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
             line.remove_prefix(3);
-        if (lineNumber == 3) {
-            const std::string upper = [&] {
-                std::string s(line);
-                for (char& c : s)
-                    if (c >= 'a' && c <= 'z')
-                        c = static_cast<char>(c - 'a' + 'A');
-                return s;
-            }();
-            const std::size_t at = upper.find("UNITS OF");
-            if (at != std::string::npos) {
-                const std::string_view unit = trimControls(std::string_view(upper).substr(at + 8));
-                const std::string_view word = unit.substr(0, unit.find_first_of(" \t,."));
-                if (word != "G")
-                    read = refused(lineNumber, RecordRule::UnitNotForFormat, trimControls(line));
-            }
-            return;
-        }
-        if (lineNumber < 4)
-            return;
-        if (lineNumber == 4) {
-            std::string upper(line);
-            for (char& c : upper)
-                if (c >= 'a' && c <= 'z')
-                    c = static_cast<char>(c - 'a' + 'A');
-            std::optional<std::string_view> count = keyed(upper, "NPTS=");
-            std::optional<std::string_view> step = keyed(upper, "DT=");
-            std::string older;
-            if (!count && !step && upper.find("NPTS") != std::string::npos &&
-                upper.find("DT") != std::string::npos) {
-                // "3900   0.0050   NPTS, DT": the two numbers first.
-                std::vector<std::string_view> fields;
-                forEachField(upper, kAt2Separators, [&](std::string_view field) {
-                    fields.push_back(field);
-                    return fields.size() < 2;
-                });
-                if (fields.size() == 2) {
-                    count = fields[0];
-                    step = fields[1];
-                }
-            }
-            // The same fields of the line as written.
-            const auto original = [&](std::optional<std::string_view>& field) {
-                if (field)
-                    field = line.substr(static_cast<std::size_t>(field->data() - upper.data()),
-                                        field->size());
-            };
-            original(count);
-            original(step);
-            if (!count || !step || count->empty() || step->empty()) {
-                read = refused(lineNumber, RecordRule::At2Header, trimControls(line));
-                return;
-            }
-            double nValue = 0.0;
-            if (readNumber(*count, nValue) || nValue < 0.0 || nValue != std::floor(nValue)) {
-                read = refused(lineNumber, RecordRule::NotANumber, "NPTS= " + std::string(*count));
-                return;
-            }
-            if (nValue > static_cast<double>(kMaxRecordSamples)) {
-                read = refused(lineNumber, RecordRule::TooLong, "NPTS= " + std::string(*count));
-                return;
-            }
-            if (nValue < static_cast<double>(kMinRecordSamples)) {
-                read = refused(lineNumber, RecordRule::TooShort, "NPTS= " + std::string(*count));
-                return;
-            }
-            npts = static_cast<std::size_t>(nValue);
-            double dt = 0.0;
-            if (const auto rule = readNumber(*step, dt)) {
-                read = refused(lineNumber, *rule, "DT= " + std::string(*step));
-                return;
-            }
-            if (!(dt > 0.0) || !std::isfinite(dt)) {
-                read = refused(lineNumber, RecordRule::BadTimeStep, "DT= " + std::string(*step));
-                return;
-            }
-            read.record.dt = dt;
-            read.record.accelerationG.reserve(npts);
-            return;
-        }
-        forEachField(line, kAt2Separators, [&](std::string_view field) {
-            double value = 0.0;
-            if (const auto rule = readNumber(field, value)) {
-                read = refused(lineNumber, *rule, field);
-                return false;
-            }
-            if (read.record.accelerationG.size() == npts) {
-                read =
-                    refused(lineNumber, RecordRule::CountDisagrees,
-                            "more values than NPTS= " + formatInt(static_cast<long long>(npts), 0));
-                return false;
-            }
-            read.record.accelerationG.push_back(value);
-            lastValueLine = lineNumber;
-            return true;
-        });
+        if (lineNumber == 3)
+            checkAt2Units(line, lineNumber, read);
+        else if (lineNumber == 4)
+            readAt2Header(line, lineNumber, npts, read);
+        else if (lineNumber > 4)
+            readAt2Values(line, lineNumber, npts, lastValueLine, read);
     });
     if (!read.ok())
         return read;

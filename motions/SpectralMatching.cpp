@@ -431,6 +431,61 @@ std::string matchedSource(std::string_view source) {
     return text;
 }
 
+namespace {
+
+// One entry of the suite read and matched into `r`: a pair together, towards its RotD100, a
+// single component alone. The refusal of its reading or of its matching, named by its line.
+std::optional<SuiteRunError> matchSuiteEntry(const SuiteEntry& entry, const SuiteMatch& out,
+                                             const MatchOptions& options,
+                                             const std::atomic<bool>& stop, MatchResult& r) {
+    std::vector<Record> records;
+    if (std::optional<SuiteRunError> error = readSuiteEntry(entry, records))
+        return error;
+    if (records.size() == 2)
+        r = matchPair(records[0].accelerationG, records[1].accelerationG, records[0].dt,
+                      out.periods, out.target, options, &stop);
+    else
+        r = matchComponent(records[0].accelerationG, records[0].dt, out.periods, out.target,
+                           options, &stop);
+    if (r.status != MatchStatus::Refused)
+        return std::nullopt;
+    SuiteRunError error;
+    error.suiteLine = entry.line;
+    error.id = entry.id;
+    error.message =
+        "line " + formatInt(entry.line, 0) + " of the suite, record '" + entry.id + "': " + r.error;
+    return error;
+}
+
+// The criterion of 16.2.3.3 on the mean of the matched spectra: its lowest ratio to the target
+// over the period range, and the factor common to the suite that lifts it to the share wanted.
+void judgeMatchedMean(SuiteMatch& out, std::size_t count) {
+    out.fewerThanWanted = count < static_cast<std::size_t>(kSuiteSizeWanted);
+    const std::size_t n = out.periods.size();
+    out.mean.assign(n, 0.0);
+    for (const MatchResult& r : out.records) {
+        if (r.status == MatchStatus::Matched)
+            ++out.matchedCount;
+        for (std::size_t k = 0; k < n; ++k)
+            out.mean[k] += r.matched[k] / static_cast<double>(count);
+    }
+    out.minRatio = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < n; ++k) {
+        const double ratio = out.mean[k] / out.target[k];
+        if (ratio < out.minRatio) {
+            out.minRatio = ratio;
+            out.minRatioPeriod = out.periods[k];
+        }
+    }
+    if (count == 0)
+        out.minRatio = 0.0;
+    if (out.minRatio > 0.0 && out.minRatio < kMatchedMeanShare)
+        out.commonFactor = kMatchedMeanShare / out.minRatio;
+    out.margin = out.minRatio * out.commonFactor - kMatchedMeanShare;
+}
+
+} // namespace
+
 SuiteMatch matchSuite(const Suite& suite, const ScalingGrid& grid, const SuiteMatchOptions& options,
                       const Progress& progress) {
     SuiteMatch out;
@@ -450,6 +505,7 @@ SuiteMatch matchSuite(const Suite& suite, const ScalingGrid& grid, const SuiteMa
     out.files.resize(count);
     std::vector<std::optional<SuiteRunError>> errors(count);
 
+    // The workers take the entries in turn; the first refusal or a cancel stops them all.
     std::atomic<std::size_t> next{0};
     std::atomic<bool> stop{false};
     std::mutex reporting;
@@ -464,25 +520,7 @@ SuiteMatch matchSuite(const Suite& suite, const ScalingGrid& grid, const SuiteMa
             const SuiteEntry& entry = suite.entries[i];
             out.ids[i] = entry.id;
             out.files[i] = entry.files;
-            std::vector<Record> records;
-            if ((errors[i] = readSuiteEntry(entry, records))) {
-                stop.store(true);
-                return;
-            }
-            MatchResult& r = out.records[i];
-            if (records.size() == 2)
-                r = matchPair(records[0].accelerationG, records[1].accelerationG, records[0].dt,
-                              out.periods, out.target, options.match, &stop);
-            else
-                r = matchComponent(records[0].accelerationG, records[0].dt, out.periods, out.target,
-                                   options.match, &stop);
-            if (r.status == MatchStatus::Refused) {
-                SuiteRunError error;
-                error.suiteLine = entry.line;
-                error.id = entry.id;
-                error.message = "line " + formatInt(entry.line, 0) + " of the suite, record '" +
-                                entry.id + "': " + r.error;
-                errors[i] = std::move(error);
+            if ((errors[i] = matchSuiteEntry(entry, out, options.match, stop, out.records[i]))) {
                 stop.store(true);
                 return;
             }
@@ -512,30 +550,7 @@ SuiteMatch matchSuite(const Suite& suite, const ScalingGrid& grid, const SuiteMa
         out.records.clear();
         return out;
     }
-
-    // The criterion of 16.2.3.3 on the mean of the matched spectra.
-    out.fewerThanWanted = count < static_cast<std::size_t>(kSuiteSizeWanted);
-    const std::size_t n = out.periods.size();
-    out.mean.assign(n, 0.0);
-    for (const MatchResult& r : out.records) {
-        if (r.status == MatchStatus::Matched)
-            ++out.matchedCount;
-        for (std::size_t k = 0; k < n; ++k)
-            out.mean[k] += r.matched[k] / static_cast<double>(count);
-    }
-    out.minRatio = std::numeric_limits<double>::infinity();
-    for (std::size_t k = 0; k < n; ++k) {
-        const double ratio = out.mean[k] / out.target[k];
-        if (ratio < out.minRatio) {
-            out.minRatio = ratio;
-            out.minRatioPeriod = out.periods[k];
-        }
-    }
-    if (count == 0)
-        out.minRatio = 0.0;
-    if (out.minRatio > 0.0 && out.minRatio < kMatchedMeanShare)
-        out.commonFactor = kMatchedMeanShare / out.minRatio;
-    out.margin = out.minRatio * out.commonFactor - kMatchedMeanShare;
+    judgeMatchedMean(out, count);
     return out;
 }
 

@@ -57,12 +57,21 @@ void drawArrow(Canvas& canvas, int fromX, int toX, int y) {
     canvas.lineTo(toX - kArrowHead, y + kArrowHead / 2 + 1);
 }
 
-} // namespace
+// The vertical scale of the drawing: the base at `base`, the roof (elevation hn) at `top`.
+struct Heights {
+    int top = 0;
+    int base = 0;
+    double hn = 0.0;
+    int textHeight = 0;
+    int y(double elevation) const {
+        return base - static_cast<int>(std::nearbyint(elevation / hn * (base - top)));
+    }
+};
 
-void drawForceDiagram(Canvas& canvas, int width, int height,
-                      std::span<const ForceDiagramLevel> levels, const std::string& direction,
-                      Language language) {
-    const ForceWords& words = forceWords(language);
+// The border and the title; returns the title's height. A narrow drawing names the two
+// quantities alone.
+int drawFrameAndTitle(Canvas& canvas, int width, int height, const std::string& direction,
+                      const ForceWords& words) {
     canvas.setPenWidth(1);
     canvas.setPenColor(kFrame);
     canvas.moveTo(0, 0);
@@ -75,27 +84,113 @@ void drawForceDiagram(Canvas& canvas, int width, int height,
     canvas.setFontSize(9);
     canvas.setFontColor(kInk);
     std::string title = std::string(words.drawingTitle) + ", " + words.direction + direction;
-    // A narrow drawing names the two quantities alone.
     if (canvas.textWidth(title) > width - 2 * kMargin)
         title = "Fx, Vx: " + std::string(words.direction) + direction;
     canvas.textOut(kMargin, kMargin, title);
     const int titleHeight = canvas.textHeight(title);
     canvas.setFontBold(false);
     canvas.setFontSize(8);
+    return titleHeight;
+}
+
+// Where levels stand closer than a line of text, the labels of some are left out: from the
+// top down, each a line below the last one labelled.
+std::vector<bool> labelledLevels(std::span<const ForceDiagramLevel> levels, const Heights& h) {
+    std::vector<bool> labelled(levels.size(), false);
+    int lastLabel = -h.textHeight;
+    for (std::size_t i = levels.size(); i-- > 0;) {
+        const int y = h.y(levels[i].elevation);
+        if (y - lastLabel >= h.textHeight && h.base - y >= h.textHeight) {
+            labelled[i] = true;
+            lastLabel = y;
+        }
+    }
+    return labelled;
+}
+
+// The building: its base, its axis and floors, the labelled levels' names and elevations.
+void drawBuilding(Canvas& canvas, int width, int axis, std::span<const ForceDiagramLevel> levels,
+                  const std::vector<bool>& labelled, const Heights& h) {
+    const int textHeight = h.textHeight;
+    canvas.setPenColor(kInk);
+    canvas.moveTo(kMargin, h.base);
+    canvas.lineTo(width - kMargin, h.base);
+    canvas.moveTo(axis, h.base);
+    canvas.lineTo(axis, h.y(h.hn));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int y = h.y(levels[i].elevation);
+        canvas.moveTo(axis - 4, y);
+        canvas.lineTo(axis + 4, y);
+        if (!labelled[i])
+            continue;
+        const std::string label = levels[i].name + "  " + formatFixed(levels[i].elevation, 0, 2);
+        canvas.textOut(axis - 8 - canvas.textWidth(label), y - textHeight / 2, label);
+    }
+    canvas.textOut(axis - 8 - canvas.textWidth("0.00"), h.base - textHeight / 2, "0.00");
+}
+
+// Fx: an arrow at each level, its length the force's share of the largest.
+void drawStoryForces(Canvas& canvas, const Panel& forces, std::span<const ForceDiagramLevel> levels,
+                     const std::vector<bool>& labelled, const Heights& h) {
+    canvas.setPenColor(kForceInk);
+    canvas.setFontColor(kForceInk);
+    canvas.setPenWidth(2);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int y = h.y(levels[i].elevation);
+        const int end = forces.x(levels[i].Fx);
+        drawArrow(canvas, forces.left, end, y);
+        if (labelled[i])
+            canvas.textOut(end + 3, y - h.textHeight, forceText(levels[i].Fx));
+    }
+}
+
+// Vx: the shear of each story, from the level above it down to the one below, in steps.
+void drawStoryShears(Canvas& canvas, const Panel& shears, std::span<const ForceDiagramLevel> levels,
+                     const std::vector<bool>& labelled, const Heights& h) {
+    const int textHeight = h.textHeight;
+    canvas.setPenColor(kShearInk);
+    canvas.setFontColor(kShearInk);
+    canvas.setPenWidth(1);
+    canvas.moveTo(shears.left, h.top - textHeight / 2);
+    canvas.lineTo(shears.left, h.base);
+    canvas.setPenWidth(2);
+    int previousX = shears.left;
+    canvas.moveTo(shears.left, h.y(h.hn));
+    for (std::size_t i = levels.size(); i-- > 0;) {
+        const int yTop = h.y(levels[i].elevation);
+        const int yBottom = i == 0 ? h.base : h.y(levels[i - 1].elevation);
+        const int x = shears.x(levels[i].Vx);
+        canvas.moveTo(previousX, yTop);
+        canvas.lineTo(x, yTop);
+        canvas.lineTo(x, yBottom);
+        previousX = x;
+        // A story's shear is named below each level whose label is drawn, and at the base.
+        if (labelled[i] || i == 0)
+            canvas.textOut(x + 3, (yTop + yBottom) / 2 - textHeight / 2, forceText(levels[i].Vx));
+    }
+    canvas.moveTo(previousX, h.base);
+    canvas.lineTo(shears.left, h.base);
+}
+
+} // namespace
+
+void drawForceDiagram(Canvas& canvas, int width, int height,
+                      std::span<const ForceDiagramLevel> levels, const std::string& direction,
+                      Language language) {
+    const ForceWords& words = forceWords(language);
+    const int titleHeight = drawFrameAndTitle(canvas, width, height, direction, words);
     if (!drawable(levels))
         return;
 
-    const int textHeight = canvas.textHeight("0");
-    const int top = kMargin + titleHeight + 2 * textHeight + 4;
-    const int base = height - kMargin - textHeight - 4;
-    if (base - top < 2 * textHeight)
+    Heights h;
+    h.textHeight = canvas.textHeight("0");
+    h.top = kMargin + titleHeight + 2 * h.textHeight + 4;
+    h.base = height - kMargin - h.textHeight - 4;
+    if (h.base - h.top < 2 * h.textHeight)
         return;
-    const double hn = levels.back().elevation;
-    const auto yOf = [&](double elevation) {
-        return base - static_cast<int>(std::nearbyint(elevation / hn * (base - top)));
-    };
+    h.hn = levels.back().elevation;
 
-    // The building: the levels' names and elevations at the left, its axis and floors.
+    // The levels' names and elevations stand at the left of the building's axis.
     int labelRoom = 0;
     for (const ForceDiagramLevel& level : levels)
         labelRoom = std::max(
@@ -111,74 +206,17 @@ void drawForceDiagram(Canvas& canvas, int width, int height,
         shears.largest = std::max(shears.largest, level.Vx);
     }
 
-    canvas.setPenColor(kInk);
-    canvas.moveTo(kMargin, base);
-    canvas.lineTo(width - kMargin, base);
-    canvas.moveTo(axis, base);
-    canvas.lineTo(axis, yOf(hn));
-    // Where levels stand closer than a line of text, the labels of some are left out: from the
-    // top down, each a line below the last one labelled.
-    std::vector<bool> labelled(levels.size(), false);
-    int lastLabel = -textHeight;
-    for (std::size_t i = levels.size(); i-- > 0;) {
-        const int y = yOf(levels[i].elevation);
-        if (y - lastLabel >= textHeight && base - y >= textHeight) {
-            labelled[i] = true;
-            lastLabel = y;
-        }
-    }
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const int y = yOf(levels[i].elevation);
-        canvas.moveTo(axis - 4, y);
-        canvas.lineTo(axis + 4, y);
-        if (!labelled[i])
-            continue;
-        const std::string label = levels[i].name + "  " + formatFixed(levels[i].elevation, 0, 2);
-        canvas.textOut(axis - 8 - canvas.textWidth(label), y - textHeight / 2, label);
-    }
-    canvas.textOut(axis - 8 - canvas.textWidth("0.00"), base - textHeight / 2, "0.00");
+    const std::vector<bool> labelled = labelledLevels(levels, h);
+    drawBuilding(canvas, width, axis, levels, labelled, h);
 
     // The headings of the two panels.
     canvas.setFontColor(kForceInk);
-    canvas.textOut(forces.left, top - 2 * textHeight - 2, words.forces);
+    canvas.textOut(forces.left, h.top - 2 * h.textHeight - 2, words.forces);
     canvas.setFontColor(kShearInk);
-    canvas.textOut(shears.left, top - 2 * textHeight - 2, words.shears);
+    canvas.textOut(shears.left, h.top - 2 * h.textHeight - 2, words.shears);
 
-    // Fx: an arrow at each level, its length the force's share of the largest.
-    canvas.setPenColor(kForceInk);
-    canvas.setFontColor(kForceInk);
-    canvas.setPenWidth(2);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const int y = yOf(levels[i].elevation);
-        const int end = forces.x(levels[i].Fx);
-        drawArrow(canvas, forces.left, end, y);
-        if (labelled[i])
-            canvas.textOut(end + 3, y - textHeight, forceText(levels[i].Fx));
-    }
-
-    // Vx: the shear of each story, from the level above it down to the one below, in steps.
-    canvas.setPenColor(kShearInk);
-    canvas.setFontColor(kShearInk);
-    canvas.setPenWidth(1);
-    canvas.moveTo(shears.left, top - textHeight / 2);
-    canvas.lineTo(shears.left, base);
-    canvas.setPenWidth(2);
-    int previousX = shears.left;
-    canvas.moveTo(shears.left, yOf(hn));
-    for (std::size_t i = levels.size(); i-- > 0;) {
-        const int yTop = yOf(levels[i].elevation);
-        const int yBottom = i == 0 ? base : yOf(levels[i - 1].elevation);
-        const int x = shears.x(levels[i].Vx);
-        canvas.moveTo(previousX, yTop);
-        canvas.lineTo(x, yTop);
-        canvas.lineTo(x, yBottom);
-        previousX = x;
-        // A story's shear is named below each level whose label is drawn, and at the base.
-        if (labelled[i] || i == 0)
-            canvas.textOut(x + 3, (yTop + yBottom) / 2 - textHeight / 2, forceText(levels[i].Vx));
-    }
-    canvas.moveTo(previousX, base);
-    canvas.lineTo(shears.left, base);
+    drawStoryForces(canvas, forces, levels, labelled, h);
+    drawStoryShears(canvas, shears, levels, labelled, h);
     canvas.setPenWidth(1);
     canvas.setPenColor(kInk);
     canvas.setFontColor(kInk);

@@ -55,6 +55,84 @@ void drawHistory(Canvas& canvas, const std::vector<double>& values, double dt, d
     }
 }
 
+// Where the three panels and the time axis stand, from the canvas's size and its font.
+struct HistoryFrame {
+    int line = 0; // the height of a line of text
+    int left = 0; // the panels' axes
+    int right = 0;
+    int top = 0;
+    int axis = 0;  // the time axis
+    int panel = 0; // the height of one panel
+    double duration = 0.0;
+};
+
+// One panel: its zero line, its axis and name, its peak, and the history before and after.
+void drawHistoryPanel(Canvas& canvas, const HistoryFrame& f, const MatchHistories& histories, int k,
+                      const char* name) {
+    const int line = f.line;
+    const int panelTop = f.top + k * f.panel;
+    const int middle = panelTop + f.panel / 2;
+    const double largest = largestAbs(histories.before[k], histories.after[k]);
+    const double scale = largest > 0.0 ? (f.panel / 2.0 - line / 2.0) / largest : 0.0;
+    canvas.setPenWidth(1);
+    canvas.setPenColor(kGridGrey);
+    canvas.moveTo(f.left, middle);
+    canvas.lineTo(f.right, middle);
+    canvas.setPenColor(kInk);
+    canvas.moveTo(f.left, panelTop + line / 4);
+    canvas.lineTo(f.left, panelTop + f.panel - line / 4);
+    canvas.textOut(f.left - canvas.textWidth(name) - line / 2, middle - line / 2, name);
+    const std::string peak = formatShortest(valueAsShown(largest, 4));
+    canvas.textOut(f.left + line / 4, panelTop, "±" + peak);
+    canvas.setPenColor(kBeforeGrey);
+    drawHistory(canvas, histories.before[k], histories.dt, f.duration, f.left, f.right, middle,
+                scale);
+    canvas.setPenColor(kAfterBlue);
+    drawHistory(canvas, histories.after[k], histories.dt, f.duration, f.left, f.right, middle,
+                scale);
+}
+
+// The time axis, with ticks at round seconds: the smallest step of 1, 2, 5 times a power of ten
+// that gives at most ten of them.
+void drawTimeAxis(Canvas& canvas, const HistoryFrame& f, const MatchingWords& words) {
+    const int line = f.line;
+    canvas.setPenColor(kInk);
+    canvas.moveTo(f.left, f.axis);
+    canvas.lineTo(f.right, f.axis);
+    double step = 1.0;
+    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0}) {
+        step = s;
+        if (f.duration / s <= 10.0)
+            break;
+    }
+    for (double t = 0.0; t <= f.duration * (1.0 + 1e-12); t += step) {
+        const int x = f.left + static_cast<int>(std::lround((f.right - f.left) * t / f.duration));
+        canvas.moveTo(x, f.axis);
+        canvas.lineTo(x, f.axis + line / 3);
+        const std::string label = formatShortest(t);
+        canvas.textOut(x - canvas.textWidth(label) / 2, f.axis + line / 2, label);
+    }
+    canvas.textOut(f.right - canvas.textWidth(words.time), f.axis + (3 * line) / 2, words.time);
+}
+
+// The legend under the time axis: before in grey, after in blue.
+void drawHistoryLegend(Canvas& canvas, const HistoryFrame& f, const MatchingWords& words) {
+    const int line = f.line;
+    int x = f.left;
+    const int y = f.axis + 3 * line;
+    for (const auto& [color, name] :
+         {std::pair{kBeforeGrey, words.before}, std::pair{kAfterBlue, words.after}}) {
+        canvas.setPenColor(color);
+        canvas.setPenWidth(2);
+        canvas.moveTo(x, y);
+        canvas.lineTo(x + 2 * line, y);
+        canvas.textOut(x + 2 * line + line / 2, y - line / 2, name);
+        x += 2 * line + line + canvas.textWidth(name) + 2 * line;
+    }
+    canvas.setPenWidth(1);
+    canvas.setPenColor(kInk);
+}
+
 } // namespace
 
 MatchHistories matchHistories(const MotionsRun& motions, std::size_t record, int component,
@@ -88,82 +166,32 @@ void drawMatchHistories(Canvas& canvas, int width, int height, const MatchHistor
     const MatchingWords& words = matchingWords(
         histories.language == ReportLanguage::English ? Language::English : Language::Indonesian);
     const std::size_t samples = std::max(histories.before[0].size(), histories.after[0].size());
-    const double duration = histories.dt * static_cast<double>(samples > 0 ? samples - 1 : 0);
+    HistoryFrame f;
+    f.duration = histories.dt * static_cast<double>(samples > 0 ? samples - 1 : 0);
     canvas.setFontSize(9);
     canvas.setFontBold(false);
     canvas.setFontColor(kInk);
-    const int line = canvas.textHeight("A");
+    f.line = canvas.textHeight("A");
     const std::array<const char*, 3> names = {words.acceleration, words.velocity,
                                               words.displacement};
     int widest = 0;
     for (const char* name : names)
         widest = std::max(widest, canvas.textWidth(name));
     // The panels' names stand left of their axes, whole.
-    const int left = std::max(width / 10, widest + line);
-    const int right = width - width / 25;
-    const int top = 2 * line;
-    const int axis = height - 4 * line; // the time axis
-    const int panel = (axis - top) / 3;
+    f.left = std::max(width / 10, widest + f.line);
+    f.right = width - width / 25;
+    f.top = 2 * f.line;
+    f.axis = height - 4 * f.line;
+    f.panel = (f.axis - f.top) / 3;
 
     const std::string title =
         fillWords(words.historiesTitle, {histories.id, formatInt(histories.component, 0)});
-    canvas.textOut((width - canvas.textWidth(title)) / 2, line / 2, title);
+    canvas.textOut((width - canvas.textWidth(title)) / 2, f.line / 2, title);
 
-    for (int k = 0; k < 3; ++k) {
-        const int panelTop = top + k * panel;
-        const int middle = panelTop + panel / 2;
-        const double largest = largestAbs(histories.before[k], histories.after[k]);
-        const double scale = largest > 0.0 ? (panel / 2.0 - line / 2.0) / largest : 0.0;
-        canvas.setPenWidth(1);
-        canvas.setPenColor(kGridGrey);
-        canvas.moveTo(left, middle);
-        canvas.lineTo(right, middle);
-        canvas.setPenColor(kInk);
-        canvas.moveTo(left, panelTop + line / 4);
-        canvas.lineTo(left, panelTop + panel - line / 4);
-        canvas.textOut(left - canvas.textWidth(names[k]) - line / 2, middle - line / 2, names[k]);
-        const std::string peak = formatShortest(valueAsShown(largest, 4));
-        canvas.textOut(left + line / 4, panelTop, "±" + peak);
-        canvas.setPenColor(kBeforeGrey);
-        drawHistory(canvas, histories.before[k], histories.dt, duration, left, right, middle,
-                    scale);
-        canvas.setPenColor(kAfterBlue);
-        drawHistory(canvas, histories.after[k], histories.dt, duration, left, right, middle, scale);
-    }
-
-    // The time axis, with ticks at round seconds.
-    canvas.setPenColor(kInk);
-    canvas.moveTo(left, axis);
-    canvas.lineTo(right, axis);
-    double step = 1.0;
-    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0, 50.0, 100.0, 200.0, 500.0}) {
-        step = s;
-        if (duration / s <= 10.0)
-            break;
-    }
-    for (double t = 0.0; t <= duration * (1.0 + 1e-12); t += step) {
-        const int x = left + static_cast<int>(std::lround((right - left) * t / duration));
-        canvas.moveTo(x, axis);
-        canvas.lineTo(x, axis + line / 3);
-        const std::string label = formatShortest(t);
-        canvas.textOut(x - canvas.textWidth(label) / 2, axis + line / 2, label);
-    }
-    canvas.textOut(right - canvas.textWidth(words.time), axis + (3 * line) / 2, words.time);
-
-    // The legend.
-    int x = left;
-    const int y = axis + 3 * line;
-    for (const auto& [color, name] :
-         {std::pair{kBeforeGrey, words.before}, std::pair{kAfterBlue, words.after}}) {
-        canvas.setPenColor(color);
-        canvas.setPenWidth(2);
-        canvas.moveTo(x, y);
-        canvas.lineTo(x + 2 * line, y);
-        canvas.textOut(x + 2 * line + line / 2, y - line / 2, name);
-        x += 2 * line + line + canvas.textWidth(name) + 2 * line;
-    }
-    canvas.setPenWidth(1);
-    canvas.setPenColor(kInk);
+    for (int k = 0; k < 3; ++k)
+        drawHistoryPanel(canvas, f, histories, k, names[static_cast<std::size_t>(k)]);
+    drawTimeAxis(canvas, f, words);
+    drawHistoryLegend(canvas, f, words);
 }
 
 } // namespace kev
