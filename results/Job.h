@@ -33,12 +33,20 @@ struct JobSoil {
     bool operator==(const JobSoil&) const = default;
 };
 
+// A job's request before anything is typed: Tmax at its default and class SE, as the window opens.
+inline SiteTexts untypedSite() {
+    SiteTexts site;
+    site.tmaxText = formatShortest(kDefaultTmax);
+    site.classIndex = kClassSE;
+    return site;
+}
+
 // A request as typed and its project block: what a run needs beyond the grid, and what its PDF
 // report prints.
 struct Job {
     // The request as typed: the site, the place's name, Tmax, the class (0 all, 1 SA to 5 SE, as
     // the site-class list), the risk category and the entered values. A run takes it whole.
-    SiteTexts site{{}, {}, formatShortest(kDefaultTmax), {}, kClassSE};
+    SiteTexts site = untypedSite();
     // The project block and the PDF report's language. A run takes it whole.
     ProjectPrint print;
     std::optional<JobSoil> soil; // the class came from this log
