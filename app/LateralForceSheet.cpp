@@ -1,6 +1,7 @@
 #include "app/LateralForceSheet.h"
 
 #include "app/Prompts.h"
+#include "app/TablePaste.h"
 #include "app/WindowLanguage.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
@@ -624,21 +625,8 @@ void LateralForceSheet::btnForceSaveClick() {
 }
 
 void LateralForceSheet::pasteCells(const QString& text) {
-    const int top = std::max(0, ForceLevels->currentRow());
-    const int left = std::max(0, ForceLevels->currentColumn());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
-        lines.removeLast();
     filling_ = true;
-    if (ForceLevels->rowCount() < top + lines.size() + 1)
-        ForceLevels->setRowCount(top + static_cast<int>(lines.size()) + 1);
-    for (int r = 0; r < lines.size(); ++r) {
-        QString line = lines[r];
-        line.remove(QLatin1Char('\r'));
-        const QStringList cells = line.split(QLatin1Char('\t'));
-        for (int c = 0; c < cells.size() && left + c < ForceLevels->columnCount(); ++c)
-            ForceLevels->setItem(top + r, left + c, new QTableWidgetItem(cells[c].trimmed()));
-    }
+    pasteIntoTable(ForceLevels, text);
     filling_ = false;
     changed();
 }

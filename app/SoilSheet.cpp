@@ -2,6 +2,7 @@
 
 #include "app/Prompts.h"
 #include "app/SaveDialogs.h"
+#include "app/TablePaste.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
 #include "render/Utf8Text.h"
@@ -235,21 +236,8 @@ void SoilSheet::btnSoilSaveClick() {
 }
 
 void SoilSheet::pasteCells(const QString& text) {
-    const int top = std::max(0, SoilTable->currentRow());
-    const int left = std::max(0, SoilTable->currentColumn());
-    QStringList lines = text.split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
-        lines.removeLast();
     filling_ = true;
-    if (SoilTable->rowCount() < top + lines.size() + 1)
-        SoilTable->setRowCount(top + static_cast<int>(lines.size()) + 1);
-    for (int r = 0; r < lines.size(); ++r) {
-        QString line = lines[r];
-        line.remove(QLatin1Char('\r'));
-        const QStringList cells = line.split(QLatin1Char('\t'));
-        for (int c = 0; c < cells.size() && left + c < SoilTable->columnCount(); ++c)
-            SoilTable->setItem(top + r, left + c, new QTableWidgetItem(cells[c].trimmed()));
-    }
+    pasteIntoTable(SoilTable, text);
     filling_ = false;
     updateClassification();
 }
