@@ -1,5 +1,6 @@
 #include "motions/Record.h"
 
+#include "data/NameTable.h"
 #include "data/Routines.h"
 
 #include <array>
@@ -28,24 +29,6 @@ constexpr std::array<std::pair<std::string_view, RecordFormat>, 3> kFormatNames 
     {"time-value", RecordFormat::TimeValue},
     {"column", RecordFormat::SingleColumn},
 }};
-
-template <typename T, std::size_t Count>
-std::optional<T> named(const std::array<std::pair<std::string_view, T>, Count>& names,
-                       std::string_view text) {
-    const std::string name = asciiLowerCase(trimControls(text));
-    for (const auto& [known, value] : names)
-        if (name == known)
-            return value;
-    return std::nullopt;
-}
-
-template <typename T, std::size_t Count>
-std::string_view nameOf(const std::array<std::pair<std::string_view, T>, Count>& names, T value) {
-    for (const auto& [name, known] : names)
-        if (known == value)
-            return name;
-    return {};
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "data/CsvFields.h"
 #include "data/CsvTable.h"
 #include "data/Format.h"
+#include "data/NameTable.h"
 #include "data/Routines.h"
 
 #include <algorithm>
@@ -54,24 +55,6 @@ constexpr std::array<std::pair<std::string_view, SpecialSoil>, 8> kSpecialNames 
     {"peat", SpecialSoil::Peat},
     {"gambut", SpecialSoil::Peat},
 }};
-
-template <typename T, std::size_t Count>
-std::optional<T> named(const std::array<std::pair<std::string_view, T>, Count>& names,
-                       std::string_view text) {
-    const std::string name = asciiLowerCase(trimControls(text));
-    for (const auto& [known, value] : names)
-        if (name == known)
-            return value;
-    return std::nullopt;
-}
-
-template <typename T, std::size_t Count>
-std::string_view nameOf(const std::array<std::pair<std::string_view, T>, Count>& names, T value) {
-    for (const auto& [name, known] : names)
-        if (known == value)
-            return name;
-    return {};
-}
 
 struct Field {
     Column column;
