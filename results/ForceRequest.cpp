@@ -11,14 +11,6 @@ namespace kev {
 
 namespace {
 
-// A number within `range`; nothing for anything else, not-a-number included.
-std::optional<double> readWithin(std::string_view text, const InputRange& range) {
-    const auto value = tryStof(trimControls(text));
-    if (!value || !range.holds(*value))
-        return std::nullopt;
-    return *value;
-}
-
 ForcesRefused refusedText(ForceRefusalKind kind, Direction direction, std::string_view text) {
     ForcesRefused refused;
     refused.kind = kind;

@@ -5,7 +5,9 @@
 
 #include "seismic/DesignSpectrum.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kev {
 
@@ -42,5 +44,9 @@ std::string rangeText(const InputRange& range);
 
 // "0.001 <= Ss <= 4 g" for the value `name`, or "0 < Tmax <= 20 s".
 std::string boundsText(const InputRange& range, const char* name);
+
+// The number `text` gives, within `range`; nothing for anything else, not-a-number included.
+// "-0" is 0, and is shown so.
+std::optional<double> readWithin(std::string_view text, const InputRange& range);
 
 } // namespace kev

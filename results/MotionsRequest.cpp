@@ -11,13 +11,6 @@ namespace kev {
 
 namespace {
 
-std::optional<double> readWithin(std::string_view text, const InputRange& range) {
-    const auto value = tryStof(trimControls(text));
-    if (!value || !range.holds(*value))
-        return std::nullopt;
-    return *value + 0.0; // "-0" is 0
-}
-
 // The numbers of a list separated by commas, each within `range`; nothing when one is not, or
 // the list has more than `most`. An empty text is an empty list.
 std::optional<std::vector<double>> readList(std::string_view text, const InputRange& range,

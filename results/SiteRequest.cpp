@@ -4,17 +4,7 @@
 
 namespace kev {
 
-namespace {
-
-// A number within `range`; nothing for anything else, not-a-number included.
-std::optional<double> readWithin(std::string_view text, const InputRange& range) {
-    const auto value = tryStof(trimControls(text));
-    if (!value || !range.holds(*value))
-        return std::nullopt;
-    return *value + 0.0; // "-0" is 0, and is shown so
-}
-
-} // namespace
+namespace {} // namespace
 
 std::optional<double> readTmax(std::string_view text) {
     return readWithin(text, kTmaxRange);
