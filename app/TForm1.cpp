@@ -16,6 +16,7 @@
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
 #include "app/WindowLanguage.h"
+#include "app/WindowSize.h"
 #include "data/Format.h"
 #include "data/Version.h"
 #include "location/MapAddress.h"
@@ -37,8 +38,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -60,13 +59,6 @@ const char* const kStaleLogClassMessage = QT_TRANSLATE_NOOP(
     "Kelas situs dari log tanah tidak berlaku lagi: log tanah telah diubah dan tidak memberi "
     "kelas. Pilih kelas situs, atau lengkapi log dan tekan \"Gunakan kelas ini\".");
 const char* const kSoilSheetCaption = QT_TRANSLATE_NOOP("kev::Sheets", "Klasifikasi Situs");
-// Room for the window manager's frame and title bar.
-constexpr QSize kWindowFrame(16, 48);
-// The window's size at the opening, where the screen holds it.
-constexpr QSize kOpeningSize(1050, 584);
-// The chart sheet keeps room for a readable chart, about 600 x 440; the left panel scrolls below
-// its height. A screen smaller than this bounds it.
-constexpr QSize kSmallestWindow(800, 470);
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
 const char* const kGridNotLoadedMessage = QT_TRANSLATE_NOOP(
     "kev::TForm1", "Tidak ada yang dihitung: grid hazard tidak termuat seluruhnya.\n%1");
@@ -79,18 +71,7 @@ TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     setWindowTitle(QString::fromLatin1(kProgramName) + QStringLiteral(", ") +
                    fromUtf8(gridNotice(config_.gridIdentity)));
     setFont(sansFont(8));
-    // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
-    resize(kOpeningSize);
-    // The left panel scrolls where the window is lower than it, so that the window can be as low
-    // as a small screen or a large scale factor needs.
-    setMinimumSize(kSmallestWindow);
-    // Open within the screen's available area, title bar included: at a scale factor of 2 the
-    // default size is larger than a 1920 x 1080 screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size() - kWindowFrame;
-        setMinimumSize(minimumSize().boundedTo(room));
-        resize(size().boundedTo(room));
-    }
+    sizeOpeningWindow(*this);
     createControls();
     restoreWindow();
 }
@@ -176,7 +157,7 @@ QWidget* TForm1::createPages() {
     showSheet(u"TabSpektra");
 
     // All sheets share the page area; the chart bitmap follows its size.
-    PageControl1->findChild<QStackedWidget*>()->installEventFilter(this);
+    sheetArea(*PageControl1)->installEventFilter(this);
     return panel;
 }
 
@@ -255,7 +236,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QSize TForm1::chartSheetSize() const {
-    return PageControl1->findChild<QStackedWidget*>()->size();
+    return sheetArea(*PageControl1)->size();
 }
 
 void TForm1::ResizeImage() {
