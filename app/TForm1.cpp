@@ -13,6 +13,7 @@
 #include "app/RunDisplay.h"
 #include "app/SaveActions.h"
 #include "app/SaveDialogs.h"
+#include "app/SitePicker.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
 #include "app/WindowLanguage.h"
@@ -170,6 +171,7 @@ void TForm1::createMapSheet() {
     connect(WebBrowser1, &MapBrowser::updateCommands, this,
             [this] { WebBrowser1CommandStateChange(-1); });
     connect(WebBrowser1, &MapBrowser::calculateRequested, this, &TForm1::WebBrowser1DblClick);
+    picker_ = new SitePicker(*SitePanel1, *places_, *WebBrowser1, session_.data, this);
     // The offline map shows the places and the grid as FormCreate has loaded them.
     WebBrowser1->setOfflineMapData([this] {
         const LoadedData& data = session_.data;
@@ -458,16 +460,10 @@ void TForm1::Image11Click() {
 void TForm1::CBLokasiClick(int index) {
     if (index <= 0 || !PlaceTable::contains(index))
         return;
-    showPlaceSite(index);
+    picker_->showPlaceSite(index);
     const KotaRec& place = session_.data.TABKOTA[index];
     showSheet(u"TabLokasi");
     MapSheet1->showPlace(place.lintang, place.bujur);
-}
-
-void TForm1::showPlaceSite(int index) {
-    places_->choose(index);
-    const KotaRec& place = session_.data.TABKOTA[index];
-    SitePanel1->showPoint(formatFixed(place.bujur, 8, 4), formatFixed(place.lintang, 8, 4));
 }
 
 void TForm1::EdKoordinatEdited() {
@@ -492,28 +488,7 @@ void TForm1::btnDataHazardClick() {
 void TForm1::WebBrowser1CommandStateChange(int Command) {
     if (Command != -1)
         return;
-    QPointer<TForm1> alive(this);
-    WebBrowser1->readInputs([alive](const std::vector<PageInput>& inputs) {
-        if (alive)
-            alive->showPickedPoint(inputs);
-    });
-}
-
-void TForm1::showPickedPoint(const std::vector<PageInput>& inputs) {
-    const LoadedData& data = session_.data;
-    const auto point = pickedPoint(inputs, toUtf8(EdLintang->text()), toUtf8(EdBujur->text()),
-                                   data.placeList.size());
-    if (!point)
-        return;
-    // A place's mark or a place found by the map's search names the site; any other point is a
-    // site without a name.
-    if (point->place > 0 && PlaceTable::contains(point->place) &&
-        data.TABKOTA[point->place].id != 0) {
-        showPlaceSite(point->place);
-        return;
-    }
-    places_->clear();
-    SitePanel1->showPoint(point->lng, point->lat);
+    picker_->readPickedPoint();
 }
 
 void TForm1::WebBrowser1DblClick() {
