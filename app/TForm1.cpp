@@ -158,7 +158,7 @@ QWidget* TForm1::createPages() {
     showSheet(u"TabSpektra");
 
     // All sheets share the page area; the chart bitmap follows its size.
-    sheetArea(*PageControl1)->installEventFilter(this);
+    followSheetArea(*PageControl1, [this] { FormResize(); });
     return panel;
 }
 
@@ -228,13 +228,6 @@ void TForm1::showEvent(QShowEvent* event) {
 void TForm1::FormShow() {
     prompts_.message(this, tr(kFormShowNote));
     MapSheet1->showOpeningView();
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // The page area, which all sheets share: the chart bitmap follows its size.
-    if (event->type() == QEvent::Resize)
-        FormResize();
-    return QWidget::eventFilter(watched, event);
 }
 
 QSize TForm1::chartSheetSize() const {

@@ -158,7 +158,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Unsaved changes of the job are asked about once.
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // A new language: the window's texts in it (the panel and the sheets retranslate their own).
     void changeEvent(QEvent* event) override;
 

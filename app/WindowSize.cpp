@@ -1,5 +1,6 @@
 #include "app/WindowSize.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStackedWidget>
@@ -16,6 +17,25 @@ constexpr QSize kOpeningSize(1050, 584);
 // The chart sheet keeps room for a readable chart, about 600 x 440; the left panel scrolls below
 // its height. A screen smaller than this bounds it.
 constexpr QSize kSmallestWindow(800, 470);
+
+// Passes every event on, calling its function after each resize.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QObject* watched, std::function<void()> resized)
+        : QObject(watched), resized_(std::move(resized)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            resized_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> resized_;
+};
 
 } // namespace
 
@@ -36,6 +56,10 @@ void sizeOpeningWindow(QWidget& window) {
 
 QWidget* sheetArea(const QTabWidget& pages) {
     return pages.findChild<QStackedWidget*>();
+}
+
+void followSheetArea(const QTabWidget& pages, std::function<void()> resized) {
+    new ResizeWatch(sheetArea(pages), std::move(resized));
 }
 
 } // namespace kev

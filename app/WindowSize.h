@@ -2,6 +2,8 @@
 // and the page area that the sheets share, whose size the chart follows.
 #pragma once
 
+#include <functional>
+
 class QTabWidget;
 class QWidget;
 
@@ -13,5 +15,7 @@ void sizeOpeningWindow(QWidget& window);
 
 // The area of `pages` that all its sheets share.
 QWidget* sheetArea(const QTabWidget& pages);
+// Calls `resized` each time the page area of `pages` is resized, for as long as the area lives.
+void followSheetArea(const QTabWidget& pages, std::function<void()> resized);
 
 } // namespace kev
