@@ -1,7 +1,6 @@
 #include "app/TForm1.h"
 
 #include "app/ChartImage.h"
-#include "app/GridInstallDialog.h"
 #include "app/GroundMotionSheet.h"
 #include "app/InformationSheets.h"
 #include "app/LateralForceSheet.h"
@@ -22,7 +21,6 @@
 #include "data/Version.h"
 #include "location/MapAddress.h"
 #include "location/MapPage.h"
-#include "location/PlaceListExport.h"
 #include "render/QtCanvas.h"
 #include "render/Utf8Text.h"
 #include "results/Report.h"
@@ -30,7 +28,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -404,18 +401,6 @@ void TForm1::UDTmaxClick() {
     btnHitungClick();
 }
 
-void TForm1::btnSaveClick() {
-    saves_->saveGraphAndText(Memo1->toPlainText(), display_->chartDrawn(), chartCurves());
-}
-
-void TForm1::SavePdf1Click() {
-    saves_->savePdf(reportPrint(), chartCurves());
-}
-
-void TForm1::SaveSpectrum1Click() {
-    saves_->saveSpectrum();
-}
-
 void TForm1::showSheet(QStringView objectName) {
     for (int i = 0; i < PageControl1->count(); ++i)
         if (PageControl1->widget(i)->objectName() == objectName)
@@ -425,29 +410,6 @@ void TForm1::showSheet(QStringView objectName) {
 QString TForm1::shownSheet() const {
     const QWidget* sheet = PageControl1->currentWidget();
     return sheet ? sheet->objectName() : QString();
-}
-
-void TForm1::CopytoClipboard1Click() {
-    if (shownSheet() != u"TabSpektra")
-        return;
-    if (!shownIsCurrent()) {
-        prompts_.message(this, staleResultsMessage());
-        return;
-    }
-    QGuiApplication::clipboard()->setImage(ImgRsg->bitmap());
-}
-
-void TForm1::btnClrscrClick() {
-    display_->resetChart();
-    ImgRsg->update();
-}
-
-void TForm1::Image11Click() {
-    // The project has no home page yet; the logo tells what the program is and rests on.
-    prompts_.message(this, tr("KEV2021 %1\nSpektrum respons desain menurut SNI 1726:2019 untuk "
-                              "situs di Indonesia.\nLisensi: MIT.\n\n%2")
-                               .arg(QString::fromLatin1(kVersion),
-                                    resourceText(QStringLiteral(":/text/data-sources.txt"))));
 }
 
 void TForm1::CBLokasiClick(int index) {
@@ -465,17 +427,6 @@ void TForm1::EdKoordinatEdited() {
 
 void TForm1::btnBrowseClick() {
     MapSheet1->browse(toUtf8(EdBujur->text()), toUtf8(EdLintang->text()));
-}
-
-void TForm1::btnConvertClick() {
-    std::string error;
-    if (exportPlaceList(config_.dataDir / kExportInputName, config_.dataDir / kExportOutputName,
-                        error) != WriteStatus::Written)
-        prompts_.message(this, fromUtf8(error));
-}
-
-void TForm1::btnDataHazardClick() {
-    GridInstallDialog(this, prompts_, config_.userDataDir).run();
 }
 
 void TForm1::WebBrowser1CommandStateChange(int Command) {
