@@ -49,13 +49,6 @@ const char* const kFormShowNote = QT_TRANSLATE_NOOP(
     "kev::TForm1",
     "CATATAN: periksalah daerah dengan kontur yang lebih rapat dari 0,1 derajat; hasil "
     "interpolasi di sana dapat lebih kecil daripada nilai sebenarnya.");
-const char* const kSFNote = QT_TRANSLATE_NOOP(
-    "kev::TForm1", "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, "
-                   "karena memerlukan test tambahan dan perhitungan khusus.");
-const char* const kStaleLogClassMessage = QT_TRANSLATE_NOOP(
-    "kev::TForm1",
-    "Kelas situs dari log tanah tidak berlaku lagi: log tanah telah diubah dan tidak memberi "
-    "kelas. Pilih kelas situs, atau lengkapi log dan tekan \"Gunakan kelas ini\".");
 const char* const kSoilSheetCaption = QT_TRANSLATE_NOOP("kev::Sheets", "Klasifikasi Situs");
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
 const char* const kGridNotLoadedMessage = QT_TRANSLATE_NOOP(
@@ -347,54 +340,6 @@ void TForm1::LateralForceChanged() {
         btnHitungClick();
     else
         LateralForceSheet1->showRun(nullptr);
-}
-
-void TForm1::btnSoilUseClick(int Kelas) {
-    SitePanel1->showClassSource(SoilSheet1->classified());
-    CBKelasSitus->setCurrentIndex(Kelas);
-    if (Kelas == kClassSF) {
-        session_.refuse();
-        clearShownRun();
-        prompts_.message(this, tr(kSFNote));
-    } else {
-        btnHitungClick();
-    }
-}
-
-void TForm1::SoilLogChange() {
-    if (!SitePanel1->classFollowsLog())
-        return;
-    const std::optional<SoilClassSource>& found = SoilSheet1->classified();
-    if (found) {
-        btnSoilUseClick(found->classification.Kelas);
-    } else {
-        // The log no longer gives a class: the one in the box is not taken until one is chosen.
-        SitePanel1->showClassSource(std::nullopt, true);
-        session_.refuse();
-        clearShownRun();
-    }
-    jobChanged();
-}
-
-bool TForm1::refuseStaleClass() {
-    if (!SitePanel1->classStale())
-        return false;
-    prompts_.message(this, tr(kStaleLogClassMessage));
-    return true;
-}
-
-void TForm1::CBKelasSitusClick(int index) {
-    // A class chosen by hand no longer comes from the soil log.
-    if (SitePanel1->classFollowsLog())
-        SitePanel1->showClassSource(std::nullopt);
-    // SF has no spectrum: its note says why, and a run would only refuse it again.
-    if (index == kClassSF) {
-        session_.refuse();
-        clearShownRun();
-        prompts_.message(this, tr(kSFNote));
-        return;
-    }
-    btnHitungClick();
 }
 
 void TForm1::UDTmaxClick() {
