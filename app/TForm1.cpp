@@ -1,7 +1,6 @@
 #include "app/TForm1.h"
 
 #include "app/ChartImage.h"
-#include "app/GridInstallDialog.h"
 #include "app/GroundMotionSheet.h"
 #include "app/InformationSheets.h"
 #include "app/LateralForceSheet.h"
@@ -13,14 +12,15 @@
 #include "app/RunDisplay.h"
 #include "app/SaveActions.h"
 #include "app/SaveDialogs.h"
+#include "app/SitePicker.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
 #include "app/WindowLanguage.h"
+#include "app/WindowSize.h"
 #include "data/Format.h"
 #include "data/Version.h"
 #include "location/MapAddress.h"
 #include "location/MapPage.h"
-#include "location/PlaceListExport.h"
 #include "render/QtCanvas.h"
 #include "render/Utf8Text.h"
 #include "results/Report.h"
@@ -28,7 +28,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,8 +36,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,21 +49,7 @@ const char* const kFormShowNote = QT_TRANSLATE_NOOP(
     "kev::TForm1",
     "CATATAN: periksalah daerah dengan kontur yang lebih rapat dari 0,1 derajat; hasil "
     "interpolasi di sana dapat lebih kecil daripada nilai sebenarnya.");
-const char* const kSFNote = QT_TRANSLATE_NOOP(
-    "kev::TForm1", "Untuk Kelas Situs SF - Tanah Khusus, Spektrum Respons tidak dapat ditampilkan, "
-                   "karena memerlukan test tambahan dan perhitungan khusus.");
-const char* const kStaleLogClassMessage = QT_TRANSLATE_NOOP(
-    "kev::TForm1",
-    "Kelas situs dari log tanah tidak berlaku lagi: log tanah telah diubah dan tidak memberi "
-    "kelas. Pilih kelas situs, atau lengkapi log dan tekan \"Gunakan kelas ini\".");
 const char* const kSoilSheetCaption = QT_TRANSLATE_NOOP("kev::Sheets", "Klasifikasi Situs");
-// Room for the window manager's frame and title bar.
-constexpr QSize kWindowFrame(16, 48);
-// The window's size at the opening, where the screen holds it.
-constexpr QSize kOpeningSize(1050, 584);
-// The chart sheet keeps room for a readable chart, about 600 x 440; the left panel scrolls below
-// its height. A screen smaller than this bounds it.
-constexpr QSize kSmallestWindow(800, 470);
 // A run on a grid that did not load would compute from zeros; %1 is the failed file's error.
 const char* const kGridNotLoadedMessage = QT_TRANSLATE_NOOP(
     "kev::TForm1", "Tidak ada yang dihitung: grid hazard tidak termuat seluruhnya.\n%1");
@@ -79,18 +62,7 @@ TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     setWindowTitle(QString::fromLatin1(kProgramName) + QStringLiteral(", ") +
                    fromUtf8(gridNotice(config_.gridIdentity)));
     setFont(sansFont(8));
-    // 1050 x 550 and the rows of the risk category and the MCER curve below Tmax.
-    resize(kOpeningSize);
-    // The left panel scrolls where the window is lower than it, so that the window can be as low
-    // as a small screen or a large scale factor needs.
-    setMinimumSize(kSmallestWindow);
-    // Open within the screen's available area, title bar included: at a scale factor of 2 the
-    // default size is larger than a 1920 x 1080 screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableGeometry().size() - kWindowFrame;
-        setMinimumSize(minimumSize().boundedTo(room));
-        resize(size().boundedTo(room));
-    }
+    sizeOpeningWindow(*this);
     createControls();
     restoreWindow();
 }
@@ -176,7 +148,7 @@ QWidget* TForm1::createPages() {
     showSheet(u"TabSpektra");
 
     // All sheets share the page area; the chart bitmap follows its size.
-    PageControl1->findChild<QStackedWidget*>()->installEventFilter(this);
+    followSheetArea(*PageControl1, [this] { FormResize(); });
     return panel;
 }
 
@@ -189,6 +161,7 @@ void TForm1::createMapSheet() {
     connect(WebBrowser1, &MapBrowser::updateCommands, this,
             [this] { WebBrowser1CommandStateChange(-1); });
     connect(WebBrowser1, &MapBrowser::calculateRequested, this, &TForm1::WebBrowser1DblClick);
+    picker_ = new SitePicker(*SitePanel1, *places_, *WebBrowser1, session_.data, this);
     // The offline map shows the places and the grid as FormCreate has loaded them.
     WebBrowser1->setOfflineMapData([this] {
         const LoadedData& data = session_.data;
@@ -247,15 +220,8 @@ void TForm1::FormShow() {
     MapSheet1->showOpeningView();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // The page area, which all sheets share: the chart bitmap follows its size.
-    if (event->type() == QEvent::Resize)
-        FormResize();
-    return QWidget::eventFilter(watched, event);
-}
-
 QSize TForm1::chartSheetSize() const {
-    return PageControl1->findChild<QStackedWidget*>()->size();
+    return sheetArea(*PageControl1)->size();
 }
 
 void TForm1::ResizeImage() {
@@ -376,68 +342,8 @@ void TForm1::LateralForceChanged() {
         LateralForceSheet1->showRun(nullptr);
 }
 
-void TForm1::btnSoilUseClick(int Kelas) {
-    SitePanel1->showClassSource(SoilSheet1->classified());
-    CBKelasSitus->setCurrentIndex(Kelas);
-    if (Kelas == kClassSF) {
-        session_.refuse();
-        clearShownRun();
-        prompts_.message(this, tr(kSFNote));
-    } else {
-        btnHitungClick();
-    }
-}
-
-void TForm1::SoilLogChange() {
-    if (!SitePanel1->classFollowsLog())
-        return;
-    const std::optional<SoilClassSource>& found = SoilSheet1->classified();
-    if (found) {
-        btnSoilUseClick(found->classification.Kelas);
-    } else {
-        // The log no longer gives a class: the one in the box is not taken until one is chosen.
-        SitePanel1->showClassSource(std::nullopt, true);
-        session_.refuse();
-        clearShownRun();
-    }
-    jobChanged();
-}
-
-bool TForm1::refuseStaleClass() {
-    if (!SitePanel1->classStale())
-        return false;
-    prompts_.message(this, tr(kStaleLogClassMessage));
-    return true;
-}
-
-void TForm1::CBKelasSitusClick(int index) {
-    // A class chosen by hand no longer comes from the soil log.
-    if (SitePanel1->classFollowsLog())
-        SitePanel1->showClassSource(std::nullopt);
-    // SF has no spectrum: its note says why, and a run would only refuse it again.
-    if (index == kClassSF) {
-        session_.refuse();
-        clearShownRun();
-        prompts_.message(this, tr(kSFNote));
-        return;
-    }
-    btnHitungClick();
-}
-
 void TForm1::UDTmaxClick() {
     btnHitungClick();
-}
-
-void TForm1::btnSaveClick() {
-    saves_->saveGraphAndText(Memo1->toPlainText(), display_->chartDrawn(), chartCurves());
-}
-
-void TForm1::SavePdf1Click() {
-    saves_->savePdf(reportPrint(), chartCurves());
-}
-
-void TForm1::SaveSpectrum1Click() {
-    saves_->saveSpectrum();
 }
 
 void TForm1::showSheet(QStringView objectName) {
@@ -451,42 +357,13 @@ QString TForm1::shownSheet() const {
     return sheet ? sheet->objectName() : QString();
 }
 
-void TForm1::CopytoClipboard1Click() {
-    if (shownSheet() != u"TabSpektra")
-        return;
-    if (!shownIsCurrent()) {
-        prompts_.message(this, staleResultsMessage());
-        return;
-    }
-    QGuiApplication::clipboard()->setImage(ImgRsg->bitmap());
-}
-
-void TForm1::btnClrscrClick() {
-    display_->resetChart();
-    ImgRsg->update();
-}
-
-void TForm1::Image11Click() {
-    // The project has no home page yet; the logo tells what the program is and rests on.
-    prompts_.message(this, tr("KEV2021 %1\nSpektrum respons desain menurut SNI 1726:2019 untuk "
-                              "situs di Indonesia.\nLisensi: MIT.\n\n%2")
-                               .arg(QString::fromLatin1(kVersion),
-                                    resourceText(QStringLiteral(":/text/data-sources.txt"))));
-}
-
 void TForm1::CBLokasiClick(int index) {
     if (index <= 0 || !PlaceTable::contains(index))
         return;
-    showPlaceSite(index);
+    picker_->showPlaceSite(index);
     const KotaRec& place = session_.data.TABKOTA[index];
     showSheet(u"TabLokasi");
     MapSheet1->showPlace(place.lintang, place.bujur);
-}
-
-void TForm1::showPlaceSite(int index) {
-    places_->choose(index);
-    const KotaRec& place = session_.data.TABKOTA[index];
-    SitePanel1->showPoint(formatFixed(place.bujur, 8, 4), formatFixed(place.lintang, 8, 4));
 }
 
 void TForm1::EdKoordinatEdited() {
@@ -497,42 +374,10 @@ void TForm1::btnBrowseClick() {
     MapSheet1->browse(toUtf8(EdBujur->text()), toUtf8(EdLintang->text()));
 }
 
-void TForm1::btnConvertClick() {
-    std::string error;
-    if (exportPlaceList(config_.dataDir / kExportInputName, config_.dataDir / kExportOutputName,
-                        error) != WriteStatus::Written)
-        prompts_.message(this, fromUtf8(error));
-}
-
-void TForm1::btnDataHazardClick() {
-    GridInstallDialog(this, prompts_, config_.userDataDir).run();
-}
-
 void TForm1::WebBrowser1CommandStateChange(int Command) {
     if (Command != -1)
         return;
-    QPointer<TForm1> alive(this);
-    WebBrowser1->readInputs([alive](const std::vector<PageInput>& inputs) {
-        if (alive)
-            alive->showPickedPoint(inputs);
-    });
-}
-
-void TForm1::showPickedPoint(const std::vector<PageInput>& inputs) {
-    const LoadedData& data = session_.data;
-    const auto point = pickedPoint(inputs, toUtf8(EdLintang->text()), toUtf8(EdBujur->text()),
-                                   data.placeList.size());
-    if (!point)
-        return;
-    // A place's mark or a place found by the map's search names the site; any other point is a
-    // site without a name.
-    if (point->place > 0 && PlaceTable::contains(point->place) &&
-        data.TABKOTA[point->place].id != 0) {
-        showPlaceSite(point->place);
-        return;
-    }
-    places_->clear();
-    SitePanel1->showPoint(point->lng, point->lat);
+    picker_->readPickedPoint();
 }
 
 void TForm1::WebBrowser1DblClick() {

@@ -34,7 +34,7 @@ class PlaceCompleter;
 class RunDisplay;
 class Prompts;
 class SaveActions;
-struct PageInput;
+class SitePicker;
 class GroundMotionSheet;
 class SoilSheet;
 class LateralForceSheet;
@@ -158,7 +158,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Unsaved changes of the job are asked about once.
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // A new language: the window's texts in it (the panel and the sheets retranslate their own).
     void changeEvent(QEvent* event) override;
 
@@ -196,10 +195,6 @@ private:
     void clearShownRun();
     // The curves the chart shows: with the MCER curves when "MCER" is ticked.
     ChartCurves chartCurves() const;
-    // The point picked on the map page goes into the boxes, with the place it names.
-    void showPickedPoint(const std::vector<PageInput>& inputs);
-    // The place of list entry `index` names the site, and its point goes into the boxes.
-    void showPlaceSite(int index);
     // The map service's pages with a key; the offline map without one.
     bool onlineMap() const { return !config_.mapKey.empty(); }
 
@@ -210,6 +205,7 @@ private:
     std::unique_ptr<SaveActions> saves_;
     std::unique_ptr<RunDisplay> display_; // the run shown, in the panel, the sheets and the chart
     PlaceCompleter* places_ = nullptr;    // the place box's completion
+    SitePicker* picker_ = nullptr;        // the site picked on the map or in the place box
     // The refusal of a run or save while the class box's class is stale; false when it is not.
     bool refuseStaleClass();
 
