@@ -67,7 +67,10 @@ TForm1::TForm1(StartupConfig config, Prompts& prompts, QWidget* parent)
     restoreWindow();
 }
 
-TForm1::~TForm1() = default;
+// The sheet area's watch goes first: it calls FormResize, which needs the members that go next.
+TForm1::~TForm1() {
+    delete sheetWatch_;
+}
 
 void TForm1::createControls() {
     auto* layout = new QHBoxLayout(this);
@@ -148,7 +151,7 @@ QWidget* TForm1::createPages() {
     showSheet(u"TabSpektra");
 
     // All sheets share the page area; the chart bitmap follows its size.
-    followSheetArea(*PageControl1, [this] { FormResize(); });
+    sheetWatch_ = followSheetArea(*PageControl1, [this] { FormResize(); });
     return panel;
 }
 

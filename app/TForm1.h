@@ -203,6 +203,7 @@ private:
     Prompts& prompts_;
     bool shown_ = false;
     std::unique_ptr<SaveActions> saves_;
+    QObject* sheetWatch_ = nullptr;       // the sheet area's resizes, to FormResize
     std::unique_ptr<RunDisplay> display_; // the run shown, in the panel, the sheets and the chart
     PlaceCompleter* places_ = nullptr;    // the place box's completion
     SitePicker* picker_ = nullptr;        // the site picked on the map or in the place box

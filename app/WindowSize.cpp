@@ -58,8 +58,8 @@ QWidget* sheetArea(const QTabWidget& pages) {
     return pages.findChild<QStackedWidget*>();
 }
 
-void followSheetArea(const QTabWidget& pages, std::function<void()> resized) {
-    new ResizeWatch(sheetArea(pages), std::move(resized));
+QObject* followSheetArea(const QTabWidget& pages, std::function<void()> resized) {
+    return new ResizeWatch(sheetArea(pages), std::move(resized));
 }
 
 } // namespace kev

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QObject;
 class QTabWidget;
 class QWidget;
 
@@ -15,7 +16,8 @@ void sizeOpeningWindow(QWidget& window);
 
 // The area of `pages` that all its sheets share.
 QWidget* sheetArea(const QTabWidget& pages);
-// Calls `resized` each time the page area of `pages` is resized, for as long as the area lives.
-void followSheetArea(const QTabWidget& pages, std::function<void()> resized);
+// Calls `resized` each time the page area of `pages` is resized, for as long as the area lives or
+// until the watch returned is deleted.
+QObject* followSheetArea(const QTabWidget& pages, std::function<void()> resized);
 
 } // namespace kev
