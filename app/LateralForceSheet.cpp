@@ -1,10 +1,10 @@
 #include "app/LateralForceSheet.h"
 
 #include "app/Prompts.h"
+#include "app/ResultFiles.h"
 #include "app/TablePaste.h"
 #include "app/WindowLanguage.h"
 #include "data/DataFiles.h"
-#include "data/FileIO.h"
 #include "data/Format.h"
 #include "forces/StructuralSystem.h"
 #include "render/QtCanvas.h"
@@ -613,10 +613,9 @@ void LateralForceSheet::btnForceSaveClick() {
     const QString path = prompts_.saveFileName(this, request);
     if (path.isEmpty())
         return;
-    std::string error;
-    if (writeOutputFile(path.toStdString(), buildingCsvText(read.building), error) !=
-        WriteStatus::Written) {
-        prompts_.message(this, fromUtf8(error));
+    QString error;
+    if (!writeTextFile(path, buildingCsvText(read.building), error)) {
+        prompts_.message(this, error);
         return;
     }
     lastPath_ = path;

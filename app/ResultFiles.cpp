@@ -3,6 +3,7 @@
 #include "data/FileIO.h"
 #include "render/ChartFiles.h"
 #include "render/ReportPdf.h"
+#include "render/Utf8Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,16 +19,20 @@ const QString kBeyondLatin1Message = QStringLiteral(
     "(%3). The report was not saved: change that text, or save the PDF report, which holds it.");
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString& error) {
-    std::string systemError;
-    if (writeOutputFile(QFile::encodeName(path).toStdString(),
-                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                        systemError) == WriteStatus::Written)
-        return true;
-    error = QString::fromLocal8Bit(systemError);
-    return false;
+    return writeTextFile(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), error);
 }
 
 } // namespace
+
+bool writeTextFile(const QString& path, std::string_view text, QString& error) {
+    std::string systemError;
+    if (writeOutputFile(QFile::encodeName(path).toStdString(), text, systemError) ==
+        WriteStatus::Written)
+        return true;
+    error = fromUtf8(systemError);
+    return false;
+}
 
 bool writeReportFile(const QString& path, const QString& text, QString& error) {
     for (const char32_t code : text.toUcs4()) {

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include <string_view>
+
 namespace kev {
 
 // The report as 8-bit text (Latin-1), lines ending in CR LF, no byte-order mark. A report holding
@@ -18,6 +20,10 @@ namespace kev {
 // code, "U+6771") in `error`. On failure returns false with the file's name and the system's text
 // in `error`.
 bool writeReportFile(const QString& path, const QString& text, QString& error);
+
+// `text` (a job, a soil log, a building: UTF-8) to the file at `path`; false with the system's
+// text in `error`.
+bool writeTextFile(const QString& path, std::string_view text, QString& error);
 
 // What the chart shows, to draw it again as a drawing: the run (null when the chart is blank),
 // its labels, and the chart's size in logical pixels.

@@ -1,10 +1,10 @@
 #include "app/SoilSheet.h"
 
 #include "app/Prompts.h"
+#include "app/ResultFiles.h"
 #include "app/SaveDialogs.h"
 #include "app/TablePaste.h"
 #include "data/DataFiles.h"
-#include "data/FileIO.h"
 #include "render/Utf8Text.h"
 #include "results/Report.h"
 #include "results/SoilReport.h"
@@ -224,10 +224,9 @@ void SoilSheet::btnSoilSaveClick() {
     const QString path = prompts_.saveFileName(this, request);
     if (path.isEmpty())
         return;
-    std::string error;
-    if (writeOutputFile(path.toStdString(), soilLogText(log.layers), error) !=
-        WriteStatus::Written) {
-        prompts_.message(this, fromUtf8(error));
+    QString error;
+    if (!writeTextFile(path, soilLogText(log.layers), error)) {
+        prompts_.message(this, error);
         return;
     }
     lastLogPath_ = path;

@@ -6,12 +6,12 @@
 #include "app/LateralForceSheet.h"
 #include "app/MapBrowser.h"
 #include "app/Prompts.h"
+#include "app/ResultFiles.h"
 #include "app/SaveDialogs.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
 #include "app/WindowLanguage.h"
 #include "data/DataFiles.h"
-#include "data/FileIO.h"
 #include "render/Utf8Text.h"
 #include "seismic/SiteClass.h"
 #include "seismic/SoilLog.h"
@@ -217,9 +217,9 @@ bool TForm1::saveJob() {
     const QString named = QFileInfo(path).suffix().isEmpty()
                               ? path + QStringLiteral(".") + QString::fromLatin1(kJobExtension)
                               : path;
-    std::string error;
-    if (writeOutputFile(named.toStdString(), jobFileText(job), error) != WriteStatus::Written) {
-        prompts_.message(this, fromUtf8(error));
+    QString error;
+    if (!writeTextFile(named, jobFileText(job), error)) {
+        prompts_.message(this, error);
         return false;
     }
     session_.job.savedAs(named.toStdString());
