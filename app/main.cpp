@@ -180,9 +180,8 @@ int main(int argc, char** argv) {
         parser.process(core);
         return 0;
     }
-    // The web map's engine shares its graphics context with the window. The engine itself is
-    // loaded, and registers its kevmap:// scheme, only when the map sheet is first shown.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web map's engine, and the graphics context it shares, are made only when the map sheet
+    // is first shown (MapEngine.cpp): a start makes neither.
     QApplication application(argc, argv);
     nameApplication();
     // The desktop entry that launches it, for the window's icon.

@@ -19,8 +19,10 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 
-// Runs `args` as a fresh process with its output thrown away; true when it exits with 0.
-inline bool runProcess(const std::vector<std::string>& args) {
+// Runs `args` as a fresh process with its output thrown away, `setting` (NAME=VALUE each) added to
+// its environment; true when it exits with 0.
+inline bool runProcess(const std::vector<std::string>& args,
+                       const std::vector<std::string>& setting = {}) {
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -30,7 +32,13 @@ inline bool runProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::vector<char*> env;
+    for (const std::string& variable : setting)
+        env.push_back(const_cast<char*>(variable.c_str()));
+    for (char** variable = environ; *variable; ++variable)
+        env.push_back(*variable);
+    env.push_back(nullptr);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;

@@ -18,7 +18,6 @@ int main(int argc, char** argv) {
     if (argc != 1 && argc != 2)
         return 2;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QWidget window;
     window.resize(1050, 584);

@@ -3,9 +3,11 @@
 //   "TABVAL.BIN" is present, beside a fresh process that maps and touches that 4.6 MB file;
 // - the text load of a first start: both grid text files read into a grid with their sums, beside
 //   reading the same files and converting every number in them with std::from_chars once;
-// - the window's fresh start to its first exposure (offscreen), as the program builds it
-//   (kevstart_window), beside the fresh start of a bare Qt Widgets window of the same size built
-//   the same way (kevstart_bare; goal: at most 1.5 times it);
+// - the window's fresh start to its first exposure, as the program builds it (kevstart_window),
+//   beside the fresh start of a bare Qt Widgets window of the same size built the same way
+//   (kevstart_bare; goal: at most 1.5 times it): offscreen, and on a display of the benchmark's
+//   own (Xvfb, when installed), where the connection and any graphics driver cost what they
+//   cost on a desktop;
 // - the same starts until the event loop is free once the window is on screen (two zero-timer
 //   round trips answered): the window looks ready at its exposure, and this is when it answers.
 // The PDFs of a batch are kevpdf_bench's, beside one PDF page drawn in process.
@@ -14,6 +16,7 @@
 // removed when the process ends; a first kevcalc run there writes "TABVAL.BIN".
 
 #include "BenchProcess.h"
+#include "OwnDisplay.h"
 #include "ShippedDataCopy.h"
 #include "data/FileIO.h"
 #include "data/GridLoader.h"
@@ -113,17 +116,19 @@ void report(benchmark::State& state, double figureMs, double floorMs) {
     state.counters["ratio"] = floorMs > 0 ? figureMs / floorMs : 0.0;
 }
 
-// Times the process `figure` beside the process `floor`, each once an iteration, the floor first.
+// Times the process `figure` beside the process `floor`, each once an iteration, the floor first,
+// both with `setting` added to their environment.
 void timeProcesses(benchmark::State& state, const std::vector<std::string>& floor,
-                   const std::vector<std::string>& figure) {
+                   const std::vector<std::string>& figure,
+                   const std::vector<std::string>& setting = {}) {
     double figureMs = 0;
     double floorMs = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        const bool floorRan = runProcess(floor);
+        const bool floorRan = runProcess(floor, setting);
         const double floorOnce = millisecondsSince(start);
         start = Clock::now();
-        const bool figureRan = runProcess(figure);
+        const bool figureRan = runProcess(figure, setting);
         const double figureOnce = millisecondsSince(start);
         if (!floorRan || !figureRan) {
             state.SkipWithError(("a process failed: " + (floorRan ? figure : floor)[0]).c_str());
@@ -147,9 +152,18 @@ void BM_WarmStartReport(benchmark::State& state) {
 }
 BENCHMARK(BM_WarmStartReport)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The window's fresh start beside a bare Qt Widgets window's, up to the point `until` names (""
-// for the first exposure, "free" for the event loop answering).
-void timeWindowStarts(benchmark::State& state, const char* until) {
+// Where the windows start.
+enum class Platform { Offscreen, OwnDisplay };
+
+// The benchmark's own display, started when first asked for and ended with the process.
+const std::string& ownDisplay() {
+    static const bench::OwnDisplay server;
+    return server.display();
+}
+
+// The window's fresh start beside a bare Qt Widgets window's on `platform`, up to the point
+// `until` names ("" for the first exposure, "free" for the event loop answering).
+void timeWindowStarts(benchmark::State& state, Platform platform, const char* until) {
     StartFixture* fixture = fixtureFor(state);
     if (!fixture)
         return;
@@ -157,24 +171,42 @@ void timeWindowStarts(benchmark::State& state, const char* until) {
         state.SkipWithError("kevstart_window or kevstart_bare was not built (no window)");
         return;
     }
+    std::vector<std::string> setting;
+    if (platform == Platform::OwnDisplay) {
+        if (ownDisplay().empty()) {
+            state.SkipWithError("no display: Xvfb could not be started");
+            return;
+        }
+        setting = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + ownDisplay()};
+    }
     std::vector<std::string> bare = {fixture->bare.string()};
     std::vector<std::string> window = {fixture->window.string(), fixture->dir.string(), "with"};
     if (*until != '\0') {
         bare.emplace_back(until);
         window.emplace_back(until);
     }
-    timeProcesses(state, bare, window);
+    timeProcesses(state, bare, window, setting);
 }
 
 void BM_WindowStartToExposure(benchmark::State& state) {
-    timeWindowStarts(state, "");
+    timeWindowStarts(state, Platform::Offscreen, "");
 }
 BENCHMARK(BM_WindowStartToExposure)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_WindowStartToEventLoopFree(benchmark::State& state) {
-    timeWindowStarts(state, "free");
+    timeWindowStarts(state, Platform::Offscreen, "free");
 }
 BENCHMARK(BM_WindowStartToEventLoopFree)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WindowStartToExposureOnDisplay(benchmark::State& state) {
+    timeWindowStarts(state, Platform::OwnDisplay, "");
+}
+BENCHMARK(BM_WindowStartToExposureOnDisplay)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_WindowStartToEventLoopFreeOnDisplay(benchmark::State& state) {
+    timeWindowStarts(state, Platform::OwnDisplay, "free");
+}
+BENCHMARK(BM_WindowStartToEventLoopFreeOnDisplay)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Every number of both files through std::from_chars once: what any reader of them must do.
 double fromCharsPass(const fs::path& dir, std::string& error) {

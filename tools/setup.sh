@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohm
           fonts-dejavu-core fonts-wine fonts-liberation libcli11-dev python3-jsonschema
           dpkg-dev file appstream desktop-file-utils bash-completion groff-base qt6-svg-dev
           poppler-utils lintian valgrind nettle-dev shared-mime-info libglib2.0-bin qt6-l10n-tools
-          qt6-tools-dev)
+          qt6-tools-dev xvfb libgl1-mesa-dri)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -33,7 +33,6 @@ void expect(bool holds, const char* what) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     kev::MapBrowser browser(true);
     browser.setOfflineMapData([] { return kev::offlineMapData({}, kev::PlaceTable{}, nullptr); });
