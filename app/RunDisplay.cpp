@@ -3,6 +3,7 @@
 #include "app/ChartImage.h"
 #include "app/GroundMotionSheet.h"
 #include "app/LateralForceSheet.h"
+#include "app/LazySheet.h"
 #include "app/OfflineMapData.h"
 #include "app/SitePanel.h"
 #include "app/WindowLanguage.h"
@@ -23,23 +24,40 @@ RunDisplay::RunDisplay(const WindowSession& session, Parts parts, std::function<
       curves_(std::move(curves)) {}
 
 void RunDisplay::show(const RunResult& run) {
+    runShown_ = true;
     parts_.panel.showRun(run);
-    parts_.motions.setRun(run);
+    if (GroundMotionSheet* motions = parts_.motions.made())
+        motions->setRun(run);
     // A site from the grid that lies at sea is computed, with a note.
     parts_.panel.showSeaNote(run.source == HazardSource::Grid &&
                              !liesOnLand(shippedLand(), {run.Bujur, run.Lintang}));
     parts_.report.setPlainText(fromUtf8(joinLines(run.report, "\n")));
-    parts_.forces.showRun(session_.shownRun());
+    if (LateralForceSheet* forces = parts_.forces.made())
+        forces->showRun(session_.shownRun());
     redraw();
 }
 
 void RunDisplay::clear() {
+    runShown_ = false;
     parts_.panel.clearRun();
-    parts_.motions.clearRun();
+    if (GroundMotionSheet* motions = parts_.motions.made())
+        motions->clearRun();
     parts_.report.clear();
-    parts_.forces.showRun(nullptr);
+    if (LateralForceSheet* forces = parts_.forces.made())
+        forces->showRun(nullptr);
     resetChart();
     parts_.chart.update();
+}
+
+void RunDisplay::showOn(GroundMotionSheet& motions) const {
+    if (const RunResult* run = runShown_ ? session_.shownRun() : nullptr)
+        motions.setRun(*run);
+    else
+        motions.clearRun();
+}
+
+void RunDisplay::showOn(LateralForceSheet& forces) const {
+    forces.showRun(runShown_ ? session_.shownRun() : nullptr);
 }
 
 void RunDisplay::resetChart() {

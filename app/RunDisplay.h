@@ -1,6 +1,7 @@
 // The run shown, as the window shows it: its values on the left panel, the records' sheet and the
 // lateral forces' sheet, its report, and its chart on the chart sheet's bitmap; or all of them
-// emptied when an input is refused.
+// emptied when an input is refused. The records' and the forces' sheets are made when first
+// needed: one not made yet is given the run shown when it is made.
 #pragma once
 
 #include "results/Chart.h"
@@ -19,6 +20,7 @@ class LateralForceSheet;
 class SitePanel;
 class WindowSession;
 struct RunResult;
+template <class Sheet> class LazySheetOf;
 
 class RunDisplay {
 public:
@@ -26,8 +28,8 @@ public:
         SitePanel& panel;
         ChartImage& chart;
         QPlainTextEdit& report;
-        GroundMotionSheet& motions;
-        LateralForceSheet& forces;
+        LazySheetOf<GroundMotionSheet>& motions;
+        LazySheetOf<LateralForceSheet>& forces;
     };
     // `sheetSize` is the room the chart sheet has; `curves` what the chart draws.
     RunDisplay(const WindowSession& session, Parts parts, std::function<QSize()> sheetSize,
@@ -37,6 +39,10 @@ public:
     void show(const RunResult& run);
     // The result boxes, the report and the chart of the run shown emptied.
     void clear();
+    // A sheet just made shows what it would show had it been made at the start: the run shown,
+    // or none after the display was emptied.
+    void showOn(GroundMotionSheet& motions) const;
+    void showOn(LateralForceSheet& forces) const;
     // A fresh white bitmap the size of the chart sheet.
     void resetChart();
     // The chart of the run shown drawn again, on the current bitmap.
@@ -52,6 +58,7 @@ private:
     std::function<QSize()> sheetSize_;
     std::function<ChartCurves()> curves_;
     bool chartDrawn_ = false;
+    bool runShown_ = false; // the sheets show the session's run; false before it and once emptied
 };
 
 } // namespace kev

@@ -4,6 +4,7 @@
 #include "app/GroundMotionSheet.h"
 #include "app/InformationSheets.h"
 #include "app/LateralForceSheet.h"
+#include "app/LazySheet.h"
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
 #include "app/PlaceCompleter.h"
@@ -116,24 +117,9 @@ QWidget* TForm1::createPages() {
     const ReferenceSheets references = addReferenceSheets(PageControl1);
     Memo2 = references.Memo2;
     Memo3 = references.Memo3;
-    SoilSheet1 = new SoilSheet(prompts_);
-    SoilSheet1->setObjectName(QStringLiteral("TabSoil"));
-    addCaptionedTab(PageControl1, SoilSheet1, kSoilSheetCaption);
-    connect(SoilSheet1, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
-    LateralForceSheet1 = new LateralForceSheet(prompts_);
-    LateralForceSheet1->setObjectName(QStringLiteral("TabForces"));
-    addCaptionedTab(PageControl1, LateralForceSheet1,
-                    QT_TRANSLATE_NOOP("kev::Sheets", "Gaya Lateral"));
-    connect(LateralForceSheet1, &LateralForceSheet::buildingChanged, this,
-            &TForm1::LateralForceChanged);
-    connect(SoilSheet1, &SoilSheet::logChanged, this, &TForm1::SoilLogChange);
-    GroundMotionSheet1 = new GroundMotionSheet(prompts_);
-    GroundMotionSheet1->setObjectName(QStringLiteral("TabMotions"));
-    addCaptionedTab(PageControl1, GroundMotionSheet1,
-                    QT_TRANSLATE_NOOP("kev::Sheets", "Rekaman Gempa"));
+    createLazySheets();
     display_ = std::make_unique<RunDisplay>(
-        session_,
-        RunDisplay::Parts{*SitePanel1, *ImgRsg, *Memo1, *GroundMotionSheet1, *LateralForceSheet1},
+        session_, RunDisplay::Parts{*SitePanel1, *ImgRsg, *Memo1, *motionTab_, *forceTab_},
         [this] { return chartSheetSize(); }, [this] { return chartCurves(); });
     createJobActions();
     // The chart and the report are what the window is for: it opens on the chart.
@@ -142,6 +128,55 @@ QWidget* TForm1::createPages() {
     // All sheets share the page area; the chart bitmap follows its size.
     sheetWatch_ = followSheetArea(*PageControl1, [this] { FormResize(); });
     return panel;
+}
+
+// The soil log's, the forces' and the records' sheets are seldom all used: each is made when it is
+// first shown or asked for, which keeps their making out of the window's start.
+void TForm1::createLazySheets() {
+    soilTab_ = new LazySheetOf<SoilSheet>(
+        QStringLiteral("TabSoil"), [this] { return new SoilSheet(prompts_); },
+        [this](SoilSheet& sheet) { connectSoilSheet(sheet); });
+    addCaptionedTab(PageControl1, soilTab_, kSoilSheetCaption);
+    forceTab_ = new LazySheetOf<LateralForceSheet>(
+        QStringLiteral("TabForces"), [this] { return new LateralForceSheet(prompts_); },
+        [this](LateralForceSheet& sheet) { connectForceSheet(sheet); });
+    addCaptionedTab(PageControl1, forceTab_, QT_TRANSLATE_NOOP("kev::Sheets", "Gaya Lateral"));
+    motionTab_ = new LazySheetOf<GroundMotionSheet>(
+        QStringLiteral("TabMotions"), [this] { return new GroundMotionSheet(prompts_); },
+        [this](GroundMotionSheet& sheet) { connectMotionSheet(sheet); });
+    addCaptionedTab(PageControl1, motionTab_, QT_TRANSLATE_NOOP("kev::Sheets", "Rekaman Gempa"));
+}
+
+// Each sheet's changes are also changes of the job, after the window's own handling of them.
+void TForm1::connectSoilSheet(SoilSheet& sheet) {
+    connect(&sheet, &SoilSheet::classChosen, this, &TForm1::btnSoilUseClick);
+    connect(&sheet, &SoilSheet::logChanged, this, &TForm1::SoilLogChange);
+    connect(&sheet, &SoilSheet::classChosen, this, &TForm1::jobChanged);
+}
+
+void TForm1::connectForceSheet(LateralForceSheet& sheet) {
+    connect(&sheet, &LateralForceSheet::buildingChanged, this, &TForm1::LateralForceChanged);
+    connect(&sheet, &LateralForceSheet::buildingChanged, this, &TForm1::jobChanged);
+    if (display_)
+        display_->showOn(sheet);
+}
+
+void TForm1::connectMotionSheet(GroundMotionSheet& sheet) {
+    connect(&sheet, &GroundMotionSheet::changed, this, &TForm1::jobChanged);
+    if (display_)
+        display_->showOn(sheet);
+}
+
+SoilSheet* TForm1::soilSheet() {
+    return soilTab_->sheet();
+}
+
+LateralForceSheet* TForm1::forceSheet() {
+    return forceTab_->sheet();
+}
+
+GroundMotionSheet* TForm1::motionSheet() {
+    return motionTab_->sheet();
 }
 
 void TForm1::createChartSheet() {

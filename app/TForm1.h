@@ -38,6 +38,7 @@ class SitePicker;
 class GroundMotionSheet;
 class SoilSheet;
 class LateralForceSheet;
+template <class Sheet> class LazySheetOf;
 
 class TForm1 : public QWidget, public SiteControls {
     Q_OBJECT
@@ -147,9 +148,12 @@ public:
 
     SitePanel* SitePanel1 = nullptr; // the left panel, which holds the SiteControls
     MapSheet* MapSheet1 = nullptr;
-    SoilSheet* SoilSheet1 = nullptr;
-    LateralForceSheet* LateralForceSheet1 = nullptr; // "Gaya Lateral"
-    GroundMotionSheet* GroundMotionSheet1 = nullptr;
+    // The sheets made the first time they are shown or asked for here: "Klasifikasi Situs"
+    // ("TabSoil"), "Gaya Lateral" ("TabForces") and "Rekaman Gempa" ("TabMotions"). Each is made
+    // by its call, in the language of the moment and showing the run shown, if it was not yet.
+    SoilSheet* soilSheet();
+    LateralForceSheet* forceSheet();
+    GroundMotionSheet* motionSheet();
 
     // What lasts from one run to the next: the loaded data, the run shown, the job.
     const WindowSession& state() const { return session_; }
@@ -179,12 +183,20 @@ private:
     QWidget* createLeftPanel();
     // The sheets on the right, in the order of their tabs.
     QWidget* createPages();
+    // The sheets made when first needed, and what the window connects to each when it is made.
+    void createLazySheets();
+    void connectSoilSheet(SoilSheet& sheet);
+    void connectForceSheet(LateralForceSheet& sheet);
+    void connectMotionSheet(GroundMotionSheet& sheet);
     void createMapSheet();
     void createChartSheet();
     QSize chartSheetSize() const;
     // The request of a run as the controls hold it now, with the window's grid, place name and
     // soil log.
     SiteRequest screenRequest() const;
+    // The building the forces' sheet holds; none while the sheet is not made, whose table of
+    // levels is empty until it is.
+    std::optional<BuildingTexts> sheetBuilding() const;
     // The message for a box of the run's input left empty; empty while none is.
     QString emptyBoxMessage() const;
     // Whether the results shown belong to the input on screen; the saves and the chart's copy
@@ -205,8 +217,11 @@ private:
     std::unique_ptr<SaveActions> saves_;
     QObject* sheetWatch_ = nullptr;       // the sheet area's resizes, to FormResize
     std::unique_ptr<RunDisplay> display_; // the run shown, in the panel, the sheets and the chart
-    PlaceCompleter* places_ = nullptr;    // the place box's completion
-    SitePicker* picker_ = nullptr;        // the site picked on the map or in the place box
+    LazySheetOf<SoilSheet>* soilTab_ = nullptr;
+    LazySheetOf<LateralForceSheet>* forceTab_ = nullptr;
+    LazySheetOf<GroundMotionSheet>* motionTab_ = nullptr;
+    PlaceCompleter* places_ = nullptr; // the place box's completion
+    SitePicker* picker_ = nullptr;     // the site picked on the map or in the place box
     // The refusal of a run or save while the class box's class is stale; false when it is not.
     bool refuseStaleClass();
 

@@ -4,6 +4,7 @@
 
 #include "app/GroundMotionSheet.h"
 #include "app/LateralForceSheet.h"
+#include "app/LazySheet.h"
 #include "app/MapBrowser.h"
 #include "app/Prompts.h"
 #include "app/ResultFiles.h"
@@ -94,7 +95,8 @@ void TForm1::createJobActions() {
     btnSaveMore->addAction(RecentJobs1->menuAction());
     createWindowActions();
 
-    // Every change of the run's input is a change of the job.
+    // Every change of the run's input is a change of the job; the sheets made when first needed
+    // connect theirs when they are made (connectSoilSheet, ...).
     const auto changed = [this] { jobChanged(); };
     for (QLineEdit* box : {EdBujur, EdLintang, edTmax, edPGA, edSs, edS1, edTL})
         connect(box, &QLineEdit::textEdited, this, changed);
@@ -104,9 +106,6 @@ void TForm1::createJobActions() {
     for (QCheckBox* box : {CBInputManual, CBMCER})
         connect(box, &QCheckBox::toggled, this, changed);
     connect(UDTmax, &UpDown::clicked, this, changed);
-    connect(SoilSheet1, &SoilSheet::classChosen, this, changed);
-    connect(LateralForceSheet1, &LateralForceSheet::buildingChanged, this, changed);
-    connect(GroundMotionSheet1, &GroundMotionSheet::changed, this, changed);
 
     if (!config_.recentJobsSetting.empty())
         recentJobs_ = QSettings()
@@ -133,18 +132,22 @@ Job TForm1::currentJob() const {
     if (request.classIndex < 0 || request.classIndex > kClassSE)
         request.classIndex = 0;
     request.print = reportPrint();
-    request.building = LateralForceSheet1->texts();
+    request.building = sheetBuilding();
+    // A sheet not made yet holds nothing a job keeps: an empty log, no building, no records.
     std::optional<JobSoil> soil;
-    if (const auto& fromLog = SitePanel1->classFromLog()) {
-        const std::string log = SoilSheet1->logText();
+    const SoilSheet* madeSoil = soilTab_->made();
+    if (const auto& fromLog = SitePanel1->classFromLog(); fromLog && madeSoil) {
+        const std::string log = madeSoil->logText();
         if (!log.empty())
-            soil = JobSoil{fromLog->logName, log, SoilSheet1->extendLastLayer()};
+            soil = JobSoil{fromLog->logName, log, madeSoil->extendLastLayer()};
     }
     Job job = jobOfRequest(request, soil, CBMCER->isChecked());
     // The records of the sheet "Rekaman Gempa", when they can be read back.
-    if (const std::optional<MotionTexts> motions = GroundMotionSheet1->jobMotions()) {
+    const GroundMotionSheet* madeMotions = motionTab_->made();
+    if (const std::optional<MotionTexts> motions =
+            madeMotions ? madeMotions->jobMotions() : std::nullopt) {
         job.site.motions = motions;
-        job.motionFactors = GroundMotionSheet1->factors();
+        job.motionFactors = madeMotions->factors();
     }
     return job;
 }
@@ -280,15 +283,19 @@ bool TForm1::openJob(const QString& path) {
     ReportEnglish1->setChecked(job.print.language == ReportLanguage::English);
     reportLanguageChosen_ = true;
     SitePanel1->showJob(job);
-    LateralForceSheet1->showTexts(job.site.building);
+    // A sheet not made yet is made for what the job gives it; emptied, it would stay as it is.
+    if (job.site.building || forceTab_->made())
+        forceSheet()->showTexts(job.site.building);
     if (request->soil) {
         // The job's class is taken below, with the log that gave it.
-        const QSignalBlocker quiet(SoilSheet1);
+        SoilSheet* soil = soilSheet();
+        const QSignalBlocker quiet(soil);
         const SoilLogRead log = readSoilLog(job.soil->log);
-        SoilSheet1->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
+        soil->showLog(job.soil->name, log.layers, job.soil->extendLastLayer);
     }
     SitePanel1->showClassSource(request->soil);
-    GroundMotionSheet1->showMotions(job.site.motions, job.motionFactors);
+    if (job.site.motions || !job.motionFactors.empty() || motionTab_->made())
+        motionSheet()->showMotions(job.site.motions, job.motionFactors);
     CBKelasSitus->setCurrentIndex(request->classIndex);
     session_.job.endApplying();
     session_.job.savedAs(path.toStdString());
@@ -309,7 +316,7 @@ bool TForm1::openJob(const QString& path) {
 void TForm1::openFile(const QString& path) {
     if (QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0) {
         showSheet(u"TabSoil");
-        SoilSheet1->loadLog(path);
+        soilSheet()->loadLog(path);
         return;
     }
     openJob(path);

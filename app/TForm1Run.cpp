@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/LateralForceSheet.h"
+#include "app/LazySheet.h"
 #include "app/MapBrowser.h"
 #include "app/MapSheet.h"
 #include "app/Prompts.h"
@@ -95,8 +96,13 @@ SiteRequest TForm1::screenRequest() const {
     request.placeText = placeNameOfText(session_.data.placeList, session_.data.placeNames,
                                         CBLokasi->currentIndex(), typedPlace);
     request.soil = SitePanel1->classFromLog();
-    request.building = LateralForceSheet1->texts();
+    request.building = sheetBuilding();
     return request;
+}
+
+std::optional<BuildingTexts> TForm1::sheetBuilding() const {
+    const LateralForceSheet* sheet = forceTab_->made();
+    return sheet ? sheet->texts() : std::nullopt;
 }
 
 bool TForm1::shownIsCurrent() const {
@@ -122,7 +128,7 @@ void TForm1::LateralForceChanged() {
     if (shown && session_.showsResultsOf(before))
         btnHitungClick();
     else
-        LateralForceSheet1->showRun(nullptr);
+        forceSheet()->showRun(nullptr);
 }
 
 void TForm1::UDTmaxClick() {

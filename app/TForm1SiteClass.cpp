@@ -25,7 +25,7 @@ const char* const kStaleLogClassMessage = QT_TRANSLATE_NOOP(
 } // namespace
 
 void TForm1::btnSoilUseClick(int Kelas) {
-    SitePanel1->showClassSource(SoilSheet1->classified());
+    SitePanel1->showClassSource(soilSheet()->classified());
     CBKelasSitus->setCurrentIndex(Kelas);
     if (Kelas == kClassSF) {
         session_.refuse();
@@ -39,7 +39,7 @@ void TForm1::btnSoilUseClick(int Kelas) {
 void TForm1::SoilLogChange() {
     if (!SitePanel1->classFollowsLog())
         return;
-    const std::optional<SoilClassSource>& found = SoilSheet1->classified();
+    const std::optional<SoilClassSource>& found = soilSheet()->classified();
     if (found) {
         btnSoilUseClick(found->classification.Kelas);
     } else {

@@ -76,7 +76,7 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTRY_COMPARE(prompts->messages.size(), 1);
         prompts->messages.clear();
-        sheet = form->LateralForceSheet1;
+        sheet = form->forceSheet();
         QVERIFY(sheet);
         QCOMPARE(sheet->objectName(), QStringLiteral("TabForces"));
     }

@@ -62,8 +62,8 @@ private:
 
         TForm1& second = openWindow();
         QVERIFY(second.openJob(job + ".kevjob"));
-        const GroundMotionSheet& a = *first.GroundMotionSheet1;
-        const GroundMotionSheet& b = *second.GroundMotionSheet1;
+        const GroundMotionSheet& a = *first.motionSheet();
+        const GroundMotionSheet& b = *second.motionSheet();
         QCOMPARE(b.MotionTable->rowCount(), a.MotionTable->rowCount());
         for (int r = 0; r < a.MotionTable->rowCount(); ++r)
             for (int c : {0, 5})
@@ -71,7 +71,7 @@ private:
         Job kept = second.currentJob();
         kept.program = saved.program;
         QVERIFY(kept == saved);
-        QVERIFY(second.GroundMotionSheet1->jobMotions() == saved.site.motions);
+        QVERIFY(second.motionSheet()->jobMotions() == saved.site.motions);
     }
 
 private slots:
@@ -93,7 +93,7 @@ private slots:
 
     void recordsAddedOneByOneAreKept() {
         TForm1& first = computedWindow();
-        GroundMotionSheet& sheet = *first.GroundMotionSheet1;
+        GroundMotionSheet& sheet = *first.motionSheet();
         const auto path = [&](const char* name) {
             return QString::fromStdString((data->dir / name).string());
         };
@@ -118,7 +118,7 @@ private slots:
 
     void aMatchedSuiteIsKept() {
         TForm1& first = computedWindow();
-        GroundMotionSheet& sheet = *first.GroundMotionSheet1;
+        GroundMotionSheet& sheet = *first.motionSheet();
         QVERIFY(sheet.openSuite(QString::fromStdString(suite)));
         sheet.EdMotionPeriod->setText(QStringLiteral("1"));
         QSignalSpy finished(&sheet, &GroundMotionSheet::runFinished);

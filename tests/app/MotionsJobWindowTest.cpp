@@ -67,7 +67,7 @@ private slots:
         std::string error;
         QCOMPARE(writeOutputFile(file, jobFileText(job), error), WriteStatus::Written);
         QVERIFY(form.openJob(QString::fromStdString(file)));
-        GroundMotionSheet& sheet = *form.GroundMotionSheet1;
+        GroundMotionSheet& sheet = *form.motionSheet();
         QCOMPARE(sheet.MotionTable->rowCount(), 2);
         QCOMPARE(sheet.EdMotionRange->text(), QStringLiteral("0.3,2.5"));
         QCOMPARE(sheet.MotionTable->item(0, 5)->text(), QStringLiteral("1.5000"));
@@ -84,7 +84,7 @@ private slots:
         first.EdLintang->setText("-6.1750");
         first.CBKelasSitus->setCurrentIndex(4);
         first.btnHitungClick();
-        GroundMotionSheet& sheet = *first.GroundMotionSheet1;
+        GroundMotionSheet& sheet = *first.motionSheet();
         QVERIFY(sheet.openSuite(QString::fromStdString(suite)));
         QVERIFY(first.jobModified());
         sheet.EdMotionPeriod->setText(QStringLiteral("1"));
@@ -110,9 +110,9 @@ private slots:
         TForm1& second = openWindow();
         QVERIFY(second.openJob(job + ".kevjob"));
         for (int r = 0; r < 2; ++r)
-            QCOMPARE(second.GroundMotionSheet1->MotionTable->item(r, 5)->text(),
+            QCOMPARE(second.motionSheet()->MotionTable->item(r, 5)->text(),
                      sheet.MotionTable->item(r, 5)->text());
-        QCOMPARE(second.GroundMotionSheet1->EdMotionPeriod->text(), QStringLiteral("1"));
+        QCOMPARE(second.motionSheet()->EdMotionPeriod->text(), QStringLiteral("1"));
         QVERIFY(!second.jobModified());
     }
 };

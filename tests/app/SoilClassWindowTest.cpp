@@ -55,12 +55,12 @@ private:
     // 0-10 m at vs 200 m/s, 10-30 m at 500: vs = 30 / (10/200 + 20/500) = 333 m/s, SD; handed
     // to the class box.
     void useLogOfClassSD() {
-        QTableWidget* table = form->SoilSheet1->SoilTable;
+        QTableWidget* table = form->soilSheet()->SoilTable;
         type(table, 0, 0, QStringLiteral("10"));
         type(table, 0, 1, QStringLiteral("200"));
         type(table, 1, 0, QStringLiteral("30"));
         type(table, 1, 1, QStringLiteral("500"));
-        QTest::mouseClick(form->SoilSheet1->btnSoilUse, Qt::LeftButton);
+        QTest::mouseClick(form->soilSheet()->btnSoilUse, Qt::LeftButton);
         QCOMPARE(form->CBKelasSitus->currentIndex(), 4);
         QCOMPARE(classLabel(*form), QStringLiteral("Log"));
         QVERIFY(form->state().shownRun());
@@ -79,7 +79,7 @@ private slots:
     void aChangedLogChangesTheClassInUse() {
         open();
         useLogOfClassSD();
-        QTableWidget* table = form->SoilSheet1->SoilTable;
+        QTableWidget* table = form->soilSheet()->SoilTable;
         // 30 / (10/100 + 20/500) = 214 m/s: still SD.
         type(table, 0, 1, QStringLiteral("100"));
         QCOMPARE(form->CBKelasSitus->currentIndex(), 4);
@@ -115,11 +115,11 @@ private slots:
     void aLogThatGivesNoClassLeavesAStaleClass() {
         open();
         useLogOfClassSD();
-        QTableWidget* table = form->SoilSheet1->SoilTable;
+        QTableWidget* table = form->soilSheet()->SoilTable;
         for (int column : {0, 1})
             for (int row : {0, 1})
                 type(table, row, column, QString());
-        QVERIFY(!form->SoilSheet1->classified());
+        QVERIFY(!form->soilSheet()->classified());
         QCOMPARE(classLabel(*form), QStringLiteral("&Kelas ?"));
         QVERIFY(!form->state().shownRun());
 

@@ -317,10 +317,10 @@ private slots:
     // log until a class is chosen by hand.
     void classFromTheSoilLogSheet() {
         open();
-        QTableWidget* table = form->SoilSheet1->SoilTable;
+        QTableWidget* table = form->soilSheet()->SoilTable;
         table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("30")));
         table->setItem(0, 1, new QTableWidgetItem(QStringLiteral("300"))); // vs 300 m/s: SD
-        QTest::mouseClick(form->SoilSheet1->btnSoilUse, Qt::LeftButton);
+        QTest::mouseClick(form->soilSheet()->btnSoilUse, Qt::LeftButton);
         QCOMPARE(form->CBKelasSitus->currentIndex(), 4);
         auto* note = form->findChild<QLabel*>(QStringLiteral("Label10"));
         QCOMPARE(note->text(), QStringLiteral("Log"));
@@ -337,8 +337,10 @@ private slots:
         QVERIFY(lines.contains(
             QStringLiteral("  Kelas Situs         : SC - Tanah Keras, Batuan Lunak")));
         QVERIFY(!lines.contains(QStringLiteral("  Kelas dari log tanah: tabel lapisan")));
-        QCOMPARE(form->PageControl1->indexOf(form->SoilSheet1),
-                 form->PageControl1->indexOf(form->findChild<QWidget*>(QStringLiteral("TabSoil"))));
+        // The sheet fills the tab named "TabSoil".
+        QWidget* soilTab = form->findChild<QWidget*>(QStringLiteral("TabSoil"));
+        QVERIFY(form->PageControl1->indexOf(soilTab) >= 0);
+        QVERIFY(soilTab->isAncestorOf(form->soilSheet()));
     }
 
     void runForAllClasses() {

@@ -276,10 +276,14 @@ private slots:
         QSettings().remove(QString::fromLatin1(kLanguageSetting));
         data->config.keepsSettings = true;
         open();
+        // Every sheet shown once, so that each is made before the change and retranslates.
+        for (int i = 0; i < form->PageControl1->count(); ++i)
+            form->PageControl1->setCurrentIndex(i);
+        form->showSheet(u"TabSpektra");
         form->CBKelasSitus->setCurrentIndex(4);
         form->btnHitungClick();
-        const QString soilTab =
-            form->PageControl1->tabText(form->PageControl1->indexOf(form->SoilSheet1));
+        const QString soilTab = form->PageControl1->tabText(
+            form->PageControl1->indexOf(form->findChild<QWidget*>("TabSoil")));
         QCOMPARE(soilTab, QString("Klasifikasi Situs"));
         QVERIFY(form->LanguageIndonesian1->isChecked());
 
@@ -289,9 +293,10 @@ private slots:
         QCOMPARE(QSettings().value(QString::fromLatin1(kLanguageSetting)).toString(),
                  QString("en"));
         QVERIFY(form->LanguageEnglish1->isChecked());
-        QCOMPARE(form->PageControl1->tabText(form->PageControl1->indexOf(form->SoilSheet1)),
+        QCOMPARE(form->PageControl1->tabText(
+                     form->PageControl1->indexOf(form->findChild<QWidget*>("TabSoil"))),
                  QString("Site Classification"));
-        QCOMPARE(form->SoilSheet1->btnSoilUse->text(), QString("&Use this class"));
+        QCOMPARE(form->soilSheet()->btnSoilUse->text(), QString("&Use this class"));
         QCOMPARE(form->CBKelasSitus->currentIndex(), 4);
         QCOMPARE(form->CBKelasSitus->currentText(), QString("SD - Stiff Soil"));
         QCOMPARE(form->ImgRsg->SavePdf1->text(), QString("Save PDF\u2026"));
@@ -366,10 +371,10 @@ private slots:
         test::writeFile(data->dir / "bor.csv", "bottom,vs,soil\n10,150,lempung\n30,160,pasir\n");
         form->openFile(QString::fromStdString((data->dir / "bor.csv").string()));
         QCOMPARE(form->shownSheet(), QString("TabSoil"));
-        QVERIFY(form->SoilSheet1->classified());
+        QVERIFY(form->soilSheet()->classified());
         // The log's own words.
-        QCOMPARE(form->SoilSheet1->SoilTable->item(0, 6)->text(), QString("lempung"));
-        QCOMPARE(form->SoilSheet1->SoilTable->item(1, 6)->text(), QString("pasir"));
+        QCOMPARE(form->soilSheet()->SoilTable->item(0, 6)->text(), QString("lempung"));
+        QCOMPARE(form->soilSheet()->SoilTable->item(1, 6)->text(), QString("pasir"));
 
         form->CBKelasSitus->setCurrentIndex(4);
         form->edTmax->setText("6");
