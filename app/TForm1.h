@@ -217,11 +217,13 @@ private:
     std::unique_ptr<SaveActions> saves_;
     QObject* sheetWatch_ = nullptr;       // the sheet area's resizes, to FormResize
     std::unique_ptr<RunDisplay> display_; // the run shown, in the panel, the sheets and the chart
+    PlaceCompleter* places_ = nullptr;    // the place box's completion
+    SitePicker* picker_ = nullptr;        // the site picked on the map or in the place box
+
+    // The tabs of the sheets made when first needed.
     LazySheetOf<SoilSheet>* soilTab_ = nullptr;
     LazySheetOf<LateralForceSheet>* forceTab_ = nullptr;
     LazySheetOf<GroundMotionSheet>* motionTab_ = nullptr;
-    PlaceCompleter* places_ = nullptr; // the place box's completion
-    SitePicker* picker_ = nullptr;     // the site picked on the map or in the place box
     // The refusal of a run or save while the class box's class is stale; false when it is not.
     bool refuseStaleClass();
 
