@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
@@ -250,6 +251,9 @@ void SitePanel::createSiteRows(QGridLayout* grid) {
     CBLokasi = make<QComboBox>(group, "CBLokasi");
     CBLokasi->setEditable(true);
     CBLokasi->setInsertPolicy(QComboBox::NoInsert);
+    // Some 6,500 names, held as the strings they are: the box's own model would make an item
+    // object of each, a tenth of the window's start.
+    CBLokasi->setModel(new QStringListModel(CBLokasi));
     texts_.toolTip(CBLokasi, kPlaceListHint);
     keepNarrow(CBLokasi);
     EdBujur = make<QLineEdit>(group, "EdBujur");
@@ -567,8 +571,11 @@ void SitePanel::showPoint(std::string_view lonText, std::string_view latText) {
 }
 
 void SitePanel::clearPlaces() {
-    CBLokasi->clear();
-    CBLokasi->addItem(QString::fromLatin1(kUserInputEntry));
+    placeModel().setStringList({QString::fromLatin1(kUserInputEntry)});
+}
+
+QStringListModel& SitePanel::placeModel() const {
+    return static_cast<QStringListModel&>(*CBLokasi->model());
 }
 
 void SitePanel::showPlaces(const std::vector<std::string>& list) {
@@ -576,7 +583,7 @@ void SitePanel::showPlaces(const std::vector<std::string>& list) {
     entries.reserve(static_cast<qsizetype>(list.size()));
     for (std::size_t i = 1; i < list.size(); ++i)
         entries << fromUtf8(list[i]);
-    CBLokasi->addItems(entries);
+    placeModel().setStringList(QStringList{QString::fromLatin1(kUserInputEntry)} + entries);
     // The list drops down wide enough for the longest name. Measuring all 6,500 would take a
     // third of the start-up; the widest is among those with the most characters.
     constexpr qsizetype kMeasured = 32;

@@ -25,6 +25,7 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QPushButton;
+class QStringListModel;
 class QToolButton;
 
 namespace kev {
@@ -120,6 +121,8 @@ protected:
 private:
     // As wide as the panel has always been, or as its texts need; as high as its rows.
     void fitSize();
+    // The place box's entries.
+    QStringListModel& placeModel() const;
     QLayout* createLogos();
     QWidget* createGroup();
     // The rows of the group, top to bottom.

@@ -9,9 +9,14 @@
 
 namespace kev {
 
-LoadStep loadPlaceData(QWidget* window, Prompts& prompts, const StartupConfig& config,
-                       LoadedData& data) {
-    PlaceLoadResult places = loadPlaceTable(config.dataDir, config.placeSum);
+void readPlacesAside(StartupConfig& config) {
+    config.placesRead = std::make_shared<std::future<PlaceLoadResult>>(
+        std::async(std::launch::async, loadPlaceTable, config.dataDir, config.placeSum));
+}
+
+LoadStep loadPlaceData(QWidget* window, Prompts& prompts, StartupConfig& config, LoadedData& data) {
+    const std::shared_ptr<std::future<PlaceLoadResult>> aside = std::move(config.placesRead);
+    PlaceLoadResult places = aside ? aside->get() : loadPlaceTable(config.dataDir, config.placeSum);
     if (places.status == PlaceLoadStatus::IntegrityFailure) {
         prompts.message(window, QString::fromLatin1(kInvalidPlaceFileMessage) + QLatin1Char('\n') +
                                     fromUtf8(fileInFolder(config.dataDir / kPlaceFileName) +

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,9 @@ struct StartupConfig {
     // identity; loadGridData says its outcome. None: loadGridData loads the grid of gridDir
     // against gridProof, as it is handed (tests).
     std::optional<GridSession> openedGrid;
+    // The place table of dataDir against placeSum, read on a thread of its own while the window
+    // is built (readPlacesAside); loadPlaceData takes it out. None: loadPlaceData reads it then.
+    std::shared_ptr<std::future<PlaceLoadResult>> placesRead;
     // The user's data folder, where "Data hazard..." installs grids; empty: none.
     std::filesystem::path userDataDir;
     std::int32_t placeSum = SUMKOTA;
@@ -54,9 +59,12 @@ enum class LoadStep {
     Refused, // a file failed its integrity check: told, and the program ends
 };
 
-// The place table into `data`.
-LoadStep loadPlaceData(QWidget* window, Prompts& prompts, const StartupConfig& config,
-                       LoadedData& data);
+// Starts reading the place table of `config` (its dataDir and placeSum, as they are now) on a
+// thread of its own, for loadPlaceData.
+void readPlacesAside(StartupConfig& config);
+
+// The place table into `data`: the one read aside, taken out of `config`, or else read now.
+LoadStep loadPlaceData(QWidget* window, Prompts& prompts, StartupConfig& config, LoadedData& data);
 // The hazard grid into `data`: the one the start opened, taken out of `config`, or else the grid
 // of gridDir loaded now; its outcome said by showGridSession.
 LoadStep loadGridData(QWidget* window, Prompts& prompts, StartupConfig& config, LoadedData& data);

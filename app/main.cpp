@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -187,8 +188,6 @@ int main(int argc, char** argv) {
     // The desktop entry that launches it, for the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KEV_APP_ID));
 
-    kev::loadBundledFonts();
-
     QCommandLineParser parser;
     const WindowOptions options = describeOptions(parser);
     parser.process(application);
@@ -206,6 +205,14 @@ int main(int argc, char** argv) {
         kev::dataSearchOfThisProcess(QFile::encodeName(dataFolder).toStdString());
     const kev::DataLocation location = kev::locateData(search, config.gridProof.digest);
     keepDataPlaces(config, search, location);
+    // The grid is read on a thread of its own while the fonts are loaded, the place table while
+    // the window is built. A chosen data folder brings its own grid; otherwise the grid in use,
+    // as kevcalc's.
+    std::future<kev::GridSession> gridOpening =
+        std::async(std::launch::async, kev::openGridSession,
+                   kev::GridSessionRequest{search, location, config.gridProof, std::nullopt,
+                                           !dataFolder.isEmpty()});
+    kev::loadBundledFonts();
 
     kev::DialogPrompts dialogs;
     kev::TerminalPrompts terminal;
@@ -216,11 +223,9 @@ int main(int argc, char** argv) {
         prompts.message(nullptr, kRootWithoutSandboxMessage);
         return 1;
     }
-    // A chosen data folder brings its own grid; otherwise the grid in use, as kevcalc's. A grid
-    // that cannot be chosen ends the start at once; the outcome of its load is said after the
-    // place table's.
-    kev::GridSession grid = kev::openGridSession(
-        {search, location, config.gridProof, std::nullopt, !dataFolder.isEmpty()});
+    // A grid that cannot be chosen ends the start at once; the outcome of its load is said after
+    // the place table's.
+    kev::GridSession grid = gridOpening.get();
     if (grid.choiceFailed()) {
         const int code = kev::gridExitCode(grid.outcome);
         kev::LoadedData none;
@@ -230,6 +235,7 @@ int main(int argc, char** argv) {
     config.gridDir = grid.dir;
     config.gridIdentity = grid.identity;
     config.openedGrid = std::move(grid);
+    kev::readPlacesAside(config);
 
     return runWindow(std::move(config), prompts, check, files);
 }

@@ -656,8 +656,11 @@ GridChoice chooseGrid(const fs::path& userDataDir, const fs::path& shippedDir,
     }
     choice.dir = installedGridDir(userDataDir, name);
     const fs::path manifestPath = choice.dir / kManifestFileName;
-    std::error_code ignored;
-    if (!fs::exists(fs::symlink_status(choice.dir, ignored))) {
+    const auto folderGone = [&choice] {
+        std::error_code ignored;
+        return !fs::exists(fs::symlink_status(choice.dir, ignored));
+    };
+    const auto notInstalled = [&] {
         // A removal changes the setting before it takes the grid away: read again, the setting
         // names the grid that follows.
         if (requested.empty())
@@ -669,7 +672,9 @@ GridChoice chooseGrid(const fs::path& userDataDir, const fs::path& shippedDir,
                        "' is installed (kevcalc --list-grids lists the grids; --grid shipped "
                        "uses the shipped one)";
         return choice;
-    }
+    };
+    if (folderGone())
+        return notInstalled();
     // The manifest and the folder it was read from, together: the same folder before and after.
     GridManifest manifest;
     std::string error;
@@ -684,6 +689,9 @@ GridChoice chooseGrid(const fs::path& userDataDir, const fs::path& shippedDir,
                         device == choice.folderDevice && inode == choice.folderInode))
             break;
     }
+    // A grid removed while its manifest was read is a grid not installed, not a damaged one.
+    if (!read && folderGone())
+        return notInstalled();
     if (!read) {
         choice.damaged = true;
         choice.error = "the grid '" + name + "': its manifest " + fileInFolder(manifestPath) +

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Starts KEV2021 --check on good and damaged data and checks its exit codes, which follow
-kevcalc's: 0, 1 for a data file that fails its check, 2 for one that cannot be read; each data
-error names its file and folder.
+kevcalc's: 0, 1 for a data file (a grid file, the place table) that fails its check, 2 for one
+that cannot be read; each data error names its file and folder.
 
 Usage: window_exit_codes.py KEV2021 DATA_DIR
 """
@@ -40,8 +40,17 @@ def main():
         missing = os.path.join(root, "missing")
         shutil.copytree(good, missing)
         os.remove(os.path.join(missing, "TL.CSV"))
+        # The place table is read while the window is built: its failed check ends the start too.
+        renamed = os.path.join(root, "renamed")
+        shutil.copytree(good, renamed)
+        places = os.path.join(renamed, "TabelKoordinat.CSV")
+        with open(places, encoding="latin-1") as places_file:
+            table = places_file.read()
+        with open(places, "w", encoding="latin-1") as places_file:
+            places_file.write(table.replace("1,Aceh,", "1,Acehh,", 1))
         for folder, code, said in ((good, 0, ""), (exchanged, 1, "PGA-SS-S1.CSV and TL.CSV in "),
-                                   (missing, 2, "TL.CSV in " + missing)):
+                                   (missing, 2, "TL.CSV in " + missing),
+                                   (renamed, 1, "TabelKoordinat.CSV in " + renamed)):
             done = subprocess.run([window, "--check", "--data", folder], env=env,
                                   capture_output=True, text=True, timeout=120, check=False)
             if done.returncode != code or said not in done.stderr:
