@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace kev {
 
@@ -193,25 +194,53 @@ bool SitePanel::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-QLayout* SitePanel::createLogos() {
-    auto* logos = new QHBoxLayout;
-    logos->setSpacing(2);
-    const auto logo = [this, logos](const char* name, const char* file, int width) {
-        auto* picture = make<QLabel>(this, name);
-        picture->setFixedSize(width, 87);
-        picture->setScaledContents(true);
+namespace {
+
+struct Logos {
+    QImage left;
+    QImage right;
+};
+
+// The logos at twice the size of their places (kevmapgen's "-panel" pictures): a start decodes
+// and scales a few pixels.
+Logos decodeLogos() {
+    const auto decode = [](const char* file) {
         // Read as the PNG it is: a reader left to find the format asks every image plugin
         // first, and loads them all (SVG with its library) at the start.
         QImageReader reader(QStringLiteral(":/maps/") + QString::fromLatin1(file), "png");
         reader.setAutoDetectImageFormat(false);
-        picture->setPixmap(QPixmap::fromImage(reader.read()));
+        return reader.read();
+    };
+    return {decode("logo-left-panel.png"), decode("logo-right-panel.png")};
+}
+
+// The logos being decoded for the next panel made (decodeLogosAside); none when not.
+std::future<Logos>& logosAside() {
+    static std::future<Logos> decoding;
+    return decoding;
+}
+
+} // namespace
+
+void decodeLogosAside() {
+    logosAside() = std::async(std::launch::async, decodeLogos);
+}
+
+QLayout* SitePanel::createLogos() {
+    auto* logos = new QHBoxLayout;
+    logos->setSpacing(2);
+    const auto logo = [this, logos](const char* name, const QImage& image, int width) {
+        auto* picture = make<QLabel>(this, name);
+        picture->setFixedSize(width, 87);
+        picture->setScaledContents(true);
+        picture->setPixmap(QPixmap::fromImage(image));
         logos->addWidget(picture);
         return picture;
     };
-    // The logos at twice the size of their places (kevmapgen's "-panel" pictures): a start
-    // decodes and scales a few pixels.
-    Image7 = logo("Image7", "logo-left-panel.png", 85);
-    Image11 = logo("Image11", "logo-right-panel.png", 88);
+    std::future<Logos>& aside = logosAside();
+    const Logos images = aside.valid() ? aside.get() : decodeLogos();
+    Image7 = logo("Image7", images.left, 85);
+    Image11 = logo("Image11", images.right, 88);
     Image11->setCursor(Qt::PointingHandCursor);
     Image11->installEventFilter(this);
     logos->addStretch(1);
@@ -252,7 +281,7 @@ void SitePanel::createSiteRows(QGridLayout* grid) {
     CBLokasi->setEditable(true);
     CBLokasi->setInsertPolicy(QComboBox::NoInsert);
     // Some 6,500 names, held as the strings they are: the box's own model would make an item
-    // object of each, a tenth of the window's start.
+    // object of each, a millisecond of the window's start.
     CBLokasi->setModel(new QStringListModel(CBLokasi));
     texts_.toolTip(CBLokasi, kPlaceListHint);
     keepNarrow(CBLokasi);

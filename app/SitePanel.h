@@ -32,6 +32,10 @@ namespace kev {
 
 class UpDown;
 
+// Starts decoding the left panel's logos on a thread of their own, for the next panel made: the
+// program calls it as its start begins, so that its window waits for no picture.
+void decodeLogosAside();
+
 // The controls of the left panel, named as the window has always named them; the window holds
 // them under the same names.
 struct SiteControls {

@@ -2,6 +2,7 @@
 // it is closed.
 
 #include "app/Prompts.h"
+#include "app/SitePanel.h"
 #include "app/TForm1.h"
 #include "app/WindowLanguage.h"
 #include "data/DataFiles.h"
@@ -184,6 +185,7 @@ int main(int argc, char** argv) {
     // The web map's engine, and the graphics context it shares, are made only when the map sheet
     // is first shown (MapEngine.cpp): a start makes neither.
     QApplication application(argc, argv);
+    kev::decodeLogosAside();
     nameApplication();
     // The desktop entry that launches it, for the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KEV_APP_ID));
