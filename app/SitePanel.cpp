@@ -214,16 +214,25 @@ Logos decodeLogos() {
     return {decode("logo-left-panel.png"), decode("logo-right-panel.png")};
 }
 
-// The logos being decoded for the next panel made (decodeLogosAside); none when not.
-std::future<Logos>& logosAside() {
-    static std::future<Logos> decoding;
-    return decoding;
-}
+// The logos being decoded for the next panel made, while a LogosReadAside lives; null when none.
+std::future<Logos>* logosAside = nullptr;
 
 } // namespace
 
-void decodeLogosAside() {
-    logosAside() = std::async(std::launch::async, decodeLogos);
+struct LogosReadAside::Decoding {
+    std::future<Logos> logos = std::async(std::launch::async, decodeLogos);
+};
+
+LogosReadAside::LogosReadAside() : decoding_(std::make_unique<Decoding>()) {
+    logosAside = &decoding_->logos;
+}
+
+LogosReadAside::~LogosReadAside() {
+    logosAside = nullptr;
+    // A start that ends before its window is made leaves the decoding to finish here, while the
+    // application it reads through is still there.
+    if (decoding_->logos.valid())
+        decoding_->logos.wait();
 }
 
 QLayout* SitePanel::createLogos() {
@@ -237,8 +246,7 @@ QLayout* SitePanel::createLogos() {
         logos->addWidget(picture);
         return picture;
     };
-    std::future<Logos>& aside = logosAside();
-    const Logos images = aside.valid() ? aside.get() : decodeLogos();
+    const Logos images = logosAside && logosAside->valid() ? logosAside->get() : decodeLogos();
     Image7 = logo("Image7", images.left, 85);
     Image11 = logo("Image11", images.right, 88);
     Image11->setCursor(Qt::PointingHandCursor);

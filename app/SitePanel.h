@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,9 +33,20 @@ namespace kev {
 
 class UpDown;
 
-// Starts decoding the left panel's logos on a thread of their own, for the next panel made: the
-// program calls it as its start begins, so that its window waits for no picture.
-void decodeLogosAside();
+// The left panel's logos decoded on a thread of their own for the next panel made, while this
+// lives: the program makes one as its start begins, so that its window waits for no picture.
+// One at a time; it waits for its thread when it goes.
+class LogosReadAside {
+public:
+    LogosReadAside();
+    ~LogosReadAside();
+    LogosReadAside(const LogosReadAside&) = delete;
+    LogosReadAside& operator=(const LogosReadAside&) = delete;
+
+private:
+    struct Decoding;
+    std::unique_ptr<Decoding> decoding_;
+};
 
 // The controls of the left panel, named as the window has always named them; the window holds
 // them under the same names.

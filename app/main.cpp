@@ -185,7 +185,6 @@ int main(int argc, char** argv) {
     // The web map's engine, and the graphics context it shares, are made only when the map sheet
     // is first shown (MapEngine.cpp): a start makes neither.
     QApplication application(argc, argv);
-    kev::decodeLogosAside();
     nameApplication();
     // The desktop entry that launches it, for the window's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KEV_APP_ID));
@@ -193,6 +192,9 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     const WindowOptions options = describeOptions(parser);
     parser.process(application);
+    // After the parser, which ends the process at a wrong option: the decoding thread must not
+    // outlive the application.
+    const kev::LogosReadAside logos;
     const bool check = parser.isSet(options.check);
     if (!chooseLanguage(parser, options))
         return EXIT_FAILURE;

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     // As the program: the logos and the grid read aside while the fonts are loaded, the place
     // table while the window is built.
-    kev::decodeLogosAside();
+    const kev::LogosReadAside logos;
     kev::StartupConfig config;
     config.dataDir = argv[1];
     config.withBrowser = std::string_view(argv[2]) == "with";
