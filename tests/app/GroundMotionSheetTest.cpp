@@ -3,10 +3,10 @@
 // selected record's histories drawn; a run refused, and one cancelled. Runs offscreen.
 
 #include "app/GroundMotionSheet.h"
+#include "MotionSuites.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
 #include "app/WindowLanguage.h"
-#include "motions/SyntheticRecords.h"
 #include "render/Fonts.h"
 #include "seismic/SiteClass.h"
 
@@ -21,41 +21,9 @@
 #include <QTest>
 
 using namespace kev;
-
-namespace {
-
-// A run of entered values of class SD: Ss 0.8 g, S1 0.4 g, TL 8 s, Tmax 6 s.
-RunResult classRun() {
-    SiteRequest request;
-    request.tmaxText = "6";
-    request.classIndex = static_cast<int>(SiteClass::SD);
-    request.entered = EnteredHazard{"0.8", "0.4", "8", ""};
-    return runCalculation(HazardGrid{}, readSiteRequest(request));
-}
-
-QString suiteOf(const test::TempDir& dir, int pairs, std::size_t n) {
-    ExampleSuite example;
-    example.pairs = pairs;
-    example.n = n;
-    std::filesystem::path suite;
-    std::string error;
-    if (!writeExampleSuite(example, dir.path(), suite, error))
-        return {};
-    return QString::fromStdString(suite.string());
-}
-
-// Pixels of `color` in `image`.
-int pixelsOf(const QImage& image, Rgb color) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            count += qRed(p) == color.red && qGreen(p) == color.green && qBlue(p) == color.blue;
-        }
-    return count;
-}
-
-} // namespace
+using test::classRun;
+using test::pixelsOf;
+using test::suiteOf;
 
 class GroundMotionSheetTest : public QObject {
     Q_OBJECT

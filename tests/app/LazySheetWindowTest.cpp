@@ -2,6 +2,7 @@
 // the start, each when it is first shown or asked for, in the language of the moment and holding
 // what it would hold had it been made at the start (the run shown, a job's building), connected
 // to the job's mark of unsaved changes. Runs offscreen; the web map's engine is left out.
+#include "MotionSuites.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
 #include "WindowData.h"
@@ -12,7 +13,6 @@
 #include "app/WindowLanguage.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
-#include "motions/SyntheticRecords.h"
 #include "results/Job.h"
 
 #include <QAction>
@@ -183,12 +183,8 @@ private slots:
     // the records are scaled to its class's MCER curve, and the forces sheet knows the run holds
     // no forces of the building it is given.
     void aRunBeforeASheetIsMadeIsOnItWhenShown() {
-        ExampleSuite example;
-        example.pairs = 2;
-        example.n = 1000;
-        std::filesystem::path suite;
-        std::string error;
-        QVERIFY(writeExampleSuite(example, data->dir.path(), suite, error));
+        const std::filesystem::path suite = test::exampleSuite(data->dir.path(), 2, 1000);
+        QVERIFY(!suite.empty());
 
         open(true);
         form->CBKelasSitus->setCurrentIndex(4);

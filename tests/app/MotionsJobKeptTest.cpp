@@ -2,13 +2,13 @@
 // one by one with no suite file, and a suite matched by "Cocokkan". A job saved from the sheet
 // opens in a second window to the same sheet, and that window's job is the saved one whole.
 // Runs offscreen; the web map's engine is left out.
+#include "MotionSuites.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
 #include "WindowData.h"
 #include "app/GroundMotionSheet.h"
 #include "app/TForm1.h"
 #include "data/DataFiles.h"
-#include "motions/SyntheticRecords.h"
 #include "results/Job.h"
 
 #include <QAction>
@@ -77,13 +77,8 @@ private:
 private slots:
     void init() {
         data = std::make_unique<test::WindowData>();
-        ExampleSuite example;
-        example.pairs = 2;
-        example.n = 1000;
-        std::filesystem::path file;
-        std::string error;
-        QVERIFY(writeExampleSuite(example, data->dir.path(), file, error));
-        suite = file.string();
+        suite = test::exampleSuite(data->dir.path(), 2, 1000).string();
+        QVERIFY(!suite.empty());
     }
     void cleanup() {
         forms.clear();

@@ -2,6 +2,7 @@
 // "Rekaman Gempa" and comes back whole in the job the window keeps; a suite scaled in the window
 // is saved with its factors, and a second window opening that job shows them. Runs offscreen;
 // the web map's engine is left out.
+#include "MotionSuites.h"
 #include "ScriptedPrompts.h"
 #include "TestGrid.h"
 #include "WindowData.h"
@@ -9,7 +10,6 @@
 #include "app/TForm1.h"
 #include "data/DataFiles.h"
 #include "data/FileIO.h"
-#include "motions/SyntheticRecords.h"
 #include "results/Job.h"
 
 #include <QAction>
@@ -41,13 +41,8 @@ private:
 private slots:
     void init() {
         data = std::make_unique<test::WindowData>();
-        ExampleSuite example;
-        example.pairs = 2;
-        example.n = 1000;
-        std::filesystem::path file;
-        std::string error;
-        QVERIFY(writeExampleSuite(example, data->dir.path(), file, error));
-        suite = file.string();
+        suite = test::exampleSuite(data->dir.path(), 2, 1000).string();
+        QVERIFY(!suite.empty());
     }
     void cleanup() {
         forms.clear();
