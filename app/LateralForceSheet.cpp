@@ -1,7 +1,7 @@
 #include "app/LateralForceSheet.h"
 
 #include "app/Prompts.h"
-#include "app/ResultFiles.h"
+#include "app/SaveDialogs.h"
 #include "app/TablePaste.h"
 #include "app/WindowLanguage.h"
 #include "data/DataFiles.h"
@@ -610,14 +610,9 @@ void LateralForceSheet::btnForceSaveClick() {
     request.filters = {tr("Bangunan CSV (*.csv *.CSV)")};
     request.selectedFilter = request.filters.constFirst();
     request.defaultSuffix = QStringLiteral("csv");
-    const QString path = prompts_.saveFileName(this, request);
+    const QString path = saveTextFileAs(this, prompts_, request, buildingCsvText(read.building));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!writeTextFile(path, buildingCsvText(read.building), error)) {
-        prompts_.message(this, error);
-        return;
-    }
     lastPath_ = path;
     buildingName_ = QFileInfo(path).fileName();
     changed();

@@ -1,5 +1,6 @@
 #include "app/SaveDialogs.h"
 
+#include "app/ResultFiles.h"
 #include "data/PlaceTable.h"
 #include "data/Version.h"
 #include "render/Utf8Text.h"
@@ -55,6 +56,21 @@ QString saveSpectrumCaption() {
 
 QString withDefaultSuffix(const QString& path, const QString& suffix) {
     return path.isEmpty() || !QFileInfo(path).suffix().isEmpty() ? path : path + '.' + suffix;
+}
+
+QString saveTextFileAs(QWidget* parent, Prompts& prompts, const SaveDialogRequest& request,
+                       std::string_view text, const QString& suffix) {
+    QString path = prompts.saveFileName(parent, request);
+    if (!suffix.isEmpty())
+        path = withDefaultSuffix(path, suffix);
+    if (path.isEmpty())
+        return {};
+    QString error;
+    if (!writeTextFile(path, text, error)) {
+        prompts.message(parent, error);
+        return {};
+    }
+    return path;
 }
 
 QString documentsFolder() {

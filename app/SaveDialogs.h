@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace kev {
 
 class WindowSession;
@@ -22,6 +24,12 @@ QString saveSpectrumCaption();
 
 // `path` with `suffix` added when it has no extension of its own; an empty path stays empty.
 QString withDefaultSuffix(const QString& path, const QString& suffix);
+
+// Asks with `request` where to save, writes `text` (a job, a soil log, a building: UTF-8) there,
+// with `suffix` added to a name without an extension when one is given, and says on `parent`
+// what failed: the path written, empty when none was chosen or the file could not be written.
+QString saveTextFileAs(QWidget* parent, Prompts& prompts, const SaveDialogRequest& request,
+                       std::string_view text, const QString& suffix = QString());
 
 // The user's documents folder, or the home folder where there is none.
 QString documentsFolder();

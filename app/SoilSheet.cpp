@@ -1,7 +1,6 @@
 #include "app/SoilSheet.h"
 
 #include "app/Prompts.h"
-#include "app/ResultFiles.h"
 #include "app/SaveDialogs.h"
 #include "app/TablePaste.h"
 #include "data/DataFiles.h"
@@ -221,14 +220,9 @@ void SoilSheet::btnSoilSaveClick() {
     request.filters = {tr(kLogFilter)};
     request.selectedFilter = request.filters.constFirst();
     request.defaultSuffix = QStringLiteral("csv");
-    const QString path = prompts_.saveFileName(this, request);
+    const QString path = saveTextFileAs(this, prompts_, request, soilLogText(log.layers));
     if (path.isEmpty())
         return;
-    QString error;
-    if (!writeTextFile(path, soilLogText(log.layers), error)) {
-        prompts_.message(this, error);
-        return;
-    }
     lastLogPath_ = path;
     logName_ = QFileInfo(path).fileName();
     updateClassification();

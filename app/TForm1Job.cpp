@@ -7,7 +7,6 @@
 #include "app/LazySheet.h"
 #include "app/MapBrowser.h"
 #include "app/Prompts.h"
-#include "app/ResultFiles.h"
 #include "app/SaveDialogs.h"
 #include "app/SoilSheet.h"
 #include "app/UpDown.h"
@@ -214,17 +213,10 @@ bool TForm1::saveJob() {
     request.selectedFilter = request.filters.constFirst();
     request.defaultSuffix = QString::fromLatin1(kJobExtension);
     request.folder = QFileInfo(request.proposedName).absolutePath();
-    const QString path = prompts_.saveFileName(this, request);
-    if (path.isEmpty())
+    const QString named = saveTextFileAs(this, prompts_, request, jobFileText(job),
+                                         QString::fromLatin1(kJobExtension));
+    if (named.isEmpty())
         return false;
-    const QString named = QFileInfo(path).suffix().isEmpty()
-                              ? path + QStringLiteral(".") + QString::fromLatin1(kJobExtension)
-                              : path;
-    QString error;
-    if (!writeTextFile(named, jobFileText(job), error)) {
-        prompts_.message(this, error);
-        return false;
-    }
     session_.job.savedAs(named.toStdString());
     lastJobFolder_ = QFileInfo(named).absolutePath();
     rememberJob(named);
